@@ -1,0 +1,115 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <ctime>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zfile {
+namespace {
+
+int WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    auto pos = path.find_last_of('/');
+    if (pos == std::string::npos)
+        return ".";
+    if (pos == 0)
+        return "/";
+    return path.substr(0, pos);
+}
+
+} // namespace
+
+int SyncFolderOf(const std::string& path)
+{
+    int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return errno;
+    int rc = ::fsync(dfd) == 0 ? 0 : errno;
+    ::close(dfd);
+    return rc;
+}
+
+int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode)
+{
+    const std::string tmp = path + ".tmp";
+    // A stale temporary (left by a crash) is replaced; a link there is not followed.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno;
+    int rc = WriteAll(fd, bytes.data(), bytes.size());
+    if (rc == 0 && ::fchmod(fd, mode) != 0)
+        rc = errno;
+    if (rc == 0 && ::fsync(fd) != 0)
+        rc = errno;
+    if (::close(fd) != 0 && rc == 0)
+        rc = errno;
+    if (rc == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
+        rc = errno;
+    if (rc != 0) {
+        ::unlink(tmp.c_str());
+        return rc;
+    }
+    SyncFolderOf(path);
+    return 0;
+}
+
+int ReadWhole(const std::string& path, std::string& out)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int rc = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return rc;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            int rc = errno;
+            ::close(fd);
+            out.clear();
+            return rc;
+        }
+        if (r == 0)
+            break;
+        out.append(buf, static_cast<size_t>(r));
+    }
+    ::close(fd);
+    return 0;
+}
+
+std::string RenameAside(const std::string& path)
+{
+    const std::string aside = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return {};
+    return aside;
+}
+
+} // namespace zfile

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes.
+//
+// A write goes to NAME.tmp (O_NOFOLLOW, the given mode), is fsync'ed, renamed
+// over NAME, and the folder is fsync'ed: a reader sees the old file or the
+// new one, never a torn one.
+#include <string>
+#include <sys/types.h>
+
+namespace zfile {
+
+// Writes bytes to path atomically. Returns 0 or an errno value.
+int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode = 0640);
+
+// Reads the whole regular file at path (not through a symbolic link) into out.
+// Returns 0, ENOENT when there is no such file, or another errno value.
+int ReadWhole(const std::string& path, std::string& out);
+
+// Renames a file that exists but could not be read aside to
+// "NAME.bad-<seconds>" so that no save overwrites it. Returns the new name,
+// or "" when the rename failed.
+std::string RenameAside(const std::string& path);
+
+// fsyncs the folder that holds path.
+int SyncFolderOf(const std::string& path);
+
+} // namespace zfile

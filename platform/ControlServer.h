@@ -1,0 +1,42 @@
+#pragma once
+// The service's end of the control channel. One thread accepts connections
+// on the socket, checks every peer with SO_PEERCRED, reads one code, asks the
+// handler, and writes the status back. Denials are logged.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace zctl {
+
+class CControlServer {
+public:
+    // Called on the server's thread for every code from an allowed peer;
+    // returns the status to send back.
+    using Handler = std::function<uint32_t(uint32_t nCode)>;
+
+    CControlServer() = default;
+    ~CControlServer();
+    CControlServer(const CControlServer&) = delete;
+    CControlServer& operator=(const CControlServer&) = delete;
+
+    // Creates the socket at path (mode 0660, group zandrel-admin when it
+    // exists; the folder is created 0750 when missing) and starts serving.
+    // Returns 0 or an errno value.
+    int Start(const std::string& path, Handler handler);
+    // Stops serving, joins the thread and removes the socket.
+    void Stop();
+
+private:
+    void Serve();
+    void ServeOne(int fd);
+
+    std::string m_strPath;
+    Handler m_handler;
+    int m_nListen = -1;
+    int m_nWake = -1;
+    std::thread m_thread;
+};
+
+} // namespace zctl

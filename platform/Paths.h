@@ -1,0 +1,26 @@
+#pragma once
+// Where the service and the viewer keep their files on Linux. Each folder can
+// be moved by an environment variable (tests, several instances).
+#include <string>
+
+namespace zpath {
+
+// The service's own folder: "Zandrel.ini", the data files, "snmpv3_boot_counter".
+// ZANDREL_STATE_DIR, default /var/lib/zandrel.
+std::string StateDir();
+// The common folder where the viewer hands settings over.
+// ZANDREL_HANDOFF_DIR, default /var/lib/zandrel/handoff.
+std::string HandoffDir();
+// Runtime folder holding the control socket. ZANDREL_RUNTIME_DIR, default /run/zandrel.
+std::string RuntimeDir();
+// The control socket: RuntimeDir() + "/control".
+std::string ControlSocketPath();
+// Folder for the systemd unit. ZANDREL_UNIT_DIR, default /etc/systemd/system.
+std::string UnitDir();
+// The group whose members may control the service and hand settings over.
+inline constexpr const char* kAdminGroup = "zandrel-admin";
+
+// Joins a folder and a file name with one "/".
+std::string Join(const std::string& dir, const std::string& name);
+
+} // namespace zpath

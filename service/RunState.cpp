@@ -1,0 +1,45 @@
+#include "service/RunState.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+std::mutex g_cs;
+std::condition_variable g_cv;
+} // namespace
+
+std::atomic<bool> CRunState::s_bRunning {true};
+
+bool CRunState::SleepWhileRunning(std::chrono::milliseconds ms)
+{
+    std::unique_lock lock(g_cs);
+    g_cv.wait_for(lock, ms, [] { return !IsRunning(); });
+    return IsRunning();
+}
+
+void CRunState::Reset()
+{
+    std::lock_guard lock(g_cs);
+    s_bRunning.store(true, std::memory_order_release);
+}
+
+void CRunState::Stop()
+{
+    {
+        std::lock_guard lock(g_cs);
+        s_bRunning.store(false, std::memory_order_release);
+    }
+    g_cv.notify_all();
+}
+
+void CRunState::Notify()
+{
+    { std::lock_guard lock(g_cs); }
+    g_cv.notify_all();
+}
+
+bool CRunState::WaitFor(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& pred)
+{
+    std::unique_lock lock(g_cs);
+    return g_cv.wait_until(lock, deadline, pred);
+}

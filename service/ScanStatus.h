@@ -1,0 +1,47 @@
+#pragma once
+// The scanners' status board: eight groups of four texts (state, time the
+// state began, start and end of the last finished pass). Each scanner writes
+// its own group; the worker copies all of them for the status file. A lock
+// guards the texts so that a copy never meets a text being replaced.
+#include <array>
+#include <mutex>
+#include <string>
+
+// The groups, in the order of the status file.
+enum class ScanGroup : int {
+    Ip = 0,      // router-address scanner
+    Mac,         // forwarding-table scanner
+    Names,       // names scanner
+    Ports,       // ports scanner
+    Types,       // device-type scanner
+    Vlans,       // VLAN scanner
+    Users,       // logged-on users scanner
+    Devices,     // device discovery
+    Count
+};
+
+using ScannerStatus = std::array<std::string, 4>;
+
+class CScanStatusBoard {
+public:
+    static constexpr int kGroups = static_cast<int>(ScanGroup::Count);
+
+    // A pass begins: [0] "Running", [1] now.
+    void PassStarted(ScanGroup g, long long now);
+    // A pass ended: [2] its start, [3] now; then "Waiting" since now.
+    void PassEnded(ScanGroup g, long long passStart, long long now);
+    // No pass this time: "Waiting" since now unless already waiting.
+    void Waiting(ScanGroup g, long long now);
+    // Switched off: "Stopped" since now unless already stopped.
+    void Stopped(ScanGroup g, long long now);
+
+    ScannerStatus Get(ScanGroup g) const;
+    std::array<ScannerStatus, kGroups> Snapshot() const;
+    void Restore(const std::array<ScannerStatus, kGroups>& all);
+
+private:
+    void SetState(ScanGroup g, const char* pszState, long long now);
+
+    mutable std::mutex m_cs;
+    std::array<ScannerStatus, kGroups> m_groups;
+};

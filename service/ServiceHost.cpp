@@ -1,0 +1,120 @@
+#include "service/ServiceHost.h"
+
+#include "platform/ControlProtocol.h"
+#include "platform/ControlServer.h"
+#include "platform/EventLog.h"
+#include "platform/Paths.h"
+#include "platform/Systemd.h"
+#include "service/CommandLine.h"
+#include "service/RunState.h"
+#include "service/ZandrelFrm.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The program's own full path, for the unit's ExecStart.
+std::string ProgramPath(const char* argv0)
+{
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0)
+        return std::string(buf, static_cast<size_t>(n));
+    return argv0 ? argv0 : "ZandrelSrv";
+}
+
+} // namespace
+
+CServiceHost::CServiceHost() = default;
+CServiceHost::~CServiceHost() = default;
+
+int CServiceHost::Main(int argc, const char* const* argv)
+{
+    switch (ParseServiceCommand(JoinCommandLine(argc, argv))) {
+    case ServiceCommand::UnregServer: {
+        int rc = zsysd::RemoveUnit();
+        if (rc != 0)
+            std::fprintf(stderr, "Service could not be deleted: %s\n", std::strerror(rc));
+        return rc == 0 ? 0 : 1;
+    }
+    case ServiceCommand::RegServer:
+        return 0;
+    case ServiceCommand::Service: {
+        int rc = zsysd::InstallUnit(ProgramPath(argc > 0 ? argv[0] : nullptr));
+        if (rc != 0)
+            std::fprintf(stderr, "Couldn't create service: %s\n", rc > 0 ? std::strerror(rc) : "systemctl failed");
+        return rc == 0 ? 0 : 1;
+    }
+    case ServiceCommand::Run:
+        break;
+    }
+    return RunService();
+}
+
+int CServiceHost::RunService()
+{
+    // Settings and data files hold passwords: nothing we create is world-readable.
+    ::umask(027);
+    zsig::BlockStopSignals();
+    CRunState::Reset();
+
+    // The worker exists before the channel opens; it answers "not ready"
+    // until its start-up has finished.
+    m_pWorkerThread = std::make_unique<CZandrelFrm>();
+    zctl::CControlServer control;
+    const std::string socketPath = zpath::ControlSocketPath();
+    if (control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }) != 0) {
+        LogEvent("Handler not installed");
+        return 1;
+    }
+
+    LogEvent("Service started");
+    m_pWorkerThread->Start();
+    zsysd::NotifyReady();
+
+    m_quit.Wait();
+
+    // Stop: end the threads, save once more, then leave.
+    CRunState::Stop();
+    const bool bEnded = m_pWorkerThread->WaitEnded(CZandrelFrm::kStopBound + std::chrono::milliseconds(3000));
+    control.Stop();
+    LogEvent("Service stopped");
+    if (!bEnded || !m_pWorkerThread->AllThreadsEnded()) {
+        // Threads that did not end must not meet the exit's destructors.
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    m_pWorkerThread.reset();
+    return 0;
+}
+
+uint32_t CServiceHost::HandleControl(uint32_t dwControl)
+{
+    switch (dwControl) {
+    case zctl::SERVICE_CONTROL_STOP:
+        m_quit.PostQuit();
+        return zctl::kAccepted;
+    case 2: // pause, continue, interrogate, shutdown: nothing to do
+    case 3:
+    case 4:
+    case 5:
+        return zctl::kAccepted;
+    case zctl::SVC_CONTROL_RESET_DATABASE:
+    case zctl::SVC_CONTROL_APPLY_SETTINGS:
+    case zctl::SVC_CONTROL_TEST_EMAIL:
+    case zctl::SVC_CONTROL_TEST_TRAP:
+    case zctl::SVC_CONTROL_TEST_SYSLOG:
+    case zctl::SVC_CONTROL_TEST_RUN:
+        if (!m_pWorkerThread->IsReady())
+            return zctl::kNotReady;
+        m_pWorkerThread->HandleRequest(dwControl);
+        return zctl::kAccepted;
+    default:
+        LogEvent("Bad service request");
+        return zctl::kAccepted;
+    }
+}

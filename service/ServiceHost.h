@@ -1,0 +1,36 @@
+#pragma once
+// The service module: the one object of the process that holds the
+// service's identity. It reads the command line, installs or removes the
+// unit, or runs the service: starts the worker and the control channel,
+// waits for a stop, and turns control codes into worker calls.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/QuitWaiter.h"
+
+class CZandrelFrm;
+
+class CServiceHost {
+public:
+    CServiceHost();
+    ~CServiceHost();
+
+    // The program's entry: returns the process exit code.
+    int Main(int argc, const char* const* argv);
+
+    // Runs the service until SIGTERM, SIGINT or code 1; returns the exit code.
+    int RunService();
+
+    // Turns one control code into its action; returns the channel status.
+    uint32_t HandleControl(uint32_t dwControl);
+
+    const std::string m_szServiceName = "Quorvex Zandrel";
+    const std::string m_szDescription = "Monitors network switches health and topology.";
+
+    // The running worker; null until RunService created it.
+    std::unique_ptr<CZandrelFrm> m_pWorkerThread;
+
+private:
+    zsig::CQuitWaiter m_quit;
+};

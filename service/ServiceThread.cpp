@@ -1,0 +1,26 @@
+#include "service/ServiceThread.h"
+
+#include "service/RunState.h"
+
+CServiceThread::~CServiceThread()
+{
+    // A thread still running here would be undefined behaviour at exit: the
+    // owner joins before destroying, so this only guards mistakes.
+    if (m_thread.joinable())
+        m_thread.detach();
+}
+
+void CServiceThread::Start()
+{
+    m_thread = std::thread([this] {
+        Run();
+        m_bEnded.store(true);
+        CRunState::Notify();
+    });
+}
+
+void CServiceThread::Join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -1,0 +1,7 @@
+#include "service/ServiceHost.h"
+
+int main(int argc, char** argv)
+{
+    CServiceHost host;
+    return host.Main(argc, argv);
+}
