@@ -1,0 +1,298 @@
+#include "common/Archive.h"
+
+#include <algorithm>
+
+#include "common/TextConversion.h"
+
+CArchive::CArchive(bool bStoring, std::string strFileName)
+    : m_bStoring(bStoring), m_strFileName(std::move(strFileName)) {}
+
+CArchive::CArchive(CArchive&&) noexcept = default;
+CArchive& CArchive::operator=(CArchive&&) noexcept = default;
+CArchive::~CArchive() = default;
+
+CArchive CArchive::ForWriting(std::string strFileName) {
+  CArchive ar(true, std::move(strFileName));
+  ar.m_strBytes.reserve(4096);
+  return ar;
+}
+
+CArchive CArchive::ForReading(const void* pData, size_t nSize, std::string strFileName) {
+  CArchive ar(false, std::move(strFileName));
+  ar.m_pCur = static_cast<const unsigned char*>(pData);
+  ar.m_pEnd = ar.m_pCur + nSize;
+  return ar;
+}
+
+void CArchive::ThrowEndOfFile() {
+  throw CArchiveException(CArchiveException::endOfFile, "archive ends inside a value");
+}
+
+void CArchive::ThrowNoRecord(const CRuntimeClass* pExpected) {
+  throw CArchiveException(CArchiveException::wrongClass,
+                          std::string("no object where a ") + pExpected->m_lpszClassName + " is required");
+}
+
+void CArchive::WriteWord(uint16_t w) {
+  char ab[2] = {static_cast<char>(w), static_cast<char>(w >> 8)};
+  m_strBytes.append(ab, 2);
+}
+
+uint16_t CArchive::ReadWord() {
+  if (m_pEnd - m_pCur < 2)
+    ThrowEndOfFile();
+  uint16_t w = static_cast<uint16_t>(m_pCur[0] | m_pCur[1] << 8);
+  m_pCur += 2;
+  return w;
+}
+
+void CArchive::WriteString(std::string_view str) {
+  size_t n = str.size();
+  if (n < 0xFF) {
+    m_strBytes += static_cast<char>(n);
+  } else if (n < 0xFFFE) {
+    m_strBytes += '\xFF';
+    WriteWord(static_cast<uint16_t>(n));
+  } else if (n <= 0xFFFFFFFF) {
+    m_strBytes += '\xFF';
+    WriteWord(0xFFFF);
+    WriteRaw32(static_cast<uint32_t>(n));
+  } else {
+    throw CArchiveException(CArchiveException::badLength, "text longer than 4 GiB");
+  }
+  m_strBytes.append(str);
+}
+
+// The length prefix of a text. After the wide-text marker (0xFF, 0xFFFE)
+// comes a length in characters in one of the three forms; a second marker
+// there is malformed.
+size_t CArchive::ReadTextLength(bool& bWide) {
+  bWide = false;
+  uint8_t b = ReadByte();
+  if (b < 0xFF)
+    return b;
+  uint16_t w = ReadWord();
+  if (w == 0xFFFE) {
+    bWide = true;
+    b = ReadByte();
+    if (b < 0xFF)
+      return b;
+    w = ReadWord();
+    if (w == 0xFFFE)
+      throw CArchiveException(CArchiveException::badLength, "wide-text marker followed by a second marker");
+  }
+  if (w < 0xFFFE)
+    return w;
+  return ReadRaw32();
+}
+
+void CArchive::ReadString(std::string& str) {
+  bool bWide;
+  size_t n = ReadTextLength(bWide);
+  size_t nLeft = GetBytesLeft();
+  if (!bWide) {
+    if (n > nLeft)
+      ThrowEndOfFile();
+    str.assign(reinterpret_cast<const char*>(m_pCur), n);
+    m_pCur += n;
+  } else {
+    if (n > nLeft / 2)
+      ThrowEndOfFile();
+    str = Utf16LeToUtf8(m_pCur, n);
+    m_pCur += 2 * n;
+  }
+}
+
+std::string CArchive::ReadString() {
+  std::string str;
+  ReadString(str);
+  return str;
+}
+
+void CArchive::WriteCount(uint32_t nCount) {
+  if (nCount < 0xFFFF) {
+    WriteWord(static_cast<uint16_t>(nCount));
+  } else {
+    WriteWord(0xFFFF);
+    WriteRaw32(nCount);
+  }
+}
+
+uint32_t CArchive::ReadCount(size_t nMinElementBytes) {
+  uint16_t w = ReadWord();
+  uint32_t nCount = w < 0xFFFF ? w : ReadRaw32();
+  if (nMinElementBytes > 0 && nCount > GetBytesLeft() / nMinElementBytes)
+    throw CArchiveException(CArchiveException::badLength,
+                            "count " + std::to_string(nCount) + " cannot fit in the bytes left");
+  return nCount;
+}
+
+void CArchive::Io(std::vector<std::string>& arr) {
+  if (m_bStoring) {
+    if (arr.size() > 0xFFFFFFFF)
+      throw CArchiveException(CArchiveException::badLength, "array of more than 2^32 texts");
+    WriteCount(static_cast<uint32_t>(arr.size()));
+    for (const std::string& str : arr)
+      WriteString(str);
+  } else {
+    uint32_t nCount = ReadCount(1);
+    arr.assign(nCount, std::string());
+    for (std::string& str : arr)
+      ReadString(str);
+  }
+}
+
+uint32_t CArchive::NextIndex() {
+  if (m_nNextIndex > nMaxIndex)
+    throw CArchiveException(CArchiveException::badIndex, "more classes and objects than an archive can hold");
+  return m_nNextIndex++;
+}
+
+void CArchive::WriteClassReference(const CRuntimeClass* pClass) {
+  auto it = std::find_if(m_arrStoredClasses.begin(), m_arrStoredClasses.end(),
+                         [pClass](const auto& entry) { return entry.first == pClass; });
+  if (it != m_arrStoredClasses.end()) {
+    uint32_t nIndex = it->second;
+    if (nIndex <= 0x7FFE) {
+      WriteWord(static_cast<uint16_t>(wClassTag | nIndex));
+    } else {
+      WriteWord(wBigObjectTag);
+      WriteRaw32(dwBigClassTag | nIndex);
+    }
+    return;
+  }
+  std::string_view strName = pClass->m_lpszClassName;
+  if (strName.size() > CRuntimeClass::nMaxNameLength)
+    throw CArchiveException(CArchiveException::badClass, "class name longer than 63 bytes");
+  WriteWord(wNewClassTag);
+  WriteWord(pClass->m_wSchema);
+  WriteWord(static_cast<uint16_t>(strName.size()));
+  m_strBytes.append(strName);
+  m_arrStoredClasses.emplace_back(pClass, NextIndex());
+}
+
+void CArchive::WriteClass(const CRuntimeClass* pClass) {
+  WriteClassReference(pClass);
+}
+
+void CArchive::WriteObject(const CObject* pObject) {
+  if (pObject == nullptr) {
+    WriteWord(wNullTag);
+    return;
+  }
+  auto it = m_mapStoredObjects.find(pObject);
+  if (it != m_mapStoredObjects.end()) {
+    if (it->second <= 0x7FFE) {
+      WriteWord(static_cast<uint16_t>(it->second));
+    } else {
+      WriteWord(wBigObjectTag);
+      WriteRaw32(it->second);
+    }
+    return;
+  }
+  WriteClassReference(pObject->GetRuntimeClass());
+  m_mapStoredObjects.emplace(pObject, NextIndex());
+  // Storing reads the object only; Serialize serves both directions.
+  const_cast<CObject*>(pObject)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadNewClass() {
+  uint16_t wSchema = ReadWord();
+  uint16_t nLength = ReadWord();
+  if (nLength > CRuntimeClass::nMaxNameLength)
+    throw CArchiveException(CArchiveException::badClass, "class name longer than 63 bytes");
+  if (nLength > GetBytesLeft())
+    throw CArchiveException(CArchiveException::badClass, "class name cut short");
+  std::string_view strName(reinterpret_cast<const char*>(m_pCur), nLength);
+  m_pCur += nLength;
+  const CRuntimeClass* pClass = CRuntimeClass::FromName(strName);
+  if (pClass == nullptr)
+    throw CArchiveException(CArchiveException::badClass, "class not registered: " + std::string(strName));
+  if (pClass->m_wSchema != wSchema)
+    throw CArchiveException(CArchiveException::badSchema, "class " + std::string(strName) + " stored with schema " +
+                                                              std::to_string(wSchema));
+  m_arrLoadedClasses.emplace_back(NextIndex(), pClass);
+  return pClass;
+}
+
+const CRuntimeClass* CArchive::LoadedClass(uint32_t nIndex) const {
+  auto it = std::lower_bound(m_arrLoadedClasses.begin(), m_arrLoadedClasses.end(), nIndex,
+                             [](const auto& entry, uint32_t n) { return entry.first < n; });
+  return it != m_arrLoadedClasses.end() && it->first == nIndex ? it->second : nullptr;
+}
+
+// A class reference whose tag has been read: the new-class tag or a class
+// index (v with bit 31 set).
+static bool IsClassReference(uint32_t v) {
+  return (v & CArchive::dwBigClassTag) != 0;
+}
+
+const CRuntimeClass* CArchive::ReadClassReference(uint16_t wTag, uint32_t v) {
+  if (wTag == wNewClassTag)
+    return ReadNewClass();
+  uint32_t nIndex = v & ~dwBigClassTag;
+  if (nIndex == 0 || nIndex >= m_nNextIndex)
+    throw CArchiveException(CArchiveException::badIndex, "class index " + std::to_string(nIndex) + " not assigned");
+  const CRuntimeClass* pClass = LoadedClass(nIndex);
+  if (pClass == nullptr)
+    throw CArchiveException(CArchiveException::badIndex,
+                            "index " + std::to_string(nIndex) + " names an object where a class is expected");
+  return pClass;
+}
+
+uint32_t CArchive::ReadTag(uint16_t& wTag) {
+  wTag = ReadWord();
+  if (wTag == wBigObjectTag)
+    return ReadRaw32();
+  return (static_cast<uint32_t>(wTag & wClassTag) << 16) | (wTag & 0x7FFF);
+}
+
+static void CheckExpected(const CRuntimeClass* pClass, const CRuntimeClass* pExpected) {
+  if (pExpected != nullptr && !pClass->IsDerivedFrom(pExpected))
+    throw CArchiveException(CArchiveException::wrongClass, std::string("a ") + pClass->m_lpszClassName +
+                                                               " where a " + pExpected->m_lpszClassName +
+                                                               " is expected");
+}
+
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pExpected) {
+  uint16_t wTag;
+  uint32_t v = ReadTag(wTag);
+  if (!IsClassReference(v))
+    throw CArchiveException(CArchiveException::badIndex, "object reference where a class is expected");
+  const CRuntimeClass* pClass = ReadClassReference(wTag, v);
+  CheckExpected(pClass, pExpected);
+  return pClass;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pExpected) {
+  uint16_t wTag;
+  uint32_t v = ReadTag(wTag);
+  if (!IsClassReference(v)) {
+    if (v == 0)
+      return nullptr;
+    if (v >= m_nNextIndex)
+      throw CArchiveException(CArchiveException::badIndex, "object index " + std::to_string(v) + " not assigned");
+    if (LoadedClass(v) != nullptr)
+      throw CArchiveException(CArchiveException::badIndex,
+                              "index " + std::to_string(v) + " names a class where an object is expected");
+    // Every record read belongs to the collection that read it; a second
+    // reference would give it two owners.
+    throw CArchiveException(CArchiveException::badIndex,
+                            "index " + std::to_string(v) + " refers to an object that already has an owner");
+  }
+  const CRuntimeClass* pClass = ReadClassReference(wTag, v);
+  CheckExpected(pClass, pExpected);
+  std::unique_ptr<CObject> pObject(pClass->CreateObject());
+  if (pObject == nullptr)
+    throw CArchiveException(CArchiveException::generic,
+                            std::string("class ") + pClass->m_lpszClassName + " cannot create objects");
+  NextIndex();
+  pObject->Serialize(*this);
+  return pObject.release();
+}
+
+std::string CArchive::TakeBytes() {
+  std::string strBytes = std::move(m_strBytes);
+  m_strBytes.clear();
+  return strBytes;
+}
