@@ -127,6 +127,13 @@ void CControlServer::ServeOne(int fd)
     timeval tv {2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
+    // The code is read before the peer is judged, so that a denied client
+    // always gets its status rather than a reset connection.
+    unsigned char b[4];
+    if (!ReadFull(fd, b, sizeof b))
+        return;
+    uint32_t nCode = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+
     ucred cred {};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
@@ -135,14 +142,11 @@ void CControlServer::ServeOne(int fd)
         return;
     }
     if (!IsPeerAllowed(cred.uid, cred.gid, zpath::kAdminGroup)) {
-        LogEvent("Control request denied for uid %u (pid %d)", static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid));
+        LogEvent("Control request %u denied for uid %u (pid %d)", nCode, static_cast<unsigned>(cred.uid),
+                 static_cast<int>(cred.pid));
         WriteStatus(fd, kDenied);
         return;
     }
-    unsigned char b[4];
-    if (!ReadFull(fd, b, sizeof b))
-        return;
-    uint32_t nCode = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     WriteStatus(fd, m_handler ? m_handler(nCode) : static_cast<uint32_t>(kNotReady));
 }
 
