@@ -3,6 +3,7 @@
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
 #include "service/RunState.h"
+#include "service/ServiceThreads.h"
 
 CZandrelFrm::CZandrelFrm() = default;
 
@@ -63,6 +64,7 @@ void CZandrelFrm::Run()
 
 void CZandrelFrm::StartThreads()
 {
+    m_threads = CreateServiceThreads(*this);
     for (auto& pThread : m_threads) {
         pThread->m_pFrm = this;
         pThread->Start();
