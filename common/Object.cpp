@@ -2,7 +2,6 @@
 
 #include <map>
 #include <mutex>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -26,9 +25,7 @@ const CRuntimeClass* CObject::GetThisClass() {
   return &classCObject;
 }
 
-void CObject::Dump(std::ostream& out) const {
-  out << GetRuntimeClass()->m_lpszClassName << '\n';
-}
+void CObject::Dump(std::ostream&) const {}
 
 CObject* CRuntimeClass::CreateObject() const {
   return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;

@@ -34,8 +34,8 @@ public:
   virtual const CRuntimeClass* GetRuntimeClass() const = 0;
   virtual ~CObject() = default;
   virtual void Serialize(CArchive& ar) = 0;
-  // Writes the members as "name = value" lines (support tools); the default
-  // writes the class name only.
+  // Writes the members as indented "name = value" lines (support tools);
+  // the default writes nothing.
   virtual void Dump(std::ostream& out) const;
 
   static const CRuntimeClass* GetThisClass();

@@ -1,0 +1,37 @@
+// Whole-file reading and atomic writing around archives. An archive made
+// here is named by the last path component of its file, which is what the
+// data files select their content by.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/Archive.h"
+
+// The last path component of a path.
+std::string FileNameOf(const std::string& strPath);
+
+// Reads the whole file into strBytes. Returns false when the file does not
+// exist; throws CArchiveException (fileError) when it cannot be opened or
+// read for another reason.
+bool ReadWholeFile(const std::string& strPath, std::string& strBytes);
+
+// Reads the whole file and runs fnLoad over a reading archive on its bytes.
+// Returns false when the file does not exist (fnLoad is not called). Throws
+// CArchiveException on a file error and whatever fnLoad throws, for example
+// on malformed content.
+bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad);
+
+// Writes the bytes to strTmpPath (created with mode 0640, never through a
+// symbolic link, emptied when it exists), flushes it to disk, renames it over
+// strPath and flushes the folder. Throws CArchiveException (fileError) when
+// any step fails; a temporary file may then stay behind and the next save
+// rewrites it.
+void WriteFileAtomically(const std::string& strPath, std::string_view bytes, const std::string& strTmpPath);
+
+// Runs fnStore over a writing archive named after the temporary file
+// (strPath followed by ".tmp" unless given) and writes the bytes with
+// WriteFileAtomically. Nothing is written when fnStore throws.
+void SaveArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnStore,
+                     const std::string& strTmpPath = {});

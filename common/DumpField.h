@@ -1,0 +1,13 @@
+// One "name = value" line of an object's dump: texts quoted, with control
+// characters, quotes and backslashes escaped so every value stays on its line.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+void DumpField(std::ostream& out, const char* pszName, const std::string& str);
+void DumpField(std::ostream& out, const char* pszName, int32_t n);
+
+// Text in double quotes with the escapes above.
+std::string QuoteText(const std::string& str);

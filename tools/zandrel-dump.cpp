@@ -1,0 +1,63 @@
+// Prints archive files as text, for tests and support:
+//   zandrel-dump FILE...
+// The content is chosen by each file's name, as the service chooses it
+// (Zandrel.db, Zandrel.log, Zandrel.hps, Zandrel.stf, Zandrel.sdl,
+// Zandrel.dsm, Zandrel.eml, daily alert archives, their ".tmp" files).
+// Exit status: 0 all printed, 1 a file could not be read whole, 2 usage or a
+// name that selects no content.
+#include <iostream>
+#include <string>
+
+#include "common/ArchiveClasses.h"
+#include "common/ArchiveFile.h"
+#include "common/DataFileDump.h"
+
+namespace {
+
+// The settings file "Zandrel.ini" and hand-off files: the settings document
+// gives their text form here.
+int DumpSettingsFile(const std::string& strPath) {
+  std::cerr << strPath << ": settings files have no text form yet\n";
+  return 2;
+}
+
+int DumpFile(const std::string& strPath) {
+  std::string strName = FileNameOf(strPath);
+  if (strName.find(".ini") != std::string::npos)
+    return DumpSettingsFile(strPath);
+  std::cout << "== " << strPath << '\n';
+  bool bSelected = true;
+  try {
+    bool bExists = LoadArchiveFile(strPath, [&](CArchive& ar) { bSelected = DumpDataFile(ar, std::cout); });
+    if (!bExists) {
+      std::cerr << strPath << ": no such file\n";
+      return 1;
+    }
+  } catch (const CArchiveException& e) {
+    std::cout.flush();
+    std::cerr << strPath << ": cannot be read whole: " << e.what() << '\n';
+    return 1;
+  }
+  if (!bSelected) {
+    std::cerr << strPath << ": the name selects no content\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: zandrel-dump FILE...\n";
+    return 2;
+  }
+  RegisterServiceClasses();
+  int nStatus = 0;
+  for (int i = 1; i < argc; ++i) {
+    int n = DumpFile(argv[i]);
+    if (n > nStatus)
+      nStatus = n;
+  }
+  return nStatus;
+}
