@@ -9,11 +9,13 @@
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,7 @@ CServiceHost::~CServiceHost() = default;
 
 int CServiceHost::Main(int argc, const char* const* argv)
 {
+    m_arrArgs.assign(argv, argv + argc);
     switch (ParseServiceCommand(JoinCommandLine(argc, argv))) {
     case ServiceCommand::UnregServer: {
         int rc = zsysd::RemoveUnit();
@@ -60,11 +63,34 @@ int CServiceHost::RunService()
     // Settings and data files hold passwords: nothing we create is world-readable.
     ::umask(027);
     zsig::BlockStopSignals();
+
+    for (;;) {
+        int rc = RunOnce();
+        if (rc != 0 || !m_bRestart.exchange(false))
+            return rc;
+        // A restart (after a database reset) re-executes the program: same
+        // process, fresh start. Should that fail, a fresh worker in this
+        // process starts from the files as they are now.
+        if (!m_arrArgs.empty()) {
+            std::vector<char*> argv;
+            for (auto& a : m_arrArgs)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            std::fflush(nullptr);
+            ::execv("/proc/self/exe", argv.data());
+            LogEvent("Service restart failed (%s); continuing in this process", std::strerror(errno));
+        }
+    }
+}
+
+int CServiceHost::RunOnce()
+{
     CRunState::Reset();
 
     // The worker exists before the channel opens; it answers "not ready"
     // until its start-up has finished.
     m_pWorkerThread = std::make_unique<CZandrelFrm>();
+    m_pWorkerThread->m_pfnRequestRestart = [this] { RequestRestart(); };
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
     if (control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }) != 0) {
@@ -90,6 +116,12 @@ int CServiceHost::RunService()
     }
     m_pWorkerThread.reset();
     return 0;
+}
+
+void CServiceHost::RequestRestart()
+{
+    m_bRestart.store(true);
+    m_quit.PostQuit();
 }
 
 uint32_t CServiceHost::HandleControl(uint32_t dwControl)

@@ -3,9 +3,11 @@
 // service's identity. It reads the command line, installs or removes the
 // unit, or runs the service: starts the worker and the control channel,
 // waits for a stop, and turns control codes into worker calls.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/QuitWaiter.h"
 
@@ -22,6 +24,9 @@ public:
     // Runs the service until SIGTERM, SIGINT or code 1; returns the exit code.
     int RunService();
 
+    // Stops the service and starts it again (re-executing the program).
+    void RequestRestart();
+
     // Turns one control code into its action; returns the channel status.
     uint32_t HandleControl(uint32_t dwControl);
 
@@ -32,5 +37,9 @@ public:
     std::unique_ptr<CZandrelFrm> m_pWorkerThread;
 
 private:
+    int RunOnce();
+
     zsig::CQuitWaiter m_quit;
+    std::atomic<bool> m_bRestart {false};
+    std::vector<std::string> m_arrArgs; // the command line, for a restart
 };

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,10 @@ public:
     void TestTrapAlert();
     void TestSyslogAlert();
     void TestRunAlert();
+
+    // Asks the service module to stop and start the service again; set by
+    // the service module before Start().
+    std::function<void()> m_pfnRequestRestart;
 
     // Saves every data file that the ten-second loop saves.
     void SaveDataFiles();
