@@ -1,0 +1,76 @@
+#include "common/ServiceSettingsFile.h"
+
+#include "common/ArchiveException.h"
+#include "common/SettingsFileWrite.h"
+#include "common/ZandrelDoc.h"
+#include "platform/AtomicFile.h"
+#include "platform/EventLog.h"
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+constexpr mode_t kSettingsMode = 0640;
+constexpr int kSaveTries = 5;
+} // namespace
+
+bool ServiceOpenSettings(CZandrelDoc& doc, const std::string& strFolder)
+{
+    const std::string strPath = zpath::Join(strFolder, SETTINGS_FILE_NAME);
+    std::string bytes;
+    int rc = zfile::ReadWhole(strPath, bytes);
+    if (rc == ENOENT) {
+        CZandrelDoc first(doc);
+        first.SetFirstRunValues();
+        // Created only when still missing: a file that appeared meanwhile is
+        // never cut.
+        rc = WriteSettingsFile(strPath + ".tmp", strPath, first.Store(), kSettingsMode, false);
+        if (rc != 0) {
+            LogEvent("Could not create the settings file %s: %s", strPath.c_str(), std::strerror(rc));
+            return false;
+        }
+        doc = std::move(first);
+        return true;
+    }
+    if (rc != 0) {
+        LogEvent("Could not read the settings file %s: %s", strPath.c_str(), std::strerror(rc));
+        return false;
+    }
+    try {
+        doc.Load(bytes);
+    } catch (const CArchiveException& e) {
+        LogEvent("The settings file %s was not loaded: %s", strPath.c_str(), e.what());
+        return false;
+    }
+    return true;
+}
+
+bool ServiceSaveSettings(const CZandrelDoc& doc, const std::string& strFolder, std::chrono::milliseconds retryWait)
+{
+    const std::string strPath = zpath::Join(strFolder, SETTINGS_FILE_NAME);
+    const std::string bytes = doc.Store();
+    int rc = 0;
+    for (int nTry = 0; nTry < kSaveTries; ++nTry) {
+        if (nTry > 0)
+            std::this_thread::sleep_for(retryWait);
+        struct stat st {};
+        if (::lstat(strPath.c_str(), &st) != 0) {
+            rc = errno;
+            if (rc == ENOENT)
+                break; // a save never creates the settings file
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            rc = EINVAL;
+            break;
+        }
+        rc = zfile::WriteAtomic(strPath, bytes, kSettingsMode);
+        if (rc == 0)
+            return true;
+    }
+    LogEvent("Could not save the settings file %s: %s", strPath.c_str(), std::strerror(rc));
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The viewer's open and save of the settings document. The viewer reads the
+// selected server's settings file and hands changed settings to the local
+// service: it writes "Zandrel.ini" into the hand-off folder (mode 0660) and
+// sends the service the apply-settings code; a save succeeds only when the
+// service accepted it.
+#include <chrono>
+#include <mutex>
+#include <string>
+
+class CZandrelDoc;
+
+struct ViewerSettingsTarget {
+    std::string strServerPath;    // folder of the selected server's settings file
+    std::string strServerHost;    // empty for the local server
+    std::string strHandOffFolder; // where settings are handed to the local service
+    std::string strControlSocket; // the local service's control socket
+    std::string strVersion;       // the viewer's version text, stored in the document
+    std::chrono::milliseconds retryWait {1000};
+};
+
+// The local server in the standard folders (zpath), with this build's version.
+ViewerSettingsTarget LocalServerTarget();
+
+// The viewer's open, holding csSettings throughout. Sets doc.m_strVersion,
+// then reads "Zandrel.ini" from the server's folder, or, for the local server
+// while a hand-off is waiting in the hand-off folder, that file. Up to five
+// tries retryWait apart; a missing file is not retried. Returns true only
+// when a try read the file: on false the document keeps its values and must
+// not be saved as if it held the server's settings.
+bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target);
+
+// The viewer's save, holding csSettings throughout. Up to five tries
+// retryWait apart, each writing the hand-off file (through
+// "Zandrel.ini.<pid>.tmp", fsync, rename) and sending the apply-settings code
+// to the local service. True only when the service accepted the code. A
+// remote server's service cannot be reached from here: false, nothing
+// written.
+bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target);
