@@ -1,7 +1,6 @@
 #include "common/ServiceSettingsFile.h"
 
 #include "common/ArchiveException.h"
-#include "common/SettingsFileWrite.h"
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
@@ -27,7 +26,7 @@ bool ServiceOpenSettings(CZandrelDoc& doc, const std::string& strFolder)
         first.SetFirstRunValues();
         // Created only when still missing: a file that appeared meanwhile is
         // never cut.
-        rc = WriteSettingsFile(strPath + ".tmp", strPath, first.Store(), kSettingsMode, false);
+        rc = zfile::WriteVia(strPath + ".tmp", strPath, first.Store(), kSettingsMode, false);
         if (rc != 0) {
             LogEvent("Could not create the settings file %s: %s", strPath.c_str(), std::strerror(rc));
             return false;

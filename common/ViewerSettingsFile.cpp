@@ -2,7 +2,6 @@
 
 #include "common/ArchiveException.h"
 #include "common/ServiceSettingsFile.h"
-#include "common/SettingsFileWrite.h"
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControlClient.h"
@@ -35,7 +34,7 @@ bool HandOff(const std::string& bytes, const ViewerSettingsTarget& target)
 {
     const std::string strPath = zpath::Join(target.strHandOffFolder, SETTINGS_FILE_NAME);
     const std::string strTemp = strPath + "." + std::to_string(::getpid()) + ".tmp";
-    if (WriteSettingsFile(strTemp, strPath, bytes, kHandOffMode, true) != 0)
+    if (zfile::WriteVia(strTemp, strPath, bytes, kHandOffMode, true) != 0)
         return false;
     uint32_t nStatus = 0;
     return zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) == 0 &&

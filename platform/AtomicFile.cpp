@@ -49,7 +49,11 @@ int SyncFolderOf(const std::string& path)
 
 int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode)
 {
-    const std::string tmp = path + ".tmp";
+    return WriteVia(path + ".tmp", path, bytes, mode, true);
+}
+
+int WriteVia(const std::string& tmp, const std::string& path, const std::string& bytes, mode_t mode, bool bReplace)
+{
     // A stale temporary (left by a crash) is replaced; a link there is not followed.
     ::unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -62,8 +66,17 @@ int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode)
         rc = errno;
     if (::close(fd) != 0 && rc == 0)
         rc = errno;
-    if (rc == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
-        rc = errno;
+    if (rc == 0) {
+        if (bReplace) {
+            if (::rename(tmp.c_str(), path.c_str()) != 0)
+                rc = errno;
+        } else {
+            // A hard link never replaces an existing file.
+            if (::link(tmp.c_str(), path.c_str()) != 0)
+                rc = errno;
+            ::unlink(tmp.c_str());
+        }
+    }
     if (rc != 0) {
         ::unlink(tmp.c_str());
         return rc;

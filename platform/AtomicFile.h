@@ -9,8 +9,17 @@
 
 namespace zfile {
 
-// Writes bytes to path atomically. Returns 0 or an errno value.
+// Writes bytes to path atomically through path + ".tmp". Returns 0 or an
+// errno value.
 int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode = 0640);
+
+// The same through a temporary of the caller's choosing (created anew, not
+// through a symbolic link, with exactly mode whatever the umask). With
+// bReplace false the file is only created: an existing path is left alone
+// and EEXIST returned. On failure the temporary is removed and path is
+// untouched.
+int WriteVia(const std::string& tempPath, const std::string& path, const std::string& bytes, mode_t mode,
+             bool bReplace);
 
 // Reads the whole regular file at path (not through a symbolic link) into out.
 // Returns 0, ENOENT when there is no such file, or another errno value.
