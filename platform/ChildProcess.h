@@ -1,0 +1,26 @@
+#pragma once
+// Runs a program without a shell: execve with an argument array and a chosen
+// environment, standard input from /dev/null, standard output (and error)
+// collected up to a limit, and a bound on its run time after which the
+// program and its process group are killed.
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zproc {
+
+struct ChildResult {
+    bool bStarted = false;  // the program could be started
+    bool bTimedOut = false; // killed at the bound
+    int nExitCode = -1;     // exit status, -1 when it did not exit normally
+    std::string strOutput;  // standard output, cut at the limit
+    std::string strErrors;  // standard error, cut at the limit
+};
+
+// arrArgs[0] is the program's name as it sees it; strProgram is its full path.
+ChildResult RunProgram(const std::string& strProgram, const std::vector<std::string>& arrArgs,
+                       const std::vector<std::string>& arrEnvironment, std::chrono::milliseconds bound,
+                       size_t nMaxOutput);
+
+} // namespace zproc
