@@ -13,7 +13,7 @@ PACKAGES=(
   # platform tools used by the service and the tests
   iproute2 procps util-linux systemd
   # the lab: simulated agents and trap receiver
-  snmp snmpd snmptrapd snmpsim
+  snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
 )
 
 missing=()

@@ -1,0 +1,412 @@
+#include "service/SnmpRequester.h"
+
+#include "common/ZandrelDoc.h"
+#include "platform/EventLog.h"
+#include "platform/Paths.h"
+#include "service/SnmpBootCounter.h"
+#include "service/SnmpValueText.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+std::recursive_mutex CSnmpRequester::m_csQuery;
+
+void SnmpQueryEntry::SetOid(std::string_view text)
+{
+    size_t n = std::min(text.size(), kFieldSize - 1);
+    std::memcpy(m_szOid, text.data(), n);
+    m_szOid[n] = '\0';
+}
+
+void SnmpQueryEntry::SetValue(std::string_view text)
+{
+    size_t n = std::min(text.size(), kFieldSize - 1);
+    std::memcpy(m_szValue, text.data(), n);
+    m_szValue[n] = '\0';
+}
+
+namespace {
+
+using Arcs = std::vector<unsigned long>;
+
+const oid kSysUpTime[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};
+const oid kSnmpTrapOid[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 1, 0};
+const oid kSnmpTrapEnterprise[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 3, 0};
+
+std::once_flag g_onceLibrary;
+
+void InitLibrary()
+{
+    // The library reads no configuration and keeps no state files of its own;
+    // its messages are not wanted in the service's log.
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+    netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_EMERG);
+    init_snmp("ZandrelSrv");
+    set_exact_engineID(reinterpret_cast<const u_char*>(CSnmpRequester::kEngineId.data()),
+                       CSnmpRequester::kEngineId.size());
+}
+
+// The library's peer text for a numeric address; names and transport
+// prefixes are refused so that no outside text selects a look-up or transport.
+bool PeerName(const char* pszAddress, int nPort, std::string& strPeer, sockaddr_storage& addr)
+{
+    std::memset(&addr, 0, sizeof addr);
+    auto* p4 = reinterpret_cast<sockaddr_in*>(&addr);
+    auto* p6 = reinterpret_cast<sockaddr_in6*>(&addr);
+    if (inet_pton(AF_INET, pszAddress, &p4->sin_addr) == 1) {
+        p4->sin_family = AF_INET;
+        p4->sin_port = htons(static_cast<uint16_t>(nPort));
+        strPeer = std::string("udp:") + pszAddress + ':' + std::to_string(nPort);
+        return true;
+    }
+    if (inet_pton(AF_INET6, pszAddress, &p6->sin6_addr) == 1) {
+        p6->sin6_family = AF_INET6;
+        p6->sin6_port = htons(static_cast<uint16_t>(nPort));
+        strPeer = std::string("udp6:[") + pszAddress + "]:" + std::to_string(nPort);
+        return true;
+    }
+    return false;
+}
+
+// The local IPv4 address that datagrams to addr leave from (0.0.0.0 when
+// there is none): the agent address of an SNMPv1 trap.
+in_addr LocalAddressTowards(const sockaddr_storage& addr)
+{
+    in_addr local{};
+    if (addr.ss_family != AF_INET)
+        return local;
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return local;
+    sockaddr_in me{};
+    socklen_t len = sizeof me;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(sockaddr_in)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&me), &len) == 0)
+        local = me.sin_addr;
+    close(fd);
+    return local;
+}
+
+// Forgets every SNMPv3 user and engine time the library cached during a call,
+// so that the next call localises the settings' keys afresh.
+void ClearUsmCache()
+{
+    usmUser* pUser = usm_get_userList();
+    while (pUser) {
+        usmUser* pNext = pUser->next;
+        usm_remove_user(pUser);
+        usm_free_user(pUser);
+        pUser = pNext;
+    }
+    free_etimelist();
+}
+
+// Whether the returned identifier lets the walk go on: it is greater than the
+// requested one, and its text shares the requested text up to and including
+// the nDepth-th dot of the request with a dot appended.
+bool WalkGoesOn(const Arcs& request, const variable_list& var, const std::string& strReturned, int nDepth)
+{
+    if (snmp_oid_compare(var.name, var.name_length, request.data(), request.size()) <= 0)
+        return false;
+    std::string strRequest = OidText(request.data(), request.size()) + '.';
+    size_t nPrefix = 0; // characters that must agree
+    if (nDepth > 0) {
+        size_t pos = std::string::npos;
+        int nDots = 0;
+        for (size_t i = 0; i < strRequest.size(); ++i)
+            if (strRequest[i] == '.' && ++nDots == nDepth) {
+                pos = i;
+                break;
+            }
+        if (pos == std::string::npos)
+            return false; // fewer arcs than nDepth: no identifier can match
+        nPrefix = pos + 1;
+    }
+    return strReturned.compare(0, nPrefix, strRequest, 0, nPrefix) == 0 && strReturned.size() >= nPrefix;
+}
+
+bool IsException(u_char type)
+{
+    return type == SNMP_NOSUCHOBJECT || type == SNMP_NOSUCHINSTANCE || type == SNMP_ENDOFMIBVIEW;
+}
+
+} // namespace
+
+// The SNMPv3 part of one call's session, read from the settings.
+struct CSnmpRequester::V3Setup {
+    std::string strUser;
+    std::string strContext;
+    std::string strContextEngineId; // bytes; empty: the agent's own
+    int nLevel = SNMP_SEC_LEVEL_NOAUTH;
+    int nModel = SNMP_SEC_MODEL_USM;
+    const oid* pAuthProto = nullptr;
+    size_t nAuthProtoLen = 0;
+    const oid* pPrivProto = nullptr;
+    size_t nPrivProtoLen = 0;
+    u_char authKey[USM_AUTH_KU_LEN] = {};
+    size_t nAuthKeyLen = 0;
+    u_char privKey[USM_PRIV_KU_LEN] = {};
+    size_t nPrivKeyLen = 0;
+    u_char engineId[32] = {}; // the context engine id
+    u_char ourEngineId[kEngineId.size()] = {};
+};
+
+CSnmpRequester::CSnmpRequester(DocGetter getDoc, std::string strStateDir)
+    : m_getDoc(std::move(getDoc)),
+      m_strBootCounterPath(zpath::Join(strStateDir.empty() ? zpath::StateDir() : strStateDir, "snmpv3_boot_counter")),
+      m_tStart(std::chrono::steady_clock::now())
+{
+    std::call_once(g_onceLibrary, InitLibrary);
+}
+
+CSnmpRequester::~CSnmpRequester() = default;
+
+void CSnmpRequester::LogOnce(bool& bLogged, const char* pszText, const std::string& strArg)
+{
+    if (bLogged)
+        return;
+    bLogged = true;
+    LogEvent("%s%s", pszText, strArg.c_str());
+}
+
+bool CSnmpRequester::StartEngine()
+{
+    if (m_nEngineState == 0) {
+        std::string strError;
+        if (RaiseBootCounter(m_strBootCounterPath, kEngineId, m_nEngineBoots, strError))
+            m_nEngineState = 1;
+        else {
+            m_nEngineState = -1;
+            LogOnce(m_bLoggedEngine, "SNMPv3 queries fail: bad SNMPv3 boot counter file, ",
+                    m_strBootCounterPath + ": " + strError);
+        }
+    }
+    return m_nEngineState > 0;
+}
+
+bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup)
+{
+    setup.strUser = doc.m_strSnmpV3User;
+    setup.strContext = doc.m_strSnmpV3Context;
+    setup.nModel = doc.m_nSnmpV3Model;
+    if (!ParseHexText(doc.m_strSnmpV3EngineId, setup.strContextEngineId) ||
+        setup.strContextEngineId.size() > sizeof setup.engineId) {
+        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the context engine id is not hexadecimal");
+        return false;
+    }
+    if (nKind == SNMP_QUERY_TRAP && setup.strContextEngineId.empty())
+        setup.strContextEngineId = kEngineId;
+
+    switch (doc.m_nSnmpV3Level) {
+    case 1: setup.nLevel = SNMP_SEC_LEVEL_NOAUTH; return true;
+    case 2: setup.nLevel = SNMP_SEC_LEVEL_AUTHNOPRIV; break;
+    case 3: setup.nLevel = SNMP_SEC_LEVEL_AUTHPRIV; break;
+    default:
+        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: unknown security level");
+        return false;
+    }
+
+    switch (doc.m_nSnmpV3AuthProtocol) {
+    case 2: setup.pAuthProto = usmHMACMD5AuthProtocol; setup.nAuthProtoLen = OID_LENGTH(usmHMACMD5AuthProtocol); break;
+    case 3: setup.pAuthProto = usmHMACSHA1AuthProtocol; setup.nAuthProtoLen = OID_LENGTH(usmHMACSHA1AuthProtocol); break;
+    default:
+        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs an authentication protocol");
+        return false;
+    }
+    const std::string& strAuth = doc.m_strSnmpV3AuthPassword;
+    setup.nAuthKeyLen = sizeof setup.authKey;
+    if (generate_Ku(setup.pAuthProto, static_cast<u_int>(setup.nAuthProtoLen),
+                    reinterpret_cast<const u_char*>(strAuth.data()), strAuth.size(), setup.authKey,
+                    &setup.nAuthKeyLen) != SNMPERR_SUCCESS)
+        return false; // for example a passphrase shorter than the library allows
+    if (setup.nLevel != SNMP_SEC_LEVEL_AUTHPRIV)
+        return true;
+
+    switch (doc.m_nSnmpV3PrivProtocol) {
+    case 2: setup.pPrivProto = usmDESPrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmDESPrivProtocol); break;
+    case 3:
+        LogOnce(m_bLogged3Des, "SNMPv3 queries fail: privacy protocol 3DES is not available in this build");
+        return false;
+    case 4: setup.pPrivProto = usmAESPrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAESPrivProtocol); break;
+#ifdef NETSNMP_DRAFT_BLUMENTHAL_AES_04
+    case 5: setup.pPrivProto = usmAES192PrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAES192PrivProtocol); break;
+    case 6: setup.pPrivProto = usmAES256PrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAES256PrivProtocol); break;
+#endif
+    default:
+        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs a privacy protocol");
+        return false;
+    }
+    const std::string& strPriv = doc.m_strSnmpV3PrivPassword;
+    setup.nPrivKeyLen = sizeof setup.privKey;
+    return generate_Ku(setup.pAuthProto, static_cast<u_int>(setup.nAuthProtoLen),
+                       reinterpret_cast<const u_char*>(strPriv.data()), strPriv.size(), setup.privKey,
+                       &setup.nPrivKeyLen) == SNMPERR_SUCCESS;
+}
+
+bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout,
+                           int nRetries, int nEntries, int nDepth, SnmpQueryEntry* pTable)
+{
+    if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 ||
+        !pTable)
+        return false;
+    std::string strPeer;
+    sockaddr_storage addr;
+    if (!PeerName(pszAddress, nKind == SNMP_QUERY_TRAP ? 162 : 161, strPeer, addr))
+        return false;
+    std::vector<Arcs> requests(static_cast<size_t>(nEntries));
+    for (int i = 0; i < nEntries; ++i)
+        if (!ParseOidText(pTable[i].m_szOid, requests[static_cast<size_t>(i)]))
+            return false;
+
+    const bool bV3 = std::strcmp(pszCommunity, kSnmpV3Community) == 0;
+    std::unique_lock<std::recursive_mutex> lock(m_csQuery, std::defer_lock);
+    std::shared_ptr<const CZandrelDoc> pDoc;
+    if (bV3 || nKind == SNMP_QUERY_TRAP) {
+        pDoc = m_getDoc ? m_getDoc() : nullptr;
+        if (!pDoc)
+            return false;
+    }
+
+    // The trap's enterprise: "1.3.6.1.3", or the settings' identifier.
+    Arcs enterprise{1, 3, 6, 1, 3};
+    if (nKind == SNMP_QUERY_TRAP && pDoc->m_bTrapEnterprise && !pDoc->m_strTrapEnterpriseOid.empty() &&
+        !ParseOidText(pDoc->m_strTrapEnterpriseOid, enterprise))
+        return false;
+
+    netsnmp_session session;
+    snmp_sess_init(&session);
+    session.peername = strPeer.data();
+    session.timeout = static_cast<long>(std::max(nTimeout, 0)) * 1000L; // microseconds
+    session.retries = std::max(nRetries, 0);
+    V3Setup v3;
+    const auto tNow = std::chrono::steady_clock::now();
+    const auto nUptime = static_cast<u_long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(tNow - m_tStart).count() / 10);
+    if (bV3) {
+        lock.lock();
+        if (!StartEngine() || !PrepareV3(*pDoc, nKind, v3))
+            return false;
+        session.version = SNMP_VERSION_3;
+        session.securityName = v3.strUser.data();
+        session.securityNameLen = v3.strUser.size();
+        session.securityLevel = v3.nLevel;
+        session.securityModel = v3.nModel;
+        session.contextName = v3.strContext.data();
+        session.contextNameLen = v3.strContext.size();
+        std::memcpy(v3.engineId, v3.strContextEngineId.data(), v3.strContextEngineId.size());
+        if (!v3.strContextEngineId.empty()) {
+            session.contextEngineID = v3.engineId;
+            session.contextEngineIDLen = v3.strContextEngineId.size();
+        }
+        if (v3.pAuthProto) {
+            session.securityAuthProto = const_cast<oid*>(v3.pAuthProto);
+            session.securityAuthProtoLen = v3.nAuthProtoLen;
+            std::memcpy(session.securityAuthKey, v3.authKey, v3.nAuthKeyLen);
+            session.securityAuthKeyLen = v3.nAuthKeyLen;
+        }
+        if (v3.pPrivProto) {
+            session.securityPrivProto = const_cast<oid*>(v3.pPrivProto);
+            session.securityPrivProtoLen = v3.nPrivProtoLen;
+            std::memcpy(session.securityPrivKey, v3.privKey, v3.nPrivKeyLen);
+            session.securityPrivKeyLen = v3.nPrivKeyLen;
+        }
+        if (nKind == SNMP_QUERY_TRAP) {
+            // A trap's authoritative engine is our own: no discovery.
+            std::memcpy(v3.ourEngineId, kEngineId.data(), kEngineId.size());
+            session.securityEngineID = v3.ourEngineId;
+            session.securityEngineIDLen = kEngineId.size();
+            session.engineBoots = m_nEngineBoots;
+            session.engineTime = static_cast<u_int>(nUptime / 100);
+            set_enginetime(v3.ourEngineId, kEngineId.size(), session.engineBoots, session.engineTime, TRUE);
+        }
+    } else {
+        session.version = SNMP_VERSION_1;
+        session.community = reinterpret_cast<u_char*>(const_cast<char*>(pszCommunity));
+        session.community_len = std::strlen(pszCommunity);
+    }
+
+    // Everything the library cached for an SNMPv3 call goes with the call.
+    struct CallEnd {
+        void* pSession = nullptr;
+        bool bV3 = false;
+        ~CallEnd()
+        {
+            if (pSession)
+                snmp_sess_close(pSession);
+            if (bV3)
+                ClearUsmCache();
+        }
+    } end;
+    end.bV3 = bV3;
+    end.pSession = snmp_sess_open(&session); // SNMPv3: discovers the agent's engine
+    if (!end.pSession)
+        return false;
+
+    netsnmp_pdu* pPdu = nullptr;
+    if (nKind == SNMP_QUERY_TRAP && !bV3) {
+        pPdu = snmp_pdu_create(SNMP_MSG_TRAP);
+        pPdu->enterprise = snmp_duplicate_objid(enterprise.data(), enterprise.size());
+        pPdu->enterprise_length = enterprise.size();
+        pPdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
+        pPdu->specific_type = static_cast<long>(requests[0].back());
+        pPdu->time = nUptime;
+        in_addr local = LocalAddressTowards(addr);
+        std::memcpy(pPdu->agent_addr, &local, sizeof pPdu->agent_addr);
+    } else if (nKind == SNMP_QUERY_TRAP) {
+        pPdu = snmp_pdu_create(SNMP_MSG_TRAP2);
+        snmp_pdu_add_variable(pPdu, kSysUpTime, OID_LENGTH(kSysUpTime), ASN_TIMETICKS, &nUptime, sizeof nUptime);
+        snmp_pdu_add_variable(pPdu, kSnmpTrapOid, OID_LENGTH(kSnmpTrapOid), ASN_OBJECT_ID, requests[0].data(),
+                              requests[0].size() * sizeof(oid));
+    } else
+        pPdu = snmp_pdu_create(nKind == SNMP_QUERY_GET ? SNMP_MSG_GET : SNMP_MSG_GETNEXT);
+    for (int i = 0; i < nEntries; ++i) {
+        const Arcs& request = requests[static_cast<size_t>(i)];
+        if (nKind == SNMP_QUERY_TRAP)
+            snmp_pdu_add_variable(pPdu, request.data(), request.size(), ASN_OCTET_STR, pTable[i].m_szValue,
+                                  std::strlen(pTable[i].m_szValue));
+        else
+            snmp_add_null_var(pPdu, request.data(), request.size());
+    }
+    if (nKind == SNMP_QUERY_TRAP) {
+        if (bV3)
+            snmp_pdu_add_variable(pPdu, kSnmpTrapEnterprise, OID_LENGTH(kSnmpTrapEnterprise), ASN_OBJECT_ID,
+                                  enterprise.data(), enterprise.size() * sizeof(oid));
+        if (snmp_sess_send(end.pSession, pPdu) == 0) {
+            snmp_free_pdu(pPdu);
+            return false;
+        }
+        return true;
+    }
+
+    netsnmp_pdu* pResponse = nullptr;
+    int nStatus = snmp_sess_synch_response(end.pSession, pPdu, &pResponse);
+    std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(pResponse, snmp_free_pdu);
+    if (nStatus != STAT_SUCCESS || !pResponse || pResponse->command == SNMP_MSG_REPORT ||
+        pResponse->errstat != SNMP_ERR_NOERROR)
+        return false;
+
+    bool bResult = false;
+    const variable_list* pVar = pResponse->variables;
+    for (int i = 0; i < nEntries; ++i, pVar = pVar ? pVar->next_variable : nullptr) {
+        bResult = false;
+        if (!pVar || IsException(pVar->type))
+            continue; // no answer for this entry
+        std::string strOid = OidText(pVar->name, pVar->name_length);
+        if (nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(requests[static_cast<size_t>(i)], *pVar, strOid, nDepth))
+            continue;
+        pTable[i].SetValue(SnmpValueText(*pVar, pTable[i].m_bHexValue));
+        pTable[i].SetOid(strOid);
+        bResult = true;
+    }
+    return bResult;
+}

@@ -1,0 +1,371 @@
+#!/usr/bin/env bash
+# The lab: simulated switches in network namespaces that have no route out.
+#
+#   lab.sh up [--id ID] [--agents LIST] [--netem SPEC]   start; prints the lab's variables
+#   lab.sh down ID                                      stop everything and remove it
+#   lab.sh status ID                                    namespaces, routes, agents
+#   lab.sh exec ID CMD...                               run CMD in the service namespace
+#   lab.sh netem ID SPEC|off                            impair the service side's link
+#   lab.sh run [up options] -- CMD...                   up, CMD in the service namespace, down
+#
+# Namespaces "<ID>-svc" (the service, 10.77.0.1) and "<ID>-lan" (a bridge
+# holding every agent address) are joined by one veth pair; 10.77.0.0/16 lives
+# only inside them. Agents: snmpsim for the switches of agents.conf, snmpd for
+# the SNMPv3 users, snmptrapd logging to a file, and a responder that answers
+# every GETNEXT with an identifier lower than the one asked ("backstep").
+# Needs root (exit 77 otherwise). See README.md.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+src=${ZANDREL_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+fixtures=${ZANDREL_FIXTURES_DIR:-$src/../shared/fixtures/snmprec}
+root=${ZANDREL_LAB_ROOT:-${TMPDIR:-/tmp}}
+
+SVC_ADDR=10.77.0.1
+LAN_ADDR=10.77.0.2
+SNMPD_ADDR=10.77.3.1
+TRAPD_ADDR=10.77.3.2
+BACKSTEP_ADDR=10.77.3.3
+DEAD_ADDR=10.77.9.9
+
+die() { echo "lab: $*" >&2; exit 1; }
+
+need_root() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "lab: needs root for network namespaces" >&2
+        exit 77
+    fi
+}
+
+# Whether a process runs (a zombie left to a parent that does not reap it does not).
+alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
+labdir() { echo "$root/zandrel-lab-$1"; }
+
+load_env() {
+    local dir; dir=$(labdir "$1")
+    [ -f "$dir/env" ] || die "no lab '$1'"
+    # shellcheck disable=SC1091
+    . "$dir/env"
+}
+
+# Waits until a command succeeds, at most $1 seconds.
+wait_for() {
+    local limit=$1; shift
+    local end=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.2
+    done
+}
+
+# ---------------------------------------------------------------- agents
+
+# Writes a sysDescr and a table of 10,000 rows under 1.3.6.1.4.1.8072.9999.1 (an INTEGER column
+# and an OCTET STRING column) for the walk benchmark.
+gen_bench10k() {
+    awk 'BEGIN {
+        print "1.3.6.1.2.1.1.1.0|4|Zandrel lab bench table";
+        for (i = 1; i <= 10000; i++) printf "1.3.6.1.4.1.8072.9999.1.1.2.%d|2|%d\n", i, i * 7;
+        for (i = 1; i <= 10000; i++) printf "1.3.6.1.4.1.8072.9999.1.1.3.%d|4|row %d\n", i, i;
+    }' >"$1"
+}
+
+wanted() { # name: is it in the --agents list?
+    [ "$agents" = all ] && return 0
+    case ",$agents," in *",$1,"*) return 0 ;; esac
+    return 1
+}
+
+start_snmpsim() {
+    local data=$LAB_DIR/snmpsim-data endpoints=() addrs=() name addr comm file target idx
+    mkdir -p "$data" "$LAB_DIR/snmpsim-cache"
+    while read -r name addr comm file; do
+        case "$name" in ''|'#'*) continue ;; esac
+        wanted "$name" || continue
+        idx=-1
+        for i in "${!addrs[@]}"; do [ "${addrs[$i]}" = "$addr" ] && idx=$i; done
+        if [ $idx -lt 0 ]; then
+            idx=${#addrs[@]}
+            addrs+=("$addr")
+            endpoints+=("--agent-udpv4-endpoint=$addr:161")
+            ip -n "$LAB_LAN_NS" addr add "$addr/16" dev br0
+            echo "LAB_AGENT_${name//[^A-Za-z0-9]/_}=$addr" >>"$LAB_DIR/env"
+        fi
+        case "$file" in
+            fixtures:*) target=$fixtures/${file#fixtures:} ;;
+            generated:*) target=$LAB_DIR/${file#generated:}.snmprec
+                         [ -f "$target" ] || "gen_${file#generated:}" "$target" ;;
+            *) target=$here/data/$file ;;
+        esac
+        [ -r "$target" ] || die "no data file $target"
+        mkdir -p "$data/$comm"
+        ln -s "$target" "$data/$comm/1.3.6.1.6.1.1.$idx.snmprec"
+    done <"$here/agents.conf"
+    [ ${#endpoints[@]} -gt 0 ] || return 0
+    chown -R nobody:nogroup "$LAB_DIR/snmpsim-cache"
+    # snmpsim drops to nobody before it binds port 161.
+    ip netns exec "$LAB_LAN_NS" sysctl -q -w net.ipv4.ip_unprivileged_port_start=0
+    HOME=$LAB_DIR ip netns exec "$LAB_LAN_NS" setsid snmpsimd --v2c-arch \
+        --data-dir="$data" --cache-dir="$LAB_DIR/snmpsim-cache" \
+        --process-user=nobody --process-group=nogroup \
+        --logging-method="${LAB_SNMPSIM_LOG:-null}" "${endpoints[@]}" \
+        </dev/null >"$LAB_DIR/snmpsim.log" 2>&1 &
+    echo $! >"$LAB_DIR/snmpsim.pid"
+    echo "${addrs[0]}" >"$LAB_DIR/snmpsim.first"
+}
+
+ready_snmpsim() {
+    [ -f "$LAB_DIR/snmpsim.first" ] || return 0
+    local first comm1
+    first=$(cat "$LAB_DIR/snmpsim.first")
+    comm1=$(awk -v a="$first" '$2 == a { print $3; exit }' "$here/agents.conf")
+    wait_for 120 ip netns exec "$LAB_SVC_NS" snmpgetnext -v1 -c "$comm1" -t 0.5 -r 0 -On "$first" 1.3.6 \
+        || die "snmpsim did not answer (see $LAB_DIR/snmpsim.log)"
+}
+
+# SNMPv3 users: name auth-protocol priv-protocol; passphrases are "<name>-auth"
+# and "<name>-priv" (net-snmp wants at least 8 characters).
+V3_USERS="noauth:-:- md5des:MD5:DES md5aes:MD5:AES shades:SHA:DES shaaes:SHA:AES shaaes192:SHA:AES192 shaaes256:SHA:AES256 md5none:MD5:-"
+
+v3_create_lines() { # [engine option]
+    local u name auth priv
+    for u in $V3_USERS; do
+        IFS=: read -r name auth priv <<<"$u"
+        if [ "$auth" = - ]; then
+            echo "createUser $1 $name"
+        elif [ "$priv" = - ]; then
+            echo "createUser $1 $name $auth \"$name-auth\""
+        else
+            echo "createUser $1 $name $auth \"$name-auth\" $priv \"$name-priv\""
+        fi
+    done
+}
+
+start_snmpd() {
+    local dir=$LAB_DIR/snmpd u name auth priv level
+    mkdir -p "$dir"
+    ip -n "$LAB_LAN_NS" addr add "$SNMPD_ADDR/16" dev br0
+    {
+        echo "sysName lab-snmpd"
+        echo "sysLocation lab"
+        echo "rocommunity public 10.77.0.0/16"
+        # The v3 users see the system group and the interfaces only, so a walk
+        # reaches the end of their view.
+        echo "view labview included .1.3.6.1.2.1.1"
+        echo "view labview included .1.3.6.1.2.1.2"
+        v3_create_lines ""
+        for u in $V3_USERS; do
+            IFS=: read -r name auth priv <<<"$u"
+            level=priv; [ "$priv" = - ] && level=auth; [ "$auth" = - ] && level=noauth
+            echo "rouser $name $level -V labview"
+        done
+    } >"$dir/snmpd.conf"
+    SNMP_PERSISTENT_DIR=$dir MIBS="" ip netns exec "$LAB_LAN_NS" setsid snmpd -f -C -c "$dir/snmpd.conf" \
+        -Lf "$dir/snmpd.log" -p "$dir/snmpd.pidfile" "udp:$SNMPD_ADDR:161" </dev/null >/dev/null 2>&1 &
+    echo $! >"$LAB_DIR/snmpd.pid"
+}
+
+ready_snmpd() {
+    wait_for 30 ip netns exec "$LAB_SVC_NS" snmpget -v2c -c public -t 0.5 -r 0 -On "$SNMPD_ADDR" 1.3.6.1.2.1.1.5.0 \
+        || die "snmpd did not answer (see $LAB_DIR/snmpd/snmpd.log)"
+}
+
+start_trapd() {
+    local dir=$LAB_DIR/snmptrapd
+    mkdir -p "$dir"
+    ip -n "$LAB_LAN_NS" addr add "$TRAPD_ADDR/16" dev br0
+    {
+        echo "disableAuthorization yes"
+        # SNMPv3 traps are accepted only from the engine "Zandrel" (hex).
+        v3_create_lines "-e 0x5A616E6472656C"
+        echo 'format1 TRAP1 %P from %b enterprise %N specific %q: %v\n'
+        echo 'format2 TRAP2 %P from %b: %v\n'
+    } >"$dir/snmptrapd.conf"
+    : >"$LAB_DIR/traps.log"
+    SNMP_PERSISTENT_DIR=$dir MIBS="" ip netns exec "$LAB_LAN_NS" setsid snmptrapd -f -C -c "$dir/snmptrapd.conf" \
+        -On -Lf "$LAB_DIR/traps.log" -p "$dir/snmptrapd.pidfile" "udp:$TRAPD_ADDR:162" </dev/null >"$dir/stderr.log" 2>&1 &
+    echo $! >"$LAB_DIR/snmptrapd.pid"
+}
+
+ready_trapd() {
+    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :162' | grep -q ." \
+        || die "snmptrapd did not start (see $LAB_DIR/snmptrapd/stderr.log)"
+}
+
+start_backstep() {
+    ip -n "$LAB_LAN_NS" addr add "$BACKSTEP_ADDR/16" dev br0
+    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/backstep_agent.py" "$BACKSTEP_ADDR" \
+        </dev/null >"$LAB_DIR/backstep.log" 2>&1 &
+    echo $! >"$LAB_DIR/backstep.pid"
+}
+
+ready_backstep() {
+    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$BACKSTEP_ADDR'" \
+        || die "backstep responder did not start (see $LAB_DIR/backstep.log)"
+}
+
+# ---------------------------------------------------------------- commands
+
+cmd_netem() { # id spec|off
+    load_env "$1"
+    local spec=$2 pct
+    tc -n "$LAB_SVC_NS" qdisc del dev svc0 root >/dev/null 2>&1 || true
+    ip netns exec "$LAB_SVC_NS" nft delete table inet lab >/dev/null 2>&1 || true
+    [ "$spec" = off ] && return 0
+    # shellcheck disable=SC2086
+    if tc -n "$LAB_SVC_NS" qdisc add dev svc0 root netem $spec 2>/dev/null; then
+        return 0
+    fi
+    # Kernels without netem: loss alone can still be had from nftables.
+    if [[ "$spec" =~ ^loss\ +([0-9]+)%$ ]]; then
+        pct=${BASH_REMATCH[1]}
+        local rule="numgen random mod 100 < $pct drop"
+        [ "$pct" -lt 100 ] || rule=drop
+        ip netns exec "$LAB_SVC_NS" nft -f - <<EOF
+table inet lab {
+    chain out {
+        type filter hook output priority 0;
+        ip daddr 10.77.0.0/16 $rule
+    }
+}
+EOF
+        return 0
+    fi
+    echo "lab: this kernel has no netem; only 'loss N%' can be emulated here" >&2
+    return 2
+}
+
+cmd_up() {
+    need_root
+    local id="" netem=""
+    agents=all
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --id) id=$2; shift 2 ;;
+            --agents) agents=$2; shift 2 ;;
+            --netem) netem=$2; shift 2 ;;
+            *) die "unknown option $1" ;;
+        esac
+    done
+    [ -n "$id" ] || id=z$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')
+    [[ "$id" =~ ^[A-Za-z0-9_]{1,10}$ ]] || die "bad id '$id' (1-10 letters and digits)"
+    LAB_DIR=$(labdir "$id")
+    [ ! -e "$LAB_DIR" ] || die "lab '$id' exists"
+    mkdir -p "$LAB_DIR"
+    chmod 0755 "$LAB_DIR"
+    LAB_SVC_NS=$id-svc
+    LAB_LAN_NS=$id-lan
+    cat >"$LAB_DIR/env" <<EOF
+LAB_ID=$id
+LAB_DIR=$LAB_DIR
+LAB_SVC_NS=$LAB_SVC_NS
+LAB_LAN_NS=$LAB_LAN_NS
+LAB_SVC_ADDR=$SVC_ADDR
+LAB_SNMPD=$SNMPD_ADDR
+LAB_TRAPD=$TRAPD_ADDR
+LAB_TRAP_LOG=$LAB_DIR/traps.log
+LAB_BACKSTEP=$BACKSTEP_ADDR
+LAB_DEAD=$DEAD_ADDR
+EOF
+    # From here on a failure takes down what was started.
+    trap 'cmd_down "$id" >/dev/null 2>&1 || true' EXIT
+    ip netns add "$LAB_SVC_NS"
+    ip netns add "$LAB_LAN_NS"
+    ip -n "$LAB_SVC_NS" link set lo up
+    ip -n "$LAB_LAN_NS" link set lo up
+    ip -n "$LAB_LAN_NS" link add br0 type bridge
+    ip -n "$LAB_SVC_NS" link add svc0 type veth peer name lan0 netns "$LAB_LAN_NS"
+    ip -n "$LAB_LAN_NS" link set lan0 master br0
+    ip -n "$LAB_SVC_NS" addr add "$SVC_ADDR/16" dev svc0
+    ip -n "$LAB_LAN_NS" addr add "$LAN_ADDR/16" dev br0
+    ip -n "$LAB_SVC_NS" link set svc0 up
+    ip -n "$LAB_LAN_NS" link set lan0 up
+    ip -n "$LAB_LAN_NS" link set br0 up
+    # Start every agent, then wait for each to answer.
+    start_snmpsim
+    if wanted snmpd; then start_snmpd; fi
+    if wanted trapd; then start_trapd; fi
+    if wanted backstep; then start_backstep; fi
+    ready_snmpsim
+    if wanted snmpd; then ready_snmpd; fi
+    if wanted trapd; then ready_trapd; fi
+    if wanted backstep; then ready_backstep; fi
+    if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
+    trap - EXIT
+    cat "$LAB_DIR/env"
+}
+
+cmd_down() {
+    local id=$1 dir pidfile pid
+    dir=$(labdir "$id")
+    for pidfile in "$dir"/*.pid; do
+        [ -f "$pidfile" ] || continue
+        pid=$(cat "$pidfile")
+        kill "$pid" 2>/dev/null || true
+    done
+    for pidfile in "$dir"/*.pid; do
+        [ -f "$pidfile" ] || continue
+        pid=$(cat "$pidfile")
+        for _ in 1 2 3 4 5 6 7 8 9 10; do alive "$pid" || break; sleep 0.1; done
+        if alive "$pid"; then kill -9 "$pid" 2>/dev/null || true; fi
+    done
+    ip netns del "$id-svc" 2>/dev/null || true
+    ip netns del "$id-lan" 2>/dev/null || true
+    if [ -n "${LAB_KEEP:-}" ]; then
+        echo "lab: kept $dir"
+    else
+        rm -rf "$dir"
+    fi
+}
+
+cmd_status() {
+    load_env "$1"
+    echo "== $LAB_SVC_NS addresses"; ip -n "$LAB_SVC_NS" -br addr
+    echo "== $LAB_SVC_NS routes"; ip -n "$LAB_SVC_NS" route
+    echo "== $LAB_LAN_NS addresses"; ip -n "$LAB_LAN_NS" -br addr
+    echo "== $LAB_LAN_NS routes"; ip -n "$LAB_LAN_NS" route
+    echo "== agents"
+    local pidfile
+    for pidfile in "$LAB_DIR"/*.pid; do
+        [ -f "$pidfile" ] || continue
+        if alive "$(cat "$pidfile")"; then s=running; else s=dead; fi
+        echo "$(basename "$pidfile" .pid) $(cat "$pidfile") $s"
+    done
+    echo "== impairment"; tc -n "$LAB_SVC_NS" qdisc show dev svc0
+    ip netns exec "$LAB_SVC_NS" nft list ruleset 2>/dev/null || true
+}
+
+cmd_exec() {
+    load_env "$1"; shift
+    set -a; . "$LAB_DIR/env"; set +a
+    exec ip netns exec "$LAB_SVC_NS" "$@"
+}
+
+cmd_run() {
+    local opts=() rc=0 out id
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do opts+=("$1"); shift; done
+    [ "${1:-}" = -- ] && shift
+    [ $# -gt 0 ] || die "run: no command"
+    need_root
+    out=$(cmd_up "${opts[@]}") || exit $?
+    id=$(sed -n 's/^LAB_ID=//p' <<<"$out")
+    ( cmd_exec "$id" "$@" ) || rc=$?
+    cmd_down "$id"
+    return $rc
+}
+
+case "${1:-}" in
+    up) shift; cmd_up "$@" ;;
+    down) need_root; cmd_down "$2" ;;
+    status) cmd_status "$2" ;;
+    exec) shift; cmd_exec "$@" ;;
+    netem) need_root; cmd_netem "$2" "$3" ;;
+    run) shift; cmd_run "$@" ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+esac
