@@ -14,6 +14,9 @@ PACKAGES=(
   iproute2 procps util-linux systemd
   # the lab: simulated agents and trap receiver
   snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
+  # DHCP leases: JSON answers, the control agent's client, a lab server;
+  # tcpdump watches the ARP sweep in the lab
+  nlohmann-json3-dev curl kea-dhcp4-server kea-ctrl-agent tcpdump
 )
 
 missing=()
