@@ -1,0 +1,100 @@
+#include "service/scan/ScanNamesThread.h"
+
+#include "common/SettingsEntries.h"
+#include "common/ZandrelDoc.h"
+#include "platform/NameLookup.h"
+#include "service/RunState.h"
+#include "service/ZandrelFrm.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::chrono::milliseconds kPassPause {10000};
+constexpr std::chrono::milliseconds kRecordPause {1};
+
+// The keys and look-up addresses of a map's records, copied under the
+// database lock; an empty address marks a record that is skipped.
+template <class F>
+std::vector<std::pair<std::string, std::string>> Collect(CZandrelFrm& frm, CDbMap& map, F&& fnAddress)
+{
+    std::vector<std::pair<std::string, std::string>> arr;
+    std::lock_guard lock(frm.m_csDatabase);
+    arr.reserve(map.GetCount());
+    for (auto [strKey, pItem] : map)
+        arr.emplace_back(strKey, fnAddress(*pItem));
+    return arr;
+}
+
+} // namespace
+
+std::string CScanNamesThread::DeviceAddress(const CDbItem& device, const CZandrelDoc& doc)
+{
+    const std::string& strList = device.m_strIpList;
+    size_t nSemi = strList.find(';');
+    if (nSemi == std::string::npos)
+        return strList;
+    if (auto strPreferred = FindKeyValue(doc.m_arrPreferredAddresses, device.m_strMac))
+        return *strPreferred;
+    return strList.substr(0, nSemi);
+}
+
+std::string CScanNamesThread::NodeAddress(const std::string& strNodeIp)
+{
+    std::string strAddress = strNodeIp.substr(0, strNodeIp.find(';'));
+    return strAddress.substr(0, strAddress.find('('));
+}
+
+void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
+{
+    CZandrelFrm& frm = *m_pFrm;
+    auto arrDevices = Collect(frm, *m_pmapDevices, [&](const CDbItem& d) {
+        return d.m_bRemoved || d.m_strIpList.empty() ? std::string() : DeviceAddress(d, doc);
+    });
+    for (const auto& [strKey, strAddress] : arrDevices) {
+        if (!CRunState::IsRunning())
+            return;
+        std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
+        if (!strName.empty()) {
+            std::lock_guard lock(frm.m_csDatabase);
+            if (CDbItem* pDevice = m_pmapDevices->Lookup(strKey))
+                pDevice->m_strName = strName;
+        }
+        std::this_thread::sleep_for(kRecordPause);
+    }
+
+    auto arrNodes = Collect(frm, *m_pmapNodes, [](const CDbItem& n) {
+        return n.m_bNodeRemoved || n.m_strNodeIp.empty() ? std::string() : NodeAddress(n.m_strNodeIp);
+    });
+    for (const auto& [strKey, strAddress] : arrNodes) {
+        if (!CRunState::IsRunning())
+            return;
+        std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
+        if (!strName.empty()) {
+            std::lock_guard lock(frm.m_csDatabase);
+            if (CDbItem* pNode = m_pmapNodes->Lookup(strKey))
+                pNode->m_strNodeName = strName;
+        }
+        std::this_thread::sleep_for(kRecordPause);
+    }
+}
+
+void CScanNamesThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+        if (!pDoc->m_bScanNames) {
+            m_pFrm->m_scanStatus.Stopped(ScanGroup::Names, m_pFrm->Now());
+        } else {
+            int64_t t0 = m_pFrm->Now();
+            m_pFrm->m_scanStatus.PassStarted(ScanGroup::Names, t0);
+            ScanOnce(*pDoc);
+            m_pFrm->m_scanStatus.PassEnded(ScanGroup::Names, t0, m_pFrm->Now());
+        }
+        CRunState::SleepWhileRunning(kPassPause);
+    }
+}
