@@ -1,6 +1,10 @@
 #include "common/Archive.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/TextConversion.h"
 
@@ -17,11 +21,76 @@ CArchive CArchive::ForWriting(std::string strFileName) {
   return ar;
 }
 
+CArchive CArchive::ForWritingFile(int fd, std::string strFileName) {
+  CArchive ar(true, std::move(strFileName));
+  ar.m_fd = fd;
+  ar.m_strBytes.reserve(2 * nFileBufferSize);
+  return ar;
+}
+
 CArchive CArchive::ForReading(const void* pData, size_t nSize, std::string strFileName) {
   CArchive ar(false, std::move(strFileName));
   ar.m_pCur = static_cast<const unsigned char*>(pData);
   ar.m_pEnd = ar.m_pCur + nSize;
   return ar;
+}
+
+CArchive CArchive::ForReadingFile(int fd, uint64_t nFileSize, std::string strFileName) {
+  CArchive ar(false, std::move(strFileName));
+  ar.m_fd = fd;
+  ar.m_nFileLeft = nFileSize;
+  ar.m_pBuffer = std::make_unique_for_overwrite<unsigned char[]>(nFileBufferSize);
+  ar.m_pCur = ar.m_pEnd = ar.m_pBuffer.get();
+  return ar;
+}
+
+// Moves the bytes at hand to the start of the buffer and reads from the file
+// behind them until n bytes are at hand.
+void CArchive::Refill(size_t n) {
+  size_t nAtHand = static_cast<size_t>(m_pEnd - m_pCur);
+  if (n > GetBytesLeft() || m_fd < 0)
+    ThrowEndOfFile();
+  unsigned char* pBuffer = m_pBuffer.get();
+  std::memmove(pBuffer, m_pCur, nAtHand);
+  m_pCur = pBuffer;
+  m_pEnd = pBuffer + nAtHand;
+  while (static_cast<size_t>(m_pEnd - m_pCur) < n) {
+    size_t nWanted = static_cast<size_t>(std::min<uint64_t>(nFileBufferSize - nAtHand, m_nFileLeft));
+    ssize_t nRead = ::read(m_fd, pBuffer + nAtHand, nWanted);
+    if (nRead < 0 && errno == EINTR)
+      continue;
+    if (nRead < 0)
+      throw CArchiveException(CArchiveException::fileError,
+                              "cannot read " + m_strFileName + ": " + std::strerror(errno));
+    if (nRead == 0) {
+      m_nFileLeft = 0;  // the file became shorter while it was read
+      ThrowEndOfFile();
+    }
+    nAtHand += static_cast<size_t>(nRead);
+    m_nFileLeft -= static_cast<size_t>(nRead);
+    m_pEnd = pBuffer + nAtHand;
+  }
+}
+
+void CArchive::ReadBytes(char* p, size_t n) {
+  size_t nAtHand = std::min(n, static_cast<size_t>(m_pEnd - m_pCur));
+  std::memcpy(p, m_pCur, nAtHand);
+  m_pCur += nAtHand;
+  p += nAtHand;
+  n -= nAtHand;
+  // Whole buffers straight into place, then the rest through the buffer.
+  while (n >= nFileBufferSize) {
+    Refill(nFileBufferSize);
+    std::memcpy(p, m_pCur, nFileBufferSize);
+    m_pCur += nFileBufferSize;
+    p += nFileBufferSize;
+    n -= nFileBufferSize;
+  }
+  if (n > 0) {
+    Refill(n);
+    std::memcpy(p, m_pCur, n);
+    m_pCur += n;
+  }
 }
 
 void CArchive::ThrowEndOfFile() {
@@ -40,7 +109,7 @@ void CArchive::WriteWord(uint16_t w) {
 
 uint16_t CArchive::ReadWord() {
   if (m_pEnd - m_pCur < 2)
-    ThrowEndOfFile();
+    Refill(2);
   uint16_t w = static_cast<uint16_t>(m_pCur[0] | m_pCur[1] << 8);
   m_pCur += 2;
   return w;
@@ -89,17 +158,22 @@ size_t CArchive::ReadTextLength(bool& bWide) {
 void CArchive::ReadString(std::string& str) {
   bool bWide;
   size_t n = ReadTextLength(bWide);
-  size_t nLeft = GetBytesLeft();
-  if (!bWide) {
-    if (n > nLeft)
-      ThrowEndOfFile();
+  if (!bWide && n <= static_cast<size_t>(m_pEnd - m_pCur)) {
     str.assign(reinterpret_cast<const char*>(m_pCur), n);
     m_pCur += n;
+    return;
+  }
+  // Checked before anything is allocated for the text.
+  uint64_t nBytes = bWide ? 2 * static_cast<uint64_t>(n) : n;
+  if (nBytes > GetBytesLeft())
+    ThrowEndOfFile();
+  if (!bWide) {
+    str.resize(n);
+    ReadBytes(str.data(), n);
   } else {
-    if (n > nLeft / 2)
-      ThrowEndOfFile();
-    str = Utf16LeToUtf8(m_pCur, n);
-    m_pCur += 2 * n;
+    std::string strUtf16(nBytes, '\0');
+    ReadBytes(strUtf16.data(), nBytes);
+    str = Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(strUtf16.data()), n);
   }
 }
 
@@ -180,20 +254,21 @@ void CArchive::WriteObject(const CObject* pObject) {
     WriteWord(wNullTag);
     return;
   }
-  auto it = m_mapStoredObjects.find(pObject);
-  if (it != m_mapStoredObjects.end()) {
-    if (it->second <= 0x7FFE) {
-      WriteWord(static_cast<uint16_t>(it->second));
+  if (uint32_t nIndex = m_tableStoredObjects.Find(pObject)) {
+    if (nIndex <= 0x7FFE) {
+      WriteWord(static_cast<uint16_t>(nIndex));
     } else {
       WriteWord(wBigObjectTag);
-      WriteRaw32(it->second);
+      WriteRaw32(nIndex);
     }
     return;
   }
   WriteClassReference(pObject->GetRuntimeClass());
-  m_mapStoredObjects.emplace(pObject, NextIndex());
+  m_tableStoredObjects.Add(pObject, NextIndex());
   // Storing reads the object only; Serialize serves both directions.
   const_cast<CObject*>(pObject)->Serialize(*this);
+  if (m_fd >= 0 && m_strBytes.size() >= nFileBufferSize)
+    Flush();
 }
 
 const CRuntimeClass* CArchive::ReadNewClass() {
@@ -203,6 +278,8 @@ const CRuntimeClass* CArchive::ReadNewClass() {
     throw CArchiveException(CArchiveException::badClass, "class name longer than 63 bytes");
   if (nLength > GetBytesLeft())
     throw CArchiveException(CArchiveException::badClass, "class name cut short");
+  if (static_cast<size_t>(m_pEnd - m_pCur) < nLength)
+    Refill(nLength);
   std::string_view strName(reinterpret_cast<const char*>(m_pCur), nLength);
   m_pCur += nLength;
   const CRuntimeClass* pClass = CRuntimeClass::FromName(strName);
@@ -289,6 +366,20 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pExpected) {
   NextIndex();
   pObject->Serialize(*this);
   return pObject.release();
+}
+
+void CArchive::Flush() {
+  std::string_view bytes = m_strBytes;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw CArchiveException(CArchiveException::fileError,
+                              "cannot write " + m_strFileName + ": " + std::strerror(errno));
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  m_strBytes.clear();
 }
 
 std::string CArchive::TakeBytes() {

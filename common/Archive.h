@@ -3,9 +3,10 @@
 // integers, texts with a 1, 3 or 7-byte length prefix, element counts, and
 // object references with one index space shared by classes and objects.
 //
-// An archive works on memory: a writer collects the bytes (TakeBytes), a
-// reader walks a byte range that the caller owns. ArchiveFile.h reads and
-// writes whole files around it.
+// A reader walks a byte range that the caller owns, or streams a regular
+// file through a 64 KiB buffer. A writer collects the bytes in memory
+// (TakeBytes), or streams them to a file through a 64 KiB buffer.
+// ArchiveFile.h opens, reads and replaces files around it.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/ArchiveException.h"
+#include "common/ObjectIndexTable.h"
 #include "common/Object.h"
 
 class CArchive {
@@ -32,8 +33,15 @@ public:
   // A writer collecting bytes in memory; the name is that of the file the
   // bytes are meant for (the data files select their content by it).
   static CArchive ForWriting(std::string strFileName = {});
+  // A writer streaming to the open file descriptor fd (not closed here);
+  // call Flush after the last value.
+  static CArchive ForWritingFile(int fd, std::string strFileName);
   // A reader over size bytes at data; the bytes must outlive the archive.
   static CArchive ForReading(const void* pData, size_t nSize, std::string strFileName = {});
+  // A reader streaming the open regular file fd (not closed here) from its
+  // current position; it reads at most the nFileSize bytes the file had when
+  // it was opened.
+  static CArchive ForReadingFile(int fd, uint64_t nFileSize, std::string strFileName);
 
   CArchive(CArchive&&) noexcept;
   CArchive& operator=(CArchive&&) noexcept;
@@ -44,7 +52,7 @@ public:
   // Name of the file given at creation (may be a path or empty).
   const std::string& GetFileName() const { return m_strFileName; }
   // Reader: bytes not read yet.
-  size_t GetBytesLeft() const { return static_cast<size_t>(m_pEnd - m_pCur); }
+  uint64_t GetBytesLeft() const { return static_cast<size_t>(m_pEnd - m_pCur) + m_nFileLeft; }
 
   // 32-bit integers (int, BOOL, DWORD).
   void WriteInt(int32_t n) { WriteRaw32(static_cast<uint32_t>(n)); }
@@ -104,8 +112,10 @@ public:
   // An array of texts: the count, then the texts in index order.
   void Io(std::vector<std::string>& arr);
 
-  // Writer: the finished bytes; the archive is empty afterwards.
+  // Writer in memory: the finished bytes; the archive is empty afterwards.
   std::string TakeBytes();
+  // Writer to a file: writes the bytes still buffered. Throws fileError.
+  void Flush();
 
 private:
   CArchive(bool bStoring, std::string strFileName);
@@ -117,7 +127,7 @@ private:
   }
   uint32_t ReadRaw32() {
     if (m_pEnd - m_pCur < 4)
-      ThrowEndOfFile();
+      Refill(4);
     const unsigned char* p = m_pCur;
     m_pCur += 4;
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -125,9 +135,14 @@ private:
   }
   uint8_t ReadByte() {
     if (m_pCur == m_pEnd)
-      ThrowEndOfFile();
+      Refill(1);
     return *m_pCur++;
   }
+  // Makes at least n bytes (at most the buffer's size) available at m_pCur;
+  // throws endOfFile when the archive has fewer.
+  void Refill(size_t n);
+  // Copies the next n bytes to p; the caller has checked GetBytesLeft.
+  void ReadBytes(char* p, size_t n);
   size_t ReadTextLength(bool& bWide);
   uint32_t NextIndex();
   void WriteClassReference(const CRuntimeClass* pClass);
@@ -143,14 +158,19 @@ private:
   std::string m_strFileName;
   uint32_t m_nNextIndex = 1;  // the next index of the shared space
 
+  static constexpr size_t nFileBufferSize = 65536;
+  int m_fd = -1;  // the file read or written, or -1 in memory
+
   // Writer.
-  std::string m_strBytes;
-  std::unordered_map<const CObject*, uint32_t> m_mapStoredObjects;
+  std::string m_strBytes;  // everything written, or what awaits the file
+  CObjectIndexTable m_tableStoredObjects;
   std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_arrStoredClasses;
 
   // Reader.
-  const unsigned char* m_pCur = nullptr;
+  const unsigned char* m_pCur = nullptr;  // the bytes at hand
   const unsigned char* m_pEnd = nullptr;
+  uint64_t m_nFileLeft = 0;  // bytes of the file not read into the buffer yet
+  std::unique_ptr<unsigned char[]> m_pBuffer;
   // Indices that name classes, ascending; every other assigned index names
   // an object.
   std::vector<std::pair<uint32_t, const CRuntimeClass*>> m_arrLoadedClasses;

@@ -87,6 +87,29 @@ std::string FolderOf(const std::string& strPath) {
   return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
 }
 
+int CreateTemporary(const std::string& strTmpPath) {
+  int fd = ::open(strTmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
+  if (fd < 0)
+    ThrowFileError("cannot create", strTmpPath, errno);
+  return fd;
+}
+
+// Flushes and closes the written temporary file, renames it over the final
+// name and flushes the folder.
+void Publish(int fdTmp, const std::string& strTmpPath, const std::string& strPath) {
+  CFd fd(fdTmp);
+  if (::fsync(fd.Get()) != 0)
+    ThrowFileError("cannot flush", strTmpPath, errno);
+  if (::close(fd.Release()) != 0)
+    ThrowFileError("cannot close", strTmpPath, errno);
+  if (::rename(strTmpPath.c_str(), strPath.c_str()) != 0)
+    ThrowFileError("cannot replace", strPath, errno);
+  std::string strFolder = FolderOf(strPath);
+  CFd fdFolder(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fdFolder.Get() < 0 || ::fsync(fdFolder.Get()) != 0)
+    ThrowFileError("cannot flush folder", strFolder, errno);
+}
+
 }  // namespace
 
 std::string FileNameOf(const std::string& strPath) {
@@ -111,45 +134,28 @@ bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchi
   CFd fd(OpenForReading(strPath));
   if (fd.Get() < 0)
     return false;
-  // Read straight into an uninitialised buffer: large files load faster.
-  size_t nCapacity = KnownSize(fd.Get(), strPath) + 1;
-  auto pBytes = std::make_unique_for_overwrite<char[]>(nCapacity);
-  size_t nSize = ReadFully(fd.Get(), pBytes.get(), nCapacity, strPath);
-  while (nSize == nCapacity) {
-    size_t nLarger = nCapacity * 2 + 65536;
-    auto pLarger = std::make_unique_for_overwrite<char[]>(nLarger);
-    std::memcpy(pLarger.get(), pBytes.get(), nSize);
-    pBytes = std::move(pLarger);
-    nCapacity = nLarger;
-    nSize += ReadFully(fd.Get(), pBytes.get() + nSize, nCapacity - nSize, strPath);
-  }
-  ::close(fd.Release());
-  CArchive ar = CArchive::ForReading(pBytes.get(), nSize, FileNameOf(strPath));
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0)
+    ThrowFileError("cannot examine", strPath, errno);
+  if (!S_ISREG(st.st_mode))
+    ThrowFileError("not a regular file:", strPath, EINVAL);
+  CArchive ar = CArchive::ForReadingFile(fd.Get(), static_cast<uint64_t>(st.st_size), FileNameOf(strPath));
   fnLoad(ar);
   return true;
 }
 
 void WriteFileAtomically(const std::string& strPath, std::string_view bytes, const std::string& strTmpPath) {
-  CFd fd(::open(strTmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640));
-  if (fd.Get() < 0)
-    ThrowFileError("cannot create", strTmpPath, errno);
+  CFd fd(CreateTemporary(strTmpPath));
   WriteFully(fd.Get(), bytes, strTmpPath);
-  if (::fsync(fd.Get()) != 0)
-    ThrowFileError("cannot flush", strTmpPath, errno);
-  if (::close(fd.Release()) != 0)
-    ThrowFileError("cannot close", strTmpPath, errno);
-  if (::rename(strTmpPath.c_str(), strPath.c_str()) != 0)
-    ThrowFileError("cannot replace", strPath, errno);
-  std::string strFolder = FolderOf(strPath);
-  CFd fdFolder(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fdFolder.Get() < 0 || ::fsync(fdFolder.Get()) != 0)
-    ThrowFileError("cannot flush folder", strFolder, errno);
+  Publish(fd.Release(), strTmpPath, strPath);
 }
 
 void SaveArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnStore,
                      const std::string& strTmpPath) {
   std::string strTmp = strTmpPath.empty() ? strPath + ".tmp" : strTmpPath;
-  CArchive ar = CArchive::ForWriting(FileNameOf(strTmp));
+  CFd fd(CreateTemporary(strTmp));
+  CArchive ar = CArchive::ForWritingFile(fd.Get(), FileNameOf(strTmp));
   fnStore(ar);
-  WriteFileAtomically(strPath, ar.TakeBytes(), strTmp);
+  ar.Flush();
+  Publish(fd.Release(), strTmp, strPath);
 }

@@ -17,10 +17,10 @@ std::string FileNameOf(const std::string& strPath);
 // read for another reason.
 bool ReadWholeFile(const std::string& strPath, std::string& strBytes);
 
-// Reads the whole file and runs fnLoad over a reading archive on its bytes.
-// Returns false when the file does not exist (fnLoad is not called). Throws
-// CArchiveException on a file error and whatever fnLoad throws, for example
-// on malformed content.
+// Opens the file and runs fnLoad over an archive that reads it. Returns
+// false when the file does not exist (fnLoad is not called). Throws
+// CArchiveException when it is not a regular file or cannot be read, and
+// whatever fnLoad throws, for example on malformed content.
 bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad);
 
 // Writes the bytes to strTmpPath (created with mode 0640, never through a
@@ -30,8 +30,9 @@ bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchi
 // rewrites it.
 void WriteFileAtomically(const std::string& strPath, std::string_view bytes, const std::string& strTmpPath);
 
-// Runs fnStore over a writing archive named after the temporary file
-// (strPath followed by ".tmp" unless given) and writes the bytes with
-// WriteFileAtomically. Nothing is written when fnStore throws.
+// Runs fnStore over an archive that writes the temporary file (strPath
+// followed by ".tmp" unless given; the archive is named after it), then
+// replaces strPath as WriteFileAtomically does. When fnStore throws, the
+// final file is left as it was.
 void SaveArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnStore,
                      const std::string& strTmpPath = {});

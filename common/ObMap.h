@@ -160,6 +160,7 @@ public:
       RemoveAll();
       // An entry takes at least a one-byte key and a two-byte tag.
       uint32_t nCount = ar.ReadCount(3);
+      m_table.reserve(nCount);
       std::string strKey;
       for (uint32_t i = 0; i < nCount; ++i) {
         ar.ReadString(strKey);
