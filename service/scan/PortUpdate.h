@@ -1,0 +1,73 @@
+#pragma once
+// What one row of a device's interface table does to its port record: the
+// port state alerts, the utilisation, error and broadcast rates from the
+// counters of the previous poll, the threshold alerts by severity band, the
+// maxima, and the record's other fields. The worker fetches the extra values
+// of a row (high speed, broadcast counter, the device's own bit rates) and
+// calls these with the time of the poll; nothing here does input or output.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CDbItem;
+class CZandrelDoc;
+
+// One interface row and what the worker's own queries added to it.
+struct PortSample {
+    // The row's value texts as the walk returned them.
+    std::string strIfIndex;
+    std::string strDescr;
+    std::string strType;
+    std::string strSpeed; // ifSpeed, or the high speed in bit/s when that answered
+    std::string strPhysAddress;
+    std::string strAdminStatus;
+    std::string strOperStatus;
+    std::string strLastChange;
+    std::string strInOctets;
+    std::string strInErrors;
+    std::string strOutOctets;
+    // ifInBroadcastPkts, else ifInNUcastPkts; empty when neither answered.
+    std::string strBcastPkts;
+    // The device's own input and output bit rates of the interface.
+    bool bVendorRates = false;
+    double dVendorInBits = 0;
+    double dVendorOutBits = 0;
+    // The device's sysUpTime (hundredths of a second) read with the row; -1
+    // when unknown.
+    int64_t nUpTime = -1;
+};
+
+// An alert the update asks for; its source is the port key.
+struct PortAlert {
+    int nSeverity = 0;
+    std::string strKind;
+    std::string strType;
+    std::string strBefore;
+    std::string strCurrent;
+};
+
+// ifAdminStatus 1, 2, 3 as "up", "down", "testing"; anything else empty.
+std::string GetAdminText(std::string_view strAdminStatus);
+
+// Whether the row's speed asks for ifHighSpeed (above 1,000,000,000).
+bool NeedsHighSpeed(std::string_view strSpeed);
+
+// Whether the device reports its own bit rate per interface.
+bool HasVendorBitRates(std::string_view strSysObjectId);
+
+// Updates an existing port of the device strDevice from a sample taken at
+// second now; the alerts to raise are appended to alerts in order.
+//
+// A metric gets a new value only while the port is up and time has passed
+// since its last poll. Counters that went down count as one wrap when that
+// fits the port's speed, else give no value; after a device restart (its
+// uptime is shorter than the time since the last poll) the counters give no
+// value at all. A metric without a new value keeps its rate and level and
+// raises nothing.
+void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSample& sample, const CZandrelDoc& doc,
+                      int64_t now, std::vector<PortAlert>& alerts);
+
+// A new port record of the device from its first sample: no rates, no alerts.
+std::unique_ptr<CDbItem> NewPortRecord(const std::string& strDevice, const PortSample& sample, int64_t now);
