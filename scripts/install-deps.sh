@@ -17,6 +17,8 @@ PACKAGES=(
   # DHCP leases: JSON answers, the control agent's client, a lab server;
   # tcpdump watches the ARP sweep in the lab
   nlohmann-json3-dev curl kea-dhcp4-server kea-ctrl-agent tcpdump
+  # logged-on users through rpcclient; a Samba server in the lab
+  smbclient samba samba-common-bin
 )
 
 missing=()
