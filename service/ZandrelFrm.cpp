@@ -1,11 +1,35 @@
 #include "service/ZandrelFrm.h"
 
+#include "common/ArchiveClasses.h"
+#include "common/ServiceSettingsFile.h"
+#include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
 #include "service/RunState.h"
 #include "service/ServiceThreads.h"
 
-CZandrelFrm::CZandrelFrm() = default;
+#include <ctime>
+
+CZandrelFrm::CZandrelFrm()
+    : m_fnNow([] { return static_cast<int64_t>(std::time(nullptr)); }),
+      m_plistPortHistory(std::make_unique<CPortHistoryList>()),
+      m_pmapNodes(std::make_unique<CDbMap>()),
+      m_pmapPorts(std::make_unique<CDbMap>()),
+      m_pmapAlerts(std::make_unique<CAlertMap>()),
+      m_pmapRoutes(std::make_unique<CRouteMap>()),
+      m_pmapDevices(std::make_unique<CDbMap>()),
+      m_pmapRunQueue(std::make_unique<CAlertMap>()),
+      m_pmapTrapQueue(std::make_unique<CAlertMap>()),
+      m_pmapDeviceScans(std::make_unique<CDeviceScanMap>()),
+      m_pmapEmailQueue(std::make_unique<CAlertMap>()),
+      m_pmapReportAlerts(std::make_unique<CAlertMap>()),
+      m_pmapSyslogQueue(std::make_unique<CAlertMap>()),
+      m_pmapSwitchScans(std::make_unique<CSwitchScanMap>()),
+      m_pmapPortsByMac(std::make_unique<CPortsByMacMap>()),
+      m_pDoc(std::make_shared<const CZandrelDoc>())
+{
+    RegisterServiceClasses();
+}
 
 CZandrelFrm::~CZandrelFrm()
 {
@@ -44,14 +68,51 @@ void CZandrelFrm::SetDoc(std::shared_ptr<const CZandrelDoc> pDoc)
 
 void CZandrelFrm::StartUp()
 {
-    m_strVersion = "3.6";
+    m_strVersion = kZandrelVersion;
     m_strProgramFolder = zpath::StateDir();
     m_strDataFolder = zpath::HandoffDir();
+    OpenSettings();
+    ApplySettingsRequests();
+    LoadDataFiles();
+    Housekeeping();
+}
+
+// Reads the settings file, or creates it with the first-run values; a file
+// that cannot be read leaves the defaults of an empty document in force.
+void CZandrelFrm::OpenSettings()
+{
+    auto pDoc = std::make_shared<CZandrelDoc>();
+    pDoc->m_strVersion = m_strVersion;
+    ServiceOpenSettings(*pDoc, m_strProgramFolder);
+    SetDoc(std::move(pDoc));
+}
+
+void CZandrelFrm::LoadDataFiles()
+{
+    LoadAlerts();
+    LoadDatabase();
+    LoadSwitchScans();
+    LoadDeviceScans();
+    LoadPortHistory();
+    LoadReportAlerts();
+}
+
+void CZandrelFrm::Housekeeping()
+{
+    PurgeDevices();
+    PurgeRoutes();
+    IndexPorts();
+    PurgeNodes();
+    PurgeAlerts();
 }
 
 void CZandrelFrm::Run()
 {
     StartUp();
+    // A stop during start-up: nothing was started, and a load it cut short
+    // must not be saved.
+    if (!CRunState::IsRunning())
+        return;
     StartThreads();
     m_bReady.store(true, std::memory_order_release);
 
@@ -91,8 +152,4 @@ void CZandrelFrm::StopThreads()
     m_bAllThreadsEnded.store(bAll);
     if (!bAll)
         LogEvent("Some threads did not end within %lld ms", static_cast<long long>(kStopBound.count()));
-}
-
-void CZandrelFrm::SaveDataFiles()
-{
 }

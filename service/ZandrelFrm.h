@@ -15,10 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "common/DataFiles.h"
+#include "service/Collections.h"
+#include "service/DataFile.h"
 #include "service/ScanStatus.h"
 #include "service/ServiceThread.h"
 
+class CArchive;
 class CZandrelDoc;
+struct CDataSnapshot;
 
 class CZandrelFrm {
 public:
@@ -54,8 +59,77 @@ public:
     // the service module before Start().
     std::function<void()> m_pfnRequestRestart;
 
-    // Saves every data file that the ten-second loop saves.
+    // --- Data files (all in m_strProgramFolder) ---------------------------
+    // Stores or loads the collections that the archive's file name selects
+    // (common/DataFiles.h). The caller holds the locks of that content, or
+    // runs before any other thread.
+    void Serialize(CArchive& ar);
+    // Loads at start-up. A missing file leaves its collection empty; a file
+    // that cannot be read whole keeps what was read (database, alert log,
+    // port history) or empties its map (the others), and is renamed aside
+    // before its first save.
+    void LoadAlerts();
+    void LoadDatabase();
+    void LoadSwitchScans();
+    void LoadDeviceScans();
+    void LoadPortHistory();
+    void LoadReportAlerts();
+    // Saves. Each copies its content under the content's lock (after the
+    // ageing or pruning of that file), writes it after releasing the lock,
+    // and skips content that is on disk already.
+    void SaveScanStatus();
+    void SaveAlerts();
+    void SaveDatabase();
+    void SaveSwitchScans();
+    void SaveDeviceScans();
+    void SaveReportAlerts();
+    // Called by the port scanner, the only thread that changes the history.
+    void SavePortHistory();
+    // Saves every data file that the ten-second loop saves, in its order.
     void SaveDataFiles();
+
+    // --- Database update operations (each under m_csDatabase) -------------
+    // Inserts the record under the key unless the key is present; returns
+    // the record that the map holds under the key afterwards (the given one
+    // is deleted when another was there). Records leave the maps only
+    // through the start-up purges, so a record returned stays valid.
+    CDbItem* AddDevice(const std::string& strKey, std::unique_ptr<CDbItem> pDevice);
+    CDbItem* AddPort(const std::string& strKey, std::unique_ptr<CDbItem> pPort);
+    CDbItem* AddNode(const std::string& strMac, std::unique_ptr<CDbItem> pNode);
+    void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime,
+                                  const std::string& strIpList);
+    void UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
+                    const std::string& strDevice, const std::string& strInterface,
+                    const std::string& strConnection);
+    // Start-up housekeeping, in this order, before any other thread runs.
+    void PurgeDevices();
+    void PurgeRoutes();
+    void IndexPorts();
+    void PurgeNodes();
+    void PurgeAlerts();
+    // Deletes every record of the map or of the port history.
+    template <class T>
+    static void ClearMap(CObMap<T>* pMap) { pMap->RemoveAll(); }
+    static void ClearPortHistory(CPortHistoryList* pList);
+
+    // --- Alerts -----------------------------------------------------------
+    // Raises an alert from a device (MAC) or port (MAC "/" ifIndex) source:
+    // alert log, channel queues, and the day's archive when one is set.
+    void RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
+                    const std::string& strSource, const std::string& strBefore, const std::string& strCurrent);
+    // Takes the queued alert with the smallest key (seconds, then number)
+    // out of a channel queue, under m_csAlerts; null when it is empty.
+    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey = nullptr);
+    // The settings' texts for an alert (empty when the list is too short).
+    std::string GetAlertTitle(const std::string& strType, const std::string& strCurrent) const;
+    std::string GetAlertDescription(const std::string& strType, const std::string& strCurrent) const;
+    std::string GetSeverityText(int nSeverity) const;
+
+    // The service's clock, seconds since 1970; tests put their own in.
+    std::function<int64_t()> m_fnNow;
+    int64_t Now() const { return m_fnNow(); }
+    // The pause between the tries of a load.
+    std::chrono::milliseconds m_loadRetryWait {1000};
 
     // How long the stop waits for the other threads to end.
     static constexpr std::chrono::milliseconds kStopBound {5000};
@@ -69,9 +143,30 @@ public:
     std::atomic<int> m_bTestEmailAlert {0};
     std::atomic<int> m_bTestSyslogAlert {0};
 
+    int m_nAlertSeq = 0;            // keys issued within m_strAlertKeyTime; m_csAlerts
     std::string m_strDataFolder;    // where the viewer hands settings over
     std::string m_strVersion;       // "3.6", written into the settings
+    std::string m_strAlertKeyTime;  // "%ld" second of the last alert key; m_csAlerts
     std::string m_strProgramFolder; // the state folder: settings and data files
+
+    // The collections (created with the worker, never replaced).
+    std::unique_ptr<CPortHistoryList> m_plistPortHistory; // newest first; its one writer is the port scanner
+    std::unique_ptr<CDbMap> m_pmapNodes;             // node MAC to node; m_csDatabase
+    std::unique_ptr<CDbMap> m_pmapPorts;             // port key to port; m_csDatabase
+    std::unique_ptr<CAlertMap> m_pmapAlerts;         // the alert log; m_csAlerts
+    std::unique_ptr<CRouteMap> m_pmapRoutes;         // m_csDatabase
+    std::unique_ptr<CDbMap> m_pmapDevices;           // device MAC to device; m_csDatabase
+    std::unique_ptr<CAlertMap> m_pmapRunQueue;       // run-command channel; m_csAlerts
+    std::unique_ptr<CAlertMap> m_pmapTrapQueue;      // trap channel; m_csAlerts
+    std::unique_ptr<CDeviceScanMap> m_pmapDeviceScans; // m_csDeviceScans
+    std::unique_ptr<CAlertMap> m_pmapEmailQueue;     // e-mail channel; m_csAlerts
+    std::unique_ptr<CAlertMap> m_pmapReportAlerts;   // mailed alerts for the report mails; m_csReport
+    std::unique_ptr<CAlertMap> m_pmapSyslogQueue;    // syslog channel; m_csAlerts
+    std::unique_ptr<CSwitchScanMap> m_pmapSwitchScans; // m_csSwitchScans
+    std::unique_ptr<CPortsByMacMap> m_pmapPortsByMac;  // port MAC to port record; m_csDatabase
+
+    std::string m_strNextDailyReport;  // report times of the e-mail channel; m_csReport
+    std::string m_strNextWeeklyReport;
 
     std::recursive_mutex m_csDatabase;
     std::recursive_mutex m_csAlerts;
@@ -85,6 +180,36 @@ public:
 private:
     void Run();
     void StartUp();
+    void OpenSettings();
+    void LoadDataFiles();
+    void Housekeeping();
+
+    // Data files.
+    CDataFile::LoadResult LoadDataFile(CDataFile& file, std::recursive_mutex* pcsLock);
+    // Marks the state of a file just loaded as being on disk, so that it is
+    // written only once it changes.
+    void RememberLoaded(CDataFile& file);
+    void SaveDataFile(CDataFile& file);
+    // Copies what the file's name selects, each content under its lock; with
+    // bAge the ageing and pruning of that file run first.
+    CDataSnapshot TakeSnapshot(const std::string& strFileName, bool bAge);
+    void AgeDatabase(int64_t now, const CZandrelDoc& doc);
+    void AgeAlerts(int64_t now, const CZandrelDoc& doc);
+
+    // Alerts (under m_csAlerts).
+    std::string IssueAlertKey(int64_t now);
+    bool IsAlertKeyTaken(const std::string& strKey) const;
+    void QueueTestAlert(CAlertMap* pQueue, std::atomic<int>& bTestFlag);
+    void ArchiveAlert(const CZandrelDoc& doc, int64_t now, const std::string& strKey, const CAlertItem& alert);
+
+    CDataFile m_fileDatabase {DATABASE_FILE_NAME};
+    CDataFile m_fileAlerts {ALERTS_FILE_NAME};
+    CDataFile m_filePortHistory {PORT_HISTORY_FILE_NAME};
+    CDataFile m_fileScanStatus {SCAN_STATUS_FILE_NAME};
+    CDataFile m_fileSwitchScans {SWITCH_SCANS_FILE_NAME};
+    CDataFile m_fileDeviceScans {DEVICE_SCANS_FILE_NAME};
+    CDataFile m_fileReportAlerts {REPORT_ALERTS_FILE_NAME};
+    std::string m_strRefusedArchiveFolder; // logged once; m_csAlerts
     void StartThreads();
     void StopThreads();
 

@@ -31,7 +31,3 @@ void CZandrelFrm::HandleRequest(uint32_t nCode)
 
 void CZandrelFrm::ResetDatabase() {}
 void CZandrelFrm::ApplySettingsRequests() {}
-void CZandrelFrm::TestEmailAlert() {}
-void CZandrelFrm::TestTrapAlert() {}
-void CZandrelFrm::TestSyslogAlert() {}
-void CZandrelFrm::TestRunAlert() {}

@@ -1,0 +1,44 @@
+#include "common/DecimalText.h"
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+int64_t ReadDecimal(std::string_view str)
+{
+    size_t i = 0;
+    while (i < str.size() && (str[i] == ' ' || (str[i] >= '\t' && str[i] <= '\r')))
+        ++i;
+    bool bNegative = false;
+    if (i < str.size() && (str[i] == '+' || str[i] == '-')) {
+        bNegative = str[i] == '-';
+        ++i;
+    }
+    // The digits are read as a magnitude, so that the sign is applied once.
+    uint64_t nMagnitude = 0;
+    auto [ptr, ec] = std::from_chars(str.data() + i, str.data() + str.size(), nMagnitude);
+    (void)ptr;
+    constexpr uint64_t nMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (ec == std::errc::result_out_of_range || nMagnitude > nMax + (bNegative ? 1 : 0))
+        return bNegative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (ec != std::errc())
+        return 0;
+    return bNegative ? static_cast<int64_t>(0 - nMagnitude) : static_cast<int64_t>(nMagnitude);
+}
+
+std::string FormatDecimal(int64_t n)
+{
+    char buf[24];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    (void)ec;
+    return std::string(buf, ptr);
+}
+
+std::string FormatFixed(double d, int nDecimals)
+{
+    char buf[400];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, nDecimals);
+    if (ec != std::errc())
+        return {};
+    return std::string(buf, ptr);
+}

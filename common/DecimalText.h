@@ -1,0 +1,19 @@
+// Decimal texts of the data files (times "%ld", counts, percentages), read
+// and written without the locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads the text as the C library's atol does: leading blanks, an optional
+// sign, then digits up to the first other character. A text without digits
+// (an empty one included) reads as 0; a number beyond the 64-bit range reads
+// as the nearest limit.
+int64_t ReadDecimal(std::string_view str);
+
+// "%ld" of n.
+std::string FormatDecimal(int64_t n);
+
+// "%.Nf" of d with N = nDecimals.
+std::string FormatFixed(double d, int nDecimals);

@@ -1,0 +1,63 @@
+#include "service/DataFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/EventLog.h"
+#include "platform/Paths.h"
+#include "service/RunState.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
+                                      const std::function<void(const std::string&)>& fnRead,
+                                      std::chrono::milliseconds retryWait)
+{
+    const std::string strPath = zpath::Join(strFolder, m_strName);
+    std::string strFailure;
+    for (int nTry = 0; nTry < kLoadTries; ++nTry) {
+        if (nTry > 0 && !CRunState::SleepWhileRunning(retryWait))
+            break;
+        std::string bytes;
+        const int rc = zfile::ReadWhole(strPath, bytes);
+        if (rc == ENOENT)
+            return LoadResult::Missing;
+        if (rc != 0) {
+            strFailure = std::strerror(rc);
+            continue;
+        }
+        try {
+            fnRead(bytes);
+            return LoadResult::Loaded;
+        } catch (const std::exception& e) {
+            strFailure = e.what();
+        }
+    }
+    m_bRenameAside = true;
+    m_strLoadFailure = strFailure.empty() ? "stopped" : strFailure;
+    return LoadResult::Failed;
+}
+
+int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash, const std::string& bytes)
+{
+    const std::string strPath = zpath::Join(strFolder, m_strName);
+    if (m_bRenameAside) {
+        const std::string strAside = zfile::RenameAside(strPath);
+        const int nRenameError = strAside.empty() ? errno : 0;
+        if (!strAside.empty()) {
+            LogEvent("The data file %s could not be read (%s); it was kept as %s", strPath.c_str(),
+                     m_strLoadFailure.c_str(), strAside.c_str());
+        } else if (nRenameError != ENOENT) {
+            if (!m_bAsideFailureLogged)
+                LogEvent("The data file %s could not be read and cannot be renamed aside (%s); it is not saved",
+                         strPath.c_str(), std::strerror(nRenameError));
+            m_bAsideFailureLogged = true;
+            return nRenameError;
+        }
+        m_bRenameAside = false;
+    }
+    const int rc = zfile::WriteAtomic(strPath, bytes, 0640);
+    if (rc == 0)
+        m_nWrittenHash = nHash;
+    return rc;
+}

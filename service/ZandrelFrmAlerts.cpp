@@ -1,0 +1,188 @@
+// Alert raising: keys, the alert log, the channel queues, the daily archive,
+// the test alerts of the control channel and the alert texts.
+#include "service/ZandrelFrm.h"
+
+#include "common/AlertKey.h"
+#include "common/AlertSlots.h"
+#include "common/DecimalText.h"
+#include "common/SettingsEntries.h"
+#include "common/ZandrelDoc.h"
+#include "platform/EventLog.h"
+#include "service/AlertArchiveFolder.h"
+#include "service/AutoArchive.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+std::string EntryOrEmpty(const std::vector<std::string>& arr, int n)
+{
+    return n >= 0 && static_cast<size_t>(n) < arr.size() ? arr[static_cast<size_t>(n)] : std::string();
+}
+
+} // namespace
+
+// The next key: the second's text and the next number within that second.
+// A key still in use (the clock went back, or the service restarted within
+// the second) is skipped.
+std::string CZandrelFrm::IssueAlertKey(int64_t now)
+{
+    const std::string strTime = FormatDecimal(now);
+    m_nAlertSeq = strTime == m_strAlertKeyTime ? m_nAlertSeq + 1 : 0;
+    m_strAlertKeyTime = strTime;
+    std::string strKey = MakeAlertKey(strTime, m_nAlertSeq);
+    while (IsAlertKeyTaken(strKey))
+        strKey = MakeAlertKey(strTime, ++m_nAlertSeq);
+    return strKey;
+}
+
+bool CZandrelFrm::IsAlertKeyTaken(const std::string& strKey) const
+{
+    for (const CAlertMap* pMap : {m_pmapAlerts.get(), m_pmapEmailQueue.get(), m_pmapTrapQueue.get(),
+                                  m_pmapSyslogQueue.get(), m_pmapRunQueue.get()})
+        if (pMap->Lookup(strKey) != nullptr)
+            return true;
+    return false;
+}
+
+void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
+                             const std::string& strSource, const std::string& strBefore,
+                             const std::string& strCurrent)
+{
+    const auto pDoc = GetDoc();
+    std::lock_guard lock(m_csAlerts);
+    const int64_t now = Now();
+    const std::string strKey = IssueAlertKey(now);
+
+    auto pAlert = std::make_unique<CAlertItem>();
+    pAlert->m_nSeverity = nSeverity;
+    pAlert->m_strKind = strKind;
+    pAlert->m_strSource = strSource;
+    pAlert->m_strMac = strSource.substr(0, strSource.find('/'));
+    pAlert->m_strType = strType;
+    pAlert->m_strBefore = strBefore;
+    pAlert->m_strCurrent = strCurrent;
+    {
+        // m_csDatabase is taken after m_csAlerts, never the other way round.
+        std::lock_guard lockDb(m_csDatabase);
+        if (const CDbItem* pDevice = m_pmapDevices->Lookup(pAlert->m_strMac)) {
+            const std::string& strList = pDevice->m_strIpList;
+            if (strList.find(';') == std::string::npos)
+                pAlert->m_strIp = strList;
+            else if (auto strPreferred = FindKeyValue(pDoc->m_arrPreferredAddresses, pDevice->m_strMac))
+                pAlert->m_strIp = *strPreferred;
+            else
+                pAlert->m_strIp = strList.substr(0, strList.find(';'));
+            pAlert->m_strName = pDevice->m_strName.empty() ? pDevice->m_strSysName : pDevice->m_strName;
+        } else if (const CDbItem* pNode = m_pmapNodes->Lookup(pAlert->m_strMac)) {
+            pAlert->m_strIp = pNode->m_strNodeIp;
+            pAlert->m_strName = pNode->m_strNodeName;
+        }
+        if (strSource.find('/') != std::string::npos)
+            if (const CDbItem* pPort = m_pmapPorts->Lookup(strSource))
+                pAlert->m_strPort = pPort->m_strPortDescr;
+    }
+
+    const CAlertItem& alert = *m_pmapAlerts->SetAt(strKey, std::move(pAlert));
+    const std::pair<int32_t, CAlertMap*> channels[] = {
+        {pDoc->m_bEmailAlerts, m_pmapEmailQueue.get()},
+        {pDoc->m_bTrapAlerts, m_pmapTrapQueue.get()},
+        {pDoc->m_bSyslogAlerts, m_pmapSyslogQueue.get()},
+        {pDoc->m_bRunAlerts, m_pmapRunQueue.get()},
+    };
+    for (const auto& [bOn, pQueue] : channels)
+        if (bOn != 0)
+            pQueue->SetAt(strKey, std::make_unique<CAlertItem>(alert));
+
+    if (!pDoc->m_strAlertsArchiveFolder.empty())
+        ArchiveAlert(*pDoc, now, strKey, alert);
+}
+
+// Adds the alert to the day's archive. Failures drop this alert's archive
+// step silently; only a folder refused as unsafe is logged (once).
+void CZandrelFrm::ArchiveAlert(const CZandrelDoc& doc, int64_t now, const std::string& strKey,
+                               const CAlertItem& alert)
+{
+    const std::string& strFolder = doc.m_strAlertsArchiveFolder;
+    const int dfd = OpenAlertArchiveFolder(strFolder);
+    if (dfd < 0) {
+        if ((errno == EPERM || errno == EINVAL) && strFolder != m_strRefusedArchiveFolder) {
+            m_strRefusedArchiveFolder = strFolder;
+            LogEvent("Alerts are not archived in %s: %s", strFolder.c_str(),
+                     errno == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path");
+        }
+        return;
+    }
+    AppendToAutoArchive(dfd, now, strKey, alert);
+    ::close(dfd);
+}
+
+std::unique_ptr<CAlertItem> CZandrelFrm::TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey)
+{
+    std::lock_guard lock(m_csAlerts);
+    const std::string* pstrFirst = nullptr;
+    for (const auto& [strKey, pAlert] : *pQueue)
+        if (pstrFirst == nullptr || AlertKeyLess(strKey, *pstrFirst))
+            pstrFirst = &strKey;
+    if (pstrFirst == nullptr)
+        return nullptr;
+    const std::string strKey = *pstrFirst;
+    if (pstrKey != nullptr)
+        *pstrKey = strKey;
+    return pQueue->Detach(strKey);
+}
+
+// --- Test alerts (control codes 136, 137, 144, 145) --------------------------
+
+void CZandrelFrm::QueueTestAlert(CAlertMap* pQueue, std::atomic<int>& bTestFlag)
+{
+    std::lock_guard lock(m_csAlerts);
+    auto pAlert = std::make_unique<CAlertItem>();
+    pAlert->m_strKind = "Test Alert";
+    pAlert->m_strSource = "127.0.0.1";
+    pAlert->m_strMac = "000000000000";
+    pAlert->m_strIp = "127.0.0.1";
+    pAlert->m_strName = "localhost";
+    pAlert->m_strPort = "0";
+    pAlert->m_strType = "Test Message";
+    pQueue->SetAt(IssueAlertKey(Now()), std::move(pAlert));
+    bTestFlag.store(1);
+}
+
+void CZandrelFrm::TestEmailAlert()
+{
+    QueueTestAlert(m_pmapEmailQueue.get(), m_bTestEmailAlert);
+}
+
+void CZandrelFrm::TestTrapAlert()
+{
+    QueueTestAlert(m_pmapTrapQueue.get(), m_bTestTrapAlert);
+}
+
+void CZandrelFrm::TestSyslogAlert()
+{
+    QueueTestAlert(m_pmapSyslogQueue.get(), m_bTestSyslogAlert);
+}
+
+void CZandrelFrm::TestRunAlert()
+{
+    QueueTestAlert(m_pmapRunQueue.get(), m_bTestRunAlert);
+}
+
+// --- Alert texts ---------------------------------------------------------------
+
+std::string CZandrelFrm::GetAlertTitle(const std::string& strType, const std::string& strCurrent) const
+{
+    return EntryOrEmpty(GetDoc()->m_arrAlertTitles, AlertTemplateSlot(strType, strCurrent));
+}
+
+std::string CZandrelFrm::GetAlertDescription(const std::string& strType, const std::string& strCurrent) const
+{
+    return EntryOrEmpty(GetDoc()->m_arrAlertDescriptions, AlertTemplateSlot(strType, strCurrent));
+}
+
+std::string CZandrelFrm::GetSeverityText(int nSeverity) const
+{
+    return nSeverity >= 0 && nSeverity <= 5 ? EntryOrEmpty(GetDoc()->m_arrSeverityNames, nSeverity) : std::string();
+}

@@ -1,0 +1,245 @@
+// The worker's data files: the selection of content by file name, the loads
+// at start-up and the saves.
+#include "service/ZandrelFrm.h"
+
+#include "common/Archive.h"
+#include "common/ZandrelDoc.h"
+#include "service/DataSnapshot.h"
+
+#include <algorithm>
+
+namespace {
+
+// Drops every progress item whose key is no longer requested.
+template <class T>
+void PruneScans(CObMap<T>& map, const std::vector<std::string>& arrRequests)
+{
+    for (auto it = map.begin(); it != map.end();) {
+        if (std::find(arrRequests.begin(), arrRequests.end(), it.Key()) == arrRequests.end())
+            it = map.Erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
+
+void CZandrelFrm::Serialize(CArchive& ar)
+{
+    for (DataContent content : SelectDataContent(ar.GetFileName())) {
+        switch (content) {
+        case DataContent::Database:
+            m_pmapDevices->Serialize(ar);
+            m_pmapPorts->Serialize(ar);
+            m_pmapNodes->Serialize(ar);
+            m_pmapRoutes->Serialize(ar);
+            break;
+        case DataContent::Alerts:
+            m_pmapAlerts->Serialize(ar);
+            break;
+        case DataContent::ReportAlerts:
+            m_pmapReportAlerts->Serialize(ar);
+            ar.Io(m_strNextDailyReport);
+            ar.Io(m_strNextWeeklyReport);
+            break;
+        case DataContent::SwitchScans:
+            m_pmapSwitchScans->Serialize(ar);
+            break;
+        case DataContent::DeviceScans:
+            m_pmapDeviceScans->Serialize(ar);
+            break;
+        case DataContent::ScanStatus: {
+            auto groups = m_scanStatus.Snapshot();
+            for (ScannerStatus& group : groups)
+                for (std::string& str : group)
+                    ar.Io(str);
+            if (ar.IsLoading())
+                m_scanStatus.Restore(groups);
+            break;
+        }
+        case DataContent::PortHistory:
+            m_plistPortHistory->Serialize(ar);
+            break;
+        }
+    }
+}
+
+// --- Loads -----------------------------------------------------------------
+
+CDataFile::LoadResult CZandrelFrm::LoadDataFile(CDataFile& file, std::recursive_mutex* pcsLock)
+{
+    std::unique_lock<std::recursive_mutex> lock;
+    if (pcsLock != nullptr)
+        lock = std::unique_lock(*pcsLock);
+    return file.Load(
+        m_strProgramFolder,
+        [this, &file](const std::string& bytes) {
+            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), file.Name());
+            Serialize(ar);
+        },
+        m_loadRetryWait);
+}
+
+void CZandrelFrm::RememberLoaded(CDataFile& file)
+{
+    if (auto nHash = TakeSnapshot(file.Name(), false).Hash())
+        file.SetWritten(*nHash);
+}
+
+void CZandrelFrm::LoadAlerts()
+{
+    LoadDataFile(m_fileAlerts, &m_csAlerts);
+}
+
+void CZandrelFrm::LoadDatabase()
+{
+    LoadDataFile(m_fileDatabase, &m_csDatabase);
+}
+
+void CZandrelFrm::LoadPortHistory()
+{
+    LoadDataFile(m_filePortHistory, nullptr);
+}
+
+// The three small files are written only once their content differs from
+// what the load found (a missing file counts as empty content).
+void CZandrelFrm::LoadSwitchScans()
+{
+    std::lock_guard lock(m_csSwitchScans);
+    if (LoadDataFile(m_fileSwitchScans, &m_csSwitchScans) == CDataFile::LoadResult::Failed)
+        ClearMap(m_pmapSwitchScans.get());
+    else
+        RememberLoaded(m_fileSwitchScans);
+}
+
+void CZandrelFrm::LoadDeviceScans()
+{
+    std::lock_guard lock(m_csDeviceScans);
+    if (LoadDataFile(m_fileDeviceScans, &m_csDeviceScans) == CDataFile::LoadResult::Failed)
+        ClearMap(m_pmapDeviceScans.get());
+    else
+        RememberLoaded(m_fileDeviceScans);
+}
+
+void CZandrelFrm::LoadReportAlerts()
+{
+    std::lock_guard lock(m_csReport);
+    if (LoadDataFile(m_fileReportAlerts, &m_csReport) == CDataFile::LoadResult::Failed)
+        ClearMap(m_pmapReportAlerts.get());
+    else
+        RememberLoaded(m_fileReportAlerts);
+}
+
+// --- Saves -----------------------------------------------------------------
+
+CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAge)
+{
+    CDataSnapshot snap;
+    snap.m_strFileName = strFileName;
+    const auto pDoc = GetDoc();
+    for (DataContent content : SelectDataContent(strFileName)) {
+        switch (content) {
+        case DataContent::Database: {
+            std::lock_guard lock(m_csDatabase);
+            if (bAge)
+                AgeDatabase(Now(), *pDoc);
+            snap.m_devices.Capture(*m_pmapDevices);
+            snap.m_ports.Capture(*m_pmapPorts);
+            snap.m_nodes.Capture(*m_pmapNodes);
+            snap.m_routes.Capture(*m_pmapRoutes);
+            break;
+        }
+        case DataContent::Alerts: {
+            std::lock_guard lock(m_csAlerts);
+            if (bAge)
+                AgeAlerts(Now(), *pDoc);
+            snap.m_alerts.Capture(*m_pmapAlerts);
+            break;
+        }
+        case DataContent::ReportAlerts: {
+            std::lock_guard lock(m_csReport);
+            snap.m_reportAlerts.Capture(*m_pmapReportAlerts);
+            snap.m_strNextDailyReport = m_strNextDailyReport;
+            snap.m_strNextWeeklyReport = m_strNextWeeklyReport;
+            break;
+        }
+        case DataContent::SwitchScans: {
+            std::lock_guard lock(m_csSwitchScans);
+            if (bAge)
+                PruneScans(*m_pmapSwitchScans, pDoc->m_arrScanNowRequests);
+            snap.m_switchScans.Capture(*m_pmapSwitchScans);
+            break;
+        }
+        case DataContent::DeviceScans: {
+            std::lock_guard lock(m_csDeviceScans);
+            if (bAge)
+                PruneScans(*m_pmapDeviceScans, pDoc->m_arrScanDeviceRequests);
+            snap.m_deviceScans.Capture(*m_pmapDeviceScans);
+            break;
+        }
+        case DataContent::ScanStatus:
+            snap.m_status = m_scanStatus.Snapshot();
+            break;
+        case DataContent::PortHistory:
+            snap.m_pPortHistory = m_plistPortHistory.get();
+            break;
+        }
+    }
+    return snap;
+}
+
+void CZandrelFrm::SaveDataFile(CDataFile& file)
+{
+    std::lock_guard save(file.m_csSave);
+    const CDataSnapshot snap = TakeSnapshot(file.Name(), true);
+    const auto nHash = snap.Hash();
+    if (file.IsWritten(nHash))
+        return;
+    // A failed write leaves the previous file; the next save tries again.
+    file.Save(m_strProgramFolder, nHash, snap.Store());
+}
+
+void CZandrelFrm::SaveScanStatus()
+{
+    SaveDataFile(m_fileScanStatus);
+}
+
+void CZandrelFrm::SaveAlerts()
+{
+    SaveDataFile(m_fileAlerts);
+}
+
+void CZandrelFrm::SaveDatabase()
+{
+    SaveDataFile(m_fileDatabase);
+}
+
+void CZandrelFrm::SaveSwitchScans()
+{
+    SaveDataFile(m_fileSwitchScans);
+}
+
+void CZandrelFrm::SaveDeviceScans()
+{
+    SaveDataFile(m_fileDeviceScans);
+}
+
+void CZandrelFrm::SaveReportAlerts()
+{
+    SaveDataFile(m_fileReportAlerts);
+}
+
+void CZandrelFrm::SavePortHistory()
+{
+    SaveDataFile(m_filePortHistory);
+}
+
+void CZandrelFrm::SaveDataFiles()
+{
+    SaveScanStatus();
+    SaveAlerts();
+    SaveDatabase();
+    SaveSwitchScans();
+    SaveDeviceScans();
+    SaveReportAlerts();
+}

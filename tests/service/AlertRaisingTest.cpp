@@ -1,0 +1,261 @@
+// Alert raising: keys, record look-ups, channel queues and their order, the
+// daily archive, the alert texts, and the test alerts of the control codes.
+#include "DataFilesFixture.h"
+
+#include "common/AlertItem.h"
+#include "common/Archive.h"
+#include "common/DataFiles.h"
+#include "platform/ControlProtocol.h"
+#include "service/ServiceHost.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> KeysOf(const CAlertMap& map)
+{
+    std::vector<std::string> arr;
+    for (const auto& [strKey, pAlert] : map)
+        arr.push_back(strKey);
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+} // namespace
+
+class AlertRaising : public DataFilesFixture {
+protected:
+    void Raise(const std::string& strSource = "0000AA000001")
+    {
+        m_pFrm->RaiseAlert(0, "State", "Device State", strSource, "up", "down");
+    }
+
+    CAlertMap ReadArchive(const std::string& strFolder) const
+    {
+        const std::string strName = AutoArchiveFileName(m_nNow);
+        std::ifstream in(strFolder + "/" + strName, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), strName);
+        CAlertMap map;
+        map.Serialize(ar);
+        return map;
+    }
+};
+
+TEST_F(AlertRaising, KeysCountWithinTheSecond)
+{
+    Raise();
+    Raise();
+    Raise();
+    ++m_nNow;
+    Raise();
+    const std::string S = std::to_string(m_nNow - 1);
+    const std::string S1 = std::to_string(m_nNow);
+    EXPECT_EQ(KeysOf(*m_pFrm->m_pmapAlerts), (std::vector<std::string> {S + ".0", S + ".1", S + ".2", S1 + ".0"}));
+}
+
+// Keys that are in use are skipped: after a step back of the clock, and
+// after a restart within the same second.
+TEST_F(AlertRaising, KeysNeverCollide)
+{
+    const std::string S = std::to_string(m_nNow);
+    Raise();
+    Raise();
+    m_nNow += 5;
+    Raise();
+    m_nNow -= 5; // the clock steps back
+    Raise();
+    EXPECT_EQ(m_pFrm->m_pmapAlerts->GetCount(), 4u);
+    EXPECT_NE(m_pFrm->m_pmapAlerts->Lookup(S + ".2"), nullptr);
+
+    m_pFrm->SaveAlerts();
+    auto pRestarted = NewWorker();
+    pRestarted->LoadAlerts();
+    pRestarted->RaiseAlert(0, "State", "Device State", "X", "up", "down");
+    pRestarted->TestEmailAlert();
+    EXPECT_EQ(pRestarted->m_pmapAlerts->GetCount(), 5u);
+    EXPECT_EQ(pRestarted->m_pmapAlerts->Lookup(S + ".3")->m_strSource, "X");
+    EXPECT_NE(pRestarted->m_pmapEmailQueue->Lookup(S + ".4"), nullptr);
+}
+
+TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
+{
+    EditDoc([](CZandrelDoc& doc) { doc.m_arrPreferredAddresses = {"0000AA000002/10.0.0.22", "0000AA000001/10.0.0.11"}; });
+    auto pOne = Device("0000AA000001", 1);
+    pOne->m_strIpList = "10.0.0.1"; // one address: taken whole, whatever is preferred
+    pOne->m_strSysName = "sys-one";
+    m_pFrm->AddDevice("0000AA000001", std::move(pOne));
+    auto pTwo = Device("0000AA000002", 1);
+    pTwo->m_strIpList = "10.0.0.2;10.0.0.22;";
+    pTwo->m_strName = "two";
+    m_pFrm->AddDevice("0000AA000002", std::move(pTwo));
+    auto pThree = Device("0000AA000003", 1);
+    pThree->m_strIpList = "10.0.0.3;10.0.0.33;";
+    m_pFrm->AddDevice("0000AA000003", std::move(pThree));
+    m_pFrm->AddPort("0000AA000002/7", Port("0000AA000002", "7"));
+    auto pNode = Node("0000BB000001", 1);
+    pNode->m_strNodeIp = "10.0.9.1";
+    pNode->m_strNodeName = "pc";
+    m_pFrm->AddNode("0000BB000001", std::move(pNode));
+
+    struct Case {
+        const char* pszSource;
+        const char* pszIp;
+        const char* pszName;
+        const char* pszPort;
+    };
+    const Case cases[] = {
+        {"0000AA000001", "10.0.0.1", "sys-one", ""},
+        {"0000AA000002/7", "10.0.0.22", "two", "port 7"},
+        {"0000AA000003/9", "10.0.0.3", "", ""}, // no such port
+        {"0000BB000001", "10.0.9.1", "pc", ""},
+        {"0000CC000001", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        m_pFrm->RaiseAlert(3, "Threshold", "Receive Threshold", c.pszSource, "1%", "90%");
+        std::string strKey;
+        auto pAlert = m_pFrm->TakeQueuedAlert(m_pFrm->m_pmapAlerts.get(), &strKey);
+        ASSERT_NE(pAlert, nullptr);
+        EXPECT_EQ(pAlert->m_strIp, c.pszIp) << c.pszSource;
+        EXPECT_EQ(pAlert->m_strName, c.pszName) << c.pszSource;
+        EXPECT_EQ(pAlert->m_strPort, c.pszPort) << c.pszSource;
+        EXPECT_EQ(pAlert->m_strMac, std::string(c.pszSource).substr(0, 12));
+        EXPECT_EQ(pAlert->m_nSeverity, 3);
+        EXPECT_EQ(pAlert->m_strKind, "Threshold");
+        EXPECT_EQ(pAlert->m_strCurrent, "90%");
+    }
+}
+
+TEST_F(AlertRaising, EachChannelThatIsOnGetsItsOwnCopy)
+{
+    EditDoc([](CZandrelDoc& doc) { doc.m_bEmailAlerts = doc.m_bTrapAlerts = doc.m_bSyslogAlerts = doc.m_bRunAlerts = 1; });
+    Raise();
+    EditDoc([](CZandrelDoc& doc) { doc.m_bTrapAlerts = doc.m_bRunAlerts = 0; });
+    Raise();
+    const std::string S = std::to_string(m_nNow);
+    EXPECT_EQ(KeysOf(*m_pFrm->m_pmapEmailQueue), (std::vector<std::string> {S + ".0", S + ".1"}));
+    EXPECT_EQ(KeysOf(*m_pFrm->m_pmapTrapQueue), (std::vector<std::string> {S + ".0"}));
+    EXPECT_EQ(KeysOf(*m_pFrm->m_pmapSyslogQueue), (std::vector<std::string> {S + ".0", S + ".1"}));
+    EXPECT_EQ(KeysOf(*m_pFrm->m_pmapRunQueue), (std::vector<std::string> {S + ".0"}));
+    EXPECT_NE(m_pFrm->m_pmapEmailQueue->Lookup(S + ".0"), m_pFrm->m_pmapAlerts->Lookup(S + ".0"));
+}
+
+TEST_F(AlertRaising, QueuesAreTakenInKeyOrder)
+{
+    for (const char* pszKey : {"100.10", "99.5", "100.9", "100.0", "1000.0"})
+        m_pFrm->m_pmapEmailQueue->SetAt(pszKey, std::make_unique<CAlertItem>());
+    std::vector<std::string> arrTaken;
+    std::string strKey;
+    while (m_pFrm->TakeQueuedAlert(m_pFrm->m_pmapEmailQueue.get(), &strKey))
+        arrTaken.push_back(strKey);
+    EXPECT_EQ(arrTaken, (std::vector<std::string> {"99.5", "100.0", "100.9", "100.10", "1000.0"}));
+}
+
+TEST_F(AlertRaising, TextsComeFromTheSettingsLists)
+{
+    EditDoc([](CZandrelDoc& doc) {
+        doc.m_arrAlertTitles = {"T0", "T1", "T2"};
+        doc.m_arrAlertDescriptions = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9",
+                                      "D10", "D11", "D12", "D13", "D14"};
+        doc.m_arrSeverityNames = {"Normal", "Low", "Moderate"};
+    });
+    EXPECT_EQ(m_pFrm->GetAlertTitle("Device State", "down"), "T2");
+    EXPECT_EQ(m_pFrm->GetAlertTitle("Port State", "up"), ""); // slot 3, three titles
+    EXPECT_EQ(m_pFrm->GetAlertDescription("Port State", "up"), "D3");
+    EXPECT_EQ(m_pFrm->GetAlertDescription("Device State", "unknown"), "");
+    EXPECT_EQ(m_pFrm->GetAlertDescription("Test Message", ""), "D14");
+    EXPECT_EQ(m_pFrm->GetSeverityText(2), "Moderate");
+    EXPECT_EQ(m_pFrm->GetSeverityText(3), "");
+    EXPECT_EQ(m_pFrm->GetSeverityText(-1), "");
+}
+
+TEST_F(AlertRaising, TheDailyArchiveGathersTheDaysAlerts)
+{
+    const std::string strArchive = m_strFolder + "/archive";
+    std::filesystem::create_directory(strArchive);
+    EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
+    Raise();
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+    Raise();
+    CAlertMap day = ReadArchive(strArchive);
+    EXPECT_EQ(KeysOf(day), KeysOf(*m_pFrm->m_pmapAlerts));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(strArchive), {}), 1) << "a temporary file stayed";
+
+    // A day's file that cannot be read is never replaced.
+    const std::string strDay = strArchive + "/" + AutoArchiveFileName(m_nNow);
+    std::ofstream(strDay, std::ios::binary | std::ios::trunc) << "\x05";
+    Raise();
+    EXPECT_EQ(ReadFile("archive/" + AutoArchiveFileName(m_nNow)), "\x05");
+    EXPECT_EQ(m_pFrm->m_pmapAlerts->GetCount(), 3u);
+}
+
+TEST_F(AlertRaising, AFolderEveryoneMayWriteWithoutStickyBitIsRefused)
+{
+    const std::string strArchive = m_strFolder + "/open";
+    std::filesystem::create_directory(strArchive);
+    ::chmod(strArchive.c_str(), 0777);
+    EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
+    Raise();
+    EXPECT_TRUE(std::filesystem::is_empty(strArchive));
+    ::chmod(strArchive.c_str(), 01777);
+    Raise();
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+}
+
+// Codes 136, 137, 144 and 145 through the service module put one test alert
+// into their channel's queue, set its test flag, and leave the alert log alone.
+TEST_F(AlertRaising, TestAlertCodesFillTheirQueue)
+{
+    ::setenv("ZANDREL_STATE_DIR", m_strFolder.c_str(), 1);
+    CServiceHost host;
+    host.m_pWorkerThread = std::make_unique<CZandrelFrm>();
+    CZandrelFrm& frm = *host.m_pWorkerThread;
+    frm.Start();
+    for (int i = 0; i < 500 && !frm.IsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(frm.IsReady());
+
+    struct Case {
+        uint32_t nCode;
+        CAlertMap* pQueue;
+        std::atomic<int>* pFlag;
+    };
+    const Case cases[] = {
+        {zctl::SVC_CONTROL_TEST_EMAIL, frm.m_pmapEmailQueue.get(), &frm.m_bTestEmailAlert},
+        {zctl::SVC_CONTROL_TEST_TRAP, frm.m_pmapTrapQueue.get(), &frm.m_bTestTrapAlert},
+        {zctl::SVC_CONTROL_TEST_SYSLOG, frm.m_pmapSyslogQueue.get(), &frm.m_bTestSyslogAlert},
+        {zctl::SVC_CONTROL_TEST_RUN, frm.m_pmapRunQueue.get(), &frm.m_bTestRunAlert},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host.HandleControl(c.nCode), zctl::kAccepted);
+        for (const Case& other : cases) {
+            std::lock_guard lock(frm.m_csAlerts);
+            const size_t nExpected = &other <= &c ? 1 : 0;
+            EXPECT_EQ(other.pQueue->GetCount(), nExpected) << "code " << c.nCode << ", queue of " << other.nCode;
+            EXPECT_EQ(other.pFlag->load(), static_cast<int>(nExpected)) << "code " << c.nCode;
+        }
+    }
+    auto pAlert = frm.TakeQueuedAlert(frm.m_pmapRunQueue.get());
+    ASSERT_NE(pAlert, nullptr);
+    EXPECT_EQ(pAlert->m_strKind, "Test Alert");
+    EXPECT_EQ(pAlert->m_strType, "Test Message");
+    EXPECT_EQ(pAlert->m_strSource, "127.0.0.1");
+    EXPECT_EQ(pAlert->m_strIp, "127.0.0.1");
+    EXPECT_EQ(pAlert->m_strMac, "000000000000");
+    EXPECT_EQ(pAlert->m_strName, "localhost");
+    EXPECT_EQ(pAlert->m_strPort, "0");
+    EXPECT_EQ(pAlert->m_nSeverity, 0);
+    EXPECT_TRUE(pAlert->m_strBefore.empty() && pAlert->m_strCurrent.empty());
+    {
+        std::lock_guard lock(frm.m_csAlerts);
+        EXPECT_TRUE(frm.m_pmapAlerts->IsEmpty());
+    }
+
+    CRunState::Stop();
+    EXPECT_TRUE(frm.WaitEnded(std::chrono::seconds(10)));
+    CRunState::Reset();
+    ::unsetenv("ZANDREL_STATE_DIR");
+    EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0'));
+}

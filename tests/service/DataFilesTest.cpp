@@ -1,0 +1,222 @@
+// The worker's data files: content chosen by name, loads (missing, unreadable
+// and malformed files), saves that skip unchanged content, write emptied
+// maps, and keep a file that could not be read.
+#include "DataFilesFixture.h"
+
+#include "common/Archive.h"
+#include "common/DataFiles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& strFolder)
+{
+    std::vector<std::string> arr;
+    for (const auto& entry : std::filesystem::directory_iterator(strFolder))
+        arr.push_back(entry.path().filename().string());
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+std::string BadCopyOf(const std::string& strFolder, const std::string& strName)
+{
+    for (const std::string& str : FilesIn(strFolder))
+        if (str.rfind(strName + ".bad-", 0) == 0)
+            return str;
+    return {};
+}
+
+} // namespace
+
+using DataFiles = DataFilesFixture;
+
+TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten)
+{
+    m_pFrm->m_loadRetryWait = std::chrono::seconds(1);
+    const auto t0 = std::chrono::steady_clock::now();
+    LoadAll(*m_pFrm);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "a missing file was retried";
+
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(FilesIn(m_strFolder), (std::vector<std::string> {"Zandrel.db", "Zandrel.log", "Zandrel.stf"}));
+    EXPECT_EQ(ReadFile("Zandrel.db"), std::string(8, '\0'));  // four empty maps
+    EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0')); // one empty map
+    EXPECT_EQ(ReadFile("Zandrel.stf"), std::string(32, '\0')); // 32 empty texts
+}
+
+TEST_F(DataFiles, EverySavedFileLoadsBackIntoAnotherWorker)
+{
+    m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->AddPort("0000AA000001/1", Port("0000AA000001", "1", "0000AA0000F1"));
+    m_pFrm->AddNode("0000BB000001", Node("0000BB000001", m_nNow, "0000AA000001", "1"));
+    m_pFrm->m_pmapRoutes->SetAt("10.0.0.1/10.1.0.0", std::make_unique<CRouteItem>());
+    m_pFrm->RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
+    m_pFrm->m_pmapReportAlerts->SetAt("5.0", std::make_unique<CAlertItem>());
+    m_pFrm->m_strNextDailyReport = "1765670400";
+    EditDoc([](CZandrelDoc& doc) {
+        doc.m_arrScanNowRequests = {"0000AA000001"};
+        doc.m_arrScanDeviceRequests = {"10.0.0.9"};
+    });
+    m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
+    m_pFrm->m_pmapDeviceScans->SetAt("10.0.0.9", std::make_unique<CScanDeviceItem>());
+    auto pSnapshot = std::make_unique<CMapStringToOb>();
+    pSnapshot->SetAt("0000AA000001/1", std::make_unique<CPortStatItem>());
+    m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
+    m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, m_nNow);
+    m_pFrm->SaveDataFiles();
+    m_pFrm->SavePortHistory();
+
+    auto pOther = NewWorker();
+    LoadAll(*pOther);
+    EXPECT_EQ(pOther->m_pmapDevices->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapPorts->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapNodes->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapRoutes->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapAlerts->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapReportAlerts->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_strNextDailyReport, "1765670400");
+    EXPECT_EQ(pOther->m_pmapSwitchScans->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_pmapDeviceScans->GetCount(), 1u);
+    ASSERT_EQ(pOther->m_plistPortHistory->GetCount(), 1u);
+    EXPECT_EQ(pOther->m_plistPortHistory->GetHead()->GetCount(), 1u);
+
+    // The other worker stores the very same bytes.
+    for (const char* pszName : {"Zandrel.db", "Zandrel.log", "Zandrel.sdl", "Zandrel.dsm", "Zandrel.eml",
+                                "Zandrel.hps"}) {
+        CArchive ar = CArchive::ForWriting(pszName);
+        pOther->Serialize(ar);
+        EXPECT_EQ(ar.TakeBytes(), ReadFile(pszName)) << pszName;
+    }
+}
+
+TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
+{
+    m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->RaiseAlert(0, "State", "Device Discover", "0000AA000001", "", "");
+    CArchive ar = CArchive::ForWriting("archive.db.log");
+    m_pFrm->Serialize(ar);
+    const std::string bytes = ar.TakeBytes();
+
+    auto pOther = NewWorker();
+    CArchive in = CArchive::ForReading(bytes.data(), bytes.size(), "x.db");
+    pOther->Serialize(in);
+    EXPECT_EQ(pOther->m_pmapDevices->GetCount(), 1u);
+    CAlertMap alerts;
+    alerts.Serialize(in);
+    EXPECT_EQ(alerts.GetCount(), 1u);
+    EXPECT_EQ(in.GetBytesLeft(), 0u);
+}
+
+TEST_F(DataFiles, SavesSkipUnchangedContentAndWriteChangedContent)
+{
+    CDbItem* pDevice = m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->SaveDatabase();
+    const ino_t nFirst = InodeOf("Zandrel.db");
+    m_pFrm->SaveDatabase();
+    EXPECT_EQ(InodeOf("Zandrel.db"), nFirst);
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        pDevice->m_strSysName = "core";
+    }
+    m_pFrm->SaveDatabase();
+    EXPECT_NE(InodeOf("Zandrel.db"), nFirst);
+    EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+}
+
+// A map that became empty is written once (count 0) and then left alone; a
+// loaded file that did not change is not rewritten.
+TEST_F(DataFiles, EmptiedScanAndReportMapsAreWrittenOnce)
+{
+    EditDoc([](CZandrelDoc& doc) { doc.m_arrScanNowRequests = {"0000AA000001"}; });
+    m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
+    m_pFrm->m_pmapReportAlerts->SetAt("5.0", std::make_unique<CAlertItem>());
+    m_pFrm->LoadDeviceScans(); // no file: empty, and nothing to write
+    m_pFrm->SaveDataFiles();
+    ASSERT_TRUE(Exists("Zandrel.sdl"));
+    ASSERT_TRUE(Exists("Zandrel.eml"));
+    EXPECT_FALSE(Exists("Zandrel.dsm"));
+
+    // A restart: nothing changed, nothing is rewritten.
+    auto pFrm = NewWorker();
+    pFrm->SetDoc(m_pFrm->GetDoc());
+    LoadAll(*pFrm);
+    const ino_t nScans = InodeOf("Zandrel.sdl");
+    const ino_t nReport = InodeOf("Zandrel.eml");
+    pFrm->SaveDataFiles();
+    EXPECT_EQ(InodeOf("Zandrel.sdl"), nScans);
+    EXPECT_EQ(InodeOf("Zandrel.eml"), nReport);
+
+    // The viewer drops the request; the report mail empties the store.
+    pFrm->SetDoc(std::make_shared<const CZandrelDoc>());
+    {
+        std::lock_guard lock(pFrm->m_csReport);
+        CZandrelFrm::ClearMap(pFrm->m_pmapReportAlerts.get());
+    }
+    pFrm->SaveDataFiles();
+    EXPECT_EQ(ReadFile("Zandrel.sdl"), std::string(2, '\0'));
+    EXPECT_EQ(ReadFile("Zandrel.eml"), std::string(4, '\0'));
+    const ino_t nEmpty = InodeOf("Zandrel.sdl");
+    pFrm->SaveDataFiles();
+    EXPECT_EQ(InodeOf("Zandrel.sdl"), nEmpty);
+
+    // A new report time is written.
+    {
+        std::lock_guard lock(pFrm->m_csReport);
+        pFrm->m_strNextWeeklyReport = "1765670400";
+    }
+    pFrm->SaveReportAlerts();
+    EXPECT_EQ(ReadFile("Zandrel.eml").size(), 4u + 10u);
+}
+
+// A file that exists but cannot be read whole: the database keeps what was
+// read before the damage, the small maps are emptied, and the original is
+// renamed aside before the first save writes the file again.
+TEST_F(DataFiles, AFileThatCannotBeReadIsKeptAsideBeforeItIsSaved)
+{
+    m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->AddPort("0000AA000001/1", Port("0000AA000001", "1"));
+    EditDoc([](CZandrelDoc& doc) { doc.m_arrScanNowRequests = {"A", "B"}; });
+    m_pFrm->m_pmapSwitchScans->SetAt("A", std::make_unique<CScanSwitchItem>());
+    m_pFrm->m_pmapSwitchScans->SetAt("B", std::make_unique<CScanSwitchItem>());
+    m_pFrm->SaveDataFiles();
+    // Cut both files inside their second map / second entry.
+    const std::string strDb = ReadFile("Zandrel.db");
+    const std::string strScans = ReadFile("Zandrel.sdl");
+    WriteFile("Zandrel.db", strDb.substr(0, strDb.size() - 20));
+    WriteFile("Zandrel.sdl", strScans.substr(0, strScans.size() - 2));
+    // The alert log is a link: it is not followed and counts as unreadable.
+    std::filesystem::remove(PathOf("Zandrel.log"));
+    ASSERT_EQ(::symlink("/etc/hostname", PathOf("Zandrel.log").c_str()), 0);
+
+    auto pFrm = NewWorker();
+    pFrm->SetDoc(m_pFrm->GetDoc());
+    LoadAll(*pFrm);
+    EXPECT_EQ(pFrm->m_pmapDevices->GetCount(), 1u);
+    EXPECT_EQ(pFrm->m_pmapPorts->GetCount(), 0u);
+    EXPECT_EQ(pFrm->m_pmapSwitchScans->GetCount(), 0u);
+
+    pFrm->SaveDataFiles();
+    for (const char* pszName : {"Zandrel.db", "Zandrel.sdl", "Zandrel.log"}) {
+        const std::string strAside = BadCopyOf(m_strFolder, pszName);
+        ASSERT_FALSE(strAside.empty()) << pszName << " was not kept";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PathOf(pszName)))) << pszName;
+    }
+    EXPECT_EQ(ReadFile(BadCopyOf(m_strFolder, "Zandrel.db")), strDb.substr(0, strDb.size() - 20));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf(BadCopyOf(m_strFolder, "Zandrel.log"))));
+}
+
+// Other open failures than a missing file are tried five times.
+TEST_F(DataFiles, AnUnreadableFileIsTriedFiveTimes)
+{
+    std::filesystem::create_directory(PathOf("Zandrel.hps")); // opens, but is no file
+    m_pFrm->m_loadRetryWait = std::chrono::milliseconds(100);
+    const auto t0 = std::chrono::steady_clock::now();
+    m_pFrm->LoadPortHistory();
+    const auto elapsed = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
+}
