@@ -10,8 +10,6 @@
 // Every probe and every answer read fits this buffer.
 inline constexpr size_t kProbeBufferSize = 1024;
 inline constexpr uint16_t kSnmpAgentPort = 161;
-// The community text that stands for SNMPv3.
-inline constexpr std::string_view kSnmpV3Community = "SNMP/V3";
 
 // Request ids of the SNMPv1 probes: every batch starts at the first and ends
 // before the limit.

@@ -9,6 +9,7 @@
 
 #include "platform/EventLog.h"
 #include "service/RunState.h"
+#include "service/SnmpRequester.h"
 #include "service/scan/ProbeBatch.h"
 #include "service/scan/ScanSwitchesResponse.h"
 

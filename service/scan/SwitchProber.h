@@ -12,7 +12,7 @@
 
 struct ProbeTarget {
     std::string strAddress;
-    std::string strCommunity; // kSnmpV3Community for the SNMPv3 probe
+    std::string strCommunity; // "SNMP/V3" for the SNMPv3 probe
     // For a broadcast probe: the subnet whose agents may answer it.
     uint32_t nLow = 0;
     uint32_t nHigh = 0;

@@ -34,7 +34,8 @@ std::vector<uint8_t> ProbeV1(const std::string& strCommunity, int32_t nRequestId
 // the GetResponse tag.
 std::vector<uint8_t> AnswerTo(std::vector<uint8_t> probe)
 {
-    probe[probe.size() - 28] = 0xA2;
+    if (probe.size() >= 28)
+        probe[probe.size() - 28] = 0xA2;
     return probe;
 }
 

@@ -64,7 +64,7 @@ TEST_F(SwitchProberSnmpd, CommunitiesAndVersions)
          {"127.0.0.2", "127.0.0.3"}},
         {"long community in the long form", {{"127.0.0.2", kLongCommunity}}, {"127.0.0.2"}},
         {"community the agent does not know", {{"127.0.0.2", "private"}}, {}},
-        {"SNMPv3 probe", {{"127.0.0.3", std::string(kSnmpV3Community)}}, {"127.0.0.3"}},
+        {"SNMPv3 probe", {{"127.0.0.3", "SNMP/V3"}}, {"127.0.0.3"}},
         {"community that cannot fit a probe", {{"127.0.0.2", std::string(2000, 'x')}}, {}},
     };
     for (const auto& c : cases)
