@@ -27,7 +27,7 @@ std::vector<char*> CArray(const std::vector<std::string>& arr)
 
 ChildResult RunProgram(const std::string& strProgram, const std::vector<std::string>& arrArgs,
                        const std::vector<std::string>& arrEnvironment, std::chrono::milliseconds bound,
-                       size_t nMaxOutput)
+                       size_t nMaxOutput, const std::function<bool()>& fnKeepGoing)
 {
     ChildResult result;
     // Everything the child needs is made before the fork: after it the child
@@ -75,11 +75,11 @@ ChildResult RunProgram(const std::string& strProgram, const std::vector<std::str
     int nOpen = 2;
     while (nOpen > 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        if (left.count() <= 0 || (fnKeepGoing && !fnKeepGoing())) {
             result.bTimedOut = true;
             break;
         }
-        int n = poll(pfd, 2, static_cast<int>(left.count()));
+        int n = poll(pfd, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (n < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {
@@ -109,7 +109,7 @@ ChildResult RunProgram(const std::string& strProgram, const std::vector<std::str
             bReaped = true;
         if (bReaped || (nDone < 0 && errno != EINTR))
             break;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || (fnKeepGoing && !fnKeepGoing()))
             result.bTimedOut = true;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

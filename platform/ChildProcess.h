@@ -5,6 +5,7 @@
 // program and its process group are killed.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ struct ChildResult {
 };
 
 // arrArgs[0] is the program's name as it sees it; strProgram is its full path.
+// fnKeepGoing, when given, is asked about every 100 ms: false ends the
+// program as the bound does.
 ChildResult RunProgram(const std::string& strProgram, const std::vector<std::string>& arrArgs,
                        const std::vector<std::string>& arrEnvironment, std::chrono::milliseconds bound,
-                       size_t nMaxOutput);
+                       size_t nMaxOutput, const std::function<bool()>& fnKeepGoing = {});
 
 } // namespace zproc

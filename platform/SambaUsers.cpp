@@ -101,7 +101,8 @@ std::optional<std::vector<LoggedOnUser>> CSambaUsers::GetLoggedOnUsers(const std
     arrArgs.push_back("--");
     arrArgs.push_back(strHost);
     zproc::ChildResult result = zproc::RunProgram(
-        m_strProgram, arrArgs, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C.UTF-8"}, m_bound, kMaxOutput);
+        m_strProgram, arrArgs, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C.UTF-8"}, m_bound, kMaxOutput,
+        m_fnKeepGoing);
     if (!result.bStarted || result.bTimedOut || result.nExitCode != 0)
         return std::nullopt;
     return ParseEnumeratedUsers(result.strOutput);

@@ -5,6 +5,7 @@
 // authentication file of mode 0600 that only this process can read, never on
 // the command line.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ public:
     // The program and the bound of one question (tests may change them).
     std::string m_strProgram = "/usr/bin/rpcclient";
     std::chrono::milliseconds m_bound {30000};
+    // Asked while a question runs: false ends it (no list).
+    std::function<bool()> m_fnKeepGoing;
 
 private:
     std::string m_strAuthFile;

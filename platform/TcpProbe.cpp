@@ -15,11 +15,14 @@ bool TcpConnects(uint32_t dwAddress, uint16_t nPort, std::chrono::milliseconds b
 }
 
 std::vector<bool> TcpConnectsMany(const std::vector<uint32_t>& arrAddresses, uint16_t nPort,
-                                  std::chrono::milliseconds bound, size_t nParallel)
+                                  std::chrono::milliseconds bound, size_t nParallel,
+                                  const std::function<bool()>& fnKeepGoing)
 {
     std::vector<bool> arrResults(arrAddresses.size(), false);
     nParallel = std::max<size_t>(nParallel, 1);
     for (size_t nFirst = 0; nFirst < arrAddresses.size(); nFirst += nParallel) {
+        if (fnKeepGoing && !fnKeepGoing())
+            break;
         size_t nEnd = std::min(arrAddresses.size(), nFirst + nParallel);
         std::vector<pollfd> arrPoll;
         std::vector<size_t> arrIndex;

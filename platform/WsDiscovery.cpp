@@ -2,6 +2,7 @@
 
 #include "platform/XmlReader.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <ifaddrs.h>
@@ -130,7 +131,8 @@ bool IsPrintDeviceType(const ServiceType& type)
         && EqualNoCase(type.strPrefix, "wprt");
 }
 
-std::optional<std::set<uint32_t>> FindPrintDevices(std::chrono::milliseconds wait)
+std::optional<std::set<uint32_t>> FindPrintDevices(std::chrono::milliseconds wait,
+                                                   const std::function<bool()>& fnKeepGoing)
 {
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
@@ -174,10 +176,10 @@ std::optional<std::set<uint32_t>> FindPrintDevices(std::chrono::milliseconds wai
     auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0 || !fnKeepGoing())
             break;
         pollfd pfd {s, POLLIN, 0};
-        if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0)
+        if (poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count(), 100))) <= 0)
             continue;
         // One byte more than the largest message tells an oversized one.
         static thread_local char buffer[kMaxMessage + 1];

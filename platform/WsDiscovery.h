@@ -7,6 +7,7 @@
 // no network), and taken only when it answers our own probe.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,7 +45,9 @@ bool IsPrintDeviceType(const ServiceType& type);
 
 // Sends the probe through every multicast interface and returns the senders
 // (IPv4, network byte order) of matching answers that list a print device
-// type, collected until the wait ends. Nothing when no socket could be made.
-std::optional<std::set<uint32_t>> FindPrintDevices(std::chrono::milliseconds wait);
+// type, collected until the wait ends or fnKeepGoing (asked about every
+// 100 ms) says no. Nothing when no socket could be made.
+std::optional<std::set<uint32_t>> FindPrintDevices(std::chrono::milliseconds wait,
+                                                   const std::function<bool()>& fnKeepGoing);
 
 } // namespace zwsd

@@ -53,7 +53,8 @@ std::vector<bool> CScanTypesThread::ProbePrinterPorts(const std::vector<std::str
         std::vector<uint32_t> arrAsk;
         for (size_t k : arrWhich)
             arrAsk.push_back(arrAddresses[k]);
-        std::vector<bool> arrOpen = zname::TcpConnectsMany(arrAsk, nPort, m_connectBound, m_nConnectParallel);
+        std::vector<bool> arrOpen = zname::TcpConnectsMany(arrAsk, nPort, m_connectBound, m_nConnectParallel,
+                                                           [] { return CRunState::IsRunning(); });
         std::vector<size_t> arrOpened;
         for (size_t j = 0; j < arrWhich.size(); ++j)
             if (arrOpen[j])
@@ -127,7 +128,7 @@ void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
     if (doc.m_bTypesRouters)
         FindRouters(arrIps, findings.routers);
     if (doc.m_bTypesPrinters && CRunState::IsRunning()) {
-        if (auto printers = zwsd::FindPrintDevices(m_discoveryWait))
+        if (auto printers = zwsd::FindPrintDevices(m_discoveryWait, [] { return CRunState::IsRunning(); }))
             for (uint32_t dwAddress : *printers)
                 findings.printers.insert(zname::FormatIpv4(dwAddress));
     }

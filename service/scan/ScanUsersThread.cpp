@@ -57,6 +57,7 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
     // pass runs without the account.
     zsmb::CSambaUsers withAccount(account);
     zsmb::CSambaUsers anonymous(std::nullopt);
+    withAccount.m_fnKeepGoing = anonymous.m_fnKeepGoing = [] { return CRunState::IsRunning(); };
     const zsmb::CSambaUsers& asker = withAccount.IsReady() ? withAccount : anonymous;
 
     // Keys and names of the nodes to ask; an empty name marks one skipped.
