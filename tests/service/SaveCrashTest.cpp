@@ -1,0 +1,114 @@
+// A process that saves every data file in a loop is killed at random
+// moments; whatever is then on disk loads whole.
+#include "DataFilesFixture.h"
+
+#include "common/Archive.h"
+#include "platform/AtomicFile.h"
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kFiles[] = {"Zandrel.stf", "Zandrel.log", "Zandrel.db", "Zandrel.sdl",
+                              "Zandrel.dsm", "Zandrel.eml", "Zandrel.hps"};
+
+} // namespace
+
+class SaveCrash : public DataFilesFixture {
+protected:
+    // Enough content that a save takes a while.
+    void Fill()
+    {
+        EditDoc([](CZandrelDoc& doc) {
+            doc.m_arrScanNowRequests = {"0000AA000001"};
+            doc.m_arrScanDeviceRequests = {"10.0.0.1"};
+        });
+        for (int d = 0; d < 200; ++d) {
+            char szMac[13];
+            std::snprintf(szMac, sizeof szMac, "0000AA%06d", d);
+            auto pDevice = Device(szMac, m_nNow);
+            pDevice->m_strSysDescr = std::string(200, 'd');
+            m_pFrm->AddDevice(szMac, std::move(pDevice));
+            for (int p = 1; p <= 10; ++p)
+                m_pFrm->AddPort(std::string(szMac) + "/" + std::to_string(p), Port(szMac, std::to_string(p)));
+            m_pFrm->AddNode(std::string("0000BB") + (szMac + 6), Node(std::string("0000BB") + (szMac + 6), m_nNow));
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto pSnapshot = std::make_unique<CMapStringToOb>();
+            for (auto [strKey, pPort] : *m_pFrm->m_pmapPorts)
+                pSnapshot->SetAt(strKey, std::make_unique<CPortStatItem>())->m_strTime = std::to_string(i);
+            m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
+        }
+        m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
+        m_pFrm->m_pmapDeviceScans->SetAt("10.0.0.1", std::make_unique<CScanDeviceItem>());
+    }
+
+    // The child: change something in every file, save each, again and
+    // again, beginning with a different file each round.
+    [[noreturn]] void SaveForever(int nFirst)
+    {
+        void (CZandrelFrm::*const apfnSave[])() = {
+            &CZandrelFrm::SaveScanStatus,  &CZandrelFrm::SaveAlerts,      &CZandrelFrm::SaveDatabase,
+            &CZandrelFrm::SaveSwitchScans, &CZandrelFrm::SaveDeviceScans, &CZandrelFrm::SaveReportAlerts,
+            &CZandrelFrm::SavePortHistory,
+        };
+        for (int n = 0;; ++n) {
+            ++m_nNow;
+            m_pFrm->m_pmapDevices->Lookup("0000AA000001")->m_strLastSeen = std::to_string(m_nNow);
+            m_pFrm->RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
+            m_pFrm->m_pmapReportAlerts->SetAt(std::to_string(n) + ".0", std::make_unique<CAlertItem>());
+            m_pFrm->m_strNextDailyReport = std::to_string(m_nNow);
+            m_pFrm->m_pmapSwitchScans->Lookup("0000AA000001")->m_nStep = n % 3;
+            m_pFrm->m_pmapDeviceScans->Lookup("10.0.0.1")->m_nStep = n % 6;
+            m_pFrm->m_scanStatus.PassStarted(ScanGroup::Ports, m_nNow);
+            m_pFrm->m_plistPortHistory->GetHead()->Lookup("0000AA000001/1")->m_strRcvRate = std::to_string(n);
+            for (int i = 0; i < 7; ++i)
+                (m_pFrm.get()->*apfnSave[(nFirst + i) % 7])();
+        }
+    }
+
+    // Every data file that exists loads whole.
+    void ExpectWholeFiles(int nRound)
+    {
+        auto pReader = NewWorker();
+        for (const char* pszName : kFiles) {
+            std::string bytes;
+            const int rc = zfile::ReadWhole(PathOf(pszName), bytes);
+            if (rc == ENOENT)
+                continue;
+            ASSERT_EQ(rc, 0) << pszName;
+            try {
+                CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), pszName);
+                pReader->Serialize(ar);
+                EXPECT_EQ(ar.GetBytesLeft(), 0u) << pszName << " after kill " << nRound;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << pszName << " is torn after kill " << nRound << ": " << e.what();
+            }
+        }
+    }
+};
+
+TEST_F(SaveCrash, FilesOnDiskAlwaysLoadWhole)
+{
+    Fill();
+    std::mt19937 rng(20261214);
+    std::uniform_int_distribution<int> pause(0, 60000);
+    constexpr int kKills = 200;
+    for (int nRound = 0; nRound < kKills && !HasFailure(); ++nRound) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            SaveForever(nRound);
+        ::usleep(static_cast<useconds_t>(pause(rng)));
+        ::kill(pid, SIGKILL);
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(nStatus)) << "the saving child ended by itself";
+        ExpectWholeFiles(nRound);
+    }
+    for (const char* pszName : kFiles)
+        EXPECT_TRUE(Exists(pszName)) << pszName << " was never saved";
+}
