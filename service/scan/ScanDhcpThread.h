@@ -1,0 +1,43 @@
+#pragma once
+// The DHCP scanner: every ten seconds, while node discovery from DHCP
+// servers is on, it reads every lease of every configured server through
+// the server's control API and reports each lease's hardware address with
+// its leased address to ReportNode.
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/DhcpServerClient.h"
+#include "service/Collections.h"
+#include "service/ServiceThread.h"
+
+class CZandrelDoc;
+
+class CScanDhcpThread : public CServiceThread {
+public:
+    CDbMap* m_pmapNodes = nullptr;
+    CDbMap* m_pmapDevices = nullptr;           // not used
+    CPortsByMacMap* m_pmapPortsByMac = nullptr; // not used
+
+    // One pass with the settings given.
+    void ScanOnce(const CZandrelDoc& doc);
+    // Reads every lease of one server, page by page.
+    void ReadDhcpServer(const CZandrelDoc& doc, const std::string& strServer);
+
+    // The account of the settings: used only when user, domain and password
+    // are all set (the server's API knows no domain; it only gates).
+    static std::optional<DhcpAccount> AccountOf(const CZandrelDoc& doc);
+
+    // The program the server client runs (tests may change it).
+    std::string m_strClientProgram = "/usr/bin/curl";
+
+protected:
+    void Run() override;
+
+private:
+    // The account of the pass in progress.
+    std::optional<DhcpAccount> m_account;
+    // Servers already told in the log that the account is withheld from them.
+    std::set<std::string> m_setWithheldLogged;
+};
