@@ -3,6 +3,9 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
+#include "service/scan/ScanNamesThread.h"
+#include "service/scan/ScanTypesThread.h"
+#include "service/scan/ScanUsersThread.h"
 
 std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& frm)
 {
@@ -21,5 +24,24 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
     pDhcp->m_pmapDevices = frm.m_pmapDevices.get();
     pDhcp->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
     threads.push_back(std::move(pDhcp));
+    // 11 names, 12 types, 13 users: the worker's nodes, devices and ports by MAC.
+    auto pNames = std::make_unique<CScanNamesThread>();
+    pNames->m_pFrm = &frm;
+    pNames->m_pmapNodes = frm.m_pmapNodes.get();
+    pNames->m_pmapDevices = frm.m_pmapDevices.get();
+    pNames->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pNames));
+    auto pTypes = std::make_unique<CScanTypesThread>();
+    pTypes->m_pFrm = &frm;
+    pTypes->m_pmapNodes = frm.m_pmapNodes.get();
+    pTypes->m_pmapDevices = frm.m_pmapDevices.get();
+    pTypes->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pTypes));
+    auto pUsers = std::make_unique<CScanUsersThread>();
+    pUsers->m_pFrm = &frm;
+    pUsers->m_pmapNodes = frm.m_pmapNodes.get();
+    pUsers->m_pmapDevices = frm.m_pmapDevices.get();
+    pUsers->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pUsers));
     return threads;
 }
