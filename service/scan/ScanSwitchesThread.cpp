@@ -1,0 +1,426 @@
+#include "service/scan/ScanSwitchesThread.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "common/DecimalText.h"
+#include "common/IpToNumber.h"
+#include "common/SettingsEntries.h"
+#include "common/ZandrelDoc.h"
+#include "platform/IpAddressTable.h"
+#include "service/RunState.h"
+#include "service/SnmpRequester.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/CommunityTable.h"
+#include "service/scan/DeviceIpList.h"
+#include "service/scan/DiscoveryRange.h"
+#include "service/scan/NodeFilters.h"
+#include "service/scan/SnmpTable.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
+constexpr const char* kBridgeAddress = "1.3.6.1.2.1.17.1.1.0";
+constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
+constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
+constexpr const char* kIfPhysAddress = "1.3.6.1.2.1.2.2.1.6";
+constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
+constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
+// sysDescr, sysObjectID, sysUpTime, sysContact, sysName, sysLocation.
+const std::vector<std::string> kSystemGroup = {"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.3.0",
+                                               "1.3.6.1.2.1.1.4.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0"};
+constexpr const char* kNoMac = "000000000000";
+
+// Agents of this family report their key through the address table: the
+// object id begins with the family's prefix and the model digit after it is
+// below 7.
+bool IsAddressTableFamily(const std::string& strObjectId)
+{
+    static const std::string kPrefix = "1.3.6.1.4.1.81.17.1.1";
+    return strObjectId.compare(0, kPrefix.size(), kPrefix) == 0 && strObjectId.size() >= 22
+        && (strObjectId.size() == 22 || strObjectId[22] < '7');
+}
+
+std::string DottedAddress(uint32_t nAddress)
+{
+    in_addr a {htonl(nAddress)};
+    char sz[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &a, sz, sizeof sz);
+    return sz;
+}
+
+std::string Upper(std::string str)
+{
+    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return str;
+}
+
+} // namespace
+
+void CScanSwitchesThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        const int64_t now = m_pFrm->Now();
+        const auto pDoc = m_pFrm->GetDoc();
+        const bool bDue = m_strLastRun.empty()
+            || (pDoc->m_nDevicesScanMinutes > 0
+                && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60);
+        if (bDue)
+            RunPass();
+        else
+            m_pFrm->m_scanStatus.Waiting(ScanGroup::Devices, m_pFrm->Now());
+        CRunState::SleepWhileRunning(10000ms);
+    }
+}
+
+void CScanSwitchesThread::RunPass()
+{
+    const int64_t nStart = m_pFrm->Now();
+    m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, nStart);
+    m_strLastRun = FormatDecimal(nStart);
+    m_pDoc = m_pFrm->GetDoc();
+    std::vector<IpAddressEntry> arrLocal;
+    ReadIpAddressTable(arrLocal);
+    m_pScope = std::make_unique<CCredentialScope>(*m_pDoc, arrLocal);
+
+    ProbeKnownDevices();
+    if (m_pDoc->m_bDevicesFromRouters)
+        ProbeRouters();
+    if (m_pDoc->m_bDevicesFromGateway)
+        ProbeNodes();
+    if (m_pDoc->m_bDevicesFromLocalNetworks)
+        ProbeLocalNetworks();
+    if (m_pDoc->m_bDevicesFromNetworks)
+        ProbeNetworks();
+    m_pFrm->m_scanStatus.PassEnded(ScanGroup::Devices, nStart, m_pFrm->Now());
+}
+
+// --- Candidates --------------------------------------------------------------
+
+void CScanSwitchesThread::ProbeAddresses(const std::vector<std::string>& arrAddresses)
+{
+    std::vector<Candidate> arrTargets;
+    for (const auto& strAddress : arrAddresses)
+        if (!IsExcludedAddress(*m_pDoc, strAddress))
+            arrTargets.push_back({strAddress});
+    ProbeTargets(arrTargets, false);
+}
+
+void CScanSwitchesThread::ProbeKnownDevices()
+{
+    std::vector<std::string> arrAddresses;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        for (auto [strKey, pDevice] : *m_pFrm->m_pmapDevices)
+            if (pDevice->m_bRemoved == 0)
+                for (auto& strAddress : SplitIpList(pDevice->m_strIpList))
+                    arrAddresses.push_back(std::move(strAddress));
+    }
+    ProbeAddresses(arrAddresses);
+}
+
+void CScanSwitchesThread::ProbeRouters()
+{
+    m_listRouterTargets.clear();
+    auto add = [this](std::string strAddress) {
+        if (!strAddress.empty() && !IsRouterTarget(strAddress))
+            m_listRouterTargets.push_back(std::move(strAddress));
+    };
+    for (const auto& strEntry : m_pDoc->m_arrRouters)
+        add(strEntry.substr(0, strEntry.find('/')));
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        for (auto [strKey, pRoute] : *m_pFrm->m_pmapRoutes) {
+            if (pRoute->m_bStale != 0)
+                continue;
+            add(strKey.substr(0, strKey.find('/')));
+            add(pRoute->m_strNextHop);
+        }
+    }
+    ProbeAddresses(m_listRouterTargets);
+}
+
+void CScanSwitchesThread::ProbeNodes()
+{
+    std::vector<std::string> arrAddresses;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        for (auto [strKey, pNode] : *m_pFrm->m_pmapNodes) {
+            if (pNode->m_strNodeIp.empty() || IsNodeUnmanaged(*m_pDoc, pNode->m_strNodeMac, pNode->m_strNodeIp))
+                continue;
+            std::string strIp = pNode->m_strNodeIp.substr(0, pNode->m_strNodeIp.find(';'));
+            arrAddresses.push_back(strIp.substr(0, strIp.find('(')));
+        }
+    }
+    ProbeAddresses(arrAddresses);
+}
+
+void CScanSwitchesThread::ProbeLocalNetworks()
+{
+    std::vector<IpAddressEntry> arrLocal;
+    ReadIpAddressTable(arrLocal);
+    std::vector<Candidate> arrTargets;
+    std::set<uint32_t> setSeen;
+    for (const auto& entry : arrLocal) {
+        if (entry.nAddress == 0 || entry.nAddress == 0x7F000001)
+            continue;
+        const uint32_t nBroadcast = entry.nAddress | ~entry.nMask;
+        if (!setSeen.insert(nBroadcast).second)
+            continue;
+        arrTargets.push_back({DottedAddress(nBroadcast), entry.nAddress & entry.nMask, nBroadcast});
+    }
+    ProbeTargets(arrTargets, true);
+}
+
+// Every address of each discovery network's range (ProbeRangeOf); at most
+// 256 addresses go out per call.
+void CScanSwitchesThread::ProbeNetworks()
+{
+    std::vector<Candidate> arrTargets;
+    auto flush = [&] {
+        ProbeTargets(arrTargets, false);
+        arrTargets.clear();
+    };
+    for (const auto& strEntry : m_pDoc->m_arrDiscoveryNetworks) {
+        auto network = ParseNetworkEntry(strEntry);
+        if (!network)
+            continue;
+        if (network->strMask == "255.255.255.255") {
+            arrTargets.push_back({network->strAddress});
+            continue;
+        }
+        const ProbeRange range = ProbeRangeOf(*network);
+        for (uint64_t n = range.nFirst; n <= range.nLast && CRunState::IsRunning(); ++n) {
+            const std::string strAddress = DottedAddress(static_cast<uint32_t>(n));
+            if (!IsExcludedAddress(*m_pDoc, strAddress))
+                arrTargets.push_back({strAddress});
+            if ((n & 0xFF) == 0xFF)
+                flush();
+        }
+    }
+    flush();
+}
+
+bool CScanSwitchesThread::IsRouterTarget(const std::string& strAddress) const
+{
+    return std::find(m_listRouterTargets.begin(), m_listRouterTargets.end(), strAddress) != m_listRouterTargets.end();
+}
+
+// --- Probing -----------------------------------------------------------------
+
+void CScanSwitchesThread::ProbeTargets(const std::vector<Candidate>& arrTargets, bool bBroadcast)
+{
+    if (arrTargets.empty())
+        return;
+    const auto wait = std::chrono::milliseconds(static_cast<int64_t>(m_pDoc->m_nSnmpTimeout) * 5);
+    for (const auto& community : BuildCommunityTable(*m_pDoc)) {
+        if (!CRunState::IsRunning())
+            return;
+        const bool bV3 = community.strCommunity == kSnmpV3Community;
+        std::vector<ProbeTarget> arrProbes;
+        for (const auto& target : arrTargets) {
+            // Credentials go only where the settings allow them.
+            if (bBroadcast ? !FilterAdmitsRange(community.strFilter, target.nLow, target.nHigh)
+                           : (IsOutsideAddressFilter(target.strAddress, community.strFilter)
+                              || !m_pScope->Contains(target.strAddress)))
+                continue;
+            if (bV3 && !IsSnmpV3Address(*m_pDoc, target.strAddress))
+                continue;
+            arrProbes.push_back({target.strAddress, community.strCommunity, target.nLow, target.nHigh});
+        }
+        for (const auto& strAddress : m_prober.Probe(arrProbes, bBroadcast, wait)) {
+            if (!CRunState::IsRunning())
+                return;
+            if (bBroadcast && IsExcludedAddress(*m_pDoc, strAddress))
+                continue;
+            PollResponder(strAddress, community.strCommunity);
+        }
+    }
+}
+
+// --- Polling -----------------------------------------------------------------
+
+void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std::string& strCommunity)
+{
+    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
+
+    std::string strObjectId;
+    snmp.Get({kSysObjectId}, {&strObjectId});
+
+    bool bSwitch = false;
+    std::string strMac;
+    if (IsAddressTableFamily(strObjectId)) {
+        bSwitch = true;
+        strMac = GetMacFromAddressTable(strAddress, strCommunity);
+    } else {
+        std::string strBridge;
+        if (snmp.Get({kBridgeAddress}, {&strBridge}, true)) {
+            bSwitch = true;
+            strMac = strBridge;
+            if (strMac.empty() || strMac == kNoMac)
+                strMac = GetMacFromAddressTable(strAddress, strCommunity);
+        }
+    }
+    if (strMac.empty() && IsRouterTarget(strAddress))
+        strMac = GetMacFromInterfaces(strAddress, strCommunity, strObjectId);
+    if (strMac.empty())
+        return;
+    strMac = Upper(strMac);
+
+    std::vector<std::string> arrSystem(kSystemGroup.size());
+    std::vector<std::string*> arrOut;
+    for (auto& str : arrSystem)
+        arrOut.push_back(&str);
+    snmp.Get(kSystemGroup, arrOut);
+
+    if (IsExcludedVendor(*m_pDoc, arrSystem[1])) {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        if (CDbItem* pDevice = m_pFrm->m_pmapDevices->Lookup(strMac))
+            pDevice->m_bRemoved = 1;
+        return;
+    }
+    const auto& arrUnmanaged = m_pDoc->m_arrUnmanagedDevices;
+    if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strMac) != arrUnmanaged.end())
+        return;
+
+    std::vector<std::string> arrOwn;
+    snmp.Walk({kIpAdEntAddr}, [&](const std::vector<std::string>& row) {
+        if (row[0].compare(0, 4, "127.") != 0 && row[0] != "0.0.0.0")
+            arrOwn.push_back(row[0]);
+        std::this_thread::sleep_for(1ms);
+        return true;
+    });
+    ReleaseAddress(strMac, strAddress);
+    if (std::find(arrOwn.begin(), arrOwn.end(), strAddress) == arrOwn.end())
+        arrOwn.push_back(strAddress);
+    StoreDevice(strMac, strCommunity, bSwitch, std::move(arrSystem), FormatIpList(arrOwn));
+}
+
+void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::string& strCommunity, bool bSwitch,
+                                      std::vector<std::string> arrSystem, std::string strIpList)
+{
+    const std::string strNow = FormatDecimal(m_pFrm->Now());
+    auto setSystem = [&](CDbItem& device) {
+        std::string* fields[] = {&device.m_strSysDescr, &device.m_strSysObjectId, &device.m_strSysUpTime,
+                                 &device.m_strSysContact, &device.m_strSysName, &device.m_strSysLocation};
+        for (size_t i = 0; i < arrSystem.size(); ++i)
+            if (!arrSystem[i].empty())
+                *fields[i] = arrSystem[i];
+    };
+    bool bUpAlert = false, bDiscoverAlert = false;
+    const bool bAlerts = m_pDoc->m_bAlertsScan != 0;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        if (CDbItem* pDevice = m_pFrm->m_pmapDevices->Lookup(strMac)) {
+            bUpAlert = bAlerts && m_pDoc->m_bAlertDeviceUp && pDevice->m_bActive == 0;
+            auto arrAddresses = SplitIpList(strIpList);
+            if (arrAddresses.size() > 1) {
+                if (auto strPreferred = FindKeyValue(m_pDoc->m_arrPreferredAddresses, strMac)) {
+                    auto it = std::find(arrAddresses.begin(), arrAddresses.end(), *strPreferred);
+                    if (it != arrAddresses.end() && it != arrAddresses.begin()) {
+                        std::rotate(arrAddresses.begin(), it, it + 1);
+                        strIpList = FormatIpList(arrAddresses);
+                    }
+                }
+            }
+            if (pDevice->m_bRemoved != 0)
+                pDevice->m_strFirstSeen = strNow;
+            pDevice->m_strLastSeen = strNow;
+            pDevice->m_bActive = 1;
+            pDevice->m_bRemoved = 0;
+            pDevice->m_strMac = strMac;
+            pDevice->m_strIpList = strIpList;
+            pDevice->m_strCommunity = strCommunity;
+            pDevice->m_bSwitch = bSwitch ? 1 : 0;
+            setSystem(*pDevice);
+        } else {
+            auto pNew = std::make_unique<CDbItem>();
+            pNew->m_strMac = strMac;
+            pNew->m_strIpList = strIpList;
+            pNew->m_strDownTime = "0";
+            pNew->m_bActive = 1;
+            pNew->m_strFirstSeen = strNow;
+            pNew->m_strLastSeen = strNow;
+            pNew->m_strAvailability = "100";
+            pNew->m_strCommunity = strCommunity;
+            pNew->m_bSwitch = bSwitch ? 1 : 0;
+            setSystem(*pNew);
+            m_pFrm->AddDevice(strMac, std::move(pNew));
+            bDiscoverAlert = bAlerts && m_pDoc->m_bAlertDeviceDiscover;
+        }
+    }
+    // Alerts take m_csAlerts, which is never taken while m_csDatabase is held.
+    if (bUpAlert)
+        m_pFrm->RaiseAlert(0, "State", "Device State", strMac, "down", "up");
+    if (bDiscoverAlert)
+        m_pFrm->RaiseAlert(0, "State", "Device Discover", strMac, "", "");
+}
+
+// An address belongs to the device that answered on it last.
+void CScanSwitchesThread::ReleaseAddress(const std::string& strMac, const std::string& strAddress)
+{
+    std::lock_guard lock(m_pFrm->m_csDatabase);
+    for (auto [strKey, pDevice] : *m_pFrm->m_pmapDevices) {
+        if (strKey == strMac || !IpListHolds(pDevice->m_strIpList, strAddress))
+            continue;
+        pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);
+        if (pDevice->m_strIpList.empty())
+            pDevice->m_bRemoved = 1;
+    }
+}
+
+// The hardware address of the interface of the first own address that has
+// one.
+std::string CScanSwitchesThread::GetMacFromAddressTable(const std::string& strAddress, const std::string& strCommunity)
+{
+    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
+    std::string strMac;
+    snmp.Walk({kIpAdEntAddr, kIpAdEntIfIndex}, [&](const std::vector<std::string>& row) {
+        std::string strPhys;
+        if (snmp.Get({std::string(kIfPhysAddress) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
+            && strPhys != kNoMac)
+            strMac = strPhys;
+        return strMac.empty();
+    });
+    return strMac;
+}
+
+// A router without the bridge MIB: the MAC of one of its interfaces that is
+// a known device's key, else the address table's, else the one MAC that all
+// its interfaces share.
+std::string CScanSwitchesThread::GetMacFromInterfaces(const std::string& strAddress, const std::string& strCommunity,
+                                                      const std::string& strObjectId)
+{
+    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
+    std::string strCount;
+    snmp.Get({kIfNumber}, {&strCount});
+    int64_t nRows = ReadDecimal(strCount) + (IsAddressTableFamily(strObjectId) ? 1 : 0);
+
+    std::string strMac;
+    std::set<std::string> setPhys;
+    if (nRows > 0)
+        snmp.Walk(
+            {kIfIndex, kIfPhysAddress},
+            [&](const std::vector<std::string>& row) {
+                const std::string strPhys = Upper(row[1]);
+                if (!strPhys.empty() && strPhys != kNoMac) {
+                    setPhys.insert(strPhys);
+                    std::lock_guard lock(m_pFrm->m_csDatabase);
+                    if (m_pFrm->m_pmapDevices->Lookup(strPhys) != nullptr)
+                        strMac = strPhys;
+                }
+                return --nRows > 0;
+            },
+            {false, true});
+    if (strMac.empty())
+        strMac = GetMacFromAddressTable(strAddress, strCommunity);
+    if (strMac.empty() && setPhys.size() == 1)
+        strMac = *setPhys.begin();
+    return strMac;
+}
