@@ -2,6 +2,7 @@
 // 100,000 ports, 100,000 nodes), next to `cat FILE > /dev/null` on the same
 // file. The "cat_ratio" counter is the throughput divided by cat's.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,10 +49,11 @@ struct BenchFiles {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
   }
 
-  void Report(benchmark::State& state) const {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nBytes));
-    state.counters["cat_ratio"] = benchmark::Counter(
-        static_cast<double>(nBytes) / dCatBytesPerSecond, benchmark::Counter::kIsIterationInvariantRate);
+  // Bytes per second, and their ratio to cat's, from the seconds measured.
+  void Report(benchmark::State& state, double dSeconds) const {
+    double dBytesPerSecond = static_cast<double>(state.iterations() * nBytes) / dSeconds;
+    state.counters["MB_per_s"] = dBytesPerSecond / 1e6;
+    state.counters["cat_ratio"] = dBytesPerSecond / dCatBytesPerSecond;
   }
 };
 
@@ -60,24 +62,35 @@ const BenchFiles& Files() {
   return files;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point tStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+}
+
 void BM_Cat(benchmark::State& state) {
   const BenchFiles& files = Files();
-  for (auto _ : state)
-    state.SetIterationTime(files.RunCat());
-  files.Report(state);
+  double dSeconds = 0;
+  for (auto _ : state) {
+    double d = files.RunCat();
+    state.SetIterationTime(d);
+    dSeconds += d;
+  }
+  files.Report(state, dSeconds);
 }
 
 void BM_Load(benchmark::State& state) {
   const BenchFiles& files = Files();
+  double dSeconds = 0;
   for (auto _ : state) {
+    auto tStart = std::chrono::steady_clock::now();
     auto pDb = std::make_unique<CDatabaseFile>();
     LoadArchiveFile(files.strDatabase, [&](CArchive& ar) { pDb->Serialize(ar); });
     benchmark::DoNotOptimize(pDb->m_mapNodes.GetCount());
+    dSeconds += SecondsSince(tStart);
     state.PauseTiming();
     pDb.reset();
     state.ResumeTiming();
   }
-  files.Report(state);
+  files.Report(state, dSeconds);
 }
 
 void BM_Save(benchmark::State& state) {
@@ -85,9 +98,26 @@ void BM_Save(benchmark::State& state) {
   CDatabaseFile db;
   LoadArchiveFile(files.strDatabase, [&](CArchive& ar) { db.Serialize(ar); });
   std::string strCopy = (files.folder / "Copy.db").string();
+  auto tStart = std::chrono::steady_clock::now();
   for (auto _ : state)
     SaveArchiveFile(strCopy, [&](CArchive& ar) { db.Serialize(ar); });
-  files.Report(state);
+  files.Report(state, SecondsSince(tStart));
+}
+
+// The same save into /dev/null: the archive's own cost, without the disk.
+void BM_SaveToDevNull(benchmark::State& state) {
+  const BenchFiles& files = Files();
+  CDatabaseFile db;
+  LoadArchiveFile(files.strDatabase, [&](CArchive& ar) { db.Serialize(ar); });
+  int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  auto tStart = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    CArchive ar = CArchive::ForWritingFile(fd, "Zandrel.db");
+    db.Serialize(ar);
+    ar.Flush();
+  }
+  files.Report(state, SecondsSince(tStart));
+  ::close(fd);
 }
 
 void BM_MapLookup150k(benchmark::State& state) {
@@ -110,6 +140,7 @@ void BM_MapLookup150k(benchmark::State& state) {
 BENCHMARK(BM_Cat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Load)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveToDevNull)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapLookup150k);
 
 BENCHMARK_MAIN();

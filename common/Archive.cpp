@@ -369,6 +369,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pExpected) {
 }
 
 void CArchive::Flush() {
+  if (m_fd < 0)
+    return;  // in memory the bytes wait for TakeBytes
   std::string_view bytes = m_strBytes;
   while (!bytes.empty()) {
     ssize_t n = ::write(m_fd, bytes.data(), bytes.size());

@@ -114,7 +114,8 @@ public:
 
   // Writer in memory: the finished bytes; the archive is empty afterwards.
   std::string TakeBytes();
-  // Writer to a file: writes the bytes still buffered. Throws fileError.
+  // Writer to a file: writes the bytes still buffered (nothing to do in
+  // memory). Throws fileError.
   void Flush();
 
 private:
