@@ -164,7 +164,7 @@ std::optional<std::string> CDhcpServerClient::Post(const std::string& strBody)
     arrArgs.insert(arrArgs.end(), {"--", strUrl});
     const std::vector<std::string> arrEnvironment;
     const auto result = zproc::RunProgram(m_strProgram, arrArgs, arrEnvironment, m_bound + std::chrono::seconds(5),
-                                          kMaxAnswer);
+                                          kMaxAnswer, m_fnKeepGoing);
     if (!result.bStarted || result.bTimedOut || result.nExitCode != 0 || result.strErrors != "200")
         return std::nullopt;
     return result.strOutput;

@@ -14,6 +14,7 @@
 // never logged.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ public:
     // The program and the bound of one command (tests may change them).
     std::string m_strProgram = "/usr/bin/curl";
     std::chrono::milliseconds m_bound {30000};
+    // Asked while a command runs; false cuts it short (the service stops).
+    std::function<bool()> m_fnKeepGoing;
 
 private:
     // Posts one command; the answer's body when the server answered 200.

@@ -29,9 +29,6 @@ public:
     // are all set (the server's API knows no domain; it only gates).
     static std::optional<DhcpAccount> AccountOf(const CZandrelDoc& doc);
 
-    // The program the server client runs (tests may change it).
-    std::string m_strClientProgram = "/usr/bin/curl";
-
 protected:
     void Run() override;
 

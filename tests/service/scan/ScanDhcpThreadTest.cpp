@@ -12,11 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "common/ZandrelDoc.h"
 #include "service/RunState.h"
@@ -219,6 +221,39 @@ TEST(ScanDhcpTls, HttpsNeedsATrustedCertificate)
     unsetenv("SSL_CERT_FILE");
     EXPECT_EQ(mapNodes.size(), 4u);
     EXPECT_EQ(IpOf(mapNodes, "0050C2AABBCC"), "10.77.128.3");
+}
+
+TEST(ScanDhcpStop, StopCutsAServerThatNeverAnswersShort)
+{
+    // A listening socket that never accepts: the connection is made, the
+    // command goes out, and no answer ever comes.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    socklen_t nLength = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &nLength);
+    const auto doc = DhcpSettings({"127.0.0.1:" + std::to_string(ntohs(address.sin_port))});
+
+    CRunState::Reset();
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        CRunState::Stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    CZandrelFrm frm;
+    CScanDhcpThread scanner;
+    scanner.m_pFrm = &frm;
+    scanner.m_pmapNodes = frm.m_pmapNodes.get();
+    scanner.ScanOnce(doc);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    CRunState::Reset();
+    close(fd);
+    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    EXPECT_EQ(frm.m_pmapNodes->GetCount(), 0u);
 }
 
 // In the lab the servers are other computers on the lab's network.
