@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing need.
+# Installs the Debian packages that building and running (and, with --tests,
+# testing) need.
 # Idempotent, and quick when everything is present already.
 set -euo pipefail
 
+# What building and running the service needs.
 PACKAGES=(
   # build
   build-essential cmake g++ pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
   # libraries
-  libssl-dev libsnmp-dev
-  # platform tools used by the service and the tests
-  iproute2 procps util-linux systemd
-  # the lab: simulated agents and trap receiver
-  snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
-  # DHCP leases: JSON answers, the control agent's client, a lab server;
-  # tcpdump watches the ARP sweep in the lab
-  nlohmann-json3-dev curl kea-dhcp4-server kea-ctrl-agent tcpdump
-  # logged-on users through rpcclient; a Samba server in the lab
-  smbclient samba samba-common-bin
+  libssl-dev libsnmp-dev nlohmann-json3-dev
+  # programs the service runs: the DHCP server's API client, rpcclient
+  iproute2 procps util-linux curl smbclient samba-common-bin
 )
+
+# What the tests add: test libraries, the fuzzer's compiler, and the lab's
+# peers (simulated agents, a trap receiver, a DHCP server, a Samba server).
+# Usage: install-deps.sh [--tests]
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    systemd
+    snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
+    kea-dhcp4-server kea-ctrl-agent tcpdump
+    samba
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
