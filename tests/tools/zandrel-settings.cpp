@@ -1,0 +1,114 @@
+// zandrel-settings: writes a settings file for the lab's tests.
+//
+//   zandrel-settings FILE NAME=VALUE...
+//
+// Starts from a document whose members are all empty or 0 (every scanner and
+// discovery source off) and sets the named members: integers and texts by
+// "NAME=VALUE", list members by appending each "NAME+=ENTRY". Only the
+// members that discovery, availability and their alerts read are known.
+// Exit status: 0 written, 2 usage or an unknown name.
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/ZandrelDoc.h"
+
+namespace {
+
+struct Members {
+    std::map<std::string, int32_t CZandrelDoc::*> mapInts = {
+        {"m_bDevicesFromGateway", &CZandrelDoc::m_bDevicesFromGateway},
+        {"m_bDevicesFromLocalNetworks", &CZandrelDoc::m_bDevicesFromLocalNetworks},
+        {"m_bDevicesFromRouters", &CZandrelDoc::m_bDevicesFromRouters},
+        {"m_bDevicesFromNetworks", &CZandrelDoc::m_bDevicesFromNetworks},
+        {"m_bDevicesExcludeList", &CZandrelDoc::m_bDevicesExcludeList},
+        {"m_nDevicesScanMinutes", &CZandrelDoc::m_nDevicesScanMinutes},
+        {"m_bNodesUnmanageList", &CZandrelDoc::m_bNodesUnmanageList},
+        {"m_bSnmpPublic", &CZandrelDoc::m_bSnmpPublic},
+        {"m_bSnmpCommunities", &CZandrelDoc::m_bSnmpCommunities},
+        {"m_nSnmpRetries", &CZandrelDoc::m_nSnmpRetries},
+        {"m_nSnmpTimeout", &CZandrelDoc::m_nSnmpTimeout},
+        {"m_bSnmpV3", &CZandrelDoc::m_bSnmpV3},
+        {"m_nSnmpV3Model", &CZandrelDoc::m_nSnmpV3Model},
+        {"m_nSnmpV3Level", &CZandrelDoc::m_nSnmpV3Level},
+        {"m_nSnmpV3AuthProtocol", &CZandrelDoc::m_nSnmpV3AuthProtocol},
+        {"m_nSnmpV3PrivProtocol", &CZandrelDoc::m_nSnmpV3PrivProtocol},
+        {"m_bAlertsScan", &CZandrelDoc::m_bAlertsScan},
+        {"m_bAlertDeviceDiscover", &CZandrelDoc::m_bAlertDeviceDiscover},
+        {"m_bAlertDeviceUp", &CZandrelDoc::m_bAlertDeviceUp},
+        {"m_bAlertDeviceDown", &CZandrelDoc::m_bAlertDeviceDown},
+    };
+    std::map<std::string, std::string CZandrelDoc::*> mapTexts = {
+        {"m_strSnmpV3Context", &CZandrelDoc::m_strSnmpV3Context},
+        {"m_strSnmpV3User", &CZandrelDoc::m_strSnmpV3User},
+        {"m_strSnmpV3PrivPassword", &CZandrelDoc::m_strSnmpV3PrivPassword},
+        {"m_strSnmpV3AuthPassword", &CZandrelDoc::m_strSnmpV3AuthPassword},
+        {"m_strSnmpV3EngineId", &CZandrelDoc::m_strSnmpV3EngineId},
+    };
+    std::map<std::string, std::vector<std::string> CZandrelDoc::*> mapLists = {
+        {"m_arrSnmpV3Networks", &CZandrelDoc::m_arrSnmpV3Networks},
+        {"m_arrSnmpCommunities", &CZandrelDoc::m_arrSnmpCommunities},
+        {"m_arrUnmanagedDevices", &CZandrelDoc::m_arrUnmanagedDevices},
+        {"m_arrDiscoveryNetworks", &CZandrelDoc::m_arrDiscoveryNetworks},
+        {"m_arrExcludedVendors", &CZandrelDoc::m_arrExcludedVendors},
+        {"m_arrExcludedNetworks", &CZandrelDoc::m_arrExcludedNetworks},
+        {"m_arrPreferredAddresses", &CZandrelDoc::m_arrPreferredAddresses},
+        {"m_arrRouters", &CZandrelDoc::m_arrRouters},
+    };
+};
+
+bool Set(CZandrelDoc& doc, const std::string& strArg)
+{
+    static const Members members;
+    size_t nEq = strArg.find('=');
+    if (nEq == std::string::npos || nEq == 0)
+        return false;
+    if (strArg[nEq - 1] == '+') {
+        auto it = members.mapLists.find(strArg.substr(0, nEq - 1));
+        if (it == members.mapLists.end())
+            return false;
+        (doc.*(it->second)).push_back(strArg.substr(nEq + 1));
+        return true;
+    }
+    const std::string strName = strArg.substr(0, nEq), strValue = strArg.substr(nEq + 1);
+    if (auto it = members.mapTexts.find(strName); it != members.mapTexts.end()) {
+        doc.*(it->second) = strValue;
+        return true;
+    }
+    auto it = members.mapInts.find(strName);
+    int32_t n = 0;
+    auto [p, ec] = std::from_chars(strValue.data(), strValue.data() + strValue.size(), n);
+    if (it == members.mapInts.end() || ec != std::errc() || p != strValue.data() + strValue.size())
+        return false;
+    doc.*(it->second) = n;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zandrel-settings FILE NAME=VALUE...\n");
+        return 2;
+    }
+    CZandrelDoc doc;
+    doc.m_strVersion = kZandrelVersion;
+    for (int i = 2; i < argc; ++i) {
+        if (!Set(doc, argv[i])) {
+            std::fprintf(stderr, "zandrel-settings: cannot set '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    const std::string bytes = doc.Store();
+    int fd = ::open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::close(fd) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}
