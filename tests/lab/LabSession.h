@@ -4,6 +4,7 @@
 // namespace, and on destruction moves back and takes the lab down.
 // Needs root; Start returns nullptr with a reason otherwise.
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -72,7 +73,7 @@ public:
     // called before Start moved it) and returns its exit status.
     static int Run(const std::string& args, std::string& out)
     {
-        const std::string cmd = std::string("bash '") + ZANDREL_SOURCE_DIR + "/tests/lab/lab.sh' " + args + " 2>&1";
+        const std::string cmd = "bash '" + SourceDir() + "/tests/lab/lab.sh' " + args + " 2>&1";
         out.clear();
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -85,6 +86,18 @@ public:
     }
 
     const std::string& Id() const { return m_strId; }
+
+    // The source tree: the build's ZANDREL_SOURCE_DIR, else the variable of
+    // that name, else the current folder.
+    static std::string SourceDir()
+    {
+#ifdef ZANDREL_SOURCE_DIR
+        return ZANDREL_SOURCE_DIR;
+#else
+        const char* p = std::getenv("ZANDREL_SOURCE_DIR");
+        return p && *p ? p : ".";
+#endif
+    }
 
 private:
     CLabSession() = default;
