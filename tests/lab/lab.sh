@@ -9,8 +9,8 @@
 #   lab.sh run [up options] -- CMD...                   up, CMD in the service namespace, down
 #
 # Namespaces "<ID>-svc" (the service, 10.77.0.1) and "<ID>-lan" (a bridge
-# holding every agent address) are joined by one veth pair; 10.77.0.0/16 lives
-# only inside them. Agents: snmpsim for the switches of agents.conf, snmpd for
+# holding every agent address) are joined by one veth pair; 10.77.0.0/16 and
+# fd77::/64 live only inside them. Agents: snmpsim for the switches of agents.conf, snmpd for
 # the SNMPv3 users, snmptrapd logging to a file, and a responder that answers
 # every GETNEXT with an identifier lower than the one asked ("backstep").
 # Needs root (exit 77 otherwise). See README.md.
@@ -24,6 +24,10 @@ root=${ZANDREL_LAB_ROOT:-${TMPDIR:-/tmp}}
 SVC_ADDR=10.77.0.1
 LAN_ADDR=10.77.0.2
 SNMPD_ADDR=10.77.3.1
+# IPv6: a unique local prefix, likewise only inside the lab.
+SVC_ADDR6=fd77::1
+LAN_ADDR6=fd77::2
+SNMPD_ADDR6=fd77::3:1
 TRAPD_ADDR=10.77.3.2
 BACKSTEP_ADDR=10.77.3.3
 DEAD_ADDR=10.77.9.9
@@ -151,10 +155,12 @@ start_snmpd() {
     local dir=$LAB_DIR/snmpd u name auth priv level
     mkdir -p "$dir"
     ip -n "$LAB_LAN_NS" addr add "$SNMPD_ADDR/16" dev br0
+    ip -n "$LAB_LAN_NS" addr add "$SNMPD_ADDR6/64" dev br0 nodad
     {
         echo "sysName lab-snmpd"
         echo "sysLocation lab"
         echo "rocommunity public 10.77.0.0/16"
+        echo "rocommunity6 public fd77::/64"
         # The v3 users see the system group and the interfaces only, so a walk
         # reaches the end of their view.
         echo "view labview included .1.3.6.1.2.1.1"
@@ -167,7 +173,7 @@ start_snmpd() {
         done
     } >"$dir/snmpd.conf"
     SNMP_PERSISTENT_DIR=$dir MIBS="" ip netns exec "$LAB_LAN_NS" setsid snmpd -f -C -c "$dir/snmpd.conf" \
-        -Lf "$dir/snmpd.log" -p "$dir/snmpd.pidfile" "udp:$SNMPD_ADDR:161" </dev/null >/dev/null 2>&1 &
+        -Lf "$dir/snmpd.log" -p "$dir/snmpd.pidfile" "udp:$SNMPD_ADDR:161,udp6:[$SNMPD_ADDR6]:161" </dev/null >/dev/null 2>&1 &
     echo $! >"$LAB_DIR/snmpd.pid"
 }
 
@@ -268,6 +274,7 @@ LAB_SVC_NS=$LAB_SVC_NS
 LAB_LAN_NS=$LAB_LAN_NS
 LAB_SVC_ADDR=$SVC_ADDR
 LAB_SNMPD=$SNMPD_ADDR
+LAB_SNMPD6=$SNMPD_ADDR6
 LAB_TRAPD=$TRAPD_ADDR
 LAB_TRAP_LOG=$LAB_DIR/traps.log
 LAB_BACKSTEP=$BACKSTEP_ADDR
@@ -284,6 +291,8 @@ EOF
     ip -n "$LAB_LAN_NS" link set lan0 master br0
     ip -n "$LAB_SVC_NS" addr add "$SVC_ADDR/16" dev svc0
     ip -n "$LAB_LAN_NS" addr add "$LAN_ADDR/16" dev br0
+    ip -n "$LAB_SVC_NS" addr add "$SVC_ADDR6/64" dev svc0 nodad
+    ip -n "$LAB_LAN_NS" addr add "$LAN_ADDR6/64" dev br0 nodad
     ip -n "$LAB_SVC_NS" link set svc0 up
     ip -n "$LAB_LAN_NS" link set lan0 up
     ip -n "$LAB_LAN_NS" link set br0 up

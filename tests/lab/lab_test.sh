@@ -15,12 +15,14 @@ id=$(sed -n 's/^LAB_ID=//p' <<<"$out")
 trap 'bash "$lab" down "$id" >/dev/null 2>&1 || true' EXIT
 eval "$(grep '^LAB_' <<<"$out")"
 
-# Every namespace knows only the lab's own network: no default route, no
-# route beyond 10.77.0.0/16.
+# Every namespace knows only the lab's own networks: no default route, no
+# route beyond 10.77.0.0/16 and fd77::/64.
 for ns in "$LAB_SVC_NS" "$LAB_LAN_NS"; do
-    routes=$(ip -n "$ns" route show table all | grep -v -E '^(local|broadcast|multicast|fe80::|ff00::|::1 )' | grep -v 'dev lo' || true)
-    [ "$routes" = "$(ip -n "$ns" route | grep '^10\.77\.0\.0/16 ')" ] || fail "$ns routes: $routes"
+    routes=$(ip -n "$ns" route show table all | grep -v -E '^(local|broadcast|multicast|fe80::/64|ff00::/8) ' |
+        grep -v -E '^(10\.77\.0\.0/16|fd77::/64) dev (svc0|br0) ' || true)
+    [ -z "$routes" ] || fail "$ns has other routes: $routes"
     ip -n "$ns" route get 8.8.8.8 >/dev/null 2>&1 && fail "$ns reaches outside"
+    ip -n "$ns" -6 route get 2001:db8::1 >/dev/null 2>&1 && fail "$ns reaches outside (IPv6)"
 done
 
 run() { bash "$lab" exec "$id" "$@"; }

@@ -185,6 +185,12 @@ TEST_F(SnmpLabTest, V1GetsGiveTheValueTexts)
     EXPECT_STREQ(missing.m_szValue, "kept");
     EXPECT_STREQ(missing.m_szOid, "1.3.6.1.2.1.1.99.0");
 
+    // IPv6 agents are reached over an IPv6 socket.
+    SnmpQueryEntry name6;
+    name6.SetOid("1.3.6.1.2.1.1.5.0");
+    EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, s_pLab->Var("LAB_SNMPD6").c_str(), "public", 1000, 1, 1, 0, &name6));
+    EXPECT_STREQ(name6.m_szValue, "lab-snmpd");
+
     // Bad requests never reach the network.
     SnmpQueryEntry bad;
     bad.SetOid("1.3.6.x");
@@ -271,6 +277,10 @@ TEST_F(SnmpLabTest, V3GetsSucceedForEveryUser)
             << u.pszUser;
         EXPECT_STREQ(e.m_szValue, "lab-snmpd") << u.pszUser;
     }
+    SnmpQueryEntry e6;
+    e6.SetOid("1.3.6.1.2.1.1.5.0");
+    EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, s_pLab->Var("LAB_SNMPD6").c_str(), kSnmpV3Community, 2000, 1, 1, 0,
+                               &e6));
     // The boot counter rose once for this requester, not once per call.
     std::ifstream in(m_state.Path() + "/snmpv3_boot_counter");
     std::stringstream text;
