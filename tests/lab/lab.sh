@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The lab: simulated switches in network namespaces that have no route out.
 #
-#   lab.sh up [--id ID] [--agents LIST] [--netem SPEC]   start; prints the lab's variables
-#   lab.sh down ID                                      stop everything and remove it
-#   lab.sh status ID                                    namespaces, routes, agents
-#   lab.sh exec ID CMD...                               run CMD in the service namespace
-#   lab.sh netem ID SPEC|off                            impair the service side's link
-#   lab.sh run [up options] -- CMD...                   up, CMD in the service namespace, down
+#   lab.sh up [--id ID] [--agents LIST] [--netem HOW]   start; prints the lab's variables
+#   lab.sh down ID                                    stop everything and remove it
+#   lab.sh status ID                                  namespaces, routes, agents
+#   lab.sh exec ID CMD...                             run CMD in the service namespace
+#   lab.sh netem ID HOW|off                           impair the service side's link
+#   lab.sh run [up options] -- CMD...                 up, CMD in the service namespace, down
 #
 # Namespaces "<ID>-svc" (the service, 10.77.0.1) and "<ID>-lan" (a bridge
 # holding every agent address) are joined by one veth pair; 10.77.0.0/16 and
-# fd77::/64 live only inside them. Agents: snmpsim for the switches of agents.conf, snmpd for
-# the SNMPv3 users, snmptrapd logging to a file, and a responder that answers
-# every GETNEXT with an identifier lower than the one asked ("backstep").
+# fd77::/64 live only inside them. Agents: snmpsim for the switches of
+# agents.conf, snmpd for the SNMPv3 users, snmptrapd logging to a file, and a
+# responder that answers every GETNEXT with an identifier lower than the one
+# asked ("backstep").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -218,18 +219,18 @@ ready_backstep() {
 
 # ---------------------------------------------------------------- commands
 
-cmd_netem() { # id spec|off
+cmd_netem() { # id impairment|off
     load_env "$1"
-    local spec=$2 pct
+    local how=$2 pct
     tc -n "$LAB_SVC_NS" qdisc del dev svc0 root >/dev/null 2>&1 || true
     ip netns exec "$LAB_SVC_NS" nft delete table inet lab >/dev/null 2>&1 || true
-    [ "$spec" = off ] && return 0
+    [ "$how" = off ] && return 0
     # shellcheck disable=SC2086
-    if tc -n "$LAB_SVC_NS" qdisc add dev svc0 root netem $spec 2>/dev/null; then
+    if tc -n "$LAB_SVC_NS" qdisc add dev svc0 root netem $how 2>/dev/null; then
         return 0
     fi
     # Kernels without netem: loss alone can still be had from nftables.
-    if [[ "$spec" =~ ^loss\ +([0-9]+)%$ ]]; then
+    if [[ "$how" =~ ^loss\ +([0-9]+)%$ ]]; then
         pct=${BASH_REMATCH[1]}
         local rule="numgen random mod 100 < $pct drop"
         [ "$pct" -lt 100 ] || rule=drop
