@@ -264,7 +264,20 @@ void CArchive::WriteObject(const CObject* pObject) {
     return;
   }
   WriteClassReference(pObject->GetRuntimeClass());
-  m_tableStoredObjects.Add(pObject, NextIndex());
+  uint32_t nIndex = NextIndex();
+  m_tableStoredObjects.Add(pObject, nIndex);
+  WriteValues(pObject);
+}
+
+void CArchive::WriteRecord(const CObject* pRecord) {
+  if (pRecord == nullptr)
+    throw CArchiveException(CArchiveException::generic, "a collection holds no record under a key");
+  WriteClassReference(pRecord->GetRuntimeClass());
+  NextIndex();
+  WriteValues(pRecord);
+}
+
+void CArchive::WriteValues(const CObject* pObject) {
   // Storing reads the object only; Serialize serves both directions.
   const_cast<CObject*>(pObject)->Serialize(*this);
   if (m_fd >= 0 && m_strBytes.size() >= nFileBufferSize)

@@ -82,6 +82,11 @@ public:
   // for a reference to an object read before (it has an owner already) or
   // an index that names a class.
   CObject* ReadObject(const CRuntimeClass* pExpected);
+  // A record that a collection owns. Each record has one owner, so it is
+  // stored as a new object without a look-up in the table of stored objects
+  // (which large files would otherwise fill with every record). A null
+  // record throws (generic): readers reject null records.
+  void WriteRecord(const CObject* pRecord);
   // A new object of class T that a collection will own; a null reference
   // is rejected (wrongClass), as collections hold records only.
   template <class T>
@@ -147,6 +152,7 @@ private:
   size_t ReadTextLength(bool& bWide);
   uint32_t NextIndex();
   void WriteClassReference(const CRuntimeClass* pClass);
+  void WriteValues(const CObject* pObject);
   uint32_t ReadTag(uint16_t& wTag);
   const CRuntimeClass* ReadNewClass();
   const CRuntimeClass* ReadClassReference(uint16_t wTag, uint32_t v);

@@ -49,7 +49,7 @@ public:
     if (ar.IsStoring()) {
       ar.WriteCount(static_cast<uint32_t>(m_list.size()));
       for (const std::unique_ptr<T>& p : m_list)
-        ar.WriteObject(p.get());
+        ar.WriteRecord(p.get());
     } else {
       RemoveAll();
       uint32_t nCount = ar.ReadCount(2);  // a reference takes at least its tag

@@ -10,7 +10,7 @@
 // and a later save writes the same bytes. A key read twice keeps the value
 // read last, in the place of its first entry (as SetAt replaces a value).
 // Loading accepts values of class T only: a file with another class in the
-// map, or a null value, is rejected.
+// map, or a null value, is rejected; saving a null value fails.
 #pragma once
 
 #include <array>
@@ -154,7 +154,7 @@ public:
       ar.WriteCount(static_cast<uint32_t>(m_table.size()));
       for (const auto& [strKey, pValue] : *this) {
         ar.WriteString(strKey);
-        ar.WriteObject(pValue);
+        ar.WriteRecord(pValue);
       }
     } else {
       RemoveAll();

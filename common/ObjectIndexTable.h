@@ -2,6 +2,7 @@
 // open addressing over a power-of-two array of slots, grown at half full.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,9 +38,10 @@ private:
     uint32_t nIndex = 0;
   };
 
+  // Fibonacci hashing: the top bits of the product.
   size_t SlotOf(const CObject* pObject) const {
     uint64_t h = reinterpret_cast<uintptr_t>(pObject) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 32) & (m_arrSlots.size() - 1);
+    return static_cast<size_t>(h >> m_nShift);
   }
 
   void Place(const CObject* pObject, uint32_t nIndex) {
@@ -52,6 +54,7 @@ private:
   void Grow() {
     std::vector<Slot> arrOld(m_arrSlots.empty() ? 1024 : 2 * m_arrSlots.size());
     arrOld.swap(m_arrSlots);
+    m_nShift = 64 - std::countr_zero(m_arrSlots.size());
     for (const Slot& slot : arrOld) {
       if (slot.pObject != nullptr)
         Place(slot.pObject, slot.nIndex);
@@ -60,4 +63,5 @@ private:
 
   std::vector<Slot> m_arrSlots;
   size_t m_nCount = 0;
+  int m_nShift = 64;  // 64 minus the bits of a slot number
 };

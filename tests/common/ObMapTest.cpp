@@ -114,6 +114,14 @@ TEST_F(ObMap, LoadKeepsTheFileOrder) {
   EXPECT_EQ(Keys(read), (std::vector<std::string>{"\"", "t", "c", "R", "A", "1", "B"}));
 }
 
+// A null record would make a file that no reader accepts: the save fails.
+TEST_F(ObMap, NullRecordFailsTheSave) {
+  Map map;
+  map.SetAt("A", nullptr);
+  CArchive ar = CArchive::ForWriting();
+  EXPECT_THROW(map.Serialize(ar), CArchiveException);
+}
+
 TEST_F(ObMap, MovedMapKeepsItsEntries) {
   Map map;
   map.SetAt("A", Item(1));
