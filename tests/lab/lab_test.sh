@@ -27,10 +27,10 @@ done
 
 run() { bash "$lab" exec "$id" "$@"; }
 
-# Every agent answers.
-for var in $(grep -o '^LAB_AGENT_[A-Za-z0-9_]*' <<<"$out"); do
-    run "$tool" -t 2000 get "${!var}" 1.3.6.1.2.1.1.1.0 >/dev/null || fail "no answer from $var"
-done
+# Every snmpsim switch answers, with the first community listed for it.
+while read -r addr comm; do
+    run "$tool" -t 2000 -c "$comm" next "$addr" 1.3.6 >/dev/null || fail "no answer from $addr ($comm)"
+done < <(awk '$1 !~ /^#/ && NF == 4 && !seen[$2]++ { print $2, $3 }' "$here/agents.conf")
 run "$tool" -c SNMP/V3 -s "$(mktemp -d)" -u shaaes -l 3 -a 3 -A shaaes-auth -p 4 -X shaaes-priv \
     get "$LAB_SNMPD" 1.3.6.1.2.1.1.5.0 | grep -q "lab-snmpd" || fail "snmpd"
 

@@ -1,6 +1,7 @@
 // zandrel-snmp: GET, walk and trap through CSnmpRequester, for the lab's checks.
 //
 //   zandrel-snmp [options] get ADDRESS OID...
+//   zandrel-snmp [options] next ADDRESS OID          one GETNEXT step: "OID = VALUE"
 //   zandrel-snmp [options] walk ADDRESS OID          one row "OID = VALUE" per line
 //   zandrel-snmp [options] trap ADDRESS OID VALUE [OID VALUE]...
 // Options:
@@ -15,6 +16,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/SnmpRequester.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +31,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: zandrel-snmp [-c community] [-t ms] [-r retries] [-d depth] [-x] "
                          "[-u user -l level -a auth -A pass -p priv -X pass -n context -e engine] [-E enterprise] "
-                         "[-s statedir] get|walk|trap ADDRESS OID [VALUE]...\n");
+                         "[-s statedir] get|next|walk|trap ADDRESS OID [VALUE]...\n");
     return 2;
 }
 
@@ -92,6 +94,16 @@ int main(int argc, char** argv)
             return 1;
         for (const auto& entry : table)
             std::printf("%s = %s\n", entry.m_szOid, entry.m_szValue);
+        return 0;
+    }
+    if (strOp == "next" && nArgs == 1) {
+        auto pEntry = std::make_unique<SnmpQueryEntry>();
+        pEntry->SetOid(args[0]);
+        pEntry->m_bHexValue = bHex;
+        if (!snmp.Query(SNMP_QUERY_GETNEXT, pszAddress, pszCommunity, nTimeout, nRetries, 1, std::max(nDepth, 0),
+                        pEntry.get()))
+            return 1;
+        std::printf("%s = %s\n", pEntry->m_szOid, pEntry->m_szValue);
         return 0;
     }
     if (strOp == "walk" && nArgs == 1) {
