@@ -3,7 +3,7 @@
 # messages, control codes, a denied peer, stop by signal and by code 1, and
 # the systemd unit written by -Service and removed by -UnregServer.
 set -euo pipefail
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 0; }
+[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
 if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
   exec env ZANDREL_IN_NETNS=1 unshare --net -- bash "$0" "$@"
 fi
