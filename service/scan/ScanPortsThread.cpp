@@ -1,0 +1,116 @@
+#include "service/scan/ScanPortsThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/ZandrelDoc.h"
+#include "service/RunState.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/DeviceIpList.h"
+#include "service/scan/PortHistory.h"
+#include "service/scan/ScanPortsSwitch.h"
+#include "service/scan/WorkerSlots.h"
+
+namespace {
+
+constexpr auto kPassInterval = std::chrono::milliseconds(10000);
+
+void Yield()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+void CScanPortsThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        RunPass();
+        if (!CRunState::SleepWhileRunning(kPassInterval))
+            break;
+    }
+}
+
+void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)
+{
+    const std::string strZero = "0";
+    std::lock_guard lock(m_pFrm->m_csDatabase);
+    for (const auto& [strKey, pPort] : *m_pmapPorts) {
+        if (pPort->m_strPortDevice != strDevice)
+            continue;
+        for (std::string* p : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
+                               &pPort->m_strBcastRate, &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate,
+                               &pPort->m_strMaxErrRate, &pPort->m_strMaxBcastRate})
+            *p = strZero;
+    }
+}
+
+void CScanPortsThread::PollDevice(const PortPollTarget& target)
+{
+    CScanPortsSwitch worker;
+    worker.m_strAddress = target.strAddress;
+    worker.m_strCommunity = target.strCommunity;
+    worker.m_pmapPortsByMac = m_pmapPortsByMac;
+    worker.m_strDevice = target.strDevice;
+    worker.m_strSysObjectId = target.strSysObjectId;
+    worker.m_pmapPorts = m_pmapPorts;
+    worker.m_pFrm = m_pFrm;
+    worker.m_pSnmp = m_pSnmp;
+    worker.Run();
+}
+
+void CScanPortsThread::RunPass()
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    if (!pDoc->m_bScanPorts) {
+        status.Stopped(ScanGroup::Ports, m_pFrm->Now());
+        return;
+    }
+    const int64_t nPassStart = m_pFrm->Now();
+    status.PassStarted(ScanGroup::Ports, nPassStart);
+
+    // The devices to poll, and those whose rates are cleared.
+    std::vector<PortPollTarget> arrTargets;
+    std::vector<std::string> arrSkipped;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        for (const auto& [strMac, pDevice] : *m_pmapDevices) {
+            const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
+            if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
+                || !pDevice->m_bActive || pDevice->m_bRemoved) {
+                arrSkipped.push_back(pDevice->m_strMac);
+                continue;
+            }
+            std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
+            arrTargets.push_back({arrAddresses.empty() ? std::string() : arrAddresses.front(),
+                                  pDevice->m_strCommunity, pDevice->m_strMac, pDevice->m_strSysObjectId});
+        }
+    }
+    for (const std::string& strMac : arrSkipped)
+        ClearDeviceRates(strMac);
+
+    {
+        CWorkerSlots slots(pDoc->m_bScanPerformance ? pDoc->m_nPortScanThreads : 1);
+        for (const PortPollTarget& target : arrTargets) {
+            if (!CRunState::IsRunning())
+                break;
+            slots.Start([this, target] { PollDevice(target); });
+            Yield();
+        }
+        slots.WaitAll();
+    }
+    status.PassEnded(ScanGroup::Ports, nPassStart, m_pFrm->Now());
+
+    AgePortHistory(*m_plistPortHistory, m_pFrm->Now(), Yield);
+    std::unique_ptr<CMapStringToOb> pSnapshot;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        pSnapshot = TakePortSnapshot(*m_pmapPorts);
+    }
+    m_plistPortHistory->AddHead(std::move(pSnapshot));
+    m_pFrm->SavePortHistory();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The ports scanner: every pass polls the interfaces of each managed, up
+// device (one CScanPortsSwitch per device, at most the allowed number at
+// once), then ages the port history, adds a snapshot of every port at its
+// head and has the worker save it.
+#include <memory>
+#include <string>
+
+#include "service/Collections.h"
+#include "service/ServiceThread.h"
+
+class CSnmpRequester;
+
+// What a device poll needs of the device record, copied under the database
+// lock.
+struct PortPollTarget {
+    std::string strAddress;   // the first address of the device's list
+    std::string strCommunity;
+    std::string strDevice;    // the device's MAC
+    std::string strSysObjectId;
+};
+
+class CScanPortsThread : public CServiceThread {
+public:
+    CPortHistoryList* m_plistPortHistory = nullptr;
+    CDbMap* m_pmapPorts = nullptr;
+    CDbMap* m_pmapDevices = nullptr;
+    CPortsByMacMap* m_pmapPortsByMac = nullptr;
+    CSnmpRequester* m_pSnmp = nullptr;
+
+    // One pass with the settings in force.
+    void RunPass();
+
+    // Sets the four rates and four maxima of the device's ports to "0".
+    void ClearDeviceRates(const std::string& strDevice);
+
+protected:
+    void Run() override;
+    // Polls one device; runs on a thread of the pass's slot table.
+    virtual void PollDevice(const PortPollTarget& target);
+};
