@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "common/ZandrelDoc.h"
@@ -18,9 +17,11 @@ namespace {
 
 constexpr auto kPassInterval = std::chrono::milliseconds(10000);
 
+// The 1 ms pause between devices and within the history step; none once the
+// service stops.
 void Yield()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CRunState::SleepWhileRunning(std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -103,6 +104,8 @@ void CScanPortsThread::RunPass()
         }
         slots.WaitAll();
     }
+    if (!CRunState::IsRunning())
+        return; // an unfinished pass leaves the history as it was
     status.PassEnded(ScanGroup::Ports, nPassStart, m_pFrm->Now());
 
     AgePortHistory(*m_plistPortHistory, m_pFrm->Now(), Yield);
