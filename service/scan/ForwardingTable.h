@@ -1,0 +1,41 @@
+#pragma once
+// The working collections of one forwarding-table read of a switch, filled
+// across all its communities: the bridge ports with their interfaces, and
+// the MACs learnt on each bridge port (each MAC once per port).
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CForwardingTable {
+public:
+    // Bridge port (decimal text) to ifIndex; a later value replaces an earlier one.
+    void SetPort(const std::string& strBridgePort, const std::string& strIfIndex);
+    bool HasPort(const std::string& strBridgePort) const { return m_mapPorts.contains(strBridgePort); }
+    // Adds the MAC to the bridge port's list unless the list holds it.
+    void AddMac(const std::string& strBridgePort, const std::string& strMac);
+
+    struct Port {
+        std::string strBridgePort;
+        std::string strIfIndex;
+        std::vector<std::string> arrMacs; // in the order learnt
+    };
+    // Every bridge port of the port map, in bridge port order, with its MACs.
+    std::vector<Port> GetPorts() const;
+
+    // Numbers first by length, then by text: decimal texts in number order.
+    struct NumberOrder {
+        bool operator()(const std::string& a, const std::string& b) const
+        {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        }
+    };
+
+private:
+    struct MacList {
+        std::vector<std::string> arrMacs;
+        std::set<std::string> setMacs;
+    };
+    std::map<std::string, std::string, NumberOrder> m_mapPorts;
+    std::map<std::string, MacList, NumberOrder> m_mapMacs;
+};

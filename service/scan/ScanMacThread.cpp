@@ -1,0 +1,85 @@
+#include "service/scan/ScanMacThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/RunState.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/DeviceIpList.h"
+#include "service/scan/ScanMacSwitch.h"
+#include "service/scan/WorkerSlots.h"
+
+namespace {
+
+constexpr auto kPassInterval = std::chrono::milliseconds(10000);
+
+} // namespace
+
+void CScanMacThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        RunPass();
+        if (!CRunState::SleepWhileRunning(kPassInterval))
+            break;
+    }
+}
+
+void CScanMacThread::ScanDevice(const MacScanTarget& target)
+{
+    CScanMacSwitch worker;
+    worker.m_strSysObjectId = target.strSysObjectId;
+    worker.m_strAddress = target.strAddress;
+    worker.m_strDevice = target.strDevice;
+    worker.m_strCommunity = target.strCommunity;
+    worker.m_pFrm = m_pFrm;
+    worker.m_pmapNodes = m_pmapNodes;
+    worker.m_pmapPorts = m_pmapPorts;
+    worker.m_pmapDevices = m_pmapDevices;
+    worker.m_pmapPortsByMac = m_pmapPortsByMac;
+    worker.m_pSnmp = m_pSnmp;
+    worker.Run();
+}
+
+void CScanMacThread::RunPass()
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    if (!pDoc->m_bScanMac) {
+        status.Stopped(ScanGroup::Mac, m_pFrm->Now());
+        return;
+    }
+    const int64_t nPassStart = m_pFrm->Now();
+    status.PassStarted(ScanGroup::Mac, nPassStart);
+
+    // The managed, active devices, in the map's order.
+    std::vector<MacScanTarget> arrTargets;
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
+        for (const auto& [strKey, pDevice] : *m_pmapDevices) {
+            if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strKey) != arrUnmanaged.end()
+                || pDevice->m_bActive != 1 || pDevice->m_bRemoved != 0)
+                continue;
+            const std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
+            arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
+                                  pDevice->m_strMac, pDevice->m_strCommunity});
+        }
+    }
+    {
+        CWorkerSlots slots(pDoc->m_bScanPerformance ? pDoc->m_nMacScanThreads : 1);
+        for (const MacScanTarget& target : arrTargets) {
+            if (!CRunState::IsRunning())
+                break;
+            slots.Start([this, target] { ScanDevice(target); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        slots.WaitAll();
+    }
+    status.PassEnded(ScanGroup::Mac, nPassStart, m_pFrm->Now());
+}
