@@ -3,7 +3,10 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
+#include "service/scan/ScanIpThread.h"
+#include "service/scan/ScanMacThread.h"
 #include "service/scan/ScanNamesThread.h"
+#include "service/scan/ScanPortsThread.h"
 #include "service/scan/ScanTypesThread.h"
 #include "service/scan/ScanUsersThread.h"
 
@@ -11,6 +14,32 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
 {
     std::vector<std::unique_ptr<CServiceThread>> threads;
     (void)frm;
+    // 3 ports: the port history, ports, devices and ports by MAC; reads
+    // through the query object once the worker holds one (m_pSnmp).
+    auto pPorts = std::make_unique<CScanPortsThread>();
+    pPorts->m_pFrm = &frm;
+    pPorts->m_plistPortHistory = frm.m_plistPortHistory.get();
+    pPorts->m_pmapPorts = frm.m_pmapPorts.get();
+    pPorts->m_pmapDevices = frm.m_pmapDevices.get();
+    pPorts->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pPorts));
+    // 6 forwarding tables: the worker's nodes, ports, devices and ports by
+    // MAC. 8 routers: nodes, routes, devices and ports by MAC. Both read
+    // through the query object once the worker holds one (m_pSnmp).
+    auto pMac = std::make_unique<CScanMacThread>();
+    pMac->m_pFrm = &frm;
+    pMac->m_pmapNodes = frm.m_pmapNodes.get();
+    pMac->m_pmapPorts = frm.m_pmapPorts.get();
+    pMac->m_pmapDevices = frm.m_pmapDevices.get();
+    pMac->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pMac));
+    auto pIp = std::make_unique<CScanIpThread>();
+    pIp->m_pFrm = &frm;
+    pIp->m_pmapNodes = frm.m_pmapNodes.get();
+    pIp->m_pmapRoutes = frm.m_pmapRoutes.get();
+    pIp->m_pmapDevices = frm.m_pmapDevices.get();
+    pIp->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    threads.push_back(std::move(pIp));
     // 9 local ARP, 10 DHCP leases: the worker's nodes, devices and ports by MAC.
     auto pArp = std::make_unique<CScanArpThread>();
     pArp->m_pFrm = &frm;

@@ -65,7 +65,8 @@ CScanIpThread::~CScanIpThread() = default;
 void CScanIpThread::Run()
 {
     while (CRunState::IsRunning()) {
-        RunOnce();
+        if (m_pSnmp)
+            RunOnce();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
     }

@@ -33,7 +33,7 @@ public:
     CRouteMap* m_pmapRoutes = nullptr;
     CDbMap* m_pmapDevices = nullptr;
     CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr;
+    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
     std::string m_strLastRun; // "%ld" start of the last pass; empty before the first
 
     // Router address followed by "/SEED ROOT" or "/STAND ALONE", to empty

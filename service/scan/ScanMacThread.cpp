@@ -24,7 +24,8 @@ constexpr auto kPassInterval = std::chrono::milliseconds(10000);
 void CScanMacThread::Run()
 {
     while (CRunState::IsRunning()) {
-        RunPass();
+        if (m_pSnmp)
+            RunPass();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
     }
