@@ -29,7 +29,8 @@ void Yield()
 void CScanPortsThread::Run()
 {
     while (CRunState::IsRunning()) {
-        RunPass();
+        if (m_pSnmp != nullptr)
+            RunPass();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
     }

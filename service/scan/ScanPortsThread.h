@@ -26,7 +26,7 @@ public:
     CDbMap* m_pmapPorts = nullptr;
     CDbMap* m_pmapDevices = nullptr;
     CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr;
+    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
 
     // One pass with the settings in force.
     void RunPass();
