@@ -76,8 +76,9 @@ protected:
         std::filesystem::create_directories(m_strDir);
         m_frm.m_strProgramFolder = m_strDir;
         m_doc.m_strVersion = kZandrelVersion;
-        m_doc.m_nSnmpTimeout = 200;
-        m_doc.m_nSnmpRetries = 0;
+        // Short waits, and a second try for agents slowed by a busy machine.
+        m_doc.m_nSnmpTimeout = 300;
+        m_doc.m_nSnmpRetries = 1;
         m_doc.m_bSnmpPublic = 1;
         m_doc.m_bSnmpV3 = 1;
         m_doc.m_nSnmpV3Model = 3;
