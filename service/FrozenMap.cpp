@@ -1,13 +1,91 @@
 #include "service/FrozenMap.h"
 
+#include <algorithm>
 #include <functional>
-#include <memory>
-#include <string_view>
+#include <mutex>
 
-void CFrozenMap::CRecord::Serialize(CArchive& ar)
+namespace {
+
+// Blocks of kBlockSize bytes that earlier captures used.
+struct CBlockPool {
+    std::mutex cs;
+    std::vector<std::unique_ptr<char[]>> arrFree;
+};
+
+CBlockPool& BlockPool()
 {
-    m_pMap->m_pScratch->Serialize(*m_pMap->m_pCapture);
-    m_pMap->m_pScratch->Serialize(ar);
+    static CBlockPool pool;
+    return pool;
+}
+
+// Reads back what the capture appended.
+class CCaptureReader {
+public:
+    CCaptureReader(const char* p, size_t n) : m_p(p), m_pEnd(p + n) {}
+    bool AtEnd() const { return m_p == m_pEnd; }
+    std::string_view Text()
+    {
+        const uint32_t n = Int<uint32_t>();
+        std::string_view str(m_p, n);
+        m_p += n;
+        return str;
+    }
+    void Value(std::string& str) { str.assign(Text()); }
+    void Value(int32_t& n) { n = Int<int32_t>(); }
+
+private:
+    template <class N>
+    N Int()
+    {
+        N n;
+        std::memcpy(&n, m_p, sizeof n);
+        m_p += sizeof n;
+        return n;
+    }
+    const char* m_p;
+    const char* m_pEnd;
+};
+
+} // namespace
+
+CFrozenMap::~CFrozenMap()
+{
+    CBlockPool& pool = BlockPool();
+    std::lock_guard lock(pool.cs);
+    for (CBlock& block : m_arrBlocks)
+        if (block.nSize == kBlockSize)
+            pool.arrFree.push_back(std::move(block.pBytes));
+}
+
+char* CFrozenMap::BeginEntry(size_t nSize)
+{
+    const size_t nNeeded = sizeof(uint32_t) + nSize;
+    if (m_arrBlocks.empty() || m_arrBlocks.back().nSize - m_arrBlocks.back().nUsed < nNeeded) {
+        CBlock block;
+        block.nSize = std::max(kBlockSize, nNeeded);
+        if (block.nSize == kBlockSize) {
+            CBlockPool& pool = BlockPool();
+            std::lock_guard lock(pool.cs);
+            if (!pool.arrFree.empty()) {
+                block.pBytes = std::move(pool.arrFree.back());
+                pool.arrFree.pop_back();
+            }
+        }
+        if (!block.pBytes)
+            block.pBytes.reset(new char[block.nSize]);
+        m_arrBlocks.push_back(std::move(block));
+    }
+    CBlock& block = m_arrBlocks.back();
+    return block.pBytes.get() + block.nUsed + sizeof(uint32_t);
+}
+
+void CFrozenMap::EndEntry(char* p)
+{
+    CBlock& block = m_arrBlocks.back();
+    char* pLength = block.pBytes.get() + block.nUsed;
+    const uint32_t n = static_cast<uint32_t>(p - pLength - sizeof(uint32_t));
+    std::memcpy(pLength, &n, sizeof n);
+    block.nUsed += sizeof n + n;
 }
 
 void CFrozenMap::Store(CArchive& ar) const
@@ -15,23 +93,33 @@ void CFrozenMap::Store(CArchive& ar) const
     ar.WriteCount(m_nCount);
     if (m_nCount == 0)
         return;
-    CArchive capture = CArchive::ForReading(m_strBytes.data(), m_strBytes.size());
     std::unique_ptr<CObject> pScratch(m_pClass->CreateObject());
-    m_pCapture = &capture;
     m_pScratch = pScratch.get();
     m_arrRecords.assign(m_nCount, CRecord(this));
-    std::string strKey;
-    for (CRecord& record : m_arrRecords) {
-        capture.ReadString(strKey);
-        ar.WriteString(strKey);
-        ar.WriteObject(&record);
+    auto itRecord = m_arrRecords.begin();
+    for (const CBlock& block : m_arrBlocks) {
+        CCaptureReader blockReader(block.pBytes.get(), block.nUsed);
+        while (!blockReader.AtEnd()) {
+            const std::string_view strEntry = blockReader.Text();
+            CCaptureReader entry(strEntry.data(), strEntry.size());
+            ar.WriteString(entry.Text());
+            if (m_bPlain) {
+                ForEachDbItemField(*static_cast<CDbItem*>(m_pScratch), [&entry](auto& member) { entry.Value(member); });
+            } else {
+                const std::string_view strRecord = entry.Text();
+                CArchive record = CArchive::ForReading(strRecord.data(), strRecord.size());
+                m_pScratch->Serialize(record);
+            }
+            ar.WriteObject(&*itRecord++);
+        }
     }
-    m_pCapture = nullptr;
     m_pScratch = nullptr;
 }
 
 void CFrozenMap::Hash(size_t& nSeed) const
 {
-    const size_t nHash = std::hash<std::string_view>()(m_strBytes) ^ (static_cast<size_t>(m_nCount) << 1);
-    nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
+    auto mix = [&nSeed](size_t nHash) { nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2); };
+    mix(m_nCount);
+    for (const CBlock& block : m_arrBlocks)
+        mix(std::hash<std::string_view>()(std::string_view(block.pBytes.get(), block.nUsed)));
 }

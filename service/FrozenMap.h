@@ -1,31 +1,70 @@
 // A map's content captured for a later write: each key with the values of
 // its record, in the map's order. Capturing copies bytes only, so it is
-// quick enough to be done under the map's lock; the store, which adds the
-// class and object references of the map layout, runs after the lock is
+// quick enough to be done under the map's lock; the store, which builds the
+// map layout with its class and object references, runs after the lock is
 // released and gives the bytes the map itself would have given.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/Archive.h"
+#include "common/DbItem.h"
 #include "common/ObMap.h"
+#include "service/DbItemFields.h"
 
 class CFrozenMap {
 public:
-    template <class T>
-    void Capture(const CObMap<T>& map)
+    CFrozenMap() = default;
+    CFrozenMap(CFrozenMap&&) = default;
+    CFrozenMap& operator=(CFrozenMap&&) = default;
+    // Hands the blocks back for the next capture.
+    ~CFrozenMap();
+
+    // Copies the map. fnVisit(key, record) is called on each record just
+    // before it is copied (the save ages records there).
+    template <class T, class F>
+    void Capture(const CObMap<T>& map, F&& fnVisit)
     {
         m_pClass = T::GetThisClass();
         m_nCount = static_cast<uint32_t>(map.GetCount());
-        CArchive ar = CArchive::ForWriting();
-        for (const auto& [strKey, pRecord] : map) {
-            ar.WriteString(strKey);
-            pRecord->Serialize(ar);
+        m_bPlain = std::is_same_v<T, CDbItem>;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            const std::string& strKey = it.Key();
+            T* pRecord = it.Value();
+            // The records lie all over memory: ask for the next one early.
+            if (auto itNext = std::next(it); itNext != map.end())
+                Prefetch(itNext.Value());
+            fnVisit(strKey, *pRecord);
+            if constexpr (std::is_same_v<T, CDbItem>) {
+                size_t nSize = TextBytes(strKey);
+                ForEachDbItemField(*pRecord, [&nSize](const auto& member) { nSize += ValueBytes(member); });
+                char* p = BeginEntry(nSize);
+                p = PutText(p, strKey);
+                ForEachDbItemField(*pRecord, [&p](const auto& member) { p = PutValue(p, member); });
+                EndEntry(p);
+            } else {
+                CArchive ar = CArchive::ForWriting();
+                pRecord->Serialize(ar);
+                const std::string strRecord = ar.TakeBytes();
+                char* p = BeginEntry(TextBytes(strKey) + TextBytes(strRecord));
+                p = PutText(p, strKey);
+                EndEntry(PutText(p, strRecord));
+            }
         }
-        m_strBytes = ar.TakeBytes();
+    }
+    template <class T>
+    void Capture(const CObMap<T>& map)
+    {
+        Capture(map, [](const std::string&, T&) {});
     }
 
     // The map layout: the count, then each key and a new record. The map
@@ -38,25 +77,76 @@ public:
     size_t GetCount() const { return m_nCount; }
 
 private:
+    // Entries are kept in blocks of at least this size; an entry never
+    // spans two blocks. Blocks of this size are reused from one capture to
+    // the next, so that a capture under a lock does not wait for fresh
+    // memory.
+    static constexpr size_t kBlockSize = size_t {1} << 20;
+
+    struct CBlock {
+        std::unique_ptr<char[]> pBytes;
+        size_t nSize = 0;
+        size_t nUsed = 0;
+    };
+
     // Stands for one captured record while the map is stored: it has the
-    // record's class and, when stored, reads the record's values from the
-    // capture into a scratch record and writes them.
+    // record's class and, when stored, writes the record that the map has
+    // just rebuilt from the capture.
     class CRecord : public CObject {
     public:
         explicit CRecord(const CFrozenMap* pMap) : m_pMap(pMap) {}
         const CRuntimeClass* GetRuntimeClass() const override { return m_pMap->m_pClass; }
-        void Serialize(CArchive& ar) override;
+        void Serialize(CArchive& ar) override { m_pMap->m_pScratch->Serialize(ar); }
 
     private:
         const CFrozenMap* m_pMap;
     };
 
+    template <class T>
+    static void Prefetch(const T* pRecord)
+    {
+        const char* p = reinterpret_cast<const char*>(pRecord);
+        for (size_t n = 0; n < sizeof(T); n += 64)
+            __builtin_prefetch(p + n);
+    }
+
+    // Room that a text takes: its length, its bytes, and the slack of the
+    // 16-byte copy of a short text.
+    static size_t TextBytes(std::string_view strText) { return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16); }
+    static size_t ValueBytes(const std::string& strValue) { return TextBytes(strValue); }
+    static size_t ValueBytes(int32_t) { return sizeof(int32_t); }
+
+    static char* PutText(char* p, const std::string& strText)
+    {
+        const uint32_t n = static_cast<uint32_t>(strText.size());
+        std::memcpy(p, &n, sizeof n);
+        // A text below 16 bytes sits in a buffer of at least 16 (the string's
+        // own, or its allocation): one fixed-size copy is quicker than an
+        // exact one.
+        if (n < 16)
+            std::memcpy(p + sizeof n, strText.data(), 16);
+        else
+            std::memcpy(p + sizeof n, strText.data(), n);
+        return p + sizeof n + n;
+    }
+    static char* PutValue(char* p, const std::string& strValue) { return PutText(p, strValue); }
+    static char* PutValue(char* p, int32_t nValue)
+    {
+        std::memcpy(p, &nValue, sizeof nValue);
+        return p + sizeof nValue;
+    }
+
+    // Makes room for an entry of at most nSize bytes; returns where it goes.
+    char* BeginEntry(size_t nSize);
+    // Ends the entry begun last at p.
+    void EndEntry(char* p);
+
     const CRuntimeClass* m_pClass = nullptr;
     uint32_t m_nCount = 0;
-    std::string m_strBytes;
-    // While storing: the reader of the capture, the scratch record, and one
-    // stand-in object per entry.
-    mutable CArchive* m_pCapture = nullptr;
+    bool m_bPlain = false; // device, port and node records: members copied one by one
+    std::vector<CBlock> m_arrBlocks;
+    // While storing: the record rebuilt from the capture, and one stand-in
+    // object per entry.
     mutable CObject* m_pScratch = nullptr;
     mutable std::vector<CRecord> m_arrRecords;
 };

@@ -193,7 +193,6 @@ private:
     // Copies what the file's name selects, each content under its lock; with
     // bAge the ageing and pruning of that file run first.
     CDataSnapshot TakeSnapshot(const std::string& strFileName, bool bAge);
-    void AgeDatabase(int64_t now, const CZandrelDoc& doc);
     void AgeAlerts(int64_t now, const CZandrelDoc& doc);
 
     // Alerts (under m_csAlerts).

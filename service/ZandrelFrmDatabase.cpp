@@ -1,10 +1,11 @@
-// The worker's database update operations, the ageing that runs before the
-// database and alert log are saved, and the start-up housekeeping.
+// The worker's database update operations, the ageing of the alert log
+// before it is saved, and the start-up housekeeping.
 #include "service/ZandrelFrm.h"
 
 #include "common/AlertKey.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
+
 
 namespace {
 
@@ -121,33 +122,6 @@ void CZandrelFrm::UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& s
 }
 
 // --- Ageing before a save (marks only) --------------------------------------
-
-// Devices and nodes age when strictly past their keep days.
-void CZandrelFrm::AgeDatabase(int64_t now, const CZandrelDoc& doc)
-{
-    const int64_t nDeviceKeep = static_cast<int64_t>(doc.m_nDevicesKeepDays) * kSecondsPerDay;
-    const int64_t nNodeKeep = static_cast<int64_t>(doc.m_nNodesKeepDays) * kSecondsPerDay;
-    if (nDeviceKeep != 0) {
-        for (auto [strKey, pDevice] : *m_pmapDevices)
-            if (pDevice->m_bRemoved == 0 && now > ReadDecimal(pDevice->m_strLastSeen) + nDeviceKeep)
-                pDevice->m_bRemoved = 1;
-    }
-    for (auto [strKey, pPort] : *m_pmapPorts) {
-        if (pPort->m_bPortRemoved != 0)
-            continue;
-        const CDbItem* pDevice = m_pmapDevices->Lookup(pPort->m_strPortDevice);
-        if (pDevice != nullptr && pDevice->m_bRemoved != 0)
-            pPort->m_bPortRemoved = 1;
-    }
-    for (auto [strKey, pNode] : *m_pmapNodes) {
-        if (nNodeKeep != 0 && pNode->m_bNodeRemoved == 0 &&
-            now > ReadDecimal(pNode->m_strNodeLastSeen) + nNodeKeep)
-            pNode->m_bNodeRemoved = 1;
-        const CDbItem* pPort = m_pmapPorts->Lookup(PortKeyOf(*pNode));
-        if (pPort != nullptr && pPort->m_bPortRemoved != 0)
-            Unlocate(*pNode);
-    }
-}
 
 // Alerts age when at or past their keep days.
 void CZandrelFrm::AgeAlerts(int64_t now, const CZandrelDoc& doc)

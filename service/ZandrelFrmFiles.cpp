@@ -5,6 +5,7 @@
 #include "common/Archive.h"
 #include "common/ZandrelDoc.h"
 #include "service/DataSnapshot.h"
+#include "service/DatabaseAgeing.h"
 
 #include <algorithm>
 
@@ -86,14 +87,19 @@ void CZandrelFrm::RememberLoaded(CDataFile& file)
         file.SetWritten(*nHash);
 }
 
+// A database or alert log loaded whole is rewritten only once it changes
+// (the start-up purges may change it at once); a missing one is written by
+// the first save.
 void CZandrelFrm::LoadAlerts()
 {
-    LoadDataFile(m_fileAlerts, &m_csAlerts);
+    if (LoadDataFile(m_fileAlerts, &m_csAlerts) == CDataFile::LoadResult::Loaded)
+        RememberLoaded(m_fileAlerts);
 }
 
 void CZandrelFrm::LoadDatabase()
 {
-    LoadDataFile(m_fileDatabase, &m_csDatabase);
+    if (LoadDataFile(m_fileDatabase, &m_csDatabase) == CDataFile::LoadResult::Loaded)
+        RememberLoaded(m_fileDatabase);
 }
 
 void CZandrelFrm::LoadPortHistory()
@@ -141,11 +147,21 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
         switch (content) {
         case DataContent::Database: {
             std::lock_guard lock(m_csDatabase);
-            if (bAge)
-                AgeDatabase(Now(), *pDoc);
-            snap.m_devices.Capture(*m_pmapDevices);
-            snap.m_ports.Capture(*m_pmapPorts);
-            snap.m_nodes.Capture(*m_pmapNodes);
+            if (bAge) {
+                // Each record is aged as it is copied: one pass over the database.
+                CDatabaseAgeing ageing(Now(), *pDoc);
+                snap.m_devices.Capture(*m_pmapDevices, [&](const std::string& strKey, CDbItem& device) {
+                    ageing.Device(strKey, device);
+                });
+                snap.m_ports.Capture(*m_pmapPorts, [&](const std::string& strKey, CDbItem& port) {
+                    ageing.Port(strKey, port);
+                });
+                snap.m_nodes.Capture(*m_pmapNodes, [&](const std::string&, CDbItem& node) { ageing.Node(node); });
+            } else {
+                snap.m_devices.Capture(*m_pmapDevices);
+                snap.m_ports.Capture(*m_pmapPorts);
+                snap.m_nodes.Capture(*m_pmapNodes);
+            }
             snap.m_routes.Capture(*m_pmapRoutes);
             break;
         }

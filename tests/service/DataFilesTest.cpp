@@ -93,6 +93,29 @@ TEST_F(DataFiles, EverySavedFileLoadsBackIntoAnotherWorker)
     }
 }
 
+// The save copies records member by member; a member left out of that copy
+// would be written empty. Every member here holds its own value: each is read
+// from four bytes that make a three-byte text or an integer alike.
+TEST_F(DataFiles, TheSavedDatabaseHoldsEveryMemberOfTheRecords)
+{
+    std::string bytes;
+    for (int n = 0; n < 64; ++n)
+        bytes += std::string("\x03") + static_cast<char>('A' + n / 26) + static_cast<char>('a' + n % 26) + '!';
+    for (const char* pszKey : {"0000AA000001", "0000AA000002/5"}) {
+        auto pRecord = std::make_unique<CDbItem>();
+        CArchive ar = CArchive::ForReading(bytes.data(), bytes.size());
+        pRecord->Serialize(ar);
+        ASSERT_EQ(ar.GetBytesLeft(), 0u);
+        pRecord->m_bRemoved = pRecord->m_bPortRemoved = pRecord->m_bNodeRemoved = 0; // not aged
+        (std::string(pszKey).find('/') == std::string::npos ? m_pFrm->m_pmapDevices : m_pFrm->m_pmapPorts)
+            ->SetAt(pszKey, std::move(pRecord));
+    }
+    m_pFrm->SaveDatabase();
+    CArchive ar = CArchive::ForWriting("Zandrel.db");
+    m_pFrm->Serialize(ar);
+    EXPECT_EQ(ReadFile("Zandrel.db"), ar.TakeBytes());
+}
+
 TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
 {
     m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
@@ -146,9 +169,11 @@ TEST_F(DataFiles, EmptiedScanAndReportMapsAreWrittenOnce)
     LoadAll(*pFrm);
     const ino_t nScans = InodeOf("Zandrel.sdl");
     const ino_t nReport = InodeOf("Zandrel.eml");
+    const ino_t nDatabase = InodeOf("Zandrel.db");
     pFrm->SaveDataFiles();
     EXPECT_EQ(InodeOf("Zandrel.sdl"), nScans);
     EXPECT_EQ(InodeOf("Zandrel.eml"), nReport);
+    EXPECT_EQ(InodeOf("Zandrel.db"), nDatabase);
 
     // The viewer drops the request; the report mail empties the store.
     pFrm->SetDoc(std::make_shared<const CZandrelDoc>());

@@ -5,7 +5,10 @@
 #include "common/Archive.h"
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +64,8 @@ protected:
             m_pFrm->RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
             m_pFrm->m_pmapReportAlerts->SetAt(std::to_string(n) + ".0", std::make_unique<CAlertItem>());
             m_pFrm->m_strNextDailyReport = std::to_string(m_nNow);
-            m_pFrm->m_pmapSwitchScans->Lookup("0000AA000001")->m_nStep = n % 3;
-            m_pFrm->m_pmapDeviceScans->Lookup("10.0.0.1")->m_nStep = n % 6;
+            m_pFrm->m_pmapSwitchScans->Lookup("0000AA000001")->m_nStep = (n + 1) % 3;
+            m_pFrm->m_pmapDeviceScans->Lookup("10.0.0.1")->m_nStep = (n + 1) % 6;
             m_pFrm->m_scanStatus.PassStarted(ScanGroup::Ports, m_nNow);
             m_pFrm->m_plistPortHistory->GetHead()->Lookup("0000AA000001/1")->m_strRcvRate = std::to_string(n);
             for (int i = 0; i < 7; ++i)
@@ -94,10 +97,26 @@ protected:
 TEST_F(SaveCrash, FilesOnDiskAlwaysLoadWhole)
 {
     Fill();
+    // Every file exists from the start; the time of a round of saves (the
+    // second: the first takes fresh memory) sets how long a child may run
+    // before it is killed.
+    m_pFrm->SaveDataFiles();
+    m_pFrm->SavePortHistory();
+    ++m_pFrm->m_pmapDevices->begin().Value()->m_bSwitch; // so that the next save writes
+    const auto t0 = std::chrono::steady_clock::now();
+    m_pFrm->SaveDataFiles();
+    m_pFrm->SavePortHistory();
+    const auto dRound = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    const int nLongest = static_cast<int>(std::clamp<int64_t>(dRound.count() * 2, 60000, 200000));
+
     std::mt19937 rng(20261214);
-    std::uniform_int_distribution<int> pause(0, 60000);
+    std::uniform_int_distribution<int> pause(0, nLongest);
+    std::map<std::string, int> mapReplaced;
     constexpr int kKills = 200;
     for (int nRound = 0; nRound < kKills && !HasFailure(); ++nRound) {
+        std::map<std::string, std::string> mapBefore;
+        for (const char* pszName : kFiles)
+            mapBefore[pszName] = ReadFile(pszName);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0)
@@ -108,7 +127,10 @@ TEST_F(SaveCrash, FilesOnDiskAlwaysLoadWhole)
         ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(nStatus)) << "the saving child ended by itself";
         ExpectWholeFiles(nRound);
+        for (const char* pszName : kFiles)
+            mapReplaced[pszName] += ReadFile(pszName) != mapBefore[pszName] ? 1 : 0;
     }
+    // The kills fell while files were being replaced, not only between saves.
     for (const char* pszName : kFiles)
-        EXPECT_TRUE(Exists(pszName)) << pszName << " was never saved";
+        EXPECT_GT(mapReplaced[pszName], 0) << pszName << " was never replaced by a child";
 }

@@ -1,0 +1,153 @@
+// The worker's database save with 5,000 devices, 150,000 ports and 100,000
+// nodes, and how long it holds the database lock. A probe thread takes and
+// releases the lock in a loop; the time it waits is the time the save held
+// the lock. The figures are those of the saves after the first. Counters: "lock_held_ms" (per save, summed waits of the probe),
+// "lock_held_max_ms" (longest single wait), "lock_share" (lock held / save
+// time), "file_MB".
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
+
+#include "common/DatabaseFile.h"
+#include "common/ZandrelDoc.h"
+#include "service/FrozenMap.h"
+#include "service/ZandrelFrm.h"
+#include "tests/common/GeneratedDatabase.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchWorker {
+    std::filesystem::path folder;
+    CZandrelFrm frm;
+
+    BenchWorker()
+    {
+        folder = std::filesystem::temp_directory_path() / ("zandrel-save-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        frm.m_strProgramFolder = folder.string();
+        CDatabaseFile db;
+        FillGeneratedDatabase(db, 5000, 30, 100000);
+        *frm.m_pmapDevices = std::move(db.m_mapDevices);
+        *frm.m_pmapPorts = std::move(db.m_mapPorts);
+        *frm.m_pmapNodes = std::move(db.m_mapNodes);
+        *frm.m_pmapRoutes = std::move(db.m_mapRoutes);
+        auto pDoc = std::make_shared<CZandrelDoc>();
+        pDoc->m_nDevicesKeepDays = 30; // ageing runs over every record
+        pDoc->m_nNodesKeepDays = 30;
+        frm.SetDoc(pDoc);
+    }
+    ~BenchWorker() { std::filesystem::remove_all(folder); }
+};
+
+BenchWorker& Worker()
+{
+    static BenchWorker worker;
+    return worker;
+}
+
+// Takes the lock every 100 us, adding up the time it waited. It runs with a
+// real-time priority where it may, so that on a busy machine the wait ends
+// when the lock is released rather than when the probe is next scheduled.
+class LockProbe {
+public:
+    explicit LockProbe(std::recursive_mutex& cs)
+        : m_thread([this, &cs] {
+              sched_param param {};
+              param.sched_priority = 1;
+              pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+              while (!m_bStop.load()) {
+                  const auto t0 = Clock::now();
+                  cs.lock();
+                  const auto dWait = Clock::now() - t0;
+                  cs.unlock();
+                  m_dWaited += dWait;
+                  m_dLongest = std::max(m_dLongest, dWait);
+                  std::this_thread::sleep_for(std::chrono::microseconds(100));
+              }
+          })
+    {
+    }
+    ~LockProbe() { Stop(); }
+    void Stop()
+    {
+        m_bStop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Clock::duration m_dWaited {};
+    Clock::duration m_dLongest {};
+
+private:
+    std::atomic<bool> m_bStop {false};
+    std::thread m_thread;
+};
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_SaveDatabase(benchmark::State& state)
+{
+    CZandrelFrm& frm = Worker().frm;
+    CDbItem* pDevice = frm.m_pmapDevices->begin().Value();
+    int64_t nSeen = 1700000000;
+    Clock::duration dSaves {};
+    frm.SaveDatabase(); // the first save takes fresh memory; later ones reuse it
+    LockProbe probe(frm.m_csDatabase);
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(frm.m_csDatabase);
+            pDevice->m_strLastSeen = std::to_string(++nSeen); // the content changes: the file is written
+        }
+        const auto t0 = Clock::now();
+        frm.SaveDatabase();
+        dSaves += Clock::now() - t0;
+    }
+    probe.Stop();
+    const double dIterations = static_cast<double>(state.iterations());
+    state.counters["lock_held_ms"] = Ms(probe.m_dWaited) / dIterations;
+    state.counters["lock_held_max_ms"] = Ms(probe.m_dLongest);
+    state.counters["save_ms"] = Ms(dSaves) / dIterations;
+    state.counters["lock_share"] = Ms(probe.m_dWaited) / Ms(dSaves);
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(Worker().folder / "Zandrel.db")) / 1e6;
+}
+BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A save whose content is on disk already: copied and compared, not written.
+void BM_SaveDatabaseUnchanged(benchmark::State& state)
+{
+    CZandrelFrm& frm = Worker().frm;
+    frm.SaveDatabase();
+    for (auto _ : state)
+        frm.SaveDatabase();
+}
+BENCHMARK(BM_SaveDatabaseUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The copy that a save makes under the lock, without the ageing.
+void BM_CaptureDatabase(benchmark::State& state)
+{
+    CZandrelFrm& frm = Worker().frm;
+    for (auto _ : state) {
+        CFrozenMap devices, ports, nodes;
+        devices.Capture(*frm.m_pmapDevices);
+        ports.Capture(*frm.m_pmapPorts);
+        nodes.Capture(*frm.m_pmapNodes);
+        benchmark::DoNotOptimize(nodes);
+    }
+}
+BENCHMARK(BM_CaptureDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
