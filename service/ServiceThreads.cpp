@@ -7,6 +7,8 @@
 #include "service/scan/ScanMacThread.h"
 #include "service/scan/ScanNamesThread.h"
 #include "service/scan/ScanPortsThread.h"
+#include "service/scan/ScanSwitchesActivity.h"
+#include "service/scan/ScanSwitchesThread.h"
 #include "service/scan/ScanTypesThread.h"
 #include "service/scan/ScanUsersThread.h"
 
@@ -14,6 +16,15 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
 {
     std::vector<std::unique_ptr<CServiceThread>> threads;
     (void)frm;
+    // 1 availability: the worker's devices. 2 discovery: nodes, ports,
+    // routes and devices; polls through the query object once the worker
+    // holds one (m_pSnmp).
+    auto pActivity = std::make_unique<CScanSwitchesActivity>();
+    pActivity->m_pFrm = &frm;
+    threads.push_back(std::move(pActivity));
+    auto pSwitches = std::make_unique<CScanSwitchesThread>();
+    pSwitches->m_pFrm = &frm;
+    threads.push_back(std::move(pSwitches));
     // 3 ports: the port history, ports, devices and ports by MAC; reads
     // through the query object once the worker holds one (m_pSnmp).
     auto pPorts = std::make_unique<CScanPortsThread>();

@@ -68,9 +68,11 @@ void CScanSwitchesThread::Run()
     while (CRunState::IsRunning()) {
         const int64_t now = m_pFrm->Now();
         const auto pDoc = m_pFrm->GetDoc();
-        const bool bDue = m_strLastRun.empty()
+        // Without the worker's query object no responder can be polled: the
+        // first pass waits for it.
+        const bool bDue = m_pSnmp != nullptr && (m_strLastRun.empty()
             || (pDoc->m_nDevicesScanMinutes > 0
-                && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60);
+                && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60));
         if (bDue)
             RunPass();
         else

@@ -20,7 +20,7 @@ class CZandrelDoc;
 
 class CScanSwitchesThread : public CServiceThread {
 public:
-    CSnmpRequester* m_pSnmp = nullptr;
+    CSnmpRequester* m_pSnmp = nullptr;            // the worker's query object; no pass runs without one
     std::string m_strLastRun;                     // "%ld" start of the last pass; empty before the first
     std::vector<std::string> m_listRouterTargets; // the router addresses of the last router step
 
