@@ -1,6 +1,7 @@
 #include "service/ServiceThreads.h"
 
 #include "service/ZandrelFrm.h"
+#include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
 #include "service/scan/ScanIpThread.h"
@@ -11,6 +12,7 @@
 #include "service/scan/ScanSwitchesThread.h"
 #include "service/scan/ScanTypesThread.h"
 #include "service/scan/ScanUsersThread.h"
+#include "service/scan/ScanVlansThread.h"
 
 std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& frm)
 {
@@ -34,6 +36,18 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
     pPorts->m_pmapDevices = frm.m_pmapDevices.get();
     pPorts->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
     threads.push_back(std::move(pPorts));
+    // 4 aliases, 5 VLANs: the worker's ports and devices; they read through
+    // the query object once the worker holds one (m_pSnmp).
+    auto pAlias = std::make_unique<CScanAliasThread>();
+    pAlias->m_pFrm = &frm;
+    pAlias->m_pmapPorts = frm.m_pmapPorts.get();
+    pAlias->m_pmapDevices = frm.m_pmapDevices.get();
+    threads.push_back(std::move(pAlias));
+    auto pVlans = std::make_unique<CScanVlansThread>();
+    pVlans->m_pFrm = &frm;
+    pVlans->m_pmapPorts = frm.m_pmapPorts.get();
+    pVlans->m_pmapDevices = frm.m_pmapDevices.get();
+    threads.push_back(std::move(pVlans));
     // 6 forwarding tables: the worker's nodes, ports, devices and ports by
     // MAC. 8 routers: nodes, routes, devices and ports by MAC. Both read
     // through the query object once the worker holds one (m_pSnmp).

@@ -1,0 +1,72 @@
+#include "service/scan/ScanVlansThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/RunState.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/DeviceIpList.h"
+#include "service/scan/ScanVlansSwitch.h"
+
+namespace {
+
+constexpr auto kPassInterval = std::chrono::milliseconds(10000);
+
+} // namespace
+
+void CScanVlansThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        if (m_pSnmp)
+            RunPass();
+        if (!CRunState::SleepWhileRunning(kPassInterval))
+            break;
+    }
+}
+
+void CScanVlansThread::RunPass()
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    if (!pDoc->m_bScanVlans) {
+        status.Stopped(ScanGroup::Vlans, m_pFrm->Now());
+        return;
+    }
+    const int64_t nPassStart = m_pFrm->Now();
+    status.PassStarted(ScanGroup::Vlans, nPassStart);
+
+    std::vector<VlanScanTarget> arrTargets;
+    {
+        const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        for (const auto& [strMac, pDevice] : *m_pmapDevices) {
+            if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
+                || !pDevice->m_bActive || pDevice->m_bRemoved)
+                continue;
+            std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
+            arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
+                                  pDevice->m_strMac, pDevice->m_strCommunity});
+        }
+    }
+    // One device after another: the next starts when the last has ended.
+    for (const VlanScanTarget& target : arrTargets) {
+        if (!CRunState::IsRunning())
+            return;
+        CScanVlansSwitch worker;
+        worker.m_strSysObjectId = target.strSysObjectId;
+        worker.m_strAddress = target.strAddress;
+        worker.m_strDevice = target.strDevice;
+        worker.m_strCommunity = target.strCommunity;
+        worker.m_pFrm = m_pFrm;
+        worker.m_pmapPorts = m_pmapPorts;
+        worker.m_pSnmp = m_pSnmp;
+        worker.Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    status.PassEnded(ScanGroup::Vlans, nPassStart, m_pFrm->Now());
+}
