@@ -22,7 +22,6 @@ struct BenchFiles {
   std::filesystem::path folder;
   std::string strDatabase;
   size_t nBytes = 0;
-  double dCatBytesPerSecond = 0;
 
   BenchFiles() {
     RegisterServiceClasses();
@@ -33,11 +32,6 @@ struct BenchFiles {
     FillGeneratedDatabase(db, 10000, 10, 100000);
     SaveArchiveFile(strDatabase, [&](CArchive& ar) { db.Serialize(ar); });
     nBytes = std::filesystem::file_size(strDatabase);
-    std::vector<double> arrSeconds;
-    for (int i = 0; i < 7; ++i)
-      arrSeconds.push_back(RunCat());
-    std::sort(arrSeconds.begin(), arrSeconds.end());
-    dCatBytesPerSecond = static_cast<double>(nBytes) / arrSeconds[arrSeconds.size() / 2];
   }
   ~BenchFiles() { std::filesystem::remove_all(folder); }
 
@@ -49,11 +43,21 @@ struct BenchFiles {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
   }
 
-  // Bytes per second, and their ratio to cat's, from the seconds measured.
+  // cat's throughput now: the median of seven runs.
+  double CatBytesPerSecond() const {
+    std::vector<double> arrSeconds;
+    for (int i = 0; i < 7; ++i)
+      arrSeconds.push_back(RunCat());
+    std::sort(arrSeconds.begin(), arrSeconds.end());
+    return static_cast<double>(nBytes) / arrSeconds[arrSeconds.size() / 2];
+  }
+
+  // Bytes per second from the seconds measured, and their ratio to cat's
+  // measured right after them (the machine may be busy with other work).
   void Report(benchmark::State& state, double dSeconds) const {
     double dBytesPerSecond = static_cast<double>(state.iterations() * nBytes) / dSeconds;
     state.counters["MB_per_s"] = dBytesPerSecond / 1e6;
-    state.counters["cat_ratio"] = dBytesPerSecond / dCatBytesPerSecond;
+    state.counters["cat_ratio"] = dBytesPerSecond / CatBytesPerSecond();
   }
 };
 
