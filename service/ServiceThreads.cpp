@@ -4,6 +4,7 @@
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
+#include "service/scan/ScanDownlinksThread.h"
 #include "service/scan/ScanIpThread.h"
 #include "service/scan/ScanMacThread.h"
 #include "service/scan/ScanNamesThread.h"
@@ -58,6 +59,14 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
     pMac->m_pmapDevices = frm.m_pmapDevices.get();
     pMac->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
     threads.push_back(std::move(pMac));
+    // 7 uplinks and downlinks: the worker's nodes, ports, routes and devices.
+    auto pDownlinks = std::make_unique<CScanDownlinksThread>();
+    pDownlinks->m_pFrm = &frm;
+    pDownlinks->m_pmapNodes = frm.m_pmapNodes.get();
+    pDownlinks->m_pmapPorts = frm.m_pmapPorts.get();
+    pDownlinks->m_pmapRoutes = frm.m_pmapRoutes.get();
+    pDownlinks->m_pmapDevices = frm.m_pmapDevices.get();
+    threads.push_back(std::move(pDownlinks));
     auto pIp = std::make_unique<CScanIpThread>();
     pIp->m_pFrm = &frm;
     pIp->m_pmapNodes = frm.m_pmapNodes.get();

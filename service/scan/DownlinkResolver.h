@@ -1,0 +1,198 @@
+#pragma once
+// The resolution of the links between the monitored devices into uplink and
+// downlink ports: for every device the port of its own that leads towards
+// the root of the network (its uplink) and the port of its parent on which it
+// hangs (its downlink), as port keys. It starts from a root device chosen
+// from the routes (the router with the most routes through other known
+// routers) or, without routes, from the forwarding tables (the switch with
+// the most ports that see other switches), grows the tree outwards by a fixed
+// sequence of rules, and lets the permanent connections of the settings
+// override the result.
+//
+// The resolver works on a copy of the records taken by the caller and
+// returns the device fields to write. It never makes a device its own
+// ancestor: a link that would close a loop is refused and reported.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the resolver reads of the records, in the maps' own order.
+struct DownlinkInput {
+    struct Device {
+        std::string strMac; // the key
+        std::string strIpList;
+        std::string strSysObjectId;
+        std::string strUplinkPort;   // as stored now
+        std::string strDownlinkPort; // as stored now
+        int32_t bActive = 0;
+        int32_t bRouter = 0;
+        int32_t bRemoved = 0;
+    };
+    struct Port {
+        std::string strDevice; // m_strPortDevice
+        std::string strIfIndex;
+        std::string strType;
+        std::string strPhysAddress;
+        std::string strSwitchMacs;
+        std::string strMacCount;
+        int32_t bUp = 0;
+        int32_t bRemoved = 0;
+    };
+    struct Node {
+        std::string strMac;
+        std::string strIp;
+        int32_t bRemoved = 0;
+    };
+    struct Route {
+        std::string strKey; // router address, "/", destination
+        std::string strNextHop;
+        std::string strType;
+        std::string strIfIndex;
+        int32_t bStale = 0;
+    };
+
+    std::vector<Device> arrDevices;
+    std::vector<Port> arrPorts;
+    std::vector<Node> arrNodes;
+    std::vector<Route> arrRoutes;
+    std::vector<std::string> arrUnmanagedDevices;
+    bool bPermanentConnections = false;
+    std::vector<std::string> arrPermanentConnections;
+};
+
+// A device's new uplink and downlink port keys.
+struct DownlinkWrite {
+    std::string strDevice;
+    std::string strUplinkPort;
+    std::string strDownlinkPort;
+};
+
+struct DownlinkResult {
+    std::vector<DownlinkWrite> arrWrites; // in the order to apply
+    std::vector<std::string> arrRefused;  // one text per link refused because it closed a loop
+};
+
+class CDownlinkResolver {
+public:
+    explicit CDownlinkResolver(const DownlinkInput& input);
+
+    // The pause between devices, called once per device while the address
+    // map is built; none by default.
+    std::function<void()> m_fnPause;
+
+    // Steps 1 to 9: the working maps, the root, the growth of the tree and
+    // the fields to write.
+    DownlinkResult Resolve();
+
+    // The roots: from the route counts, and from the switch-port counts over
+    // the devices not yet placed. Empty when none qualifies.
+    std::string FindRootByRoutes();
+    std::string FindRootByPorts();
+
+    // The growth rules. Those returning bool say whether they placed more
+    // devices.
+    bool LinkByRoutes();
+    void LinkByAddressBlock();
+    void PlaceBelow(const std::string& strDevice);
+    bool LinkByLearntAddresses();
+    void LinkByMutualPorts();
+    void LinkByPointToPoint();
+    bool LinkByLargestNeighbour();
+    void LinkByUplinkCandidates();
+
+private:
+    static constexpr int kNone = -1;
+
+    struct Port {
+        int nKey = kNone;     // id of the port key: device, "/", ifIndex
+        int nDevice = kNone;  // id of m_strPortDevice
+        int nAddress = kNone; // id of the port's own address; kNone when empty
+        bool bEthernet = false;
+        bool bUp = false;
+        bool bRemoved = false;
+        bool bHasSwitchMacs = false; // m_strPortSwitchMacs is not empty
+        size_t nSwitchMacsLength = 0;
+        int nSwitchEntries = 0;       // "; "-separated entries of the text
+        int64_t nMacCount = 0;
+        int nNeighbours = 0;          // distinct devices owning the switch addresses
+        const std::string* pstrType = nullptr;
+        std::vector<int> arrSwitch;   // ids of the switch addresses
+    };
+    struct Learnt {
+        int nPort = kNone;   // the port that learnt the address
+        int nNeighbours = 0; // the neighbour count stored with it
+        bool bSeen = false;  // an entry was ever stored for the address
+        bool bPresent = false;
+    };
+    struct DeviceState {
+        int nDevice = kNone;      // index into the devices, kNone when not a known device
+        bool bPlaced = false;
+        bool bHasLink = false;     // entries in the uplink and downlink maps
+        int nUplink = kNone;       // port key id, or kNone for an empty uplink
+        int nDownlink = kNone;     // port or device key id, or kNone for an empty downlink
+        int nParent = kNone;       // the device key id of the downlink
+        int nUplinkCandidate = kNone; // port index
+        int nAddressPort = kNone;     // port index
+        int nSwitchPorts = 0;
+        int nSwitchEntries = 0;
+        bool bHasSwitchText = false;
+        std::vector<int> arrPorts; // port indexes in map order
+    };
+
+    // Texts and their ids: addresses, device keys and port keys share one table.
+    int Id(std::string_view str);
+    int FindId(std::string_view str) const;
+    const std::string& Text(int nId) const { return m_arrTexts[static_cast<size_t>(nId)]; }
+    DeviceState& State(int nId);
+    const DeviceState* FindState(int nId) const;
+    bool IsKnownDevice(int nId) const;
+    bool IsPlaced(int nId) const;
+    bool IsUsed(int nKey) const;
+    void SetUsed(int nKey, bool bUsed);
+    int DeviceIdOfLink(const std::string& strLink);
+
+    void BuildWorkingMaps();
+    void LearnAddress(std::unordered_map<int, Learnt>& mapLearnt, int nAddress, int nPort, int nNeighbours) const;
+    void Grow();
+    std::vector<DownlinkWrite> WriteOut();
+
+    // Links X under the parent (a port key, or a device key alone) through
+    // X's port U; refused, and reported, when it would make X its own ancestor.
+    bool Link(int nDevice, int nParentKey, int nUplinkKey);
+    bool ClosesLoop(int nDevice, int nParent) const;
+    void Unlink(int nDevice);
+    void Refuse(int nDevice, const std::string& strUplink, const std::string& strDownlink);
+
+    const DownlinkInput& m_input;
+    std::deque<std::string> m_arrTexts; // by id; a deque keeps references valid as it grows
+    std::unordered_map<std::string, int> m_mapIds;
+    std::unordered_map<int, DeviceState> m_mapStates;
+
+    std::vector<Port> m_arrPorts;
+    std::unordered_map<std::string, int> m_mapAddresses;      // address -> device key id
+    std::vector<std::pair<int, int>> m_arrNodeDevices;        // node MAC id, device key id
+    std::unordered_map<int, int> m_mapNodeDevice;             // node MAC id -> device key id
+    std::vector<std::pair<int, std::pair<int64_t, int64_t>>> m_arrRouteCounts; // device, direct, indirect
+    std::unordered_map<int, int> m_mapPortOwner;              // port address id -> device key id
+    std::unordered_map<int, int> m_mapFirstPort;              // port address id -> port index
+    std::unordered_map<int, int> m_mapUniquePort;             // port address id -> port index
+    std::unordered_map<int, Learnt> m_mapLearnt;              // switch address id -> learning port
+    std::vector<int> m_arrSwitchPortOrder;                    // device key ids in order of first count
+
+    struct RouteInfo {
+        int nRouter = kNone;  // device key id of the router address
+        int nNextHop = kNone; // device key id of the next hop
+        const std::string* pstrIfIndex = nullptr;
+    };
+    std::vector<RouteInfo> m_arrRoutes; // current routes between known addresses, in map order
+    std::unordered_map<uint64_t, std::vector<int>> m_mapRoutesByPair; // (router, next hop) -> routes
+
+    std::vector<char> m_arrUsed; // by port key id
+    int m_nPlaced = 0;
+    std::vector<std::string> m_arrRefused;
+    std::unordered_map<std::string, bool> m_mapRefusedSeen;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The uplink and downlink resolver: every ten seconds, for the whole life of
+// the service, one pass copies the devices, ports, nodes and routes, resolves
+// the links between the devices (CDownlinkResolver) and writes each device's
+// uplink and downlink port keys. A link refused because it would make a
+// device its own ancestor is logged when it is first refused.
+#include <chrono>
+#include <string>
+#include <unordered_set>
+
+#include "service/Collections.h"
+#include "service/ServiceThread.h"
+
+struct DownlinkInput;
+
+class CScanDownlinksThread : public CServiceThread {
+public:
+    CDbMap* m_pmapNodes = nullptr;
+    CDbMap* m_pmapPorts = nullptr;
+    CRouteMap* m_pmapRoutes = nullptr;
+    CDbMap* m_pmapDevices = nullptr;
+
+    // The pause between devices while a pass resolves.
+    std::chrono::milliseconds m_pause {1};
+
+    // One pass with the settings in force.
+    void RunPass();
+
+protected:
+    void Run() override;
+
+private:
+    // Copies what the resolver reads, under the database lock.
+    void TakeInput(DownlinkInput& input);
+
+    std::unordered_set<std::string> m_setRefused; // refused in the last pass: logged already
+};
