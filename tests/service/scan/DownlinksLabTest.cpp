@@ -1,0 +1,151 @@
+// Uplinks and downlinks on the lab's tree: two routers linked by their
+// routes (router 1 on its interface 1 to router 2's interface 1), switch 1
+// on router 1's interface 2 and switch 2 below switch 1, switch 3 on router
+// 2's interface 2 and switch 4 below switch 3, every switch on its port 1
+// and its child on port 2. The ports, forwarding-table and IP scanners fill
+// the database from the agents; one pass of the resolver must then give
+// every device the links of the wiring.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/SnmpRequester.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/ScanDownlinksThread.h"
+#include "service/scan/ScanIpThread.h"
+#include "service/scan/ScanMacThread.h"
+#include "service/scan/ScanPortsThread.h"
+#include "tests/lab/LabSession.h"
+
+namespace {
+
+std::unique_ptr<CLabSession> g_pLab;
+std::string g_strWhyNot;
+
+const std::string kRouter1 = "0016E30E0101"; // keyed by its first interface
+const std::string kRouter2 = "0016E30E0201";
+const std::string kSwitch1 = "0016E30E1100"; // keyed by the bridge address
+const std::string kSwitch2 = "0016E30E1200";
+const std::string kSwitch3 = "0016E30E1300";
+const std::string kSwitch4 = "0016E30E1400";
+
+class DownlinksLab : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_pLab = CLabSession::Start("tree-r1,tree-r2,tree-sw1,tree-sw2,tree-sw3,tree-sw4", g_strWhyNot);
+    }
+    static void TearDownTestSuite() { g_pLab.reset(); }
+
+    void SetUp() override
+    {
+        if (!g_pLab)
+            GTEST_SKIP() << g_strWhyNot;
+        m_strDir = std::filesystem::temp_directory_path() / ("zandrel-downlinks-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_strDir);
+        m_frm.m_strProgramFolder = m_strDir;
+        m_doc.SetFirstRunValues();
+        m_doc.m_nSnmpTimeout = 1000;
+        m_doc.m_nSnmpRetries = 1;
+        m_doc.m_bScanPorts = m_doc.m_bScanMac = m_doc.m_bScanIp = 1;
+        m_doc.m_bNodesFromGateway = 0;
+        m_doc.m_bNodesFromRouters = 0;
+        m_frm.SetDoc(std::make_shared<const CZandrelDoc>(m_doc));
+        m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_strDir);
+        for (const auto& [strMac, strIp] : {std::pair {kRouter1, "10.77.14.1"}, {kRouter2, "10.77.14.2"},
+                                            {kSwitch1, "10.77.14.11"}, {kSwitch2, "10.77.14.12"},
+                                            {kSwitch3, "10.77.14.13"}, {kSwitch4, "10.77.14.14"}}) {
+            auto p = std::make_unique<CDbItem>();
+            p->m_strMac = strMac;
+            p->m_strIpList = strIp;
+            p->m_strCommunity = "public";
+            p->m_strSysObjectId = "1.3.6.1.4.1.8072.3.2.10";
+            p->m_bActive = 1;
+            m_frm.AddDevice(strMac, std::move(p));
+        }
+    }
+
+    void TearDown() override
+    {
+        if (!m_strDir.empty())
+            std::filesystem::remove_all(m_strDir);
+    }
+
+    std::string m_strDir;
+    CZandrelDoc m_doc;
+    CZandrelFrm m_frm;
+    std::unique_ptr<CSnmpRequester> m_pSnmp;
+};
+
+TEST_F(DownlinksLab, EveryDeviceLinkedAsWiredAfterOnePass)
+{
+    CScanPortsThread ports;
+    ports.m_pFrm = &m_frm;
+    ports.m_plistPortHistory = m_frm.m_plistPortHistory.get();
+    ports.m_pmapPorts = m_frm.m_pmapPorts.get();
+    ports.m_pmapDevices = m_frm.m_pmapDevices.get();
+    ports.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
+    ports.m_pSnmp = m_pSnmp.get();
+    ports.RunPass();
+    ASSERT_EQ(m_frm.m_pmapPorts->GetCount(), 4u * 4 + 2 * 2);
+
+    CScanMacThread mac;
+    mac.m_pFrm = &m_frm;
+    mac.m_pmapNodes = m_frm.m_pmapNodes.get();
+    mac.m_pmapPorts = m_frm.m_pmapPorts.get();
+    mac.m_pmapDevices = m_frm.m_pmapDevices.get();
+    mac.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
+    mac.m_pSnmp = m_pSnmp.get();
+    mac.RunPass();
+    // Switch 2 learnt switch 1's port and bridge addresses and router 1's
+    // interface on its port 1.
+    const CDbItem* pUp2 = m_frm.m_pmapPorts->Lookup(kSwitch2 + "/1");
+    ASSERT_NE(pUp2, nullptr);
+    EXPECT_EQ(pUp2->m_strPortMacCount, "3");
+
+    CScanIpThread ip;
+    ip.m_pFrm = &m_frm;
+    ip.m_pmapNodes = m_frm.m_pmapNodes.get();
+    ip.m_pmapRoutes = m_frm.m_pmapRoutes.get();
+    ip.m_pmapDevices = m_frm.m_pmapDevices.get();
+    ip.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
+    ip.m_pSnmp = m_pSnmp.get();
+    ip.RunPass();
+    EXPECT_NE(m_frm.m_pmapRoutes->Lookup("10.77.14.2/0.0.0.0"), nullptr);
+
+    CScanDownlinksThread downlinks;
+    downlinks.m_pFrm = &m_frm;
+    downlinks.m_pmapNodes = m_frm.m_pmapNodes.get();
+    downlinks.m_pmapPorts = m_frm.m_pmapPorts.get();
+    downlinks.m_pmapRoutes = m_frm.m_pmapRoutes.get();
+    downlinks.m_pmapDevices = m_frm.m_pmapDevices.get();
+    downlinks.RunPass();
+
+    const struct {
+        const std::string& strDevice;
+        std::string strUplink;
+        std::string strDownlink;
+    } wiring[] = {
+        {kRouter1, "", ""},
+        {kRouter2, kRouter2 + "/1", kRouter1 + "/1"},
+        {kSwitch1, kSwitch1 + "/1", kRouter1 + "/2"},
+        {kSwitch2, kSwitch2 + "/1", kSwitch1 + "/2"},
+        {kSwitch3, kSwitch3 + "/1", kRouter2 + "/2"},
+        {kSwitch4, kSwitch4 + "/1", kSwitch3 + "/2"},
+    };
+    std::lock_guard lock(m_frm.m_csDatabase);
+    for (const auto& w : wiring) {
+        const CDbItem* p = m_frm.m_pmapDevices->Lookup(w.strDevice);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_strUplinkPort, w.strUplink) << w.strDevice;
+        EXPECT_EQ(p->m_strDownlinkPort, w.strDownlink) << w.strDevice;
+    }
+}
+
+} // namespace
