@@ -41,8 +41,9 @@ struct BenchWorker {
         *frm.m_pmapNodes = std::move(db.m_mapNodes);
         *frm.m_pmapRoutes = std::move(db.m_mapRoutes);
         auto pDoc = std::make_shared<CZandrelDoc>();
-        pDoc->m_nDevicesKeepDays = 30; // ageing runs over every record
-        pDoc->m_nNodesKeepDays = 30;
+        // The ageing test runs on every record; none is old enough.
+        pDoc->m_nDevicesKeepDays = 10000;
+        pDoc->m_nNodesKeepDays = 10000;
         frm.SetDoc(pDoc);
     }
     ~BenchWorker() { std::filesystem::remove_all(folder); }

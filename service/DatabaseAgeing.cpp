@@ -5,8 +5,36 @@
 #include "common/ZandrelDoc.h"
 
 namespace {
+
 constexpr int64_t kSecondsPerDay = 86400;
+
+// FNV-1a, continued over several pieces.
+size_t HashBytes(size_t nHash, std::string_view str)
+{
+    for (char ch : str)
+        nHash = (nHash ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+    return nHash;
+}
+
+constexpr size_t kHashStart = 14695981039346656037ULL;
+
 } // namespace
+
+size_t CDatabaseAgeing::CPortRefHash::operator()(std::string_view strKey) const
+{
+    return HashBytes(kHashStart, strKey);
+}
+
+size_t CDatabaseAgeing::CPortRefHash::operator()(const CPortRef& ref) const
+{
+    return HashBytes(HashBytes(HashBytes(kHashStart, ref.strDevice), "/"), ref.strIfIndex);
+}
+
+bool CDatabaseAgeing::CPortRefEqual::operator()(const CPortRef& ref, std::string_view strKey) const
+{
+    return strKey.size() == ref.strDevice.size() + 1 + ref.strIfIndex.size() && strKey.starts_with(ref.strDevice) &&
+           strKey[ref.strDevice.size()] == '/' && strKey.ends_with(ref.strIfIndex);
+}
 
 CDatabaseAgeing::CDatabaseAgeing(int64_t now, const CZandrelDoc& doc)
     : m_nNow(now),
@@ -36,7 +64,7 @@ void CDatabaseAgeing::Node(CDbItem& node)
 {
     if (m_nNodeKeep != 0 && node.m_bNodeRemoved == 0 && m_nNow > ReadDecimal(node.m_strNodeLastSeen) + m_nNodeKeep)
         node.m_bNodeRemoved = 1;
-    if (!m_setRemovedPorts.empty() && m_setRemovedPorts.count(node.m_strNodeDevice + "/" + node.m_strNodeIfIndex) != 0) {
+    if (!m_setRemovedPorts.empty() && m_setRemovedPorts.count(CPortRef {node.m_strNodeDevice, node.m_strNodeIfIndex}) != 0) {
         node.m_strNodeDevice.clear();
         node.m_strNodeIfIndex.clear();
         node.m_strNodeConnection.clear();

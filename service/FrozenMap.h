@@ -37,12 +37,18 @@ public:
         m_pClass = T::GetThisClass();
         m_nCount = static_cast<uint32_t>(map.GetCount());
         m_bPlain = std::is_same_v<T, CDbItem>;
+        // The records lie all over memory: each is asked for a few records
+        // before it is copied.
+        auto itAhead = map.begin();
+        for (int n = 0; n < kPrefetchAhead && itAhead != map.end(); ++n, ++itAhead)
+            Prefetch(itAhead.Value());
         for (auto it = map.begin(); it != map.end(); ++it) {
             const std::string& strKey = it.Key();
             T* pRecord = it.Value();
-            // The records lie all over memory: ask for the next one early.
-            if (auto itNext = std::next(it); itNext != map.end())
-                Prefetch(itNext.Value());
+            if (itAhead != map.end()) {
+                Prefetch(itAhead.Value());
+                ++itAhead;
+            }
             fnVisit(strKey, *pRecord);
             if constexpr (std::is_same_v<T, CDbItem>) {
                 size_t nSize = TextBytes(strKey);
@@ -101,6 +107,8 @@ private:
     private:
         const CFrozenMap* m_pMap;
     };
+
+    static constexpr int kPrefetchAhead = 4;
 
     template <class T>
     static void Prefetch(const T* pRecord)
