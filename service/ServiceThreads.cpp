@@ -18,42 +18,45 @@
 std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& frm)
 {
     std::vector<std::unique_ptr<CServiceThread>> threads;
-    (void)frm;
     // 1 availability: the worker's devices. 2 discovery: nodes, ports,
-    // routes and devices; polls through the query object once the worker
-    // holds one (m_pSnmp).
+    // routes and devices; polls through the query object (m_pSnmp).
     auto pActivity = std::make_unique<CScanSwitchesActivity>();
     pActivity->m_pFrm = &frm;
     threads.push_back(std::move(pActivity));
     auto pSwitches = std::make_unique<CScanSwitchesThread>();
     pSwitches->m_pFrm = &frm;
+    pSwitches->m_pSnmp = frm.m_pSnmp.get();
     threads.push_back(std::move(pSwitches));
     // 3 ports: the port history, ports, devices and ports by MAC; reads
-    // through the query object once the worker holds one (m_pSnmp).
+    // through the query object (m_pSnmp).
     auto pPorts = std::make_unique<CScanPortsThread>();
     pPorts->m_pFrm = &frm;
+    pPorts->m_pSnmp = frm.m_pSnmp.get();
     pPorts->m_plistPortHistory = frm.m_plistPortHistory.get();
     pPorts->m_pmapPorts = frm.m_pmapPorts.get();
     pPorts->m_pmapDevices = frm.m_pmapDevices.get();
     pPorts->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
     threads.push_back(std::move(pPorts));
     // 4 aliases, 5 VLANs: the worker's ports and devices; they read through
-    // the query object once the worker holds one (m_pSnmp).
+    // the query object (m_pSnmp).
     auto pAlias = std::make_unique<CScanAliasThread>();
     pAlias->m_pFrm = &frm;
+    pAlias->m_pSnmp = frm.m_pSnmp.get();
     pAlias->m_pmapPorts = frm.m_pmapPorts.get();
     pAlias->m_pmapDevices = frm.m_pmapDevices.get();
     threads.push_back(std::move(pAlias));
     auto pVlans = std::make_unique<CScanVlansThread>();
     pVlans->m_pFrm = &frm;
+    pVlans->m_pSnmp = frm.m_pSnmp.get();
     pVlans->m_pmapPorts = frm.m_pmapPorts.get();
     pVlans->m_pmapDevices = frm.m_pmapDevices.get();
     threads.push_back(std::move(pVlans));
     // 6 forwarding tables: the worker's nodes, ports, devices and ports by
     // MAC. 8 routers: nodes, routes, devices and ports by MAC. Both read
-    // through the query object once the worker holds one (m_pSnmp).
+    // through the query object (m_pSnmp).
     auto pMac = std::make_unique<CScanMacThread>();
     pMac->m_pFrm = &frm;
+    pMac->m_pSnmp = frm.m_pSnmp.get();
     pMac->m_pmapNodes = frm.m_pmapNodes.get();
     pMac->m_pmapPorts = frm.m_pmapPorts.get();
     pMac->m_pmapDevices = frm.m_pmapDevices.get();
@@ -69,6 +72,7 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
     threads.push_back(std::move(pDownlinks));
     auto pIp = std::make_unique<CScanIpThread>();
     pIp->m_pFrm = &frm;
+    pIp->m_pSnmp = frm.m_pSnmp.get();
     pIp->m_pmapNodes = frm.m_pmapNodes.get();
     pIp->m_pmapRoutes = frm.m_pmapRoutes.get();
     pIp->m_pmapDevices = frm.m_pmapDevices.get();

@@ -1,5 +1,7 @@
 #include "service/ZandrelFrm.h"
 
+#include "service/SnmpRequester.h"
+
 #include "common/ArchiveClasses.h"
 #include "common/ServiceSettingsFile.h"
 #include "common/ZandrelDoc.h"
@@ -113,6 +115,7 @@ void CZandrelFrm::Run()
     // must not be saved.
     if (!CRunState::IsRunning())
         return;
+    m_pSnmp = std::make_unique<CSnmpRequester>([this] { return GetDoc(); });
     StartThreads();
     m_bReady.store(true, std::memory_order_release);
 

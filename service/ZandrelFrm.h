@@ -23,6 +23,7 @@
 
 class CArchive;
 class CZandrelDoc;
+class CSnmpRequester;
 struct CDataSnapshot;
 
 class CZandrelFrm {
@@ -151,6 +152,9 @@ public:
 
     // The collections (created with the worker, never replaced).
     std::unique_ptr<CPortHistoryList> m_plistPortHistory; // newest first; its one writer is the port scanner
+    // The one SNMP query object of the process, made after the data files
+    // are loaded; the scanners reach it through their own m_pSnmp.
+    std::unique_ptr<CSnmpRequester> m_pSnmp;
     std::unique_ptr<CDbMap> m_pmapNodes;             // node MAC to node; m_csDatabase
     std::unique_ptr<CDbMap> m_pmapPorts;             // port key to port; m_csDatabase
     std::unique_ptr<CAlertMap> m_pmapAlerts;         // the alert log; m_csAlerts
