@@ -144,6 +144,13 @@ void CZandrelFrm::StopThreads()
                 return false;
         return true;
     };
+    {
+        // Scan requests that are still running end with the rest.
+        std::lock_guard lock(m_csRequestThreads);
+        for (auto& p : m_arrRequestThreads)
+            m_threads.push_back(std::move(p));
+        m_arrRequestThreads.clear();
+    }
     CRunState::WaitFor(deadline, allEnded);
     bool bAll = true;
     for (auto& p : m_threads) {

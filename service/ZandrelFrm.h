@@ -56,6 +56,22 @@ public:
     void TestSyslogAlert();
     void TestRunAlert();
 
+    // Progress of a scan-now request (one switch) and of an address scan;
+    // false when no request item is there. Each saves its file.
+    bool SetSwitchScanState(const std::string& strKey, bool bDone, int nStep);
+    bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep, const std::string& strMac);
+
+    // Acts on the request lists of the settings now in force: starts scans,
+    // marks removals, and saves the settings when a removal list matched.
+    void ActOnRequestLists();
+
+    // Starts the scan-now thread of one known switch, and the checks of one
+    // address; both are threads of their own that the stop joins.
+    void StartScanNowThread(const std::string& strKey, const std::string& strMac);
+    void StartScanDeviceThread(const std::string& strAddress);
+    // Address scans that may run at once.
+    static constexpr size_t kMaxDeviceScans = 16;
+
     // Asks the service module to stop and start the service again; set by
     // the service module before Start().
     std::function<void()> m_pfnRequestRestart;
@@ -182,6 +198,18 @@ public:
     CScanStatusBoard m_scanStatus;
 
 private:
+    // Threads started on request (scan-now, address scans).
+    void AddRequestThread(std::unique_ptr<CServiceThread> pThread);
+    size_t RunningRequestThreads();
+    std::mutex m_csRequestThreads;
+    std::vector<std::unique_ptr<CServiceThread>> m_arrRequestThreads;
+    // Serialises the settings hand-off and the request lists (start-up and
+    // the control thread).
+    std::mutex m_csApply;
+    // Set by a database reset: the database file is not written again
+    // before the restart.
+    std::atomic<bool> m_bDatabaseReset {false};
+
     void Run();
     void StartUp();
     void OpenSettings();

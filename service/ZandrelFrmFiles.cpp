@@ -227,6 +227,9 @@ void CZandrelFrm::SaveAlerts()
 
 void CZandrelFrm::SaveDatabase()
 {
+    // After a reset the database file stays deleted until the restart.
+    if (m_bDatabaseReset.load())
+        return;
     SaveDataFile(m_fileDatabase);
 }
 

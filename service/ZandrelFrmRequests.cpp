@@ -1,7 +1,20 @@
-// The worker's requests from the control channel.
+// The worker's requests from the control channel and from the settings'
+// request lists: apply handed-over settings, reset the database, and the
+// progress of scan requests.
 #include "service/ZandrelFrm.h"
 
+#include "common/ServiceSettingsFile.h"
+#include "common/ZandrelDoc.h"
 #include "platform/ControlProtocol.h"
+#include "platform/EventLog.h"
+#include "platform/Paths.h"
+#include "service/SettingsHandoff.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <unistd.h>
 
 void CZandrelFrm::HandleRequest(uint32_t nCode)
 {
@@ -29,5 +42,206 @@ void CZandrelFrm::HandleRequest(uint32_t nCode)
     }
 }
 
-void CZandrelFrm::ResetDatabase() {}
-void CZandrelFrm::ApplySettingsRequests() {}
+void CZandrelFrm::ApplySettingsRequests()
+{
+    std::lock_guard apply(m_csApply);
+    // The handed-over file becomes the settings only once it has been
+    // checked and read whole; a refused one leaves the settings in force.
+    CZandrelDoc templateDoc;
+    if (auto pCurrent = GetDoc())
+        templateDoc = *pCurrent;
+    templateDoc.m_strVersion = m_strVersion;
+    std::shared_ptr<CZandrelDoc> pNew;
+    switch (TakeSettingsHandoff(m_strDataFolder, m_strProgramFolder, templateDoc, pNew)) {
+    case HandoffResult::Taken:
+        SetDoc(std::move(pNew));
+        break;
+    case HandoffResult::Refused:
+        return;
+    case HandoffResult::None:
+        break;
+    }
+    ActOnRequestLists();
+}
+
+namespace {
+
+// Marks every key of the list found in the map; true when one matched.
+template <class Map, class Mark>
+bool MarkListed(const std::vector<std::string>& arrKeys, Map& map, Mark mark)
+{
+    bool bMatched = false;
+    for (const auto& strKey : arrKeys) {
+        if (auto* pItem = map.Lookup(strKey)) {
+            mark(*pItem);
+            bMatched = true;
+        }
+    }
+    return bMatched;
+}
+
+bool IsDottedIpv4(const std::string& strAddress)
+{
+    in_addr addr {};
+    return inet_pton(AF_INET, strAddress.c_str(), &addr) == 1;
+}
+
+} // namespace
+
+void CZandrelFrm::ActOnRequestLists()
+{
+    const auto pDoc = GetDoc();
+    if (!pDoc)
+        return;
+    const CZandrelDoc& doc = *pDoc;
+
+    // Scan-now of known switches not already being scanned.
+    for (const auto& strKey : doc.m_arrScanNowRequests) {
+        std::string strMac;
+        {
+            std::lock_guard lock(m_csSwitchScans);
+            if (m_pmapSwitchScans->Lookup(strKey))
+                continue;
+        }
+        {
+            std::lock_guard lock(m_csDatabase);
+            const CDbItem* pDevice = m_pmapDevices->Lookup(strKey);
+            if (!pDevice)
+                continue;
+            strMac = pDevice->m_strMac;
+        }
+        {
+            std::lock_guard lock(m_csSwitchScans);
+            m_pmapSwitchScans->SetAt(strKey, std::make_unique<CScanSwitchItem>());
+        }
+        StartScanNowThread(strKey, strMac);
+    }
+
+    // Address scans: dotted IPv4 addresses only, each once, a bounded number at a time.
+    std::set<std::string> seen;
+    for (const auto& strAddress : doc.m_arrScanDeviceRequests) {
+        if (!seen.insert(strAddress).second)
+            continue;
+        if (!IsDottedIpv4(strAddress)) {
+            LogEvent("Address scan refused: \"%s\" is not an IPv4 address", strAddress.c_str());
+            continue;
+        }
+        {
+            std::lock_guard lock(m_csDeviceScans);
+            if (m_pmapDeviceScans->Lookup(strAddress))
+                continue;
+        }
+        if (RunningRequestThreads() >= kMaxDeviceScans) {
+            LogEvent("Address scan of %s deferred: too many scans running", strAddress.c_str());
+            continue;
+        }
+        {
+            std::lock_guard lock(m_csDeviceScans);
+            m_pmapDeviceScans->SetAt(strAddress, std::make_unique<CScanDeviceItem>());
+        }
+        StartScanDeviceThread(strAddress);
+    }
+
+    // Removals: soft marks; the start-up purges drop the records.
+    bool bDevices = false, bPorts = false, bNodes = false, bAlerts = false;
+    {
+        std::lock_guard lock(m_csDatabase);
+        bDevices = MarkListed(doc.m_arrRemovedDevices, *m_pmapDevices, [](CDbItem& d) { d.m_bRemoved = 1; });
+        bPorts = MarkListed(doc.m_arrRemovedPorts, *m_pmapPorts, [](CDbItem& p) { p.m_bPortRemoved = 1; });
+        bNodes = MarkListed(doc.m_arrRemovedNodes, *m_pmapNodes, [](CDbItem& n) {
+            n.m_bNodeRemoved = 1;
+            for (std::string* pText : {&n.m_strNodeIp, &n.m_strNodeName, &n.m_strNodeType, &n.m_strNodeUsers,
+                                       &n.m_strNodeDevice, &n.m_strNodeIfIndex, &n.m_strNodeConnection,
+                                       &n.m_strNodeFirstSeen, &n.m_strNodeLastSeen})
+                pText->clear();
+        });
+    }
+    {
+        std::lock_guard lock(m_csAlerts);
+        bAlerts = MarkListed(doc.m_arrRemovedAlerts, *m_pmapAlerts, [](CAlertItem& a) { a.m_bRemoved = 1; });
+    }
+    if (!(bDevices || bPorts || bNodes || bAlerts))
+        return;
+
+    // A list with a match is consumed whole; the settings are saved so that
+    // the viewer sees it emptied.
+    auto pConsumed = std::make_shared<CZandrelDoc>(doc);
+    if (bDevices)
+        pConsumed->m_arrRemovedDevices.clear();
+    if (bPorts)
+        pConsumed->m_arrRemovedPorts.clear();
+    if (bNodes)
+        pConsumed->m_arrRemovedNodes.clear();
+    if (bAlerts)
+        pConsumed->m_arrRemovedAlerts.clear();
+    ServiceSaveSettings(*pConsumed, m_strProgramFolder);
+    SetDoc(std::move(pConsumed));
+}
+
+void CZandrelFrm::ResetDatabase()
+{
+    {
+        std::lock_guard lock(m_csDatabase);
+        m_bDatabaseReset.store(true);
+        const std::string strPath = zpath::Join(m_strProgramFolder, "Zandrel.db");
+        if (::unlink(strPath.c_str()) != 0 && errno != ENOENT)
+            LogEvent("Database reset: %s could not be deleted (%s)", strPath.c_str(), std::strerror(errno));
+    }
+    if (m_pfnRequestRestart)
+        m_pfnRequestRestart();
+}
+
+bool CZandrelFrm::SetSwitchScanState(const std::string& strKey, bool bDone, int nStep)
+{
+    bool bFound = false;
+    {
+        std::lock_guard lock(m_csSwitchScans);
+        if (auto* pItem = m_pmapSwitchScans->Lookup(strKey)) {
+            pItem->m_bDone = bDone ? 1 : 0;
+            pItem->m_nStep = nStep;
+            bFound = true;
+        }
+    }
+    SaveSwitchScans();
+    return bFound;
+}
+
+bool CZandrelFrm::SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep, const std::string& strMac)
+{
+    bool bFound = false;
+    {
+        std::lock_guard lock(m_csDeviceScans);
+        if (auto* pItem = m_pmapDeviceScans->Lookup(strAddress)) {
+            pItem->m_bDone = bDone ? 1 : 0;
+            pItem->m_nStep = nStep;
+            pItem->m_strMac = strMac;
+            bFound = true;
+        }
+    }
+    SaveDeviceScans();
+    return bFound;
+}
+
+void CZandrelFrm::AddRequestThread(std::unique_ptr<CServiceThread> pThread)
+{
+    std::lock_guard lock(m_csRequestThreads);
+    // Threads that have ended are joined and dropped here.
+    std::erase_if(m_arrRequestThreads, [](auto& p) {
+        if (!p->HasEnded())
+            return false;
+        p->Join();
+        return true;
+    });
+    pThread->m_pFrm = this;
+    pThread->Start();
+    m_arrRequestThreads.push_back(std::move(pThread));
+}
+
+size_t CZandrelFrm::RunningRequestThreads()
+{
+    std::lock_guard lock(m_csRequestThreads);
+    size_t n = 0;
+    for (auto& p : m_arrRequestThreads)
+        n += p->HasEnded() ? 0 : 1;
+    return n;
+}

@@ -53,14 +53,28 @@ wait_for "denied for uid 65534" "$T/out" 2 || fail "denial not logged"
 kill -TERM "$PID"
 stopped_within 10
 # The stop saved the data files once more.
-[ -f "$T/state/Zandrel.stf" ] || echo "note: no status file saved yet"
+[ -f "$T/state/Zandrel.stf" ] || fail "no status file saved at stop"
 
 # 2. Code 1 stops it as well.
 start
 [ "$("$CTL" 1)" = 0 ] || fail "code 1 not accepted"
 stopped_within 10
 
-# 3. The unit.
+# 3. Code 133: the database goes, the service re-executes itself (same pid)
+# and its next save writes an empty database.
+start
+[ -f "$T/state/Zandrel.db" ] || fail "no database from the earlier run"
+[ "$("$CTL" 133)" = 0 ] || fail "code 133 not accepted"
+for _ in $(seq 1 50); do [ "$(grep -c "Service started" "$T/out")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -c "Service started" "$T/out")" -ge 2 ] || fail "the service did not come back"
+kill -0 "$PID" 2>/dev/null || fail "the process is gone"
+[ ! -e "$T/state/Zandrel.db" ] || fail "the database was not removed"
+for _ in $(seq 1 150); do [ -f "$T/state/Zandrel.db" ] && break; sleep 0.1; done
+[ "$(stat -c %s "$T/state/Zandrel.db" 2>/dev/null)" = 8 ] || fail "the next save wrote no empty database"
+kill -TERM "$PID"
+stopped_within 10
+
+# 4. The unit.
 export ZANDREL_UNIT_DIR=$T/units
 "$SRV" -Service || fail "-Service failed"
 [ -f "$T/units/zandrelsrv.service" ] || fail "no unit written"

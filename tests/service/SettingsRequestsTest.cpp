@@ -1,0 +1,159 @@
+// Code 135 against a started worker with a fixture database: a hand-off that
+// removes a known device is taken, the removal list is consumed and the
+// settings rewritten, and the next save marks the device removed. A scan-now
+// request for an unknown MAC starts nothing; an address request that is not
+// an address is refused. Runs inside the test command's network namespace.
+#include "common/ArchiveClasses.h"
+#include "common/ArchiveFile.h"
+#include "common/DatabaseFile.h"
+#include "common/ZandrelDoc.h"
+#include "platform/AtomicFile.h"
+#include "platform/ControlProtocol.h"
+#include "service/RunState.h"
+#include "service/ServiceHost.h"
+#include "service/ZandrelFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class SettingsRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterServiceClasses();
+        char tmpl[] = "/tmp/zrequests-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_root = tmpl;
+        m_state = m_root + "/state";
+        m_handoff = m_root + "/handoff";
+        ASSERT_EQ(mkdir(m_state.c_str(), 0750), 0);
+        ASSERT_EQ(mkdir(m_handoff.c_str(), 0770), 0);
+        ASSERT_EQ(chmod(m_handoff.c_str(), 02770), 0);
+        ::setenv("ZANDREL_STATE_DIR", m_state.c_str(), 1);
+        ::setenv("ZANDREL_HANDOFF_DIR", m_handoff.c_str(), 1);
+
+        // A database with one known device.
+        CDatabaseFile db;
+        auto pDevice = std::make_unique<CDbItem>();
+        pDevice->m_strMac = kKnown;
+        pDevice->m_strIpList = "10.77.0.9";
+        pDevice->m_strLastSeen = std::to_string(static_cast<long long>(time(nullptr)));
+        db.m_mapDevices.SetAt(kKnown, std::move(pDevice));
+        SaveArchiveFile(m_state + "/Zandrel.db", [&](CArchive& ar) { db.Serialize(ar); });
+    }
+    void TearDown() override
+    {
+        if (m_host.m_pWorkerThread) {
+            CRunState::Stop();
+            EXPECT_TRUE(m_host.m_pWorkerThread->WaitEnded(std::chrono::seconds(10)));
+            CRunState::Reset();
+        }
+        ::unsetenv("ZANDREL_STATE_DIR");
+        ::unsetenv("ZANDREL_HANDOFF_DIR");
+        std::system(("rm -rf " + m_root).c_str());
+    }
+
+    CZandrelFrm& StartWorker()
+    {
+        m_host.m_pWorkerThread = std::make_unique<CZandrelFrm>();
+        CZandrelFrm& frm = *m_host.m_pWorkerThread;
+        frm.Start();
+        for (int i = 0; i < 1000 && !frm.IsReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(frm.IsReady());
+        return frm;
+    }
+
+    CZandrelDoc ReadSettings()
+    {
+        std::string bytes;
+        EXPECT_EQ(zfile::ReadWhole(m_state + "/Zandrel.ini", bytes), 0);
+        CZandrelDoc doc;
+        doc.m_strVersion = kZandrelVersion;
+        doc.Load(bytes);
+        return doc;
+    }
+
+    void HandOver(const CZandrelDoc& doc)
+    {
+        ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", doc.Store(), 0660), 0);
+    }
+
+    static constexpr const char* kKnown = "00112233AABB";
+    std::string m_root, m_state, m_handoff;
+    CServiceHost m_host;
+};
+
+TEST_F(SettingsRequests, RemovalIsConsumedAndSaved)
+{
+    CZandrelFrm& frm = StartWorker();
+    CZandrelDoc doc = ReadSettings();
+    doc.m_arrRemovedDevices = {"FFFFFFFFFFFF", kKnown};
+    doc.m_arrRemovedPorts = {"FFFFFFFFFFFF/1"}; // nothing matches: kept
+    doc.m_arrScanNowRequests = {"0A0B0C0D0E0F"}; // unknown MAC: starts nothing
+    doc.m_arrScanDeviceRequests = {"not-an-address", "10.77.0.1; rm -rf /"};
+    HandOver(doc);
+
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+
+    struct stat st {};
+    EXPECT_NE(lstat((m_handoff + "/Zandrel.ini").c_str(), &st), 0) << "hand-off left behind";
+    const CZandrelDoc saved = ReadSettings();
+    EXPECT_TRUE(saved.m_arrRemovedDevices.empty());
+    EXPECT_EQ(saved.m_arrRemovedPorts, doc.m_arrRemovedPorts);
+    EXPECT_EQ(saved.m_arrScanNowRequests, doc.m_arrScanNowRequests); // the service never empties it
+    EXPECT_TRUE(frm.GetDoc()->m_arrRemovedDevices.empty());
+    {
+        std::lock_guard lock(frm.m_csSwitchScans);
+        EXPECT_TRUE(frm.m_pmapSwitchScans->IsEmpty());
+    }
+    {
+        std::lock_guard lock(frm.m_csDeviceScans);
+        EXPECT_TRUE(frm.m_pmapDeviceScans->IsEmpty());
+    }
+
+    frm.SaveDatabase();
+    CDatabaseFile db;
+    ASSERT_TRUE(LoadArchiveFile(m_state + "/Zandrel.db", [&](CArchive& ar) { db.Serialize(ar); }));
+    const CDbItem* pDevice = db.m_mapDevices.Lookup(kKnown);
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_EQ(pDevice->m_bRemoved, 1);
+}
+
+TEST_F(SettingsRequests, NoMatchSavesNothing)
+{
+    StartWorker();
+    const CZandrelDoc before = ReadSettings();
+    std::string bytesBefore;
+    zfile::ReadWhole(m_state + "/Zandrel.ini", bytesBefore);
+    CZandrelDoc doc = before;
+    doc.m_arrRemovedNodes = {"FFFFFFFFFFFF"};
+    HandOver(doc);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+    // The hand-off itself became the settings; no removal rewrote them.
+    std::string bytesAfter;
+    zfile::ReadWhole(m_state + "/Zandrel.ini", bytesAfter);
+    EXPECT_EQ(bytesAfter, doc.Store());
+}
+
+TEST_F(SettingsRequests, ResetDeletesTheDatabaseAndKeepsItDeleted)
+{
+    CZandrelFrm& frm = StartWorker();
+    bool bRestart = false;
+    frm.m_pfnRequestRestart = [&] { bRestart = true; };
+    frm.ResetDatabase();
+    EXPECT_TRUE(bRestart);
+    frm.SaveDataFiles();
+    struct stat st {};
+    EXPECT_NE(stat((m_state + "/Zandrel.db").c_str(), &st), 0) << "a save wrote the database after the reset";
+}
+
+} // namespace
