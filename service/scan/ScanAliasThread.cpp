@@ -1,6 +1,5 @@
 #include "service/scan/ScanAliasThread.h"
 
-#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -10,7 +9,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/DeviceIpList.h"
+#include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanAliasSwitch.h"
 
 namespace {
@@ -35,21 +34,9 @@ void CScanAliasThread::RunPass()
     if (!pDoc->m_bScanPorts)
         return;
 
-    std::vector<AliasScanTarget> arrTargets;
-    {
-        const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strMac, pDevice] : *m_pmapDevices) {
-            if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
-                || !pDevice->m_bActive || pDevice->m_bRemoved)
-                continue;
-            std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-            arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
-                                  pDevice->m_strMac, pDevice->m_strCommunity});
-        }
-    }
+    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(*m_pFrm, *pDoc, *m_pmapDevices);
     // One device after another: the next starts when the last has ended.
-    for (const AliasScanTarget& target : arrTargets) {
+    for (const SwitchScanTarget& target : arrTargets) {
         if (!CRunState::IsRunning())
             return;
         CScanAliasSwitch worker;

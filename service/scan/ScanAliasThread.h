@@ -9,15 +9,6 @@
 
 class CSnmpRequester;
 
-// What an alias read needs of the device record, copied under the database
-// lock.
-struct AliasScanTarget {
-    std::string strSysObjectId;
-    std::string strAddress; // the first address of the device's list
-    std::string strDevice;  // the device key
-    std::string strCommunity;
-};
-
 class CScanAliasThread : public CServiceThread {
 public:
     CDbMap* m_pmapPorts = nullptr;

@@ -1,6 +1,5 @@
 #include "service/scan/ScanVlansThread.h"
 
-#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -10,7 +9,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/DeviceIpList.h"
+#include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanVlansSwitch.h"
 
 namespace {
@@ -40,21 +39,9 @@ void CScanVlansThread::RunPass()
     const int64_t nPassStart = m_pFrm->Now();
     status.PassStarted(ScanGroup::Vlans, nPassStart);
 
-    std::vector<VlanScanTarget> arrTargets;
-    {
-        const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strMac, pDevice] : *m_pmapDevices) {
-            if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
-                || !pDevice->m_bActive || pDevice->m_bRemoved)
-                continue;
-            std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-            arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
-                                  pDevice->m_strMac, pDevice->m_strCommunity});
-        }
-    }
+    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(*m_pFrm, *pDoc, *m_pmapDevices);
     // One device after another: the next starts when the last has ended.
-    for (const VlanScanTarget& target : arrTargets) {
+    for (const SwitchScanTarget& target : arrTargets) {
         if (!CRunState::IsRunning())
             return;
         CScanVlansSwitch worker;

@@ -9,15 +9,6 @@
 
 class CSnmpRequester;
 
-// What a VLAN read needs of the device record, copied under the database
-// lock.
-struct VlanScanTarget {
-    std::string strSysObjectId;
-    std::string strAddress; // the first address of the device's list
-    std::string strDevice;  // the device key
-    std::string strCommunity;
-};
-
 class CScanVlansThread : public CServiceThread {
 public:
     CDbMap* m_pmapPorts = nullptr;

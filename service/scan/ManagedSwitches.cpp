@@ -1,0 +1,26 @@
+#include "service/scan/ManagedSwitches.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/DeviceIpList.h"
+
+std::vector<SwitchScanTarget> CollectManagedSwitches(CZandrelFrm& frm, const CZandrelDoc& doc,
+                                                     const CDbMap& mapDevices)
+{
+    std::vector<SwitchScanTarget> arrTargets;
+    const auto& arrUnmanaged = doc.m_arrUnmanagedDevices;
+    std::lock_guard lock(frm.m_csDatabase);
+    for (const auto& [strMac, pDevice] : mapDevices) {
+        if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
+            || !pDevice->m_bActive || pDevice->m_bRemoved)
+            continue;
+        std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
+        arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
+                              pDevice->m_strMac, pDevice->m_strCommunity});
+    }
+    return arrTargets;
+}
