@@ -2,15 +2,25 @@
 // checks of one address.
 #include "service/ZandrelFrm.h"
 
-#include "platform/EventLog.h"
+#include "service/scan/ScanDeviceThread.h"
+#include "service/scan/ScanNowThread.h"
 
 void CZandrelFrm::StartScanNowThread(const std::string& strKey, const std::string& strMac)
 {
-    (void)strMac;
-    LogEvent("Scan-now of %s is not available in this build", strKey.c_str());
+    (void)strKey; // the device's key and its MAC are one text
+    auto pThread = std::make_unique<CScanNowThread>();
+    pThread->m_strDevice = strMac;
+    pThread->m_pmapPorts = m_pmapPorts.get();
+    pThread->m_pmapNodes = m_pmapNodes.get();
+    pThread->m_pmapDevices = m_pmapDevices.get();
+    pThread->m_pmapPortsByMac = m_pmapPortsByMac.get();
+    AddRequestThread(std::move(pThread));
 }
 
 void CZandrelFrm::StartScanDeviceThread(const std::string& strAddress)
 {
-    LogEvent("Address scan of %s is not available in this build", strAddress.c_str());
+    auto pThread = std::make_unique<CScanDeviceThread>();
+    pThread->m_strAddress = strAddress;
+    pThread->m_pmapDevices = m_pmapDevices.get();
+    AddRequestThread(std::move(pThread));
 }

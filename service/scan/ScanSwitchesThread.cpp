@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cctype>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/CommunityTable.h"
 #include "service/scan/DeviceIpList.h"
+#include "service/scan/DeviceMac.h"
 #include "service/scan/DiscoveryRange.h"
 #include "service/scan/NodeFilters.h"
 #include "service/scan/SnmpTable.h"
@@ -26,26 +26,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
-constexpr const char* kBridgeAddress = "1.3.6.1.2.1.17.1.1.0";
-constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
-constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
-constexpr const char* kIfPhysAddress = "1.3.6.1.2.1.2.2.1.6";
 constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
-constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
 // sysDescr, sysObjectID, sysUpTime, sysContact, sysName, sysLocation.
 const std::vector<std::string> kSystemGroup = {"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.3.0",
                                                "1.3.6.1.2.1.1.4.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0"};
-constexpr const char* kNoMac = "000000000000";
-
-// Agents of this family report their key through the address table: the
-// object id begins with the family's prefix and the model digit after it is
-// below 7.
-bool IsAddressTableFamily(const std::string& strObjectId)
-{
-    static const std::string kPrefix = "1.3.6.1.4.1.81.17.1.1";
-    return strObjectId.compare(0, kPrefix.size(), kPrefix) == 0 && strObjectId.size() >= 22
-        && (strObjectId.size() == 22 || strObjectId[22] < '7');
-}
 
 std::string DottedAddress(uint32_t nAddress)
 {
@@ -53,12 +37,6 @@ std::string DottedAddress(uint32_t nAddress)
     char sz[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &a, sz, sizeof sz);
     return sz;
-}
-
-std::string Upper(std::string str)
-{
-    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return str;
 }
 
 } // namespace
@@ -255,25 +233,12 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
     std::string strObjectId;
     snmp.Get({kSysObjectId}, {&strObjectId});
 
-    bool bSwitch = false;
-    std::string strMac;
-    if (IsAddressTableFamily(strObjectId)) {
-        bSwitch = true;
-        strMac = GetMacFromAddressTable(strAddress, strCommunity);
-    } else {
-        std::string strBridge;
-        if (snmp.Get({kBridgeAddress}, {&strBridge}, true)) {
-            bSwitch = true;
-            strMac = strBridge;
-            if (strMac.empty() || strMac == kNoMac)
-                strMac = GetMacFromAddressTable(strAddress, strCommunity);
-        }
-    }
-    if (strMac.empty() && IsRouterTarget(strAddress))
-        strMac = GetMacFromInterfaces(strAddress, strCommunity, strObjectId);
-    if (strMac.empty())
+    auto key = FindDeviceMacOf(*m_pSnmp, *m_pDoc, m_pFrm, strAddress, strCommunity, strObjectId,
+                               IsRouterTarget(strAddress));
+    if (key.strMac.empty())
         return;
-    strMac = Upper(strMac);
+    const bool bSwitch = key.bSwitch;
+    const std::string strMac = std::move(key.strMac);
 
     std::vector<std::string> arrSystem(kSystemGroup.size());
     std::vector<std::string*> arrOut;
@@ -375,54 +340,4 @@ void CScanSwitchesThread::ReleaseAddress(const std::string& strMac, const std::s
         if (pDevice->m_strIpList.empty())
             pDevice->m_bRemoved = 1;
     }
-}
-
-// The hardware address of the interface of the first own address that has
-// one.
-std::string CScanSwitchesThread::GetMacFromAddressTable(const std::string& strAddress, const std::string& strCommunity)
-{
-    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
-    std::string strMac;
-    snmp.Walk({kIpAdEntAddr, kIpAdEntIfIndex}, [&](const std::vector<std::string>& row) {
-        std::string strPhys;
-        if (snmp.Get({std::string(kIfPhysAddress) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
-            && strPhys != kNoMac)
-            strMac = strPhys;
-        return strMac.empty();
-    });
-    return strMac;
-}
-
-// A router without the bridge MIB: the MAC of one of its interfaces that is
-// a known device's key, else the address table's, else the one MAC that all
-// its interfaces share.
-std::string CScanSwitchesThread::GetMacFromInterfaces(const std::string& strAddress, const std::string& strCommunity,
-                                                      const std::string& strObjectId)
-{
-    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
-    std::string strCount;
-    snmp.Get({kIfNumber}, {&strCount});
-    int64_t nRows = ReadDecimal(strCount) + (IsAddressTableFamily(strObjectId) ? 1 : 0);
-
-    std::string strMac;
-    std::set<std::string> setPhys;
-    if (nRows > 0)
-        snmp.Walk(
-            {kIfIndex, kIfPhysAddress},
-            [&](const std::vector<std::string>& row) {
-                const std::string strPhys = Upper(row[1]);
-                if (!strPhys.empty() && strPhys != kNoMac) {
-                    setPhys.insert(strPhys);
-                    std::lock_guard lock(m_pFrm->m_csDatabase);
-                    if (m_pFrm->m_pmapDevices->Lookup(strPhys) != nullptr)
-                        strMac = strPhys;
-                }
-                return --nRows > 0;
-            },
-            {false, true});
-    if (strMac.empty())
-        strMac = GetMacFromAddressTable(strAddress, strCommunity);
-    if (strMac.empty() && setPhys.size() == 1)
-        strMac = *setPhys.begin();
-    return strMac;
 }

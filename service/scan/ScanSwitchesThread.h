@@ -50,9 +50,6 @@ private:
     void ProbeTargets(const std::vector<Candidate>& arrTargets, bool bBroadcast);
     void PollResponder(const std::string& strAddress, const std::string& strCommunity);
     void ReleaseAddress(const std::string& strMac, const std::string& strAddress);
-    std::string GetMacFromAddressTable(const std::string& strAddress, const std::string& strCommunity);
-    std::string GetMacFromInterfaces(const std::string& strAddress, const std::string& strCommunity,
-                                     const std::string& strObjectId);
     // Adds or refreshes the device; raises its alert once the lock is
     // released.
     void StoreDevice(const std::string& strMac, const std::string& strCommunity, bool bSwitch,

@@ -1,0 +1,37 @@
+#pragma once
+// Scan-now of one known switch, on the viewer's request: checks that the
+// device answers SNMP, polls its interfaces and reads its forwarding tables
+// once, saves the database, and reports each stage in the switch scans file
+// through the worker's SetSwitchScanState:
+//   (0, 0) asking the device, (0, 1) interfaces, (0, 2) forwarding tables,
+//   (1, 0) done, (1, -1) done: the device is unknown or did not answer.
+#include <string>
+
+#include "service/Collections.h"
+#include "service/ServiceThread.h"
+
+class CSnmpRequester;
+class CZandrelDoc;
+
+class CScanNowThread : public CServiceThread {
+public:
+    std::string m_strDevice;                   // the device key, its MAC
+    CDbMap* m_pmapPorts = nullptr;             // the worker's maps, under its database lock
+    CDbMap* m_pmapNodes = nullptr;
+    CDbMap* m_pmapDevices = nullptr;
+    CPortsByMacMap* m_pmapPortsByMac = nullptr;
+    // The query object; when null, the worker's, once the worker is ready.
+    CSnmpRequester* m_pSnmp = nullptr;
+
+    // The address to ask: with several addresses, the device's preferred
+    // one when the settings name one, else the first.
+    static std::string ChooseAddress(const CZandrelDoc& doc, const std::string& strMac, const std::string& strIpList);
+
+protected:
+    void Run() override;
+
+private:
+    // The interface and forwarding-table stages, each skipped when the
+    // request was withdrawn.
+    void ScanSwitch(const std::string& strAddress, const std::string& strCommunity, const std::string& strSysObjectId);
+};
