@@ -119,9 +119,7 @@ bool StartAgents(CLabSession& lab, CSnmpRequester& snmp)
     const std::string strLan = lab.Var("LAB_LAN_NS");
     const std::filesystem::path dir = lab.Var("LAB_DIR");
     const std::filesystem::path data = dir / "fdb-bench-data";
-    const std::filesystem::path cache = dir / "fdb-bench-cache";
     std::filesystem::create_directories(data);
-    std::filesystem::create_directories(cache);
     WriteSwitchData(data / "public.snmprec");
     {
         std::ofstream batch(dir / "fdb-bench-addresses");
@@ -129,10 +127,14 @@ bool StartAgents(CLabSession& lab, CSnmpRequester& snmp)
             batch << "addr add " << Address(i) << "/16 dev br0\n";
     }
     if (!Shell("ip -n " + strLan + " -batch '" + (dir / "fdb-bench-addresses").string() + "'")
-        || !Shell("ip netns exec " + strLan + " sysctl -q -w net.ipv4.ip_unprivileged_port_start=0")
-        || !Shell("chown -R nobody:nogroup '" + cache.string() + "'"))
+        || !Shell("ip netns exec " + strLan + " sysctl -q -w net.ipv4.ip_unprivileged_port_start=0"))
         return false;
     for (int p = 0; p < kAgentProcesses; ++p) {
+        // Each process builds its index in a folder of its own.
+        const std::filesystem::path cache = dir / ("fdb-bench-cache-" + std::to_string(p));
+        std::filesystem::create_directories(cache);
+        if (!Shell("chown -R nobody:nogroup '" + cache.string() + "'"))
+            return false;
         std::string strCommand = "snmpsimd --v2c-arch --data-dir='" + data.string() + "' --cache-dir='" + cache.string()
                                  + "' --process-user=nobody --process-group=nogroup --logging-method=null";
         for (int i = p; i < kSwitches; i += kAgentProcesses)
@@ -171,6 +173,7 @@ void MeasureQuery(CSnmpRequester& snmp)
     std::printf("  query object alone: %.3f ms a step, %.1f us cpu a step\n",
                 Seconds(std::chrono::steady_clock::now() - t0) * 1000 / nSteps,
                 (ProcessCpuSeconds() - dCpu0) * 1e6 / nSteps);
+    std::fflush(stdout);
 }
 
 void Measure(CLabSession& lab, CSnmpRequester& snmp, const std::shared_ptr<CZandrelDoc>& pDoc, int nWorkers)
