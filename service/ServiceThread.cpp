@@ -24,3 +24,12 @@ void CServiceThread::Join()
     if (m_thread.joinable())
         m_thread.join();
 }
+
+void CServiceThread::RunPasses(const std::function<void()>& fnPass)
+{
+    while (CRunState::IsRunning()) {
+        fnPass();
+        if (!CRunState::SleepWhileRunning(std::chrono::milliseconds(10000)))
+            break;
+    }
+}

@@ -4,6 +4,7 @@
 // sleeps between passes through SleepWhileRunning, which a stop cuts short.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 class CZandrelFrm;
@@ -26,6 +27,9 @@ public:
 
 protected:
     virtual void Run() = 0;
+    // The manager loop: one pass, then a pause of ten seconds, while the
+    // service runs; a stop ends the pause at once.
+    static void RunPasses(const std::function<void()>& fnPass);
 
 private:
     std::thread m_thread;

@@ -12,20 +12,12 @@
 #include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanAliasSwitch.h"
 
-namespace {
-
-constexpr auto kPassInterval = std::chrono::milliseconds(10000);
-
-} // namespace
-
 void CScanAliasThread::Run()
 {
-    while (CRunState::IsRunning()) {
+    RunPasses([this] {
         if (m_pSnmp)
             RunPass();
-        if (!CRunState::SleepWhileRunning(kPassInterval))
-            break;
-    }
+    });
 }
 
 void CScanAliasThread::RunPass()

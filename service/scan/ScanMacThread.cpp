@@ -15,20 +15,12 @@
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/WorkerSlots.h"
 
-namespace {
-
-constexpr auto kPassInterval = std::chrono::milliseconds(10000);
-
-} // namespace
-
 void CScanMacThread::Run()
 {
-    while (CRunState::IsRunning()) {
+    RunPasses([this] {
         if (m_pSnmp)
             RunPass();
-        if (!CRunState::SleepWhileRunning(kPassInterval))
-            break;
-    }
+    });
 }
 
 void CScanMacThread::ScanDevice(const MacScanTarget& target)

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr auto kPassInterval = std::chrono::milliseconds(10000);
 
 // The 1 ms pause between devices and within the history step; none once the
 // service stops.
@@ -28,12 +27,10 @@ void Yield()
 
 void CScanPortsThread::Run()
 {
-    while (CRunState::IsRunning()) {
+    RunPasses([this] {
         if (m_pSnmp != nullptr)
             RunPass();
-        if (!CRunState::SleepWhileRunning(kPassInterval))
-            break;
-    }
+    });
 }
 
 void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)

@@ -12,20 +12,12 @@
 #include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanVlansSwitch.h"
 
-namespace {
-
-constexpr auto kPassInterval = std::chrono::milliseconds(10000);
-
-} // namespace
-
 void CScanVlansThread::Run()
 {
-    while (CRunState::IsRunning()) {
+    RunPasses([this] {
         if (m_pSnmp)
             RunPass();
-        if (!CRunState::SleepWhileRunning(kPassInterval))
-            break;
-    }
+    });
 }
 
 void CScanVlansThread::RunPass()
