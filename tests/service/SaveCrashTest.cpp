@@ -109,11 +109,15 @@ TEST_F(SaveCrash, FilesOnDiskAlwaysLoadWhole)
     const auto dRound = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     const int nLongest = static_cast<int>(std::clamp<int64_t>(dRound.count() * 2, 60000, 200000));
 
+    // A busy machine slows the child (its first writes also copy the
+    // parent's pages), so a round in which the child replaced nothing
+    // widens the window, up to a few seconds.
     std::mt19937 rng(20261214);
-    std::uniform_int_distribution<int> pause(0, nLongest);
+    int nWindow = nLongest;
     std::map<std::string, int> mapReplaced;
     constexpr int kKills = 200;
     for (int nRound = 0; nRound < kKills && !HasFailure(); ++nRound) {
+        std::uniform_int_distribution<int> pause(0, nWindow);
         std::map<std::string, std::string> mapBefore;
         for (const char* pszName : kFiles)
             mapBefore[pszName] = ReadFile(pszName);
@@ -127,8 +131,14 @@ TEST_F(SaveCrash, FilesOnDiskAlwaysLoadWhole)
         ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(nStatus)) << "the saving child ended by itself";
         ExpectWholeFiles(nRound);
-        for (const char* pszName : kFiles)
-            mapReplaced[pszName] += ReadFile(pszName) != mapBefore[pszName] ? 1 : 0;
+        int nChanged = 0;
+        for (const char* pszName : kFiles) {
+            const bool bChanged = ReadFile(pszName) != mapBefore[pszName];
+            mapReplaced[pszName] += bChanged ? 1 : 0;
+            nChanged += bChanged ? 1 : 0;
+        }
+        if (nChanged == 0)
+            nWindow = std::min(nWindow + nLongest / 4, 5000000);
     }
     // The kills fell while files were being replaced, not only between saves.
     for (const char* pszName : kFiles)
