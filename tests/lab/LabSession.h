@@ -99,6 +99,14 @@ public:
 #endif
     }
 
+    // The recorded switches the lab serves: ZANDREL_FIXTURES_DIR, else
+    // tests/fixtures/snmprec of the source tree (as lab.sh reads them).
+    static std::string FixturesDir()
+    {
+        const char* p = std::getenv("ZANDREL_FIXTURES_DIR");
+        return p && *p ? p : SourceDir() + "/tests/fixtures/snmprec";
+    }
+
 private:
     CLabSession() = default;
     std::map<std::string, std::string> m_mapVars;

@@ -19,7 +19,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=${ZANDREL_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-fixtures=${ZANDREL_FIXTURES_DIR:-$src/../shared/fixtures/snmprec}
+fixtures=${ZANDREL_FIXTURES_DIR:-$src/tests/fixtures/snmprec}
 root=${ZANDREL_LAB_ROOT:-${TMPDIR:-/tmp}}
 
 SVC_ADDR=10.77.0.1

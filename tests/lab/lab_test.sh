@@ -36,7 +36,7 @@ run "$tool" -c SNMP/V3 -s "$(mktemp -d)" -u shaaes -l 3 -a 3 -A shaaes-auth -p 4
 
 # A real recording's forwarding table, every row.
 rows=$(run "$tool" walk "$LAB_AGENT_3com_4200" 1.3.6.1.2.1.17.7.1.2.2.1.2)
-fixture=${ZANDREL_SOURCE_DIR:-$here/../..}/../shared/fixtures/snmprec/3com_4200.snmprec
+fixture=${ZANDREL_SOURCE_DIR:-$here/../..}/tests/fixtures/snmprec/3com_4200.snmprec
 expected=$(grep '^1\.3\.6\.1\.2\.1\.17\.7\.1\.2\.2\.1\.2\.' "$fixture" | awk -F'|' '{ print $1 " = " $3 }')
 [ "$(wc -l <<<"$rows")" -eq 276 ] || fail "$(wc -l <<<"$rows") rows"
 [ "$rows" = "$expected" ] || fail "rows differ from the recording"

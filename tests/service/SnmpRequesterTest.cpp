@@ -126,7 +126,7 @@ std::string SnmpLabTest::s_strWhyNot;
 
 TEST_F(SnmpLabTest, WalksEveryRowOfARecordedForwardingTable)
 {
-    const std::string strFile = std::string(ZANDREL_SOURCE_DIR) + "/../shared/fixtures/snmprec/3com_4200.snmprec";
+    const std::string strFile = CLabSession::FixturesDir() + "/3com_4200.snmprec";
     Rows expected = RecordedRows(strFile, kFdbPort);
     ASSERT_EQ(expected.size(), 276u);
     SnmpQueryEntry last;

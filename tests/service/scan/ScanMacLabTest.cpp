@@ -224,12 +224,6 @@ TEST_F(ScanMacLab, VendorTableByModel)
 
 // --- The real recordings ------------------------------------------------------
 
-std::string FixturesDir()
-{
-    const char* p = std::getenv("ZANDREL_FIXTURES_DIR");
-    return p && *p ? p : CLabSession::SourceDir() + "/../shared/fixtures/snmprec";
-}
-
 std::string Upper(std::string str)
 {
     std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -368,7 +362,7 @@ TEST_F(ScanMacLab, RecordingsTable)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.pszFile);
-        const Expectation e = ReadExpectation(FixturesDir() + "/" + r.pszFile);
+        const Expectation e = ReadExpectation(CLabSession::FixturesDir() + "/" + r.pszFile);
         ASSERT_EQ(e.strDevice.size(), 12u);
         EXPECT_EQ(e.nNoStatus, r.nNoStatus);
         EXPECT_EQ(e.nOtherStatus, r.nOtherStatus);
