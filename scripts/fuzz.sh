@@ -1,38 +1,79 @@
 #!/usr/bin/env bash
-# Builds the archive reader's libFuzzer target with clang (address and
-# undefined-behaviour sanitizers) in its own folder, seeds it with files the
-# writer produces, and runs it for about a minute. Fails on a crash, a leak
-# or undefined behaviour. Skipped when clang++ is not installed.
+# Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
+# UBSan, every library instrumented) in a build folder of their own and runs
+# each from its checked-in seeds (tests/fuzz/seeds/TARGET/; the archive
+# reader's are written by make_seeds) for FUZZ_SECONDS (default 25),
+# FUZZ_JOBS at a time (default: the number of processors). Prints each
+# target's executions and findings, and fails on any crash, leak, time-out
+# or undefined behaviour; the input that caused it is kept in
+# $FUZZ_BUILD_DIR/artifacts/TARGET/.
+#   scripts/fuzz.sh [TARGET...]     (default: every target)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/fuzz-build}
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-25}
+jobs=${FUZZ_JOBS:-$(nproc)}
 
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz: clang++ not found, skipped"
-  exit 0
+  # scripts/install-deps.sh --tests installs it; a run without it is not a pass.
+  echo "fuzz: clang++ not found (scripts/install-deps.sh --tests installs it)" >&2
+  exit 1
 fi
 
-# The archive, the records and the data file layouts; nothing else of the tree.
-sources=(
-  common/Archive.cpp common/ArchiveClasses.cpp common/ArchiveFile.cpp common/AlertItem.cpp
-  common/DataFileDump.cpp common/DatabaseFile.cpp common/DbItem.cpp common/DumpField.cpp
-  common/MapStringToOb.cpp common/Object.cpp common/PortStatItem.cpp common/RouteItem.cpp
-  common/ScanDeviceItem.cpp common/ScanSwitchItem.cpp common/ServerItem.cpp common/TextConversion.cpp
-)
-cd "$top"
-mkdir -p "$out/corpus" "$out/artifacts"
-flags=(-std=c++20 -O1 -g -I"$top" -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-clang++ "${flags[@]}" -fsanitize=fuzzer tests/fuzz/archive_fuzz.cpp "${sources[@]}" -o "$out/archive_fuzz"
-clang++ "${flags[@]}" tests/fuzz/make_seeds.cpp "${sources[@]}" -o "$out/make_seeds"
-rm -rf "$out/seeds"
-"$out/make_seeds" "$out/seeds"
-
-echo "fuzz: running the archive reader for ${seconds} s"
-"$out/archive_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || {
-  tail -n 60 "$out/fuzz.log"
-  echo "fuzz: the archive reader failed; the input is in $out/artifacts/"
+cmake -S "$top" -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZANDREL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$out" --target zandrel_fuzz -j"$(nproc)" >"$out/build.log" 2>&1 || {
+  tail -n 40 "$out/build.log"
+  echo "fuzz: the targets did not build" >&2
   exit 1
 }
-tail -n 12 "$out/fuzz.log"
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for f in "$top"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+
+rm -rf "$out/seeds/archive_fuzz"
+"$out/tests/fuzz/make_seeds" "$out/seeds/archive_fuzz"
+
+# One target: fuzz from its seeds into a corpus of its own; the log keeps
+# libFuzzer's final figures.
+run_one() {
+  local t=$1 seeds=() max_len=4096
+  rm -rf "$out/artifacts/$t"
+  mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
+  for d in "$top/tests/fuzz/seeds/$t" "$out/seeds/$t"; do
+    [ -d "$d" ] && seeds+=("$d")
+  done
+  case "$t" in
+    archive_fuzz|settings_fuzz) max_len=8192 ;;
+    ws_discovery_fuzz|dhcp_lease_fuzz) max_len=16384 ;;
+  esac
+  "$out/tests/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/artifacts/$t/" -print_final_stats=1 "$out/corpus/$t" "${seeds[@]}" \
+    >"$out/$t.log" 2>&1
+}
+export -f run_one
+export out top seconds
+
+echo "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
+failed=()
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {} || touch "$out/{}.failed"' || true
+for t in "${targets[@]}"; do
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$t.log" | tail -n 1)
+  findings=$(find "$out/artifacts/$t" -type f | wc -l)
+  if [ -e "$out/$t.failed" ]; then
+    rm -f "$out/$t.failed"
+    failed+=("$t")
+    echo "fuzz: $t: ${execs:-?} executions, FAILED"
+    grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$out/$t.log" | head -n 10 | sed 's/^/    /'
+  else
+    echo "fuzz: $t: ${execs:-?} executions, $findings findings"
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]} (logs in $out/, inputs in $out/artifacts/)" >&2
+  exit 1
+fi
