@@ -85,6 +85,31 @@ int WriteVia(const std::string& tmp, const std::string& path, const std::string&
     return 0;
 }
 
+int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode)
+{
+    const std::string tmp = name + ".tmp";
+    // A link there is removed, not followed.
+    ::unlinkat(dfd, tmp.c_str(), 0);
+    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno;
+    int rc = WriteAll(fd, bytes.data(), bytes.size());
+    if (rc == 0 && ::fchmod(fd, mode) != 0)
+        rc = errno;
+    if (rc == 0 && ::fsync(fd) != 0)
+        rc = errno;
+    if (::close(fd) != 0 && rc == 0)
+        rc = errno;
+    if (rc == 0 && ::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0)
+        rc = errno;
+    if (rc != 0) {
+        ::unlinkat(dfd, tmp.c_str(), 0);
+        return rc;
+    }
+    ::fsync(dfd);
+    return 0;
+}
+
 int ReadWhole(const std::string& path, std::string& out)
 {
     out.clear();

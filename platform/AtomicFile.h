@@ -21,6 +21,13 @@ int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode =
 int WriteVia(const std::string& tempPath, const std::string& path, const std::string& bytes, mode_t mode,
              bool bReplace);
 
+// The same inside the folder open as dfd: writes name + ".tmp" (created
+// anew, not through a symbolic link, with exactly mode), fsyncs it, renames
+// it over name and fsyncs the folder. A temporary left by an earlier failure
+// is removed first. On failure the temporary is removed and name is
+// untouched. Returns 0 or an errno value.
+int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode);
+
 // Reads the whole regular file at path (not through a symbolic link) into out.
 // Returns 0, ENOENT when there is no such file, or another errno value.
 int ReadWhole(const std::string& path, std::string& out);

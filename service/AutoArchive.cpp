@@ -4,6 +4,7 @@
 #include "common/Archive.h"
 #include "common/DataFiles.h"
 #include "common/ObMap.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <exception>
@@ -39,37 +40,6 @@ int ReadFileAt(int dfd, const std::string& strName, std::string& bytes)
     return rc;
 }
 
-int WriteFileAt(int dfd, const std::string& strName, const std::string& bytes)
-{
-    const std::string strTemp = strName + ".tmp";
-    // A temporary left by an earlier failure goes first; a link there is
-    // removed, not followed.
-    ::unlinkat(dfd, strTemp.c_str(), 0);
-    const int fd = ::openat(dfd, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0640);
-    if (fd < 0)
-        return errno;
-    int rc = 0;
-    for (size_t nDone = 0; rc == 0 && nDone < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
-        if (n < 0 && errno != EINTR)
-            rc = errno;
-        else if (n > 0)
-            nDone += static_cast<size_t>(n);
-    }
-    if (rc == 0 && ::fsync(fd) != 0)
-        rc = errno;
-    if (::close(fd) != 0 && rc == 0)
-        rc = errno;
-    if (rc == 0 && ::renameat(dfd, strTemp.c_str(), dfd, strName.c_str()) != 0)
-        rc = errno;
-    if (rc != 0) {
-        ::unlinkat(dfd, strTemp.c_str(), 0);
-        return rc;
-    }
-    ::fsync(dfd);
-    return 0;
-}
-
 } // namespace
 
 int AppendToAutoArchive(int dfd, int64_t nTime, const std::string& strKey, const CAlertItem& alert)
@@ -91,5 +61,5 @@ int AppendToAutoArchive(int dfd, int64_t nTime, const std::string& strKey, const
     map.SetAt(strKey, std::make_unique<CAlertItem>(alert));
     CArchive ar = CArchive::ForWriting(strName);
     map.Serialize(ar);
-    return WriteFileAt(dfd, strName, ar.TakeBytes());
+    return zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
 }

@@ -5,10 +5,10 @@
 #include "common/AlertKey.h"
 #include "common/AlertSlots.h"
 #include "common/DecimalText.h"
-#include "common/SettingsEntries.h"
+#include "common/PreferredAddress.h"
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
-#include "service/AlertArchiveFolder.h"
+#include "platform/OutputFolder.h"
 #include "service/AutoArchive.h"
 
 #include <cerrno>
@@ -67,13 +67,7 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
         // m_csDatabase is taken after m_csAlerts, never the other way round.
         std::lock_guard lockDb(m_csDatabase);
         if (const CDbItem* pDevice = m_pmapDevices->Lookup(pAlert->m_strMac)) {
-            const std::string& strList = pDevice->m_strIpList;
-            if (strList.find(';') == std::string::npos)
-                pAlert->m_strIp = strList;
-            else if (auto strPreferred = FindKeyValue(pDoc->m_arrPreferredAddresses, pDevice->m_strMac))
-                pAlert->m_strIp = *strPreferred;
-            else
-                pAlert->m_strIp = strList.substr(0, strList.find(';'));
+            pAlert->m_strIp = PreferredAddress(pDevice->m_strMac, pDevice->m_strIpList, pDoc->m_arrPreferredAddresses);
             pAlert->m_strName = pDevice->m_strName.empty() ? pDevice->m_strSysName : pDevice->m_strName;
         } else if (const CDbItem* pNode = m_pmapNodes->Lookup(pAlert->m_strMac)) {
             pAlert->m_strIp = pNode->m_strNodeIp;
@@ -105,7 +99,7 @@ void CZandrelFrm::ArchiveAlert(const CZandrelDoc& doc, int64_t now, const std::s
                                const CAlertItem& alert)
 {
     const std::string& strFolder = doc.m_strAlertsArchiveFolder;
-    const int dfd = OpenAlertArchiveFolder(strFolder);
+    const int dfd = OpenOutputFolder(strFolder);
     if (dfd < 0) {
         if ((errno == EPERM || errno == EINVAL) && strFolder != m_strRefusedArchiveFolder) {
             m_strRefusedArchiveFolder = strFolder;

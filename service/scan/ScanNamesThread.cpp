@@ -1,6 +1,6 @@
 #include "service/scan/ScanNamesThread.h"
 
-#include "common/SettingsEntries.h"
+#include "common/PreferredAddress.h"
 #include "common/ZandrelDoc.h"
 #include "platform/NameLookup.h"
 #include "service/RunState.h"
@@ -34,13 +34,7 @@ std::vector<std::pair<std::string, std::string>> Collect(CZandrelFrm& frm, CDbMa
 
 std::string CScanNamesThread::DeviceAddress(const CDbItem& device, const CZandrelDoc& doc)
 {
-    const std::string& strList = device.m_strIpList;
-    size_t nSemi = strList.find(';');
-    if (nSemi == std::string::npos)
-        return strList;
-    if (auto strPreferred = FindKeyValue(doc.m_arrPreferredAddresses, device.m_strMac))
-        return *strPreferred;
-    return strList.substr(0, nSemi);
+    return PreferredAddress(device.m_strMac, device.m_strIpList, doc.m_arrPreferredAddresses);
 }
 
 std::string CScanNamesThread::NodeAddress(const std::string& strNodeIp)

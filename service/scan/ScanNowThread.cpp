@@ -6,6 +6,7 @@
 
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
+#include "common/PreferredAddress.h"
 #include "common/ZandrelDoc.h"
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
@@ -22,14 +23,7 @@ constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
 std::string CScanNowThread::ChooseAddress(const CZandrelDoc& doc, const std::string& strMac,
                                           const std::string& strIpList)
 {
-    const size_t nSemi = strIpList.find(';');
-    if (nSemi == std::string::npos)
-        return strIpList;
-    for (const auto& strEntry : doc.m_arrPreferredAddresses)
-        if (strEntry.size() > strMac.size() && strEntry.compare(0, strMac.size(), strMac) == 0
-            && strEntry[strMac.size()] == '/')
-            return strEntry.substr(strMac.size() + 1);
-    return strIpList.substr(0, nSemi);
+    return PreferredAddress(strMac, strIpList, doc.m_arrPreferredAddresses);
 }
 
 void CScanNowThread::Run()

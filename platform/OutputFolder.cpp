@@ -1,11 +1,11 @@
-#include "service/AlertArchiveFolder.h"
+#include "platform/OutputFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenAlertArchiveFolder(const std::string& strFolder)
+int OpenOutputFolder(const std::string& strFolder)
 {
     if (strFolder.empty() || strFolder[0] != '/') {
         errno = EINVAL;
