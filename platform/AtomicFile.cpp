@@ -35,6 +35,39 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, pos);
 }
 
+// Writes tmp anew inside dfd, then renames it over path (bReplace) or links
+// it to path; on failure tmp is removed. The folder is not synced.
+int WriteViaAt(int dfd, const std::string& tmp, const std::string& path, const std::string& bytes, mode_t mode,
+               bool bReplace)
+{
+    // A stale temporary (left by a crash) is replaced; a link there is removed, not followed.
+    ::unlinkat(dfd, tmp.c_str(), 0);
+    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno;
+    int rc = WriteAll(fd, bytes.data(), bytes.size());
+    if (rc == 0 && ::fchmod(fd, mode) != 0)
+        rc = errno;
+    if (rc == 0 && ::fsync(fd) != 0)
+        rc = errno;
+    if (::close(fd) != 0 && rc == 0)
+        rc = errno;
+    if (rc == 0) {
+        if (bReplace) {
+            if (::renameat(dfd, tmp.c_str(), dfd, path.c_str()) != 0)
+                rc = errno;
+        } else {
+            // A hard link never replaces an existing file.
+            if (::linkat(dfd, tmp.c_str(), dfd, path.c_str(), 0) != 0)
+                rc = errno;
+            ::unlinkat(dfd, tmp.c_str(), 0);
+        }
+    }
+    if (rc != 0)
+        ::unlinkat(dfd, tmp.c_str(), 0);
+    return rc;
+}
+
 } // namespace
 
 int SyncFolderOf(const std::string& path)
@@ -54,60 +87,18 @@ int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode)
 
 int WriteVia(const std::string& tmp, const std::string& path, const std::string& bytes, mode_t mode, bool bReplace)
 {
-    // A stale temporary (left by a crash) is replaced; a link there is not followed.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return errno;
-    int rc = WriteAll(fd, bytes.data(), bytes.size());
-    if (rc == 0 && ::fchmod(fd, mode) != 0)
-        rc = errno;
-    if (rc == 0 && ::fsync(fd) != 0)
-        rc = errno;
-    if (::close(fd) != 0 && rc == 0)
-        rc = errno;
-    if (rc == 0) {
-        if (bReplace) {
-            if (::rename(tmp.c_str(), path.c_str()) != 0)
-                rc = errno;
-        } else {
-            // A hard link never replaces an existing file.
-            if (::link(tmp.c_str(), path.c_str()) != 0)
-                rc = errno;
-            ::unlink(tmp.c_str());
-        }
-    }
-    if (rc != 0) {
-        ::unlink(tmp.c_str());
-        return rc;
-    }
-    SyncFolderOf(path);
-    return 0;
+    const int rc = WriteViaAt(AT_FDCWD, tmp, path, bytes, mode, bReplace);
+    if (rc == 0)
+        SyncFolderOf(path);
+    return rc;
 }
 
 int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode)
 {
-    const std::string tmp = name + ".tmp";
-    // A link there is removed, not followed.
-    ::unlinkat(dfd, tmp.c_str(), 0);
-    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return errno;
-    int rc = WriteAll(fd, bytes.data(), bytes.size());
-    if (rc == 0 && ::fchmod(fd, mode) != 0)
-        rc = errno;
-    if (rc == 0 && ::fsync(fd) != 0)
-        rc = errno;
-    if (::close(fd) != 0 && rc == 0)
-        rc = errno;
-    if (rc == 0 && ::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0)
-        rc = errno;
-    if (rc != 0) {
-        ::unlinkat(dfd, tmp.c_str(), 0);
-        return rc;
-    }
-    ::fsync(dfd);
-    return 0;
+    const int rc = WriteViaAt(dfd, name + ".tmp", name, bytes, mode, true);
+    if (rc == 0)
+        ::fsync(dfd);
+    return rc;
 }
 
 int ReadWhole(const std::string& path, std::string& out)
