@@ -26,6 +26,19 @@ int64_t ReadDecimal(std::string_view str)
     return bNegative ? static_cast<int64_t>(0 - nMagnitude) : static_cast<int64_t>(nMagnitude);
 }
 
+double ReadNumber(std::string_view str)
+{
+    size_t i = 0;
+    while (i < str.size() && (str[i] == ' ' || (str[i] >= '\t' && str[i] <= '\r')))
+        ++i;
+    if (i < str.size() && str[i] == '+')
+        ++i;
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(str.data() + i, str.data() + str.size(), d);
+    (void)ptr;
+    return ec == std::errc() ? d : 0;
+}
+
 std::string FormatDecimal(int64_t n)
 {
     char buf[24];

@@ -12,6 +12,11 @@
 // as the nearest limit.
 int64_t ReadDecimal(std::string_view str);
 
+// Reads the text as the C library's atof does, without the locale: leading
+// blanks, an optional sign, then the longest number. A text without one
+// reads as 0.
+double ReadNumber(std::string_view str);
+
 // "%ld" of n.
 std::string FormatDecimal(int64_t n);
 

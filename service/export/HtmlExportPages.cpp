@@ -1,10 +1,8 @@
 #include "service/export/HtmlExportPages.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <system_error>
 
 #include "common/AlertKey.h"
 #include "common/AlertSlots.h"
@@ -266,17 +264,10 @@ std::unordered_set<std::string> PortPhysicalAddresses(const CDbMap& ports)
 
 std::string FormatUptimeText(std::string_view strUpTime)
 {
-    size_t i = 0;
-    while (i < strUpTime.size() && (strUpTime[i] == ' ' || (strUpTime[i] >= '\t' && strUpTime[i] <= '\r')))
-        ++i;
-    if (i < strUpTime.size() && strUpTime[i] == '+')
-        ++i;
-    double dHundredths = 0;
-    const auto [ptr, ec] = std::from_chars(strUpTime.data() + i, strUpTime.data() + strUpTime.size(), dHundredths);
-    (void)ptr;
+    double dHundredths = ReadNumber(strUpTime);
     // A negative, unreadable or absurd value reads as no time at all; the
     // cap keeps the seconds well inside 64 bits.
-    if (ec != std::errc() || !std::isfinite(dHundredths) || dHundredths < 0 || dHundredths > 1e17)
+    if (!std::isfinite(dHundredths) || dHundredths < 0 || dHundredths > 1e17)
         dHundredths = 0;
     const int64_t nSeconds = std::llround(dHundredths / 100.0);
     char buf[64];

@@ -83,15 +83,3 @@ std::optional<SeverityBand> GetSeverityBand(double dValue)
     return std::nullopt;
 }
 
-double ReadNumber(std::string_view str)
-{
-    size_t i = 0;
-    while (i < str.size() && (str[i] == ' ' || (str[i] >= '\t' && str[i] <= '\r')))
-        ++i;
-    if (i < str.size() && str[i] == '+')
-        ++i;
-    double d = 0;
-    auto [ptr, ec] = std::from_chars(str.data() + i, str.data() + str.size(), d);
-    (void)ptr;
-    return ec == std::errc() ? d : 0;
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/DecimalText.h"
+
 // How much a counter grew from the previous poll's text to this poll's.
 // Both texts must be plain decimal counters, else there is no increase. A
 // counter that went down is taken to have wrapped once: at 2^32 when both
@@ -39,6 +41,3 @@ struct SeverityBand {
 };
 std::optional<SeverityBand> GetSeverityBand(double dValue);
 
-// A text read as a number the way the C library's atof does: the longest
-// leading number, 0 when there is none.
-double ReadNumber(std::string_view str);
