@@ -12,6 +12,11 @@ PACKAGES=(
   libssl-dev libsnmp-dev nlohmann-json3-dev
   # programs the service runs: the DHCP server's API client, rpcclient
   iproute2 procps util-linux curl smbclient samba-common-bin
+  # the viewer: Qt 6 (widgets, web pages, sounds) and the font families its
+  # look names (Tahoma and MS Sans Serif faces, Arial metrics, DejaVu for
+  # Verdana and Impact)
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev
+  fontconfig fonts-wine fonts-liberation2 fonts-dejavu-core
 )
 
 # What the tests add: test libraries, the fuzzer's compiler, and the lab's
@@ -25,8 +30,14 @@ if [ "${1:-}" = "--tests" ]; then
     snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
     kea-dhcp4-server kea-ctrl-agent tcpdump
     samba
+    # the viewer's tests: a display server for screenshots, a browser for
+    # the HTML pages, PDF rendering of printouts, image comparison
+    xvfb chromium poppler-utils imagemagick
   )
 fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -35,12 +46,21 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# fonts-wine keeps its faces in Wine's own folder, out of fontconfig's
+# sight: link its Tahoma into the local fonts folder. (Its MS Sans Serif is
+# a bitmap face, which fontconfig leaves out; the viewer draws that family
+# in Tahoma.)
+fontdir=/usr/local/share/fonts/zandrel
+if [ ! -e "$fontdir/tahoma.ttf" ]; then
+  $SUDO mkdir -p "$fontdir"
+  for f in tahoma.ttf tahomabd.ttf; do
+    $SUDO ln -sf "/usr/share/wine/fonts/$f" "$fontdir/$f"
+  done
+  $SUDO fc-cache -f "$fontdir" >/dev/null
+fi

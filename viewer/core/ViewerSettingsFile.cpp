@@ -1,4 +1,4 @@
-#include "common/ViewerSettingsFile.h"
+#include "viewer/core/ViewerSettingsFile.h"
 
 #include "common/ArchiveException.h"
 #include "common/ServiceSettingsFile.h"

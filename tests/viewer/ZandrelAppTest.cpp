@@ -1,0 +1,178 @@
+// The viewer's start-up: first-run settings, one viewer per user, the
+// settings document of the default server, and the permissions the router
+// checks against it.
+#include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/MainFrame.h"
+#include "viewer/SingleInstance.h"
+#include "viewer/ZandrelApp.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// Folders of one test: the user's configuration and runtime folders, the
+// service's state folder and a hand-off folder that nobody creates.
+class ViewerStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        for (const char* pszFolder : {"config", "runtime", "state"})
+            ASSERT_TRUE(QDir(m_root.path()).mkdir(pszFolder));
+        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("ZANDREL_STATE_DIR", Path("state").toUtf8());
+        qputenv("ZANDREL_HANDOFF_DIR", Path("handoff").toUtf8());
+        qputenv("ZANDREL_RUNTIME_DIR", Path("run").toUtf8());
+    }
+
+    QString Path(const char* pszName) const { return m_root.path() + "/" + pszName; }
+    QString SettingsFile() const { return Path("config") + "/Quorvex/Zandrel.conf"; }
+
+    // The viewer program with this test's folders.
+    QProcess* Viewer(const QStringList& arrArguments)
+    {
+        auto* pProcess = new QProcess(&m_owner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        pProcess->setProcessEnvironment(env);
+        pProcess->setProgram(QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer/Zandrel");
+        pProcess->setArguments(arrArguments);
+        return pProcess;
+    }
+
+    CZandrelApp::Options AppOptions() const { return {SettingsFile(), Path("runtime")}; }
+
+    QTemporaryDir m_root;
+    QObject m_owner;
+};
+
+TEST_F(ViewerStart, AutoRunWritesTheFirstRunSettingsAndASecondStartEndsAtOnce)
+{
+    QProcess* pFirst = Viewer({"/autoRun"});
+    pFirst->start();
+    ASSERT_TRUE(pFirst->waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(SettingsFile()); }, 20000));
+    QTest::qWait(200); // the file is complete once renamed in; let the first settle
+
+    {
+        QSettings conf(SettingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(conf.value("Servers/Default").toString(), "Local");
+        EXPECT_EQ(conf.value("Servers/Server/1/Name").toString(), "Local");
+        EXPECT_EQ(conf.value("Servers/Server/1/Path").toString(), Path("state"));
+        EXPECT_EQ(conf.value("Views/View Advanced").toInt(), 1);
+        EXPECT_EQ(conf.value("Views/View Popup Timeout").toInt(), 10);
+        EXPECT_EQ(conf.value("Views/View Network Layers").toString(), "1;2;");
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("handoff"))); // never created by the viewer
+
+    QProcess* pSecond = Viewer({});
+    QElapsedTimer timer;
+    timer.start();
+    pSecond->start();
+    ASSERT_TRUE(pSecond->waitForFinished(10000));
+    const qint64 nMs = timer.elapsed();
+    std::printf("second start ended after %lld ms\n", static_cast<long long>(nMs));
+    EXPECT_EQ(pSecond->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(pSecond->exitCode(), 0);
+    EXPECT_LT(nMs, 5000);
+    EXPECT_EQ(pFirst->state(), QProcess::Running);
+
+    pFirst->kill();
+    pFirst->waitForFinished();
+}
+
+TEST_F(ViewerStart, ASecondStartAsksTheFirstToShowItself)
+{
+    CSingleInstance first(Path("runtime"));
+    ASSERT_TRUE(first.Acquire());
+    QSignalSpy shows(&first, &CSingleInstance::showRequested);
+
+    QProcess* pSecond = Viewer({});
+    pSecond->start();
+    ASSERT_TRUE(pSecond->waitForFinished(10000));
+    EXPECT_EQ(pSecond->exitCode(), 0);
+    EXPECT_TRUE(shows.count() == 1 || shows.wait(5000));
+    EXPECT_EQ(shows.count(), 1);
+    EXPECT_FALSE(QFile::exists(SettingsFile())); // it ended before reading its settings
+
+    // In the same process a second lock fails too.
+    CSingleInstance again(Path("runtime"));
+    EXPECT_FALSE(again.Acquire());
+}
+
+TEST_F(ViewerStart, WithoutSettingsTheFrameShowsNotConnectedAndSaysSo)
+{
+    CZandrelApp app;
+    ASSERT_TRUE(app.Construct(AppOptions()));
+    EXPECT_EQ(app.m_strServerName, "Local");
+    EXPECT_EQ(app.m_strServerPath, Path("state").toStdString());
+    EXPECT_EQ(app.m_strServerHost, "");
+    EXPECT_EQ(app.m_strLocalDataFolder, Path("handoff").toStdString());
+    EXPECT_EQ(app.m_strViewerVersion, kZandrelVersion);
+
+    ASSERT_TRUE(app.InitInstance({"Zandrel"}));
+    EXPECT_EQ(app.DocumentTitle(), "Not Connected");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame()));
+    QMessageBox* pBox = app.Frame()->findChild<QMessageBox*>();
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->text().toStdString(), LoadString(IDS_CONNECT_FAILED));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pBox->isVisible(); }, 2000));
+    KeepShot(*app.Frame(), "viewer-start-not-connected");
+    pBox->close();
+
+    // Shown once, the identity was read; hiding and showing does not read it again.
+    EXPECT_TRUE(app.IsIdentityRead());
+
+    // Another start of the same user shows this frame again.
+    app.Frame()->hide();
+    CZandrelApp second;
+    EXPECT_FALSE(second.Construct(AppOptions()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Frame()->isVisible(); }, 5000));
+}
+
+TEST_F(ViewerStart, TheDefaultServersSettingsDecideWhatTheRouterLetsThrough)
+{
+    FixtureServer server;
+    server.Generate(20, 4, 50);
+    server.m_settings.m_arrAccessUsers = {"Everyone/All users;Network View;Start Service;"};
+    server.WriteTo(Path("state").toStdString());
+
+    CZandrelApp app;
+    ASSERT_TRUE(app.Construct(AppOptions()));
+    ASSERT_TRUE(app.InitInstance({"Zandrel", "/autoRun"}));
+    EXPECT_FALSE(app.Frame()->isVisible());
+    EXPECT_EQ(app.DocumentTitle(), "Local");
+    ASSERT_TRUE(app.SettingsDoc());
+    EXPECT_EQ(app.SettingsDoc()->m_arrAccessUsers, server.m_settings.m_arrAccessUsers);
+    EXPECT_FALSE(app.IsIdentityRead()); // nothing is loaded until the frame shows
+
+    int nHandled = 0;
+    for (unsigned nCommand : {ID_NETWORK_VIEW, ID_START_SERVER, ID_STOP_SERVER, ID_SETTINGS})
+        app.Router().Register(nCommand, [&nHandled] { ++nHandled; });
+    using R = CCommandRouter::Result;
+    EXPECT_EQ(app.Router().Route(ID_NETWORK_VIEW), R::Done);
+    EXPECT_EQ(app.Router().Route(ID_START_SERVER), R::Done);
+    EXPECT_EQ(app.Router().Route(ID_STOP_SERVER), R::Refused);
+    EXPECT_EQ(app.Router().Route(ID_SETTINGS), R::Refused);
+    EXPECT_EQ(nHandled, 2);
+    EXPECT_EQ(app.GetUserPermissions(), "Network View;Start Service;");
+}
+
+} // namespace

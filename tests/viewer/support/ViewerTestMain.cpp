@@ -1,0 +1,22 @@
+// The main of every viewer test program: GoogleTest under a QApplication on
+// the offscreen platform, at 96 dpi and scale 1, with the viewer's fonts
+// and resources in place.
+#include "viewer/FontSubstitution.h"
+#include "viewer/resources/ViewerResources.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InitViewerResources();
+    InstallFontSubstitutions();
+    return RUN_ALL_TESTS();
+}

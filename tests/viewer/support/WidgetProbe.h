@@ -1,0 +1,18 @@
+#pragma once
+// Looking at what a widget paints: its grab() image, the colour of one
+// pixel, and a PNG kept in the build folder (viewer-shots/) for people to
+// look at.
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// The widget as it paints itself now, at its own size.
+QImage GrabImage(QWidget& widget);
+// The colour at a point of the widget's grab.
+QColor PixelAt(QWidget& widget, QPoint point);
+// Saves the grab as viewer-shots/<strName>.png in the build folder and
+// returns the file's path.
+QString KeepShot(QWidget& widget, const QString& strName);

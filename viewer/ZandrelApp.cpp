@@ -1,0 +1,130 @@
+#include "viewer/ZandrelApp.h"
+
+#include "platform/Paths.h"
+#include "viewer/MainFrame.h"
+#include "viewer/core/ServerHost.h"
+#include "viewer/core/UserPermissions.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitted(nToken); }) {}
+
+CZandrelApp::~CZandrelApp() = default;
+
+bool CZandrelApp::Construct(const Options& options)
+{
+    m_pSingleInstance = std::make_unique<CSingleInstance>(options.strRuntimeDir);
+    if (!m_pSingleInstance->Acquire())
+        return false;
+    connect(m_pSingleInstance.get(), &CSingleInstance::showRequested, this, &CZandrelApp::ShowFrame);
+
+    m_strViewerVersion = kZandrelVersion;
+    m_strViewerFolder = QCoreApplication::applicationDirPath().toStdString();
+    // The service owns the hand-off folder and its rights; the viewer only
+    // writes into it, and a missing folder makes a save fail.
+    m_strLocalDataFolder = zpath::HandoffDir();
+
+    const QString strSettingsFile = options.strSettingsFile.isEmpty() ? ViewerSettingsPath() : options.strSettingsFile;
+    m_pViewerSettings = std::make_unique<CViewerSettingsStore>(strSettingsFile, zpath::StateDir(), this);
+
+    for (const ViewerServer& server : m_pViewerSettings->Settings().m_arrServers) {
+        if (server.m_bDefault) {
+            SelectServer(server.m_strName);
+            break;
+        }
+    }
+    return true;
+}
+
+void CZandrelApp::SelectServer(const std::string& strName)
+{
+    m_strServerName.clear();
+    m_strServerPath.clear();
+    m_strServerHost.clear();
+    for (const ViewerServer& server : m_pViewerSettings->Settings().m_arrServers) {
+        if (server.m_strName == strName) {
+            m_strServerName = server.m_strName;
+            m_strServerPath = server.m_strPath;
+            m_strServerHost = ServerHostOf(server.m_strPath);
+            return;
+        }
+    }
+}
+
+ViewerSettingsTarget CZandrelApp::SettingsTarget() const
+{
+    ViewerSettingsTarget target;
+    target.strServerPath = m_strServerPath;
+    target.strServerHost = m_strServerHost;
+    target.strHandOffFolder = m_strLocalDataFolder;
+    target.strControlSocket = zpath::ControlSocketPath();
+    target.strVersion = m_strViewerVersion;
+    return target;
+}
+
+bool CZandrelApp::OpenSettingsDocument()
+{
+    auto pDoc = std::make_shared<CZandrelDoc>(m_pSettingsDoc ? *m_pSettingsDoc : CZandrelDoc());
+    const bool bRead = ViewerOpenSettings(*pDoc, m_csSettings, SettingsTarget());
+    if (bRead) {
+        m_pSettingsDoc = std::move(pDoc);
+        m_strDocTitle = m_strServerName;
+    } else if (!m_pSettingsDoc) {
+        m_pSettingsDoc = std::move(pDoc);
+        m_strDocTitle = LoadString(IDS_NOT_CONNECTED);
+    }
+    if (m_pFrame)
+        m_pFrame->SetDocumentTitle(QString::fromStdString(m_strDocTitle));
+    return bRead;
+}
+
+bool CZandrelApp::InitInstance(const QStringList& arrArguments)
+{
+    m_pFrame = std::make_unique<CMainFrame>();
+    connect(m_pFrame.get(), &CMainFrame::shown, this, &CZandrelApp::StartDataThreads);
+    OpenSettingsDocument();
+
+    bool bAutoRun = false;
+    for (const QString& strArgument : arrArguments.mid(1))
+        bAutoRun = bAutoRun || strArgument.contains("autoRun", Qt::CaseSensitive);
+    if (!bAutoRun) {
+        m_pFrame->Reveal();
+        if (m_strDocTitle == LoadString(IDS_NOT_CONNECTED)) {
+            auto* pBox = new QMessageBox(QMessageBox::Information, "Zandrel",
+                                         QString::fromStdString(LoadString(IDS_CONNECT_FAILED)), QMessageBox::Ok,
+                                         m_pFrame.get());
+            pBox->setAttribute(Qt::WA_DeleteOnClose);
+            pBox->open();
+        }
+    }
+    return true;
+}
+
+void CZandrelApp::ShowFrame()
+{
+    if (m_pFrame)
+        m_pFrame->Reveal();
+}
+
+void CZandrelApp::StartDataThreads()
+{
+    if (!m_bIdentityRead) {
+        m_identity = ReadLocalIdentity();
+        m_bIdentityRead = true;
+    }
+}
+
+std::string CZandrelApp::GetUserPermissions() const
+{
+    if (!m_pSettingsDoc)
+        return {};
+    return ::GetUserPermissions(m_pSettingsDoc->m_arrAccessUsers, m_identity);
+}
+
+bool CZandrelApp::IsPermitted(unsigned nToken) const
+{
+    const std::vector<std::string> arrUsers = m_pSettingsDoc ? m_pSettingsDoc->m_arrAccessUsers : std::vector<std::string>();
+    return ::IsPermitted(arrUsers, GetUserPermissions(), LoadString(nToken));
+}

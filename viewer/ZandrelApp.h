@@ -1,0 +1,87 @@
+#pragma once
+// The viewer's application object: one per process. Its start-up refuses a
+// second viewer of the same user, finds the program's folders and version,
+// reads the viewer's settings and picks the default server; its
+// initialisation opens that server's settings document and the frame, shown
+// unless started with "autoRun". The first showing of the frame runs the
+// start-up load (StartDataThreads).
+#include "common/ZandrelDoc.h"
+#include "viewer/CommandRouter.h"
+#include "viewer/SingleInstance.h"
+#include "viewer/core/LocalIdentity.h"
+#include "viewer/core/ViewerSettingsFile.h"
+#include "viewer/core/ViewerSettingsStore.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CMainFrame;
+
+class CZandrelApp : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString strSettingsFile; // the viewer's settings; ViewerSettingsPath() when empty
+        QString strRuntimeDir;   // for the single-instance lock; the user's runtime folder when empty
+    };
+
+    CZandrelApp();
+    ~CZandrelApp() override;
+
+    // Start-up: false when another viewer of this user runs (it was asked to
+    // show itself): the process then ends with exit code 0.
+    bool Construct(const Options& options = {});
+    // Initialisation: the settings document and the frame. Started with an
+    // argument holding "autoRun" the frame stays hidden.
+    bool InitInstance(const QStringList& arrArguments);
+    // The start-up load; each step runs once per process.
+    void StartDataThreads();
+
+    // Opens the selected server's settings into a new snapshot; true when
+    // the file was read. A failure keeps the snapshot there was.
+    bool OpenSettingsDocument();
+    std::shared_ptr<const CZandrelDoc> SettingsDoc() const { return m_pSettingsDoc; }
+    const std::string& DocumentTitle() const { return m_strDocTitle; }
+    // Where the selected server's settings are read and handed over.
+    ViewerSettingsTarget SettingsTarget() const;
+
+    // The tokens the selected server's users list grants the local user.
+    std::string GetUserPermissions() const;
+    // The check of a guarded command (a permission string id).
+    bool IsPermitted(unsigned nToken) const;
+
+    CCommandRouter& Router() { return m_router; }
+    CViewerSettingsStore& ViewerSettings() { return *m_pViewerSettings; }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
+    const LocalIdentity& Identity() const { return m_identity; }
+    bool IsIdentityRead() const { return m_bIdentityRead; }
+
+    // Selects a server of the viewer's settings by name: its folder and
+    // host. Unknown names select nothing (all empty).
+    void SelectServer(const std::string& strName);
+
+    std::string m_strViewerVersion;
+    std::string m_strViewerFolder;
+    std::string m_strLocalDataFolder; // the hand-off folder; never created here
+    std::string m_strServerName;
+    std::string m_strServerPath;
+    std::string m_strServerHost;      // empty for a local folder
+
+private:
+    void ShowFrame();
+
+    std::unique_ptr<CSingleInstance> m_pSingleInstance;
+    std::unique_ptr<CViewerSettingsStore> m_pViewerSettings;
+    mutable std::recursive_mutex m_csSettings;
+    std::shared_ptr<const CZandrelDoc> m_pSettingsDoc;
+    std::string m_strDocTitle;
+    LocalIdentity m_identity;
+    bool m_bIdentityRead = false;
+    CCommandRouter m_router;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};

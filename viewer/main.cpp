@@ -1,0 +1,22 @@
+// Zandrel, the viewer of the network switch monitor.
+#include "viewer/FontSubstitution.h"
+#include "viewer/ZandrelApp.h"
+#include "viewer/resources/ViewerResources.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InitViewerResources();
+    InstallFontSubstitutions();
+    QApplication::setWindowIcon(QIcon(kAppIconPath));
+
+    CZandrelApp theApp;
+    if (!theApp.Construct())
+        return 0; // another viewer runs and was asked to show itself
+    if (!theApp.InitInstance(QApplication::arguments()))
+        return 1;
+    return app.exec();
+}

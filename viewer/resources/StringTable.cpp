@@ -1,0 +1,174 @@
+#include "viewer/resources/StringTable.h"
+
+#include "viewer/resources/CommandIds.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+struct StringEntry {
+    unsigned nId;
+    const char* pszText;
+};
+
+// Sorted by id.
+constexpr StringEntry kStrings[] = {
+    {IDS_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
+    {IDS_NOT_CONNECTED, "Not Connected"},
+    {IDS_GUEST_ACCOUNT, "Guest/Built-in account for guest access to the selected Zandrel server"},
+    {IDS_EVERYONE, "Everyone"},
+    {PERM_GROUP_SERVICE, "Service Permissions"},
+    {PERM_START_SERVICE, "Start Service"},
+    {PERM_STOP_SERVICE, "Stop Service"},
+    {PERM_GROUP_MONITOR, "Monitor Permissions"},
+    {PERM_NEW_SCAN_MONITOR, "New Scan Monitor"},
+    {PERM_SCANNERS_MONITOR, "Scanners Monitor"},
+    {PERM_DEVICES_MONITOR, "Devices Monitor"},
+    {PERM_NODES_MONITOR, "Nodes Monitor"},
+    {PERM_STATUS_MONITOR, "Status Monitor"},
+    {PERM_GROUP_VIEWS, "Views Permissions"},
+    {PERM_NETWORK_VIEW, "Network View"},
+    {PERM_PERFORMANCE_VIEW, "Performance View"},
+    {PERM_GROUP_REPORTS, "Reports Permissions"},
+    {PERM_ADD_REPORTS, "Add Reports"},
+    {PERM_BUILTIN_REPORTS, "Built-in Reports"},
+    {PERM_USER_DEFINE_REPORTS, "User-define Reports"},
+    {PERM_GROUP_ALERTS, "Alerts Permissions"},
+    {PERM_STATE_ALERTS, "State Alerts"},
+    {PERM_THRESHOLD_ALERTS, "Threshold Alerts"},
+    {PERM_GROUP_SETTINGS, "Settings Permissions"},
+    {PERM_ACCESS_SETTINGS, "Access Settings"},
+    {PERM_SNMP_SETTINGS, "Snmp Settings"},
+    {PERM_DEVICES_SETTINGS, "Devices Settings"},
+    {PERM_NODES_SETTINGS, "Nodes Settings"},
+    {PERM_ALERTS_SETTINGS, "Alerts Settings"},
+    {IDS_CONNECT_FAILED, "Zandrel failed connecting selected server, please check your access permissions."},
+    {IDS_START_FAILED, "Zandrel failed starting selected server, please check your access permissions."},
+    {IDS_STOP_FAILED, "Zandrel failed stopping selected server, please check your access permissions."},
+    {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
+                       "network devices monitoring."},
+    {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
+};
+
+constexpr MenuItem kMainFrameMenu[] = {
+    {0, "File", 0},
+    {ID_APP_EXIT, "E&xit", 1},
+    {0, "Options", 0},
+    {ID_SETTINGS, "Settings", 1},
+    {ID_UPDATE_NOW, "Update Now", 1},
+    {ID_START_SERVER, "Start Server", 1},
+    {ID_STOP_SERVER, "Stop Server", 1},
+    {ID_CONNECT_SERVER, "Connect Server", 1},
+    {0, "Tools", 0},
+    {ID_SUMMARY, "Summary", 1},
+    {ID_SCAN_DEVICE, "Scan device", 1},
+    {0, "Real-time Monitor", 1},
+    {ID_RUN_SCAN_NOW, "Run a Scan Now", 2},
+    {0, "", 2},
+    {ID_DEVICES_MONITOR, "Devices Monitor", 2},
+    {ID_NODES_MONITOR, "Nodes Monitor", 2},
+    {0, "Real-time Views", 1},
+    {ID_NETWORK_VIEW, "Network View", 2},
+    {ID_PERFORMANCE_VIEW, "Performance View", 2},
+    {0, "Real-time Reports", 1},
+    {ID_ADD_REPORT, "Add a new Report", 2},
+    {0, "", 2},
+    {ID_BUILTIN_REPORTS, "Built-in Reports", 2},
+    {ID_USER_DEFINE_REPORTS, "User-define Reports", 2},
+    {0, "Real-time Alerts", 1},
+    {ID_STATE_ALERTS, "State Alerts", 2},
+    {ID_THRESHOLD_ALERTS, "Threshold Alerts", 2},
+    {0, "Help", 0},
+    {ID_VIEWER_HELP, "Zandrel Help...", 1},
+    {ID_APP_ABOUT, "&About Zandrel...", 1},
+};
+
+constexpr MenuItem kMainToolbarMenu[] = {
+    {ID_MONITOR, "Monitor", 0},
+    {ID_VIEWS, "Views", 0},
+    {ID_REPORTS, "Reports", 0},
+    {ID_ALERTS, "Alerts", 0},
+    {ID_SERVICE_ICON, "Service", 0},
+    {ID_DEVICES_ICON, "Devices", 0},
+};
+
+constexpr MenuItem kFavoritesMenu[] = {
+    {0, "Favorites", 0},
+    {ID_MONITOR, "Monitor Scanner", 1},
+    {ID_VIEWS, "Views Scanner", 1},
+    {ID_REPORTS, "Reports Scanner", 1},
+    {ID_ALERTS, "Alerts Scanner", 1},
+    {ID_SETTINGS, "Zandrel Definitions", 1},
+};
+
+constexpr MenuItem kTrayMenu[] = {
+    {0, "Tray Menu", 0},
+    {ID_TRAY_OPEN, "Open Zandrel", 1},
+    {0, "", 1},
+    {ID_TRAY_SHUTDOWN, "Shutdown Zandrel", 1},
+};
+
+constexpr MenuItem kMainMenu[] = {
+    {0, "Main Menu", 0},
+    {ID_MENU_FILE, "File", 1},
+    {ID_MENU_OPTIONS, "Options", 1},
+    {ID_MENU_TOOLS, "Tools", 1},
+    {ID_MENU_HELP, "Help", 1},
+};
+
+constexpr MenuItem kBackMenu[] = {
+    {0, "Back Menu", 0},
+    {ID_BACK_MONITOR_SUMMARY, "Back to Monitor Summary", 1},
+    {ID_BACK_VIEWS_SUMMARY, "Back to Views Summary", 1},
+    {ID_BACK_REPORTS_SUMMARY, "Back to Reports Summary", 1},
+    {ID_BACK_ALERTS_SUMMARY, "Back to Alerts Summary", 1},
+};
+
+constexpr MenuItem kMainTitlebarMenu[] = {
+    {0, "Main Titlebar", 0},
+    {ID_TITLE_SUMMARY, "Summary", 1},
+    {ID_TITLE_MONITOR, "Real-time Monitor", 1},
+    {ID_TITLE_VIEWS, "Real-time Views", 1},
+    {ID_TITLE_REPORTS, "Real-time Reports", 1},
+    {ID_TITLE_ALERTS, "Real-time Alerts", 1},
+    {ID_TITLE_SETTINGS, "Settings", 1},
+};
+
+constexpr std::pair<unsigned, std::span<const MenuItem>> kMenus[] = {
+    {IDR_MAINFRAME, kMainFrameMenu},   {IDR_MAIN_TOOLBAR, kMainToolbarMenu}, {IDR_FAVORITES, kFavoritesMenu},
+    {IDR_TRAY_MENU, kTrayMenu},        {IDR_MAIN_MENU, kMainMenu},           {IDR_BACK_MENU, kBackMenu},
+    {IDR_MAIN_TITLEBAR, kMainTitlebarMenu},
+};
+
+} // namespace
+
+std::string LoadString(unsigned nId)
+{
+    static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                                 [](const StringEntry& a, const StringEntry& b) { return a.nId < b.nId; }));
+    auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), nId,
+                               [](const StringEntry& e, unsigned n) { return e.nId < n; });
+    return it != std::end(kStrings) && it->nId == nId ? it->pszText : "";
+}
+
+std::span<const MenuItem> LoadMenu(unsigned nMenu)
+{
+    for (const auto& [nId, items] : kMenus) {
+        if (nId == nMenu)
+            return items;
+    }
+    return {};
+}
+
+std::string MenuText(unsigned nMenu, unsigned nCommand)
+{
+    if (nCommand == 0)
+        return {};
+    for (const MenuItem& item : LoadMenu(nMenu)) {
+        if (item.nCommand == nCommand)
+            return item.pszText;
+    }
+    return {};
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The viewer's texts by id, exactly as the program shows them, and its menus
+// as lists of items. Pages take every text they show from here.
+#include <span>
+#include <string>
+
+enum StringId : unsigned {
+    IDS_SOCKETS_INIT_FAILED = 104,
+    IDS_NOT_CONNECTED = 10003,
+    IDS_GUEST_ACCOUNT = 10395,
+    IDS_EVERYONE = 10396,
+    // Permission groups (captions of the users page) and tokens.
+    PERM_GROUP_SERVICE = 10399,
+    PERM_START_SERVICE = 10400,
+    PERM_STOP_SERVICE = 10401,
+    PERM_GROUP_MONITOR = 10402,
+    PERM_NEW_SCAN_MONITOR = 10403,
+    PERM_SCANNERS_MONITOR = 10404,
+    PERM_DEVICES_MONITOR = 10405,
+    PERM_NODES_MONITOR = 10406,
+    PERM_STATUS_MONITOR = 10407,
+    PERM_GROUP_VIEWS = 10408,
+    PERM_NETWORK_VIEW = 10409,
+    PERM_PERFORMANCE_VIEW = 10410,
+    PERM_GROUP_REPORTS = 10411,
+    PERM_ADD_REPORTS = 10412,
+    PERM_BUILTIN_REPORTS = 10413,
+    PERM_USER_DEFINE_REPORTS = 10414,
+    PERM_GROUP_ALERTS = 10415,
+    PERM_STATE_ALERTS = 10416,
+    PERM_THRESHOLD_ALERTS = 10417,
+    PERM_GROUP_SETTINGS = 10418,
+    PERM_ACCESS_SETTINGS = 10419,
+    PERM_SNMP_SETTINGS = 10420,
+    PERM_DEVICES_SETTINGS = 10421,
+    PERM_NODES_SETTINGS = 10422,
+    PERM_ALERTS_SETTINGS = 10423,
+    // Messages.
+    IDS_CONNECT_FAILED = 20000,
+    IDS_START_FAILED = 20001,
+    IDS_STOP_FAILED = 20002,
+    IDS_STOP_CONFIRM = 20003,
+    IDS_SCAN_NOW_FAILED = 20010,
+};
+
+// The text of a string id; empty for an id the table does not hold.
+std::string LoadString(unsigned nId);
+
+// One item of a menu, in menu order. A popup is an item with command 0 and
+// the popup's name; its items follow one level deeper. A separator has
+// command 0 and no text.
+struct MenuItem {
+    unsigned nCommand;
+    const char* pszText;
+    int nDepth;
+};
+
+// The items of a menu; empty for a menu the table does not hold.
+std::span<const MenuItem> LoadMenu(unsigned nMenu);
+
+// The text of a command's item in a menu; empty when the menu has no such
+// item.
+std::string MenuText(unsigned nMenu, unsigned nCommand);

@@ -1,0 +1,16 @@
+#include "viewer/resources/ViewerResources.h"
+
+#include <QtCore/QtGlobal>
+#include <QDir>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitResourcesOnce()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void InitViewerResources()
+{
+    static const bool bDone = (InitResourcesOnce(), true);
+    (void)bDone;
+}
