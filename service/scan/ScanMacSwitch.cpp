@@ -201,25 +201,37 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
                 (*pMap)[strIndex] = row.arrValues[0];
         });
 
-    // c. Learnt entries with a 12-digit address go to their bridge port.
+    // c. Learnt entries with a 12-digit address go to their bridge port. An
+    // agent without the status column (its walk gave no row) has every row
+    // with a port learnt.
+    const bool bNoStatusColumn = mapStatus.empty();
     for (const auto& [strIndex, strMac] : mapAddress) {
         auto itPort = mapPort.find(strIndex);
         auto itStatus = mapStatus.find(strIndex);
-        if (itPort != mapPort.end() && itStatus != mapStatus.end() && strMac.size() == 12
-            && IsCountedStatus(FormatDecimal(ReadDecimal(itStatus->second))) && !IsNoPort(itPort->second))
+        const bool bLearnt = bNoStatusColumn
+            || (itStatus != mapStatus.end() && IsCountedStatus(FormatDecimal(ReadDecimal(itStatus->second))));
+        if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second))
             table.AddMac(itPort->second, strMac);
         Yield();
     }
 
-    // d. The VLAN-aware forwarding table: the MAC is in the row's index.
-    walk.Walk({kVlanFdbAddressColumn, kVlanFdbPortColumn, kVlanFdbStatusColumn}, {true, false, false},
+    // d. The VLAN-aware forwarding table: the MAC is in the row's index. The
+    // port column goes last, so that the walk follows it even where the agent
+    // has no status column (one whose first step gives no status has none:
+    // every row with a port is learnt).
+    bool bFirstRow = true;
+    bool bNoVlanStatusColumn = false;
+    walk.Walk({kVlanFdbAddressColumn, kVlanFdbStatusColumn, kVlanFdbPortColumn}, {true, false, false},
               [&](const SnmpWalkRow& row) {
-                  const std::string& strPort = row.arrValues[1];
-                  if (row.arrValues[2] != "3" && row.arrValues[2] != "5")
+                  if (bFirstRow)
+                      bNoVlanStatusColumn = row.arrOids[1].empty();
+                  bFirstRow = false;
+                  const std::string& strPort = row.arrValues[2];
+                  if (!bNoVlanStatusColumn && !IsCountedStatus(row.arrValues[1]))
                       return;
                   if (IsNoPort(strPort))
                       return;
-                  std::string strMac = MacOfVlanRow(row.arrOids[1]);
+                  std::string strMac = MacOfVlanRow(row.arrOids[2]);
                   if (strMac.empty()) {
                       if (row.arrValues[0].size() != 12)
                           return;

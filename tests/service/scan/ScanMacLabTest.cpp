@@ -233,15 +233,16 @@ std::string Upper(std::string str)
 // What a recording's forwarding rows should give, worked out from the file:
 // rows whose status is 3 (learnt) or 5 (management) go to their bridge port,
 // the bridge port to its interface (a VLAN-aware row's port without an
-// interface row is taken as the interface); rows without a status, with
-// another status, or on port or interface 0 are left out.
+// interface row is taken as the interface); rows with another status, or on
+// port or interface 0 are left out. In a table whose status column the
+// recording lacks altogether every row counts as learnt.
 struct Expectation {
     std::string strDevice;
     std::string strSysObjectId;
     std::vector<std::string> arrIfIndexes;
     std::map<std::string, std::set<std::string>> mapPlaced; // MAC to interfaces
     std::map<std::string, size_t> mapCount;                 // interface to MACs on it
-    int nNoStatus = 0;
+    int nNoStatus = 0; // rows of tables without a status column
     int nOtherStatus = 0;
     int nPortZero = 0;
 };
@@ -289,10 +290,11 @@ Expectation ReadExpectation(const std::string& strFile)
     for (const auto& [strPort, row] : column("1.3.6.1.2.1.17.1.4.1.2"))
         mapBridge[strPort] = row.second;
     std::map<std::string, std::set<std::string>> mapMacs; // bridge port to MACs
+    // strStatus: the row's status, "" where the table has no status column.
     auto learn = [&](const std::string& strStatus, const std::string& strPort, const std::string& strMac) {
         if (strStatus.empty())
             ++e.nNoStatus;
-        else if (strStatus != "3" && strStatus != "5")
+        if (!strStatus.empty() && strStatus != "3" && strStatus != "5")
             ++e.nOtherStatus;
         else if (strPort == "0")
             ++e.nPortZero;
@@ -302,7 +304,7 @@ Expectation ReadExpectation(const std::string& strFile)
     const auto status = column("1.3.6.1.2.1.17.4.3.1.3");
     const auto port = column("1.3.6.1.2.1.17.4.3.1.2");
     for (const auto& [strIndex, row] : column("1.3.6.1.2.1.17.4.3.1.1"))
-        learn(status.contains(strIndex) ? status.at(strIndex).second : "",
+        learn(status.empty() ? "" : status.contains(strIndex) ? status.at(strIndex).second : "-",
               port.contains(strIndex) ? port.at(strIndex).second : "", hex(row));
     const auto vlanStatus = column("1.3.6.1.2.1.17.7.1.2.2.1.3");
     for (const auto& [strIndex, row] : column("1.3.6.1.2.1.17.7.1.2.2.1.2")) {
@@ -312,9 +314,11 @@ Expectation ReadExpectation(const std::string& strFile)
             std::snprintf(sz, sizeof sz, "%02X", std::atoi(strIndex.c_str() + pos));
             strMac += sz;
         }
-        const std::string strStatus = vlanStatus.contains(strIndex) ? vlanStatus.at(strIndex).second : "";
+        const std::string strStatus =
+            vlanStatus.empty() ? "" : vlanStatus.contains(strIndex) ? vlanStatus.at(strIndex).second : "-";
         learn(strStatus, row.second, strMac);
-        if (!strStatus.empty() && row.second != "0" && !mapBridge.contains(row.second))
+        if ((strStatus.empty() || strStatus == "3" || strStatus == "5") && row.second != "0"
+            && !mapBridge.contains(row.second))
             mapBridge[row.second] = row.second;
     }
     for (const auto& [strPort, setMacs] : mapMacs) {
@@ -346,11 +350,12 @@ TEST_F(ScanMacLab, RecordingsTable)
         int nPortZero;
     } rows[] = {
         // The three recordings hold the VLAN-aware port column without its
-        // status column: no row qualifies, and the bridge ports' interfaces
-        // get the count 0.
-        {"3com_4200.snmprec", "LAB_AGENT_3com_4200", 0, 0, "", "124", "0", 276, 0, 0},
-        {"awplus.snmprec", "LAB_AGENT_awplus", 0, 0, "", "4601", "0", 25, 0, 0},
-        {"jetstream_t1600g-28ts.snmprec", "LAB_AGENT_jetstream", 0, 0, "", "49153", "0", 13, 0, 0},
+        // status column: every row with a port is learnt. 3com_4200: 276
+        // rows, one MAC in two VLANs, all behind bridge port 24; awplus: 21
+        // of 25 rows on a port; jetstream: all 13 on port 0, none placed.
+        {"3com_4200.snmprec", "LAB_AGENT_3com_4200", 275, 1, "124", "124", "275", 276, 0, 0},
+        {"awplus.snmprec", "LAB_AGENT_awplus", 21, 7, "5801", "4601", "4", 25, 0, 4},
+        {"jetstream_t1600g-28ts.snmprec", "LAB_AGENT_jetstream", 0, 0, "", "49153", "0", 13, 0, 13},
         // Both tables; the switch's own entries (4) are left out.
         {"dlink-dgs3100.snmprec", "LAB_AGENT_dlink_dgs3100", 106, 11, "8,21", "21", "81", 0, 2, 0},
         {"hp-2530.snmprec", "LAB_AGENT_hp_2530", 8, 1, "28", "28", "8", 0, 7, 0},
