@@ -2,11 +2,13 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/ServiceSetup.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,13 +31,23 @@ std::string UnitText(const std::string& programPath)
     s += "\n[Service]\n";
     s += "Type=notify\n";
     s += "ExecStart=" + programPath + "\n";
+    s += "EnvironmentFile=-/etc/default/zandrelsrv\n";
     s += "Restart=on-failure\n";
+    s += std::string("User=") + zsetup::kServiceUser + "\n";
+    s += std::string("Group=") + zpath::kAdminGroup + "\n";
+    // Commands run under another account check its password (PAM reads the
+    // shadow file) and switch to it.
+    if (::getgrnam("shadow") != nullptr)
+        s += "SupplementaryGroups=shadow\n";
     s += "UMask=0027\n";
     s += "StateDirectory=zandrel\n";
     s += "StateDirectoryMode=0750\n";
     s += "RuntimeDirectory=zandrel\n";
     s += "RuntimeDirectoryMode=0750\n";
-    s += "AmbientCapabilities=CAP_NET_RAW\n";
+    // ICMP and ARP need raw sockets; commands under another account need to
+    // change user and group. Nothing else.
+    s += "CapabilityBoundingSet=CAP_NET_RAW CAP_SETUID CAP_SETGID\n";
+    s += "AmbientCapabilities=CAP_NET_RAW CAP_SETUID CAP_SETGID\n";
     s += "TimeoutStopSec=30\n";
     s += "\n[Install]\n";
     s += "WantedBy=multi-user.target\n";

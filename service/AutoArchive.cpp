@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <map>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -42,9 +43,9 @@ int ReadFileAt(int dfd, const std::string& strName, std::string& bytes)
 
 } // namespace
 
-int AppendToAutoArchive(int dfd, int64_t nTime, const std::string& strKey, const CAlertItem& alert)
+int AppendToAutoArchive(int dfd, const std::string& strName,
+                        const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts)
 {
-    const std::string strName = AutoArchiveFileName(nTime);
     CObMap<CAlertItem> map;
     std::string bytes;
     int rc = ReadFileAt(dfd, strName, bytes);
@@ -58,8 +59,57 @@ int AppendToAutoArchive(int dfd, int64_t nTime, const std::string& strKey, const
             return EBADMSG;
         }
     }
-    map.SetAt(strKey, std::make_unique<CAlertItem>(alert));
+    for (const auto& [strKey, pAlert] : arrAlerts)
+        map.SetAt(strKey, std::make_unique<CAlertItem>(*pAlert));
     CArchive ar = CArchive::ForWriting(strName);
     map.Serialize(ar);
     return zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
+}
+
+CAutoArchiveQueue::CAutoArchiveQueue() = default;
+CAutoArchiveQueue::~CAutoArchiveQueue() = default;
+
+void CAutoArchiveQueue::Add(const std::string& strFolder, int64_t nTime, const std::string& strKey,
+                            const CAlertItem& alert)
+{
+    Entry entry {strFolder, AutoArchiveFileName(nTime), strKey, std::make_unique<CAlertItem>(alert)};
+    std::lock_guard lock(m_cs);
+    m_arrPending.push_back(std::move(entry));
+}
+
+size_t CAutoArchiveQueue::Pending() const
+{
+    std::lock_guard lock(m_cs);
+    return m_arrPending.size();
+}
+
+size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder)
+{
+    std::lock_guard lockFlush(m_csFlush);
+    std::vector<Entry> arrEntries;
+    {
+        std::lock_guard lock(m_cs);
+        arrEntries.swap(m_arrPending);
+    }
+    // Folder and day files in the order they first came.
+    std::vector<std::pair<std::string, std::string>> arrFiles;
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, const CAlertItem*>>> mapFiles;
+    for (const Entry& entry : arrEntries) {
+        auto file = std::make_pair(entry.strFolder, entry.strFile);
+        auto [it, bNew] = mapFiles.try_emplace(file);
+        if (bNew)
+            arrFiles.push_back(file);
+        it->second.emplace_back(entry.strKey, entry.pAlert.get());
+    }
+    size_t nWritten = 0;
+    for (const auto& file : arrFiles) {
+        const int dfd = fnOpenFolder(file.first);
+        if (dfd < 0)
+            continue;
+        const auto& arrAlerts = mapFiles[file];
+        if (AppendToAutoArchive(dfd, file.second, arrAlerts) == 0)
+            nWritten += arrAlerts.size();
+        ::close(dfd);
+    }
+    return nWritten;
 }

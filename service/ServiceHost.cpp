@@ -4,6 +4,7 @@
 #include "platform/ControlServer.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
+#include "platform/ServiceSetup.h"
 #include "platform/Systemd.h"
 #include "service/CommandLine.h"
 #include "service/RunState.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,24 @@ int CServiceHost::Main(int argc, const char* const* argv)
     case ServiceCommand::RegServer:
         return 0;
     case ServiceCommand::Service: {
+        // A running instance goes first: the unit and the account it runs
+        // under change under it.
+        if (zsetup::StopRunningInstance() != 0) {
+            std::fprintf(stderr, "Couldn't create service: the running service did not stop\n");
+            return 1;
+        }
+        // The account, on the machine itself (a unit folder of its own means
+        // a test or a staging tree).
+        if (::geteuid() == 0 && !std::getenv("ZANDREL_UNIT_DIR") && zsetup::MakeServiceAccount() != 0) {
+            std::fprintf(stderr, "Couldn't create service: the user %s or the group %s could not be created\n",
+                         zsetup::kServiceUser, zpath::kAdminGroup);
+            return 1;
+        }
+        if (int rc = zsetup::MakeServiceFolders(); rc != 0) {
+            std::fprintf(stderr, "Couldn't create service: the folders %s and %s: %s\n", zpath::StateDir().c_str(),
+                         zpath::HandoffDir().c_str(), std::strerror(rc));
+            return 1;
+        }
         int rc = zsysd::InstallUnit(ProgramPath(argc > 0 ? argv[0] : nullptr));
         if (rc != 0)
             std::fprintf(stderr, "Couldn't create service: %s\n", rc > 0 ? std::strerror(rc) : "systemctl failed");
@@ -91,6 +111,7 @@ int CServiceHost::RunOnce()
     // until its start-up has finished.
     m_pWorkerThread = std::make_unique<CZandrelFrm>();
     m_pWorkerThread->m_pfnRequestRestart = [this] { RequestRestart(); };
+    m_pWorkerThread->m_pfnStartFailed = [this] { m_quit.PostQuit(); };
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
     if (control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }) != 0) {
@@ -108,7 +129,13 @@ int CServiceHost::RunOnce()
     CRunState::Stop();
     const bool bEnded = m_pWorkerThread->WaitEnded(CZandrelFrm::kStopBound + std::chrono::milliseconds(3000));
     control.Stop();
-    LogEvent("Service stopped");
+    const bool bStartFailed = m_pWorkerThread->StartFailed();
+    LogEvent(bStartFailed ? "Service stopped: start-up failed" : "Service stopped");
+    if (bStartFailed) {
+        m_bRestart.store(false);
+        m_pWorkerThread.reset();
+        return 1;
+    }
     if (!bEnded || !m_pWorkerThread->AllThreadsEnded()) {
         // Threads that did not end must not meet the exit's destructors.
         std::fflush(nullptr);

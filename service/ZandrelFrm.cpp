@@ -6,10 +6,12 @@
 #include "common/ServiceSettingsFile.h"
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "service/RunState.h"
 #include "service/ServiceThreads.h"
 
+#include <cstring>
 #include <ctime>
 
 CZandrelFrm::CZandrelFrm()
@@ -68,25 +70,50 @@ void CZandrelFrm::SetDoc(std::shared_ptr<const CZandrelDoc> pDoc)
     m_pDoc = std::move(pDoc);
 }
 
-void CZandrelFrm::StartUp()
+bool CZandrelFrm::StartUp()
 {
     m_strVersion = kZandrelVersion;
     m_strProgramFolder = zpath::StateDir();
     m_strDataFolder = zpath::HandoffDir();
-    OpenSettings();
+    if (!MakeFolders() || !OpenSettings())
+        return false;
     ApplySettingsRequests();
     LoadDataFiles();
     Housekeeping();
+    return true;
 }
 
-// Reads the settings file, or creates it with the first-run values; a file
-// that cannot be read leaves the defaults of an empty document in force.
-void CZandrelFrm::OpenSettings()
+// The state folder (settings and data files) and the hand-off folder, made
+// when missing: the service's own, and one the viewer's users may write to.
+bool CZandrelFrm::MakeFolders()
+{
+    const struct {
+        const std::string& strPath;
+        mode_t mode;
+        const char* pszGroup;
+    } folders[] = {
+        {m_strProgramFolder, 0750, nullptr},
+        {m_strDataFolder, 02770, zpath::kAdminGroup},
+    };
+    for (const auto& f : folders)
+        if (const int rc = zpath::MakeFolder(f.strPath, f.mode, f.pszGroup); rc != 0) {
+            LogEvent("Could not create the folder %s: %s", f.strPath.c_str(), std::strerror(rc));
+            return false;
+        }
+    return true;
+}
+
+// Reads the settings file, or creates it with the first-run values. A file
+// that cannot be read or created stops the start-up: the service never runs
+// on settings it could not keep.
+bool CZandrelFrm::OpenSettings()
 {
     auto pDoc = std::make_shared<CZandrelDoc>();
     pDoc->m_strVersion = m_strVersion;
-    ServiceOpenSettings(*pDoc, m_strProgramFolder);
+    if (!ServiceOpenSettings(*pDoc, m_strProgramFolder))
+        return false;
     SetDoc(std::move(pDoc));
+    return true;
 }
 
 void CZandrelFrm::LoadDataFiles()
@@ -110,7 +137,12 @@ void CZandrelFrm::Housekeeping()
 
 void CZandrelFrm::Run()
 {
-    StartUp();
+    if (!StartUp()) {
+        m_bStartFailed.store(true);
+        if (m_pfnStartFailed)
+            m_pfnStartFailed();
+        return;
+    }
     // A stop during start-up: nothing was started, and a load it cut short
     // must not be saved.
     if (!CRunState::IsRunning())
@@ -119,8 +151,10 @@ void CZandrelFrm::Run()
     StartThreads();
     m_bReady.store(true, std::memory_order_release);
 
-    while (CRunState::SleepWhileRunning(kSaveInterval))
+    while (CRunState::SleepWhileRunning(kSaveInterval)) {
+        StartDeferredDeviceScans();
         SaveDataFiles();
+    }
 
     StopThreads();
     SaveDataFiles();

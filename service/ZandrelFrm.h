@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/DataFiles.h"
+#include "service/AutoArchive.h"
 #include "service/Collections.h"
 #include "service/DataFile.h"
 #include "service/ScanStatus.h"
@@ -71,10 +72,17 @@ public:
     void StartScanDeviceThread(const std::string& strAddress);
     // Address scans that may run at once.
     static constexpr size_t kMaxDeviceScans = 16;
+    // Starts the address scans deferred by that bound, in the order they
+    // came, as far as slots are free; the save loop calls it.
+    void StartDeferredDeviceScans();
 
     // Asks the service module to stop and start the service again; set by
     // the service module before Start().
     std::function<void()> m_pfnRequestRestart;
+    // Called by the worker when its start-up failed (it then ends at once);
+    // set by the service module before Start().
+    std::function<void()> m_pfnStartFailed;
+    bool StartFailed() const { return m_bStartFailed.load(); }
 
     // --- Data files (all in m_strProgramFolder) ---------------------------
     // Stores or loads the collections that the archive's file name selects
@@ -102,7 +110,11 @@ public:
     void SaveReportAlerts();
     // Called by the port scanner, the only thread that changes the history.
     void SavePortHistory();
-    // Saves every data file that the ten-second loop saves, in its order.
+    // Writes the alerts raised since the last save into their day's archive
+    // (one write per day file).
+    void SaveAutoArchive();
+    // Saves every data file that the ten-second loop saves, in its order,
+    // and the archive's new alerts.
     void SaveDataFiles();
 
     // --- Database update operations (each under m_csDatabase) -------------
@@ -131,7 +143,8 @@ public:
 
     // --- Alerts -----------------------------------------------------------
     // Raises an alert from a device (MAC) or port (MAC "/" ifIndex) source:
-    // alert log, channel queues, and the day's archive when one is set.
+    // alert log, channel queues, and the day's archive when one is set (the
+    // archive is written by the next save).
     void RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
                     const std::string& strSource, const std::string& strBefore, const std::string& strCurrent);
     // Takes the queued alert with the smallest key (seconds, then number)
@@ -203,6 +216,10 @@ private:
     size_t RunningRequestThreads();
     std::mutex m_csRequestThreads;
     std::vector<std::unique_ptr<CServiceThread>> m_arrRequestThreads;
+    std::vector<std::string> m_arrDeferredDeviceScans; // m_csRequestThreads
+    // Starts the checks of the address unless they ran or run already;
+    // false when no slot is free.
+    bool TryStartDeviceScan(const std::string& strAddress);
     // Serialises the settings hand-off and the request lists (start-up and
     // the control thread).
     std::mutex m_csApply;
@@ -211,8 +228,11 @@ private:
     std::atomic<bool> m_bDatabaseReset {false};
 
     void Run();
-    void StartUp();
-    void OpenSettings();
+    // False when the service cannot run: a folder or the settings file could
+    // not be made or read (logged).
+    bool StartUp();
+    bool MakeFolders();
+    bool OpenSettings();
     void LoadDataFiles();
     void Housekeeping();
 
@@ -231,7 +251,10 @@ private:
     std::string IssueAlertKey(int64_t now);
     bool IsAlertKeyTaken(const std::string& strKey) const;
     void QueueTestAlert(CAlertMap* pQueue, std::atomic<int>& bTestFlag);
-    void ArchiveAlert(const CZandrelDoc& doc, int64_t now, const std::string& strKey, const CAlertItem& alert);
+    // Opens the archive folder for a write; a folder refused as unsafe is
+    // logged once.
+    int OpenArchiveFolder(const std::string& strFolder);
+    CAutoArchiveQueue m_archiveQueue;
 
     CDataFile m_fileDatabase {DATABASE_FILE_NAME};
     CDataFile m_fileAlerts {ALERTS_FILE_NAME};
@@ -240,12 +263,13 @@ private:
     CDataFile m_fileSwitchScans {SWITCH_SCANS_FILE_NAME};
     CDataFile m_fileDeviceScans {DEVICE_SCANS_FILE_NAME};
     CDataFile m_fileReportAlerts {REPORT_ALERTS_FILE_NAME};
-    std::string m_strRefusedArchiveFolder; // logged once; m_csAlerts
+    std::string m_strRefusedArchiveFolder; // logged once; by the archive's one writer
     void StartThreads();
     void StopThreads();
 
     std::thread m_thread;
     std::atomic<bool> m_bReady {false};
+    std::atomic<bool> m_bStartFailed {false};
     std::atomic<bool> m_bEnded {false};
     std::atomic<bool> m_bAllThreadsEnded {true};
 

@@ -90,26 +90,25 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
             pQueue->SetAt(strKey, std::make_unique<CAlertItem>(alert));
 
     if (!pDoc->m_strAlertsArchiveFolder.empty())
-        ArchiveAlert(*pDoc, now, strKey, alert);
+        m_archiveQueue.Add(pDoc->m_strAlertsArchiveFolder, now, strKey, alert);
 }
 
-// Adds the alert to the day's archive. Failures drop this alert's archive
-// step silently; only a folder refused as unsafe is logged (once).
-void CZandrelFrm::ArchiveAlert(const CZandrelDoc& doc, int64_t now, const std::string& strKey,
-                               const CAlertItem& alert)
+// Failures drop the archive step of the alerts concerned silently; only a
+// folder refused as unsafe is logged (once).
+int CZandrelFrm::OpenArchiveFolder(const std::string& strFolder)
 {
-    const std::string& strFolder = doc.m_strAlertsArchiveFolder;
     const int dfd = OpenOutputFolder(strFolder);
-    if (dfd < 0) {
-        if ((errno == EPERM || errno == EINVAL) && strFolder != m_strRefusedArchiveFolder) {
-            m_strRefusedArchiveFolder = strFolder;
-            LogEvent("Alerts are not archived in %s: %s", strFolder.c_str(),
-                     errno == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path");
-        }
-        return;
+    if (dfd < 0 && (errno == EPERM || errno == EINVAL) && strFolder != m_strRefusedArchiveFolder) {
+        m_strRefusedArchiveFolder = strFolder;
+        LogEvent("Alerts are not archived in %s: %s", strFolder.c_str(),
+                 errno == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path");
     }
-    AppendToAutoArchive(dfd, now, strKey, alert);
-    ::close(dfd);
+    return dfd;
+}
+
+void CZandrelFrm::SaveAutoArchive()
+{
+    m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
 }
 
 std::unique_ptr<CAlertItem> CZandrelFrm::TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey)

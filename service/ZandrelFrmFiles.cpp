@@ -261,4 +261,5 @@ void CZandrelFrm::SaveDataFiles()
     SaveSwitchScans();
     SaveDeviceScans();
     SaveReportAlerts();
+    SaveAutoArchive();
 }

@@ -8,8 +8,10 @@
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
+#include "service/RunState.h"
 #include "service/SettingsHandoff.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -58,8 +60,15 @@ void CZandrelFrm::ApplySettingsRequests()
         break;
     case HandoffResult::Refused:
         return;
-    case HandoffResult::None:
+    case HandoffResult::None: {
+        // Nothing handed over: the settings file is read again as it is on
+        // disk. One that cannot be read leaves the settings in force (logged).
+        auto pReloaded = std::make_shared<CZandrelDoc>();
+        pReloaded->m_strVersion = m_strVersion;
+        if (ServiceOpenSettings(*pReloaded, m_strProgramFolder))
+            SetDoc(std::move(pReloaded));
         break;
+    }
     }
     ActOnRequestLists();
 }
@@ -126,20 +135,14 @@ void CZandrelFrm::ActOnRequestLists()
             LogEvent("Address scan refused: \"%s\" is not an IPv4 address", strAddress.c_str());
             continue;
         }
-        {
-            std::lock_guard lock(m_csDeviceScans);
-            if (m_pmapDeviceScans->Lookup(strAddress))
-                continue;
+        if (!TryStartDeviceScan(strAddress)) {
+            std::lock_guard lock(m_csRequestThreads);
+            if (std::find(m_arrDeferredDeviceScans.begin(), m_arrDeferredDeviceScans.end(), strAddress)
+                == m_arrDeferredDeviceScans.end()) {
+                m_arrDeferredDeviceScans.push_back(strAddress);
+                LogEvent("Address scan of %s deferred: too many scans running", strAddress.c_str());
+            }
         }
-        if (RunningRequestThreads() >= kMaxDeviceScans) {
-            LogEvent("Address scan of %s deferred: too many scans running", strAddress.c_str());
-            continue;
-        }
-        {
-            std::lock_guard lock(m_csDeviceScans);
-            m_pmapDeviceScans->SetAt(strAddress, std::make_unique<CScanDeviceItem>());
-        }
-        StartScanDeviceThread(strAddress);
     }
 
     // Removals: soft marks; the start-up purges drop the records.
@@ -176,6 +179,44 @@ void CZandrelFrm::ActOnRequestLists()
         pConsumed->m_arrRemovedAlerts.clear();
     ServiceSaveSettings(*pConsumed, m_strProgramFolder);
     SetDoc(std::move(pConsumed));
+}
+
+bool CZandrelFrm::TryStartDeviceScan(const std::string& strAddress)
+{
+    {
+        std::lock_guard lock(m_csDeviceScans);
+        if (m_pmapDeviceScans->Lookup(strAddress))
+            return true; // scanned already, or being scanned
+    }
+    if (RunningRequestThreads() >= kMaxDeviceScans)
+        return false;
+    {
+        std::lock_guard lock(m_csDeviceScans);
+        m_pmapDeviceScans->SetAt(strAddress, std::make_unique<CScanDeviceItem>());
+    }
+    StartScanDeviceThread(strAddress);
+    return true;
+}
+
+void CZandrelFrm::StartDeferredDeviceScans()
+{
+    std::vector<std::string> arrDeferred;
+    {
+        std::lock_guard lock(m_csRequestThreads);
+        arrDeferred.swap(m_arrDeferredDeviceScans);
+    }
+    auto it = arrDeferred.begin();
+    while (it != arrDeferred.end() && CRunState::IsRunning() && TryStartDeviceScan(*it))
+        ++it;
+    if (it == arrDeferred.end())
+        return;
+    // Still no slot: they wait, ahead of any deferred since.
+    std::vector<std::string> arrWaiting(it, arrDeferred.end());
+    std::lock_guard lock(m_csRequestThreads);
+    for (const std::string& strAddress : m_arrDeferredDeviceScans)
+        if (std::find(arrWaiting.begin(), arrWaiting.end(), strAddress) == arrWaiting.end())
+            arrWaiting.push_back(strAddress);
+    m_arrDeferredDeviceScans = std::move(arrWaiting);
 }
 
 void CZandrelFrm::ResetDatabase()

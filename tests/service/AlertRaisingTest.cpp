@@ -171,24 +171,48 @@ TEST_F(AlertRaising, TextsComeFromTheSettingsLists)
     EXPECT_EQ(m_pFrm->GetSeverityText(-1), "");
 }
 
+// Raising only queues the archive's copy; each save writes the day's new
+// alerts into the day's file at once, and alerts of two days go to two files.
 TEST_F(AlertRaising, TheDailyArchiveGathersTheDaysAlerts)
 {
     const std::string strArchive = m_strFolder + "/archive";
     std::filesystem::create_directory(strArchive);
     EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
     Raise();
+    EXPECT_TRUE(std::filesystem::is_empty(strArchive)) << "written before the save";
+    m_pFrm->SaveDataFiles();
     EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
     Raise();
+    Raise();
+    m_pFrm->SaveDataFiles();
     CAlertMap day = ReadArchive(strArchive);
     EXPECT_EQ(KeysOf(day), KeysOf(*m_pFrm->m_pmapAlerts));
+    EXPECT_EQ(day.Lookup(KeysOf(day).back())->m_strSource, "0000AA000001");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(strArchive), {}), 1) << "a temporary file stayed";
+    m_pFrm->SaveDataFiles(); // nothing new: the file stays as it is
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 3u);
+
+    // An alert of the next day and a late one of this day, in one save.
+    const int64_t nToday = m_nNow;
+    m_nNow += 86400;
+    Raise("0000AA000002");
+    m_nNow = nToday;
+    Raise("0000AA000003");
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 4u);
+    m_nNow += 86400;
+    CAlertMap next = ReadArchive(strArchive);
+    ASSERT_EQ(next.GetCount(), 1u);
+    EXPECT_EQ(next.Lookup(KeysOf(next).front())->m_strSource, "0000AA000002");
+    m_nNow = nToday;
 
     // A day's file that cannot be read is never replaced.
     const std::string strDay = strArchive + "/" + AutoArchiveFileName(m_nNow);
     std::ofstream(strDay, std::ios::binary | std::ios::trunc) << "\x05";
     Raise();
+    m_pFrm->SaveDataFiles();
     EXPECT_EQ(ReadFile("archive/" + AutoArchiveFileName(m_nNow)), "\x05");
-    EXPECT_EQ(m_pFrm->m_pmapAlerts->GetCount(), 3u);
+    EXPECT_EQ(m_pFrm->m_pmapAlerts->GetCount(), 6u);
 }
 
 TEST_F(AlertRaising, AFolderEveryoneMayWriteWithoutStickyBitIsRefused)
@@ -198,9 +222,11 @@ TEST_F(AlertRaising, AFolderEveryoneMayWriteWithoutStickyBitIsRefused)
     ::chmod(strArchive.c_str(), 0777);
     EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
     Raise();
+    m_pFrm->SaveAutoArchive();
     EXPECT_TRUE(std::filesystem::is_empty(strArchive));
     ::chmod(strArchive.c_str(), 01777);
     Raise();
+    m_pFrm->SaveAutoArchive();
     EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
 }
 

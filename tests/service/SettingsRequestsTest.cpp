@@ -144,6 +144,50 @@ TEST_F(SettingsRequests, NoMatchSavesNothing)
     EXPECT_EQ(bytesAfter, doc.Store());
 }
 
+// Code 135 with nothing handed over reads the settings file again as it is
+// on disk; a damaged one leaves the settings in force.
+TEST_F(SettingsRequests, CodeWithoutHandoffReloadsTheSettingsFile)
+{
+    CZandrelFrm& frm = StartWorker();
+    CZandrelDoc doc = ReadSettings();
+    doc.m_nSnmpTimeout = 4321;
+    ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini", doc.Store(), 0640), 0);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+    EXPECT_EQ(frm.GetDoc()->m_nSnmpTimeout, 4321);
+
+    ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini", "\x05", 0640), 0);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+    EXPECT_EQ(frm.GetDoc()->m_nSnmpTimeout, 4321);
+}
+
+// More address requests than may run at once: the ones over the bound wait
+// and start as slots free, none is dropped. The checks of 127.0.0.x wait for
+// SNMP answers that never come, so the first sixteen hold their slots a while.
+TEST_F(SettingsRequests, DeferredAddressScansStartWhenSlotsFree)
+{
+    CZandrelFrm& frm = StartWorker();
+    CZandrelDoc doc = ReadSettings();
+    doc.m_nSnmpTimeout = 300;
+    doc.m_nSnmpRetries = 0;
+    for (int i = 1; i <= 20; ++i)
+        doc.m_arrScanDeviceRequests.push_back("127.0.0." + std::to_string(i));
+    HandOver(doc);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+    auto started = [&] {
+        std::lock_guard lock(frm.m_csDeviceScans);
+        return frm.m_pmapDeviceScans->GetCount();
+    };
+    EXPECT_EQ(started(), CZandrelFrm::kMaxDeviceScans);
+    for (int i = 0; i < 600 && started() < 20; ++i) {
+        frm.StartDeferredDeviceScans(); // as the save loop does
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(started(), 20u);
+    std::lock_guard lock(frm.m_csDeviceScans);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_NE(frm.m_pmapDeviceScans->Lookup("127.0.0." + std::to_string(i)), nullptr) << i;
+}
+
 TEST_F(SettingsRequests, ResetDeletesTheDatabaseAndKeepsItDeleted)
 {
     CZandrelFrm& frm = StartWorker();

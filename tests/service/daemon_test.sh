@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The daemon end to end, in a network namespace of its own: start-up and stop
-# messages, control codes, a denied peer, stop by signal and by code 1, and
-# the systemd unit written by -Service and removed by -UnregServer.
+# messages, the folders it makes and a start-up that cannot make them, control
+# codes, a denied peer, stop by signal and by code 1, and the systemd unit
+# written by -Service (which stops a running instance first) and removed by
+# -UnregServer.
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
 if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
@@ -15,7 +17,6 @@ CTL=$B/tests/zandrel-ctl
 T=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$T"' EXIT
 export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME_DIR=$T/run
-mkdir -p "$T/state"
 
 fail() { echo "FAIL: $*"; echo "--- log:"; cat "$T/out" 2>/dev/null || true; exit 1; }
 
@@ -42,8 +43,21 @@ stopped_within() { # seconds
   grep -q "Service stopped" "$T/out" || fail "no 'Service stopped'"
 }
 
-# 1. Unknown code, denied peer, SIGTERM.
+# 0. A state folder that cannot be made: the reason is logged and the
+# daemon ends with a failure instead of running on empty settings.
+: > "$T/file"
+rc=0
+ZANDREL_STATE_DIR=$T/file/state timeout 20 "$SRV" > "$T/out" 2>&1 || rc=$?
+[ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "exit code $rc with no state folder"
+grep -q "Could not create the folder $T/file/state: Not a directory" "$T/out" || fail "no reason logged"
+
+# 1. Missing folders are made (state 0750, hand-off 2770); unknown code,
+# denied peer, SIGTERM.
 start
+for _ in $(seq 1 50); do [ -f "$T/state/Zandrel.ini" ] && break; sleep 0.1; done
+[ -f "$T/state/Zandrel.ini" ] || fail "no settings file created"
+[ "$(stat -c %a "$T/state")" = 750 ] || fail "state folder mode $(stat -c %a "$T/state")"
+[ "$(stat -c %a "$T/handoff")" = 2770 ] || fail "hand-off folder mode $(stat -c %a "$T/handoff")"
 [ "$("$CTL" 6)" = 0 ] || fail "code 6 not accepted"
 wait_for "Bad service request" "$T/out" 2 || fail "code 6 not logged"
 chmod 755 "$T" "$T/run"; chmod 666 "$T/run/control"
@@ -64,7 +78,9 @@ stopped_within 10
 # and its next save writes an empty database.
 start
 [ -f "$T/state/Zandrel.db" ] || fail "no database from the earlier run"
-[ "$("$CTL" 133)" = 0 ] || fail "code 133 not accepted"
+# (11: the worker's start-up has not finished yet.)
+for _ in $(seq 1 50); do st=$("$CTL" 133); [ "$st" = 11 ] || break; sleep 0.1; done
+[ "$st" = 0 ] || fail "code 133 not accepted: $st"
 for _ in $(seq 1 50); do [ "$(grep -c "Service started" "$T/out")" -ge 2 ] && break; sleep 0.1; done
 [ "$(grep -c "Service started" "$T/out")" -ge 2 ] || fail "the service did not come back"
 kill -0 "$PID" 2>/dev/null || fail "the process is gone"
@@ -74,10 +90,19 @@ for _ in $(seq 1 150); do [ -f "$T/state/Zandrel.db" ] && break; sleep 0.1; done
 kill -TERM "$PID"
 stopped_within 10
 
-# 4. The unit.
+# 4. The unit: -Service stops the running instance first, and sets the
+# folders' modes.
+start
+chmod 700 "$T/handoff"
 export ZANDREL_UNIT_DIR=$T/units
 "$SRV" -Service || fail "-Service failed"
+stopped_within 1
 [ -f "$T/units/zandrelsrv.service" ] || fail "no unit written"
+[ "$(stat -c %a "$T/handoff")" = 2770 ] || fail "-Service left the hand-off folder $(stat -c %a "$T/handoff")"
+for line in User=zandrel Group=zandrel-admin EnvironmentFile=-/etc/default/zandrelsrv \
+    "CapabilityBoundingSet=CAP_NET_RAW CAP_SETUID CAP_SETGID"; do
+  grep -qx "$line" "$T/units/zandrelsrv.service" || fail "unit without $line"
+done
 if command -v systemd-analyze >/dev/null; then
   systemd-analyze verify "$T/units/zandrelsrv.service" || fail "unit rejected"
 fi

@@ -1,0 +1,29 @@
+#pragma once
+// What "-Service" sets up on the machine besides the unit: the service's
+// account, its folders, and the end of an instance that is running.
+#include <string>
+
+namespace zsetup {
+
+// The service's system user; its group is zpath::kAdminGroup.
+inline constexpr const char* kServiceUser = "zandrel";
+
+// Creates the group zpath::kAdminGroup and the system user kServiceUser
+// (primary group that group, home the state folder, no login shell) when
+// they are missing. Returns 0 or an errno value (EIO when a tool failed).
+int MakeServiceAccount();
+
+// Creates the state folder (0750, the service user and the admin group) and
+// the hand-off folder (2770, root and the admin group) when missing, and
+// sets owner and mode on both when they exist; files of the state folder
+// that an earlier run as root left get the service user and group too.
+// Owners are set only where the account exists and the process may set
+// them. Returns 0 or an errno value.
+int MakeServiceFolders();
+
+// Stops a running instance: through systemd where it runs the service, and
+// by control code 1 to a service listening on the control socket; waits up
+// to the bound for it to go. Returns 0, or ETIMEDOUT when it is still there.
+int StopRunningInstance(int nBoundSeconds = 30);
+
+} // namespace zsetup
