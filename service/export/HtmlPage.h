@@ -5,15 +5,12 @@
 // the script holds no data.
 #pragma once
 
+#include "common/HtmlEscape.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Text made safe for HTML element content and attribute values: "&", "<",
-// ">", '"' and "'" become character references.
-std::string HtmlEscape(std::string_view str);
-void AppendHtmlEscaped(std::string& strOut, std::string_view str);
 
 class CHtmlPage {
 public:

@@ -1,0 +1,14 @@
+#pragma once
+// The device actions of the report and information windows: the device's
+// web page in the desktop's browser, and a telnet session in a terminal.
+// Both take only a dotted IPv4 address and start nothing through a shell.
+#include <QUrl>
+
+#include <string_view>
+
+// "http://<address>/"; an empty URL when the address does not pass.
+QUrl DeviceWebUrl(std::string_view strAddress);
+
+// False when the address does not pass or nothing could be started.
+bool OpenDeviceWeb(std::string_view strAddress);
+bool StartTelnet(std::string_view strAddress);

@@ -1,0 +1,25 @@
+#pragma once
+// A list exported as comma- or tab-separated text: the header line, then one
+// line per row, each ending with CR LF, UTF-8 without byte-order mark.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The separator of an export: TAB when the chosen filter is the text one
+// ("*.txt"), "," for the CSV filter; with no filter chosen, by the final
+// extension of the path (".txt" TAB, any letter case), else ",".
+char ExportSeparator(std::string_view strChosenFilter, std::string_view strPath);
+
+// One cell as written. A cell that a spreadsheet would run as a formula
+// (beginning with "=", "+", "-" or "@", and not a number as a whole) gets
+// a "'" in front. Then, with ",": quoted as RFC 4180 asks when it holds ",",
+// '"', CR or LF, else as it is; with TAB: TAB, CR and LF become blanks.
+std::string ExportCell(std::string_view strCell, char chSeparator);
+
+// The whole file's text.
+std::string BuildListExport(const std::vector<std::string>& arrHeader,
+                            const std::vector<std::vector<std::string>>& arrRows, char chSeparator);
+
+// Writes the text to strPath, creating the file or replacing it whole
+// (through a temporary in the same folder). 0 or an errno value.
+int WriteListExport(const std::string& strPath, const std::string& strText);
