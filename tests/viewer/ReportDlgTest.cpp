@@ -1,0 +1,160 @@
+// The report window: count line, the shared sort state, the viewer kept
+// from input while it is open, its size, export and print.
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/ReportDlg.h"
+#include "viewer/core/ListExport.h"
+#include "platform/AtomicFile.h"
+
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A devices list report as the monitor makes it.
+CReportDlg* DevicesReport(const std::vector<std::vector<std::string>>& arrRows, QWidget* pParent = nullptr)
+{
+    auto* pReport = new CReportDlg("Devices Monitor", "Zandrel - devices list", "", "", pParent);
+    int nColumn = 0;
+    for (const char* pszHeader : {"MAC Address", "IP Address", "Name", "Usage %", "Errors /s"})
+        pReport->Results().InsertColumn(nColumn++, pszHeader);
+    pReport->m_arrColumnWidths = {24, 24, 24, 14, 14};
+    for (const auto& arrRow : arrRows) {
+        const int nRow = pReport->Results().InsertItem(pReport->Results().GetItemCount(), arrRow[0]);
+        for (size_t c = 1; c < arrRow.size(); ++c)
+            pReport->Results().SetItemText(nRow, int(c), arrRow[c]);
+    }
+    return pReport;
+}
+
+std::vector<std::string> FirstColumn(CReportDlg& report)
+{
+    std::vector<std::string> arr;
+    QAbstractItemModel* pModel = report.ResultsView().model();
+    for (int r = 0; r < pModel->rowCount(); ++r)
+        arr.push_back(pModel->index(r, 0).data().toString().toStdString());
+    return arr;
+}
+
+TEST(ReportDlg, TheCountLineSaysHowManyResults)
+{
+    QPointer<CReportDlg> pEmpty = DevicesReport({});
+    pEmpty->show();
+    EXPECT_EQ(pEmpty->CountLine(), "There are currently no available results.");
+    KeepShot(*pEmpty, "report-empty");
+    pEmpty->close();
+
+    QPointer<CReportDlg> pThree = DevicesReport({{"a"}, {"b"}, {"c"}});
+    pThree->show();
+    const QString strLine = pThree->CountLine();
+    EXPECT_TRUE(strLine.startsWith("Report created at ")) << strLine.toStdString();
+    EXPECT_TRUE(strLine.endsWith(" includes 3 results.")) << strLine.toStdString();
+    pThree->close();
+}
+
+TEST(ReportDlg, TheFirstClickSortsDescendingAndTextsCompareByteWise)
+{
+    CReportDlg::s_bSortAscending = true; // as the viewer starts
+    QPointer<CReportDlg> pReport = DevicesReport({{"9"}, {"10"}, {"2"}, {"B"}, {"a"}});
+    pReport->show();
+    pReport->SortByColumn(0);
+    EXPECT_EQ(FirstColumn(*pReport), (std::vector<std::string> {"a", "B", "9", "2", "10"}));
+    EXPECT_EQ(pReport->ResultsView().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    pReport->SortByColumn(0);
+    EXPECT_EQ(FirstColumn(*pReport), (std::vector<std::string> {"10", "2", "9", "B", "a"}));
+    pReport->SortByColumn(1); // any column inverts the order: descending
+    pReport->SortByColumn(0); // ascending
+    EXPECT_EQ(FirstColumn(*pReport), (std::vector<std::string> {"10", "2", "9", "B", "a"}));
+    EXPECT_EQ(CReportDlg::s_nSortColumn, 0);
+    EXPECT_TRUE(CReportDlg::s_bSortAscending);
+
+    // The state is shared: the next report's first click goes on from it.
+    QPointer<CReportDlg> pNext = DevicesReport({{"9"}, {"10"}});
+    pNext->SortByColumn(0);
+    EXPECT_EQ(FirstColumn(*pNext), (std::vector<std::string> {"9", "10"}));
+    pNext->close();
+    pReport->close();
+}
+
+TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
+{
+    QMainWindow main;
+    auto* pButton = new QPushButton("Summary", &main);
+    main.setCentralWidget(pButton);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QSignalSpy clicks(pButton, &QPushButton::clicked);
+    // A click as the window system delivers it, which modality filters.
+    auto ClickSummary = [&] {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, pButton->mapTo(&main, pButton->rect().center()));
+    };
+
+    QPointer<CReportDlg> pReport = DevicesReport({{"0050C2AABBCC", "10.77.1.1", "sw1", "12", "0"}}, &main);
+    pReport->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    EXPECT_EQ(QApplication::activeModalWidget(), pReport.data());
+    ClickSummary();
+    EXPECT_EQ(clicks.count(), 0);
+
+    // Never smaller than when first shown.
+    const QSize first = pReport->size();
+    pReport->resize(first / 2);
+    EXPECT_EQ(pReport->size(), first);
+    // Percent widths of the usable width.
+    EXPECT_EQ(pReport->ResultsView().columnWidth(0),
+              (first.width() - 47 - pReport->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) * 24 / 100);
+    KeepShot(*pReport, "report-devices");
+
+    pReport->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pReport.isNull(); }, 2000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ClickSummary();
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(ReportDlg, ExportWritesTheListAsShown)
+{
+    CReportDlg::s_bSortAscending = false;
+    QPointer<CReportDlg> pReport = DevicesReport({{"0050C2AABBCD", "10.77.1.2", "=HYPERLINK(\"x\")", "-5", "1"},
+                                                  {"0050C2AABBCC", "10.77.1.1", "a,\"b\"", "12", "0"}});
+    pReport->show();
+    pReport->SortByColumn(0); // ascending
+    QTemporaryDir dir;
+    const struct {
+        const char* pszName;
+        const char* pszFilter;
+        const char* pszBytes;
+    } kCases[] = {
+        {"r.csv", "CSV (Comma delimited) (*.csv)",
+         "MAC Address,IP Address,Name,Usage %,Errors /s\r\n0050C2AABBCC,10.77.1.1,\"a,\"\"b\"\"\",12,0\r\n"
+         "0050C2AABBCD,10.77.1.2,\"'=HYPERLINK(\"\"x\"\")\",-5,1\r\n"},
+        {"r.txt", "Text (Tab delimited) (*.txt)",
+         "MAC Address\tIP Address\tName\tUsage %\tErrors /s\r\n0050C2AABBCC\t10.77.1.1\ta,\"b\"\t12\t0\r\n"
+         "0050C2AABBCD\t10.77.1.2\t'=HYPERLINK(\"x\")\t-5\t1\r\n"},
+        {"Report.CSV", "", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        const QString strPath = dir.path() + "/" + c.pszName;
+        ASSERT_EQ(pReport->ExportTo(strPath, c.pszFilter), 0);
+        std::string strBytes;
+        ASSERT_EQ(zfile::ReadWhole(strPath.toStdString(), strBytes), 0);
+        if (c.pszBytes) {
+            EXPECT_EQ(strBytes, c.pszBytes);
+        } else {
+            EXPECT_EQ(strBytes.substr(0, strBytes.find("\r\n")), "MAC Address,IP Address,Name,Usage %,Errors /s");
+        }
+    }
+    const std::string strPage = pReport->PrintPage();
+    EXPECT_NE(strPage.find("a,&quot;b&quot;"), std::string::npos);
+    pReport->close();
+}
+
+} // namespace

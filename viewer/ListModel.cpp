@@ -1,0 +1,78 @@
+#include "viewer/ListModel.h"
+
+int CListModel::InsertColumn(int nColumn, const std::string& strHeader)
+{
+    nColumn = std::clamp(nColumn, 0, GetColumnCount());
+    beginInsertColumns({}, nColumn, nColumn);
+    m_arrHeaders.insert(m_arrHeaders.begin() + nColumn, strHeader);
+    for (auto& arrRow : m_arrRows) {
+        if (int(arrRow.size()) >= nColumn)
+            arrRow.insert(arrRow.begin() + nColumn, std::string());
+    }
+    endInsertColumns();
+    return nColumn;
+}
+
+int CListModel::InsertItem(int nRow, const std::string& strText)
+{
+    nRow = std::clamp(nRow, 0, GetItemCount());
+    beginInsertRows({}, nRow, nRow);
+    std::vector<std::string> arrRow(std::max<size_t>(m_arrHeaders.size(), 1));
+    arrRow[0] = strText;
+    m_arrRows.insert(m_arrRows.begin() + nRow, std::move(arrRow));
+    endInsertRows();
+    return nRow;
+}
+
+void CListModel::SetItemText(int nRow, int nColumn, const std::string& strText)
+{
+    if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0)
+        return;
+    auto& arrRow = m_arrRows[size_t(nRow)];
+    if (size_t(nColumn) >= arrRow.size())
+        arrRow.resize(size_t(nColumn) + 1);
+    arrRow[size_t(nColumn)] = strText;
+    emit dataChanged(index(nRow, nColumn), index(nRow, nColumn));
+}
+
+std::string CListModel::GetItemText(int nRow, int nColumn) const
+{
+    if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0 || size_t(nColumn) >= m_arrRows[size_t(nRow)].size())
+        return {};
+    return m_arrRows[size_t(nRow)][size_t(nColumn)];
+}
+
+std::string CListModel::GetHeaderText(int nColumn) const
+{
+    return nColumn >= 0 && nColumn < GetColumnCount() ? m_arrHeaders[size_t(nColumn)] : std::string();
+}
+
+int CListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : GetItemCount();
+}
+
+int CListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : GetColumnCount();
+}
+
+QVariant CListModel::data(const QModelIndex& index, int nRole) const
+{
+    if (nRole != Qt::DisplayRole || !index.isValid())
+        return {};
+    return QString::fromStdString(GetItemText(index.row(), index.column()));
+}
+
+QVariant CListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const
+{
+    if (nRole != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(nSection, orientation, nRole);
+    return QString::fromStdString(GetHeaderText(nSection));
+}
+
+bool CByteOrderProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // QByteArray compares bytes as unsigned numbers.
+    return left.data().toString().toUtf8() < right.data().toString().toUtf8();
+}

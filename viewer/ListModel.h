@@ -1,0 +1,42 @@
+#pragma once
+// A list of texts by row and column for a QTableView, with the by-row,
+// by-column calls the pages use (insert a column or an item, set and read
+// an item's text).
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <string>
+#include <vector>
+
+class CListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int InsertColumn(int nColumn, const std::string& strHeader);
+    // Inserts a row with the text of its first column; returns its index.
+    int InsertItem(int nRow, const std::string& strText);
+    void SetItemText(int nRow, int nColumn, const std::string& strText);
+    std::string GetItemText(int nRow, int nColumn) const;
+    std::string GetHeaderText(int nColumn) const;
+    int GetItemCount() const { return int(m_arrRows.size()); }
+    int GetColumnCount() const { return int(m_arrHeaders.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int nRole) const override;
+    QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
+
+private:
+    std::vector<std::string> m_arrHeaders;
+    std::vector<std::vector<std::string>> m_arrRows;
+};
+
+// Sorts by the bytes of the texts, as unsigned characters: case-sensitive,
+// with no sense of numbers ("10" before "9").
+class CByteOrderProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};

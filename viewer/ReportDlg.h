@@ -1,0 +1,66 @@
+#pragma once
+// The window of every list report: a caption band with Print and Export
+// (and Device Web and Telnet Device when the report is about one device),
+// a heading, a count line and the results list. It is modeless but keeps
+// the rest of the viewer from taking input while it is open, and deletes
+// itself when closed.
+//
+// The creator fills it: columns, one percent width per column (they add up
+// to 100), rows; then shows it.
+#include "viewer/ListModel.h"
+
+#include <QDialog>
+#include <QSize>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+class CReportDlg : public QDialog {
+public:
+    CReportDlg(const QString& strTitle, const QString& strHeading, const std::string& strWebAddress,
+               const std::string& strTelnetAddress, QWidget* pParent = nullptr);
+
+    CListModel& Results() { return m_results; }
+    QTableView& ResultsView() { return *m_pView; }
+    std::vector<int> m_arrColumnWidths; // percent of the list's usable width
+
+    QString CountLine() const;
+    // A click on a column header: one sort state for every report window;
+    // each click inverts the order, so the first sorts descending.
+    void SortByColumn(int nColumn);
+    // The list as shown (sorted), written as CSV or TSV; 0 or an errno value.
+    int ExportTo(const QString& strPath, const QString& strChosenFilter) const;
+    // The list as a print page.
+    std::string PrintPage() const;
+
+    static int s_nSortColumn;
+    static bool s_bSortAscending;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    void OnPrint();
+    void OnExport();
+    void LayOut();
+    std::vector<std::vector<std::string>> ShownRows() const;
+
+    std::string m_strWebAddress, m_strTelnetAddress;
+    CListModel m_results;
+    CByteOrderProxy m_sorted;
+    QTableView* m_pView;
+    QLabel* m_pTitle;
+    QLabel* m_pHeading;
+    QLabel* m_pCount;
+    QPushButton* m_pPrint;
+    QPushButton* m_pExport;
+    QPushButton* m_pWeb;
+    QPushButton* m_pTelnet;
+    QPushButton* m_pClose;
+};
