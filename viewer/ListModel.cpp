@@ -37,9 +37,26 @@ void CListModel::SetItemText(int nRow, int nColumn, const std::string& strText)
 
 std::string CListModel::GetItemText(int nRow, int nColumn) const
 {
+    return ItemText(nRow, nColumn);
+}
+
+const std::string& CListModel::ItemText(int nRow, int nColumn) const
+{
+    static const std::string kEmpty;
     if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0 || size_t(nColumn) >= m_arrRows[size_t(nRow)].size())
-        return {};
+        return kEmpty;
     return m_arrRows[size_t(nRow)][size_t(nColumn)];
+}
+
+void CListModel::AppendRows(std::vector<std::vector<std::string>> arrRows)
+{
+    if (arrRows.empty())
+        return;
+    beginInsertRows({}, GetItemCount(), GetItemCount() + int(arrRows.size()) - 1);
+    m_arrRows.reserve(m_arrRows.size() + arrRows.size());
+    for (auto& arrRow : arrRows)
+        m_arrRows.push_back(std::move(arrRow));
+    endInsertRows();
 }
 
 std::string CListModel::GetHeaderText(int nColumn) const
@@ -73,6 +90,8 @@ QVariant CListModel::headerData(int nSection, Qt::Orientation orientation, int n
 
 bool CByteOrderProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    // QByteArray compares bytes as unsigned numbers.
+    // std::string compares bytes as unsigned numbers (memcmp).
+    if (const auto* pList = dynamic_cast<const CListModel*>(sourceModel()))
+        return pList->ItemText(left.row(), left.column()) < pList->ItemText(right.row(), right.column());
     return left.data().toString().toUtf8() < right.data().toString().toUtf8();
 }

@@ -17,6 +17,10 @@ public:
     int InsertItem(int nRow, const std::string& strText);
     void SetItemText(int nRow, int nColumn, const std::string& strText);
     std::string GetItemText(int nRow, int nColumn) const;
+    // The text without a copy; an empty text outside the list.
+    const std::string& ItemText(int nRow, int nColumn) const;
+    // Appends many rows at once (one notification), for large lists.
+    void AppendRows(std::vector<std::vector<std::string>> arrRows);
     std::string GetHeaderText(int nColumn) const;
     int GetItemCount() const { return int(m_arrRows.size()); }
     int GetColumnCount() const { return int(m_arrHeaders.size()); }
