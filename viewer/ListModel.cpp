@@ -74,8 +74,25 @@ int CListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : GetColumnCount();
 }
 
+void CListModel::SetColumnAlignment(int nColumn, Qt::Alignment alignment)
+{
+    if (nColumn < 0)
+        return;
+    if (size_t(nColumn) >= m_arrAlignments.size())
+        m_arrAlignments.resize(size_t(nColumn) + 1, Qt::AlignLeft);
+    m_arrAlignments[size_t(nColumn)] = alignment;
+}
+
+Qt::Alignment CListModel::ColumnAlignment(int nColumn) const
+{
+    return nColumn >= 0 && size_t(nColumn) < m_arrAlignments.size() ? m_arrAlignments[size_t(nColumn)]
+                                                                      : Qt::Alignment(Qt::AlignLeft);
+}
+
 QVariant CListModel::data(const QModelIndex& index, int nRole) const
 {
+    if (nRole == Qt::TextAlignmentRole && index.isValid())
+        return QVariant::fromValue(ColumnAlignment(index.column()) | Qt::AlignVCenter);
     if (nRole != Qt::DisplayRole || !index.isValid())
         return {};
     return QString::fromStdString(GetItemText(index.row(), index.column()));
@@ -83,6 +100,8 @@ QVariant CListModel::data(const QModelIndex& index, int nRole) const
 
 QVariant CListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const
 {
+    if (nRole == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return QVariant::fromValue(ColumnAlignment(nSection) | Qt::AlignVCenter);
     if (nRole != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(nSection, orientation, nRole);
     return QString::fromStdString(GetHeaderText(nSection));

@@ -22,6 +22,9 @@ public:
     // Appends many rows at once (one notification), for large lists.
     void AppendRows(std::vector<std::vector<std::string>> arrRows);
     std::string GetHeaderText(int nColumn) const;
+    // Alignment of a column's texts and header: left, right or centred.
+    void SetColumnAlignment(int nColumn, Qt::Alignment alignment);
+    Qt::Alignment ColumnAlignment(int nColumn) const;
     int GetItemCount() const { return int(m_arrRows.size()); }
     int GetColumnCount() const { return int(m_arrHeaders.size()); }
 
@@ -32,6 +35,7 @@ public:
 
 private:
     std::vector<std::string> m_arrHeaders;
+    std::vector<Qt::Alignment> m_arrAlignments;
     std::vector<std::vector<std::string>> m_arrRows;
 };
 

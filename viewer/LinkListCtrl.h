@@ -1,0 +1,43 @@
+#pragma once
+// A list whose chosen cells are links: their text is drawn underlined in
+// dark green, and the mouse shows a hand over that text (not over the blank
+// rest of the cell). What a click on a link does is the owner's choice; it
+// asks HitTestLink.
+#include "viewer/ListModel.h"
+
+#include <QFont>
+#include <QTableView>
+
+#include <string>
+#include <unordered_map>
+
+class CLinkListCtrl : public QTableView {
+public:
+    explicit CLinkListCtrl(QWidget* pParent = nullptr);
+
+    CListModel& List() { return m_list; }
+
+    // Makes a cell a link (key "item/sub-item"), or changes its text.
+    void SetLink(int nItem, int nSubItem, const std::string& strText);
+    // Owners call it before they refill the list: keys are row numbers.
+    void RemoveAllLinks();
+    bool IsLink(int nItem, int nSubItem) const;
+    // Whether a point of the viewport lies on the text of that cell: the
+    // cell less 6 pixels on either side, narrowed to the text's width and
+    // height where the column's alignment puts it.
+    bool HitTestLink(QPoint point, int nItem, int nSubItem) const;
+    // Marks the sort column in the header.
+    void SetSortArrow(int nColumn, bool bAscending);
+
+    static constexpr int kTextMargin = 6;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+
+private:
+    static std::string Key(int nItem, int nSubItem);
+
+    CListModel m_list;
+    std::unordered_map<std::string, std::string> m_mapLinks;
+    bool m_bOverLink = false;
+};
