@@ -1,0 +1,96 @@
+// Rows as the large pages paint them, probed on the grabbed pixels.
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/CustomDrawListCtrl.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QPixmap> SolidImages(std::initializer_list<QColor> colours)
+{
+    std::vector<QPixmap> images;
+    for (const QColor& colour : colours) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(colour);
+        images.push_back(pixmap);
+    }
+    return images;
+}
+
+// The darkest pixel of a rectangle of the image (the text's colour).
+int Darkest(const QImage& image, const QRect& rect)
+{
+    int nDarkest = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            nDarkest = std::min(nDarkest, qGray(image.pixel(x, y)));
+    return nDarkest;
+}
+
+TEST(CustomDrawListCtrl, SelectedRowsIconColumnsAndTheEmptyText)
+{
+    const std::vector<QPixmap> normal = SolidImages({Qt::red, Qt::green, Qt::blue});
+    const std::vector<QPixmap> selected = SolidImages({Qt::cyan, Qt::magenta, Qt::yellow});
+    CCustomDrawListCtrl list;
+    list.resize(400, 200);
+    list.m_pIconImages = &normal;
+    list.m_pIconImagesSelected = &selected;
+    list.m_arrIconColumns = {0, 2}; // column 0 never draws an image
+    for (int c = 0; c < 3; ++c)
+        list.List().InsertColumn(c, "C");
+    for (int r = 0; r < 2; ++r) {
+        list.List().InsertItem(r, "2");
+        list.List().SetItemText(r, 1, "switch");
+        list.List().SetItemText(r, 2, "2");
+        list.setRowHeight(r, 24);
+    }
+    for (int c = 0; c < 3; ++c)
+        list.setColumnWidth(c, 120);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.selectRow(1);
+
+    const QImage image = GrabImage(*list.viewport());
+    const QRect cell0 = list.visualRect(list.List().index(1, 0));
+    const QRect cell1 = list.visualRect(list.List().index(1, 1));
+    const QRect icon1 = list.visualRect(list.List().index(1, 2));
+    const QRect icon0 = list.visualRect(list.List().index(0, 2));
+    // The band, its outline, black text.
+    EXPECT_EQ(image.pixelColor(cell1.right() - 4, cell1.center().y()), QColor(178, 234, 204));
+    EXPECT_EQ(image.pixelColor(cell1.center().x(), cell1.top()), QColor(193, 193, 193));
+    EXPECT_LT(Darkest(image, cell1.adjusted(1, 1, -1, -1)), 40);
+    // The row not selected: white, grey text (83,83,83) at its darkest.
+    const QRect plain = list.visualRect(list.List().index(0, 1));
+    EXPECT_EQ(image.pixelColor(plain.right() - 4, plain.center().y()), QColor(Qt::white));
+    EXPECT_GE(Darkest(image, plain.adjusted(1, 1, -1, -1)), 70);
+    // Icon column: image 2 of each list.
+    EXPECT_EQ(image.pixelColor(icon0.left() + 6, icon0.center().y()), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(icon1.left() + 6, icon1.center().y()), QColor(Qt::yellow));
+    // Column 0 draws its text "2".
+    EXPECT_LT(Darkest(image, cell0.adjusted(1, 1, -1, -1)), 40);
+    EXPECT_NE(image.pixelColor(cell0.left() + 6, cell0.center().y()), QColor(Qt::yellow));
+    KeepShot(list, "custom-draw-list");
+
+    // Empty: the text in the middle of the list.
+    CCustomDrawListCtrl empty;
+    empty.resize(400, 200);
+    empty.m_strEmptyText = "There are no items to show in this view.";
+    empty.List().InsertColumn(0, "C");
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    const QImage blank = GrabImage(empty);
+    QRect ink;
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            if (blank.pixelColor(x, y) != QColor(Qt::white) && y > empty.viewport()->y() + 2 &&
+                y < blank.height() - 3 && x > 2 && x < blank.width() - 3)
+                ink = ink.united(QRect(x, y, 1, 1));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), blank.width() / 2, 3);
+    EXPECT_NEAR(ink.center().y(), blank.height() / 2, 4);
+    KeepShot(empty, "custom-draw-list-empty");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "viewer/CustomDrawListCtrl.h"
+
+#include "viewer/LookKit.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+class CRowDelegate : public QStyledItemDelegate {
+public:
+    CRowDelegate(const CCustomDrawListCtrl& list, QObject* pParent)
+        : QStyledItemDelegate(pParent), m_list(list), m_font(list.RowFont()), m_fontBold(list.RowFont(true))
+    {
+    }
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool bSelected = m_list.IsRowSelected(index.row());
+        pPainter->fillRect(option.rect, bSelected ? look::kSelectedBox : QColor(Qt::white));
+        const QString strText = index.data().toString();
+        const int nColumn = index.column();
+        if (m_list.IsIconColumn(nColumn) && m_list.m_pIconImages && m_list.m_pIconImagesSelected) {
+            bool bOk = false;
+            const int nImage = strText.toInt(&bOk);
+            const std::vector<QPixmap>& images = bSelected ? *m_list.m_pIconImagesSelected : *m_list.m_pIconImages;
+            if (bOk && nImage >= 0 && size_t(nImage) < images.size()) {
+                const QPixmap& image = images[size_t(nImage)];
+                pPainter->drawPixmap(option.rect.left() + 2,
+                                     option.rect.top() + (option.rect.height() - image.height()) / 2, image);
+            }
+            return;
+        }
+        pPainter->save();
+        pPainter->setPen(bSelected ? QColor(Qt::black) : look::kText);
+        QRect rect = option.rect.adjusted(nColumn == 0 ? 2 : 6, 0, 0, 0);
+        QString strRest = strText;
+        if (m_list.m_bBoldFirstLine) {
+            rect.setTop(rect.top() + 2);
+            const int nBreak = strText.indexOf('\n');
+            if (nBreak >= 0) {
+                pPainter->setFont(m_fontBold);
+                pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strText.left(nBreak));
+                strRest = strText.mid(nBreak + 1);
+                rect.setTop(rect.top() + QFontMetrics(m_fontBold).height());
+            }
+            pPainter->setFont(m_font);
+            pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strRest);
+        } else {
+            pPainter->setFont(m_font);
+            const QString strShown = QFontMetrics(m_font).elidedText(strText, Qt::ElideRight, rect.width());
+            pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strShown);
+        }
+        pPainter->restore();
+    }
+
+private:
+    const CCustomDrawListCtrl& m_list;
+    const QFont m_font;
+    const QFont m_fontBold;
+};
+
+} // namespace
+
+CCustomDrawListCtrl::CCustomDrawListCtrl(QWidget* pParent) : QTableView(pParent)
+{
+    setModel(&m_list);
+    setItemDelegate(new CRowDelegate(*this, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+QFont CCustomDrawListCtrl::RowFont(bool bBold) const
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(std::max(logicalDpiX() / 7, 1));
+    font.setBold(bBold);
+    return font;
+}
+
+bool CCustomDrawListCtrl::IsIconColumn(int nColumn) const
+{
+    return nColumn > 0 && std::find(m_arrIconColumns.begin(), m_arrIconColumns.end(), nColumn) != m_arrIconColumns.end();
+}
+
+bool CCustomDrawListCtrl::IsRowSelected(int nRow) const
+{
+    return selectionModel() && selectionModel()->isRowSelected(nRow, {});
+}
+
+void CCustomDrawListCtrl::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(viewport());
+    if (m_list.GetItemCount() == 0) {
+        painter.fillRect(viewport()->rect(), Qt::white);
+        painter.setPen(look::kText);
+        painter.setFont(RowFont());
+        // Centred in the whole list, header included.
+        const QRect whole = viewport()->rect().adjusted(0, -viewport()->y(), 0, 0);
+        painter.drawText(whole, Qt::AlignCenter | Qt::TextSingleLine, m_strEmptyText);
+        return;
+    }
+    painter.end();
+    QTableView::paintEvent(pEvent);
+
+    // A selected row's band runs on to the right edge, outlined whole.
+    QPainter outline(viewport());
+    outline.setPen(look::kPanelOutline);
+    const int nLastColumn = m_list.GetColumnCount() - 1;
+    const int nColumnsEnd = columnViewportPosition(nLastColumn) + columnWidth(nLastColumn);
+    for (int r = rowAt(0); r >= 0 && r < m_list.GetItemCount() && rowViewportPosition(r) < viewport()->height(); ++r) {
+        if (!IsRowSelected(r))
+            continue;
+        const QRect row(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+        if (nColumnsEnd < row.right())
+            outline.fillRect(QRect(QPoint(nColumnsEnd, row.top()), row.bottomRight()), look::kSelectedBox);
+        outline.drawRect(row.adjusted(0, 0, -1, -1));
+    }
+}

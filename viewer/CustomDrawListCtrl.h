@@ -1,0 +1,41 @@
+#pragma once
+// The list of the large pages: rows painted by the viewer's look. A selected
+// row gets the green band, a grey outline and black text (other rows grey
+// text); cells may be a bold first line over normal lines; icon columns
+// show the image whose index is the cell's text; an empty list shows a
+// text in its middle.
+#include "viewer/ListModel.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QTableView>
+
+#include <vector>
+
+class CCustomDrawListCtrl : public QTableView {
+public:
+    explicit CCustomDrawListCtrl(QWidget* pParent = nullptr);
+
+    CListModel& List() { return m_list; }
+
+    bool m_bBoldFirstLine = false;
+    // Selected rows keep the band without the focus. The selection model
+    // keeps them selected either way, so the band always shows.
+    bool m_bHighlightSelection = false;
+    QString m_strEmptyText;
+    int m_nImageAlign = 0;                                 // sub-item images: 0 left, 1 right, 2 centre
+    const std::vector<QPixmap>* m_pIconImages = nullptr;   // icon columns of rows not selected
+    const std::vector<QPixmap>* m_pIconImagesSelected = nullptr;
+    std::vector<int> m_arrIconColumns;                     // column 0 is never one
+
+    // The font of the rows: MS Sans Serif, L pixels high (dpi / 7).
+    QFont RowFont(bool bBold = false) const;
+    bool IsIconColumn(int nColumn) const;
+    bool IsRowSelected(int nRow) const;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    CListModel m_list;
+};
