@@ -151,9 +151,18 @@ void CZandrelFrm::Run()
     StartThreads();
     m_bReady.store(true, std::memory_order_release);
 
-    while (CRunState::SleepWhileRunning(kSaveInterval)) {
+    // Saves every ten seconds; in between, a request thread that ends wakes
+    // the loop so that a deferred address scan takes the slot it frees.
+    auto tNextSave = std::chrono::steady_clock::now() + kSaveInterval;
+    for (;;) {
+        CRunState::WaitFor(tNextSave, [this] { return !CRunState::IsRunning() || CanStartDeferredDeviceScan(); });
+        if (!CRunState::IsRunning())
+            break;
         StartDeferredDeviceScans();
-        SaveDataFiles();
+        if (std::chrono::steady_clock::now() >= tNextSave) {
+            SaveDataFiles();
+            tNextSave = std::chrono::steady_clock::now() + kSaveInterval;
+        }
     }
 
     StopThreads();

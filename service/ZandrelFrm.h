@@ -73,7 +73,8 @@ public:
     // Address scans that may run at once.
     static constexpr size_t kMaxDeviceScans = 16;
     // Starts the address scans deferred by that bound, in the order they
-    // came, as far as slots are free; the save loop calls it.
+    // came, as far as slots are free; the save loop calls it whenever a
+    // request thread ends.
     void StartDeferredDeviceScans();
 
     // Asks the service module to stop and start the service again; set by
@@ -220,6 +221,8 @@ private:
     // Starts the checks of the address unless they ran or run already;
     // false when no slot is free.
     bool TryStartDeviceScan(const std::string& strAddress);
+    // True when a scan waits and a slot is free.
+    bool CanStartDeferredDeviceScan();
     // Serialises the settings hand-off and the request lists (start-up and
     // the control thread).
     std::mutex m_csApply;

@@ -198,6 +198,16 @@ bool CZandrelFrm::TryStartDeviceScan(const std::string& strAddress)
     return true;
 }
 
+bool CZandrelFrm::CanStartDeferredDeviceScan()
+{
+    {
+        std::lock_guard lock(m_csRequestThreads);
+        if (m_arrDeferredDeviceScans.empty())
+            return false;
+    }
+    return RunningRequestThreads() < kMaxDeviceScans;
+}
+
 void CZandrelFrm::StartDeferredDeviceScans()
 {
     std::vector<std::string> arrDeferred;

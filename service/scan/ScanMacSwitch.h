@@ -5,6 +5,8 @@
 // table), groups the learnt MACs by port, hands every MAC with its port and
 // the port's MAC count to ReportNodeLocation, and stores on each port record
 // its MAC count and those of its MACs that are other devices' port addresses.
+// Rows count when their status is learnt or management; an agent that has no
+// status column for a table has every row with a port counted.
 //
 // The forwarding-table scanner runs one per active device on every pass;
 // scan-now runs one for a single switch.

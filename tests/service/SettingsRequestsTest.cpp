@@ -178,10 +178,9 @@ TEST_F(SettingsRequests, DeferredAddressScansStartWhenSlotsFree)
         return frm.m_pmapDeviceScans->GetCount();
     };
     EXPECT_EQ(started(), CZandrelFrm::kMaxDeviceScans);
-    for (int i = 0; i < 600 && started() < 20; ++i) {
-        frm.StartDeferredDeviceScans(); // as the save loop does
+    // The worker's loop starts them as the first checks end.
+    for (int i = 0; i < 600 && started() < 20; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     EXPECT_EQ(started(), 20u);
     std::lock_guard lock(frm.m_csDeviceScans);
     for (int i = 1; i <= 20; ++i)
