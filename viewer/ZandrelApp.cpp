@@ -125,6 +125,9 @@ std::string CZandrelApp::GetUserPermissions() const
 
 bool CZandrelApp::IsPermitted(unsigned nToken) const
 {
-    const std::vector<std::string> arrUsers = m_pSettingsDoc ? m_pSettingsDoc->m_arrAccessUsers : std::vector<std::string>();
-    return ::IsPermitted(arrUsers, GetUserPermissions(), LoadString(nToken));
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_pSettingsDoc; // one snapshot for the whole check
+    if (!pDoc)
+        return true;
+    return ::IsPermitted(pDoc->m_arrAccessUsers, ::GetUserPermissions(pDoc->m_arrAccessUsers, m_identity),
+                         LoadString(nToken));
 }
