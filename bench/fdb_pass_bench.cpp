@@ -28,7 +28,7 @@
 #include "service/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanMacThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "service/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanPortsThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 // root (run it from the source tree or set ZANDREL_SOURCE_DIR), inside
 // `unshare --net --mount`. Argument: the number of walks of each (default 3).
 #include "service/SnmpRequester.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,13 +2,13 @@
 # The lab itself: it comes up with every agent, its namespaces have no route
 # out, a recorded forwarding table walks whole through zandrel-snmp, the
 # impairment option works, and down leaves nothing behind. Exit 77 without root.
+# Labels: lab
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lab=$here/lab.sh
 tool=${ZANDREL_BINARY_DIR:?}/tests/zandrel-snmp
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/../support/testlib.sh"
+need_root "for the lab"
 
 out=$(bash "$lab" up)
 id=$(sed -n 's/^LAB_ID=//p' <<<"$out")

@@ -1,5 +1,7 @@
 // A process that saves every data file in a loop is killed at random
-// moments; whatever is then on disk loads whole.
+// moments; whatever is then on disk loads whole. Minutes long: a program of
+// its own, beside the daemon's tests.
+// Labels: daemon
 #include "DataFilesFixture.h"
 
 #include "common/Archive.h"

@@ -94,9 +94,12 @@ TEST_F(SettingsHandoff, RefusalsLeaveTheSettingsUntouched)
              chown((m_handoff + "/Zandrel.ini").c_str(), 65534, 65534);
          }},
     };
+    bool bOwnerCaseLeft = false;
     for (const auto& c : cases) {
-        if (std::string(c.name) == "unprivileged owner" && geteuid() != 0)
+        if (std::string(c.name) == "unprivileged owner" && geteuid() != 0) {
+            bOwnerCaseLeft = true; // giving the file to another user needs root
             continue;
+        }
         m_pDoc.reset();
         c.prepare();
         EXPECT_EQ(Take(), HandoffResult::Refused) << c.name;
@@ -106,6 +109,8 @@ TEST_F(SettingsHandoff, RefusalsLeaveTheSettingsUntouched)
         EXPECT_TRUE(Exists(m_state + "/Zandrel.ini.handoff.bad")) << c.name;
         unlink((m_state + "/Zandrel.ini.handoff.bad").c_str());
     }
+    if (bOwnerCaseLeft)
+        GTEST_SKIP() << "the other cases passed; \"unprivileged owner\" needs root to give the file to another user";
 }
 
 TEST_F(SettingsHandoff, FolderOpenToEveryoneIsRefusedAndTheFileLeft)

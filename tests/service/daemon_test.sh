@@ -4,26 +4,22 @@
 # codes, a denied peer, stop by signal and by code 1, and the systemd unit
 # written by -Service (which stops a running instance first) and removed by
 # -UnregServer.
+# Labels: daemon
 set -euo pipefail
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
-if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
-  exec env ZANDREL_IN_NETNS=1 unshare --net -- bash "$0" "$@"
-fi
-ip link set lo up
+. "$(dirname "$0")/../support/testlib.sh"
+need_root "for a network namespace of its own"
+in_own_netns "$@"
 
 B=${ZANDREL_BINARY_DIR:?}
 SRV=$B/service/ZandrelSrv
 CTL=$B/tests/zandrel-ctl
-T=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$T"' EXIT
+make_temp
+on_exit 'kill -9 $(jobs -p)'
 export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME_DIR=$T/run
 
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$T/out" 2>/dev/null || true; exit 1; }
+fail_details() { echo "--- log:"; cat "$T/out" 2>/dev/null || true; }
 
-wait_for() { # pattern file seconds
-  for _ in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
+wait_for() { wait_for_text "$@"; }
 
 start() {
   : > "$T/out"

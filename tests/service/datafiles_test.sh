@@ -2,23 +2,21 @@
 # The data files of a first start: after ten seconds a service started on an
 # empty state folder has written the status file, the alert log and the
 # database, each loading whole, and nothing else; no temporary file remains.
+# Labels: daemon
 set -euo pipefail
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 0; }
-if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
-  exec env ZANDREL_IN_NETNS=1 unshare --net -- bash "$0" "$@"
-fi
-ip link set lo up
+. "$(dirname "$0")/../support/testlib.sh"
+need_root "for a network namespace of its own"
+in_own_netns "$@"
 
 B=${ZANDREL_BINARY_DIR:?}
 SRV=$B/service/ZandrelSrv
 DUMP=$B/tools/zandrel-dump
-T=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$T"' EXIT
-export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME_DIR=$T/run
-mkdir -p "$T/state"
+make_temp
+on_exit 'kill -9 $(jobs -p)'
+daemon_folders
 S=$T/state
 
-fail() { echo "FAIL: $*"; ls -la "$S"; echo "--- log:"; cat "$T/out" 2>/dev/null || true; exit 1; }
+fail_details() { ls -la "$S"; echo "--- log:"; cat "$T/out" 2>/dev/null || true; }
 size() { stat -c %s "$1"; }
 
 "$SRV" > "$T/out" 2>&1 &

@@ -2,9 +2,10 @@
 # The dump tool on small files: a switch scans file, a malformed file, a
 # name that selects nothing.
 set -euo pipefail
+. "$(dirname "$0")/../support/testlib.sh"
 tool="$ZANDREL_BINARY_DIR/tools/zandrel-dump"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+make_temp
+dir=$T
 
 # One progress item under a 12-character MAC, done 0 and step 1.
 printf '\x01\x00\x0c001122334455\xff\xff\x01\x00\x0f\x00CScanSwitchItem\x00\x00\x00\x00\x01\x00\x00\x00' \

@@ -5,17 +5,17 @@
 # the route table and from trace route, printers from WS-Discovery and from
 # port 9100, and a silent address that ends its checks within the bounds.
 # Exit 77 without root.
+# Labels: lab
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lab=$here/../lab.sh
 peers=$here/peers.sh
 tool=${ZANDREL_BINARY_DIR:?}/tests/zandrel-nodeinfo
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
-for p in smbd rpcclient smbclient smbpasswd net python3; do
-    command -v "$p" >/dev/null || { echo "FAIL: $p is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+. "$here/../../support/testlib.sh"
+need_root "for the lab"
+need_programs smbd rpcclient smbclient smbpasswd net python3
 
-fail() { echo "FAIL: $*" >&2; echo "--- output:" >&2; echo "$out" >&2; exit 1; }
+fail_details() { echo "--- output:"; echo "${out:-}"; }
 
 labout=$(bash "$lab" up --agents none)
 id=$(sed -n 's/^LAB_ID=//p' <<<"$labout")

@@ -16,7 +16,7 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanVlansThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_strDir = std::filesystem::temp_directory_path() / ("zandrel-alias-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_strDir);
         m_frm.m_strProgramFolder = m_strDir;

@@ -18,7 +18,7 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanSwitchesActivity.h"
 #include "service/scan/ScanSwitchesThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_strDir = std::filesystem::temp_directory_path() / ("zandrel-discovery-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_strDir);
         m_frm.m_strProgramFolder = m_strDir;

@@ -21,7 +21,8 @@
 #include "service/scan/ScanIpThread.h"
 #include "service/scan/ScanMacThread.h"
 #include "service/scan/ScanPortsThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
+#include "tests/support/TestWorker.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ const std::string kSwitch2 = "0016E30E1200";
 const std::string kSwitch3 = "0016E30E1300";
 const std::string kSwitch4 = "0016E30E1400";
 
-class DownlinksLab : public ::testing::Test {
+class DownlinksLab : public ::testing::Test, protected ztest::CTestWorker {
 protected:
+    DownlinksLab() : ztest::CTestWorker(1000, 1) {}
+
     static void SetUpTestSuite()
     {
         g_pLab = CLabSession::Start("tree-r1,tree-r2,tree-sw1,tree-sw2,tree-sw3,tree-sw4", g_strWhyNot);
@@ -45,42 +48,16 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
-        m_strDir = std::filesystem::temp_directory_path() / ("zandrel-downlinks-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_strDir);
-        m_frm.m_strProgramFolder = m_strDir;
-        m_doc.SetFirstRunValues();
-        m_doc.m_nSnmpTimeout = 1000;
-        m_doc.m_nSnmpRetries = 1;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_doc.m_bScanPorts = m_doc.m_bScanMac = m_doc.m_bScanIp = 1;
         m_doc.m_bNodesFromGateway = 0;
         m_doc.m_bNodesFromRouters = 0;
-        m_frm.SetDoc(std::make_shared<const CZandrelDoc>(m_doc));
-        m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_strDir);
+        ApplyDoc();
         for (const auto& [strMac, strIp] : {std::pair {kRouter1, "10.77.14.1"}, {kRouter2, "10.77.14.2"},
                                             {kSwitch1, "10.77.14.11"}, {kSwitch2, "10.77.14.12"},
-                                            {kSwitch3, "10.77.14.13"}, {kSwitch4, "10.77.14.14"}}) {
-            auto p = std::make_unique<CDbItem>();
-            p->m_strMac = strMac;
-            p->m_strIpList = strIp;
-            p->m_strCommunity = "public";
-            p->m_strSysObjectId = "1.3.6.1.4.1.8072.3.2.10";
-            p->m_bActive = 1;
-            m_frm.AddDevice(strMac, std::move(p));
-        }
+                                            {kSwitch3, "10.77.14.13"}, {kSwitch4, "10.77.14.14"}})
+            AddDevice(strMac, strIp);
     }
-
-    void TearDown() override
-    {
-        if (!m_strDir.empty())
-            std::filesystem::remove_all(m_strDir);
-    }
-
-    std::string m_strDir;
-    CZandrelDoc m_doc;
-    CZandrelFrm m_frm;
-    std::unique_ptr<CSnmpRequester> m_pSnmp;
 };
 
 TEST_F(DownlinksLab, EveryDeviceLinkedAsWiredAfterOnePass)

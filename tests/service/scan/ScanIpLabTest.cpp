@@ -20,7 +20,7 @@
 #include "service/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanIpThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_dir = std::filesystem::temp_directory_path() / ("zandrel-ip-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_dir);
         m_frm.m_strProgramFolder = m_dir;

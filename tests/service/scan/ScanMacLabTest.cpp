@@ -28,7 +28,7 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/ScanMacThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_strDir = std::filesystem::temp_directory_path() / ("zandrel-fdb-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_strDir);
         m_doc.SetFirstRunValues();

@@ -19,7 +19,8 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanPortsSwitch.h"
 #include "service/scan/ScanPortsThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
+#include "tests/support/TestWorker.h"
 
 namespace {
 
@@ -29,44 +30,17 @@ const std::string kAddress = "10.77.2.10";
 std::unique_ptr<CLabSession> g_pLab;
 std::string g_strWhyNot;
 
-class ScanPortsLab : public ::testing::Test {
+class ScanPortsLab : public ::testing::Test, protected ztest::CTestWorker {
 protected:
     static void SetUpTestSuite() { g_pLab = CLabSession::Start("lab-ports", g_strWhyNot); }
     static void TearDownTestSuite() { g_pLab.reset(); }
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
-        m_strDir = std::filesystem::temp_directory_path() / ("zandrel-ports-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_strDir);
-        m_frm.m_strProgramFolder = m_strDir;
-        m_doc.SetFirstRunValues();
-        m_doc.m_nSnmpTimeout = 500;
-        m_doc.m_nSnmpRetries = 1;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_doc.m_bAlertPortUp = m_doc.m_bAlertPortDown = 1;
         ApplyDoc();
-        m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_strDir);
-        AddDevice(kDevice);
-    }
-
-    void TearDown() override
-    {
-        if (!m_strDir.empty())
-            std::filesystem::remove_all(m_strDir);
-    }
-
-    void ApplyDoc() { m_frm.SetDoc(std::make_shared<const CZandrelDoc>(m_doc)); }
-
-    CDbItem* AddDevice(const std::string& strMac, const std::string& strCommunity = "public")
-    {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = strMac;
-        p->m_strIpList = kAddress;
-        p->m_strCommunity = strCommunity;
-        p->m_strSysObjectId = "1.3.6.1.4.1.8072.3.2.10";
-        p->m_bActive = 1;
-        return m_frm.AddDevice(strMac, std::move(p));
+        AddDevice(kDevice, kAddress);
     }
 
     void Poll(const std::string& strDevice = kDevice, const std::string& strCommunity = "public")
@@ -105,11 +79,6 @@ protected:
                 ++n;
         return n;
     }
-
-    std::string m_strDir;
-    CZandrelDoc m_doc;
-    CZandrelFrm m_frm;
-    std::unique_ptr<CSnmpRequester> m_pSnmp;
 };
 
 TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
@@ -241,7 +210,7 @@ TEST_F(ScanPortsLab, InterfaceRemovedBetweenPassesAndBack)
     // saved it; the status group shows the finished pass.
     ASSERT_EQ(m_frm.m_plistPortHistory->GetCount(), 3u);
     EXPECT_EQ(m_frm.m_plistPortHistory->GetHead()->GetCount(), 4u);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_strDir) / "Zandrel.hps"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() / "Zandrel.hps"));
     const ScannerStatus status = m_frm.m_scanStatus.Get(ScanGroup::Ports);
     EXPECT_EQ(status[0], "Waiting");
     EXPECT_FALSE(status[3].empty());
@@ -312,7 +281,7 @@ protected:
 TEST_F(ScanPortsLab, AtMostTheConfiguredWorkersPollAtOnce)
 {
     for (int i = 1; i <= 7; ++i)
-        AddDevice("0016E30020" + std::to_string(10 + i));
+        AddDevice("0016E30020" + std::to_string(10 + i), kAddress);
     const struct {
         int bPerformance;
         int nThreads;

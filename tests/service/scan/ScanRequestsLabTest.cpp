@@ -22,7 +22,7 @@
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanDeviceThread.h"
 #include "service/scan/ScanNowThread.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ protected:
 
     void SetUp() override
     {
-        if (!g_pLab)
-            GTEST_SKIP() << g_strWhyNot;
+        ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
         m_strDir = std::filesystem::temp_directory_path() / ("zandrel-scanreq-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_strDir);
         m_frm.m_strProgramFolder = m_strDir;

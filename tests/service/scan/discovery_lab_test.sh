@@ -6,15 +6,11 @@
 # loses everything: within two availability passes the device is down with a
 # "Device State" up->down alert; when the loss ends it comes back up with a
 # down->up alert.
+# Labels: lab daemon
 set -euo pipefail
-[ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 0; }
-if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
-    exec env ZANDREL_IN_NETNS=1 unshare --net --mount --propagation private -- bash "$0" "$@"
-fi
-ip link set lo up
-if ! mountpoint -q /run/netns 2>/dev/null; then
-    mkdir -p /run/netns && mount -t tmpfs tmpfs /run/netns
-fi
+. "$(dirname "$0")/../../support/testlib.sh"
+need_root "for the lab"
+in_own_netns "$@"
 
 B=${ZANDREL_BINARY_DIR:?}
 here=$(cd "$(dirname "$0")" && pwd)

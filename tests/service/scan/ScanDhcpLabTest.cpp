@@ -23,7 +23,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 namespace {
 
@@ -261,8 +261,7 @@ TEST(ScanDhcpLab, LeasesOfTheLabServersBecomeNodesAndTheAccountStaysOffPlainHttp
 {
     std::string strWhyNot;
     auto pLab = CLabSession::Start("none", strWhyNot);
-    if (!pLab)
-        GTEST_SKIP() << strWhyNot;
+    ZANDREL_REQUIRE_LAB(pLab, strWhyNot);
     const std::string strLan = pLab->Id() + "-lan";
     for (const char* pszAddress : {"10.77.3.10", "10.77.3.11", "10.77.3.12"})
         RunCommand("ip -n '" + strLan + "' addr add " + std::string(pszAddress) + "/16 dev br0");

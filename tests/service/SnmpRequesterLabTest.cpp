@@ -4,7 +4,7 @@
 // lab (tests/lab/lab.sh) and runs inside the lab's service namespace.
 #include "common/ZandrelDoc.h"
 #include "service/SnmpRequester.h"
-#include "tests/lab/LabSession.h"
+#include "tests/support/LabSession.h"
 
 #include <atomic>
 #include <chrono>
@@ -71,11 +71,7 @@ protected:
 
     void SetUp() override
     {
-        if (!s_pLab) {
-            if (geteuid() != 0)
-                GTEST_SKIP() << s_strWhyNot;
-            FAIL() << s_strWhyNot;
-        }
+        ZANDREL_REQUIRE_LAB(s_pLab, s_strWhyNot);
         auto pDoc = std::make_shared<CZandrelDoc>();
         pDoc->m_nSnmpV3Model = 3;
         pDoc->m_nSnmpV3Level = 1;

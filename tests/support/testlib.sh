@@ -1,0 +1,99 @@
+# The shell tests' shared steps; source it first:
+#   . "$(dirname "$0")/<path to>/tests/support/testlib.sh"
+# A test that cannot run here calls skip (exit 77, which CTest reports as
+# skipped, with the reason); it never passes silently, and never fails for a
+# missing privilege.
+# shellcheck shell=bash
+
+TESTLIB_SRC=${ZANDREL_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+TESTLIB_LAB=$TESTLIB_SRC/tests/lab/lab.sh
+
+# Ends the test as skipped, with the reason.
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+# Skips the test unless it runs as root (network namespaces, the lab).
+need_root() {
+    [ "$(id -u)" -eq 0 ] || skip "needs root${1:+ $1}"
+}
+
+# Fails when a program the test needs is missing (install-deps.sh installs it).
+need_programs() {
+    local p
+    for p in "$@"; do
+        command -v "$p" >/dev/null || fail "$p is missing (scripts/install-deps.sh --tests installs it)"
+    done
+}
+
+# Ends the test as failed. A test may define fail_details to print what
+# helps (a log, a listing); it runs first.
+fail() {
+    echo "FAIL: $*" >&2
+    if declare -F fail_details >/dev/null; then fail_details >&2 || true; fi
+    exit 1
+}
+
+# Runs the rest of the script again in a network namespace of its own (only
+# loopback, no route out) with a private /run/netns for labs.
+# Usage: in_own_netns "$@"   (at the top of the script)
+in_own_netns() {
+    if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
+        exec env ZANDREL_IN_NETNS=1 unshare --net --mount --propagation private -- bash "$0" "$@"
+    fi
+    ip link set lo up
+    if ! mountpoint -q /run/netns 2>/dev/null; then
+        mkdir -p /run/netns && mount -t tmpfs tmpfs /run/netns
+    fi
+}
+
+# Functions run on exit, last added first.
+TESTLIB_CLEANUPS=()
+on_exit() {
+    TESTLIB_CLEANUPS=("$*" "${TESTLIB_CLEANUPS[@]}")
+}
+testlib_cleanup() {
+    local c
+    for c in "${TESTLIB_CLEANUPS[@]}"; do eval "$c" >/dev/null 2>&1 || true; done
+}
+trap testlib_cleanup EXIT
+
+# A temporary folder for the test in $T, removed on exit.
+make_temp() {
+    T=$(mktemp -d)
+    on_exit "rm -rf '$T'"
+}
+
+# Waits until a file holds a pattern, at most SECONDS seconds.
+# Usage: wait_for_text PATTERN FILE SECONDS
+wait_for_text() {
+    local _
+    for _ in $(seq 1 $(( $3 * 10 ))); do
+        grep -q -- "$1" "$2" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts a lab (lab.sh up ARGS...), sets its LAB_* variables and $LAB_ID,
+# and takes it down on exit.
+lab_up() {
+    local out
+    out=$(bash "$TESTLIB_LAB" up "$@") || fail "the lab did not start: $out"
+    eval "$(grep '^LAB_' <<<"$out")"
+    on_exit "bash '$TESTLIB_LAB' down '$LAB_ID'"
+}
+
+# Runs a command in the lab's service namespace.
+lab_exec() {
+    bash "$TESTLIB_LAB" exec "$LAB_ID" "$@"
+}
+
+# State, hand-off and runtime folders for a daemon under $T (make_temp
+# first), in the variables the daemon reads; the state folder is made, the
+# others are left to the daemon.
+daemon_folders() {
+    export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME_DIR=$T/run
+    mkdir -p "$T/state"
+}
