@@ -27,7 +27,7 @@ if [ "${1:-}" = "--tests" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     systemd
-    snmp snmpd snmptrapd snmpsim python3-pysnmp4 nftables
+    snmp snmpd snmptrapd snmpsim python3 python3-pysnmp4 nftables openssl
     kea-dhcp4-server kea-ctrl-agent tcpdump
     samba
     # the viewer's tests: a display server for screenshots, a browser for

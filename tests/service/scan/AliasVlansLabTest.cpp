@@ -17,6 +17,7 @@
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanVlansThread.h"
 #include "tests/support/LabSession.h"
+#include "tests/support/TestWorker.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ const std::string kStack = "0043000000A5";    // the 4200 recording
 const std::string kUnmanaged = "0011000000B1";
 const std::string kDown = "0011000000B2";
 
-class AliasVlansLab : public ::testing::Test {
+class AliasVlansLab : public ::testing::Test, protected ztest::CTestWorker {
 protected:
+    AliasVlansLab() : ztest::CTestWorker(1000, 1) {}
+
     static void SetUpTestSuite()
     {
         g_pLab = CLabSession::Start("lab-alias-slot,lab-alias-chassis,lab-alias-descr,procurve-2510g,3com_4200",
@@ -43,18 +46,11 @@ protected:
     void SetUp() override
     {
         ZANDREL_REQUIRE_LAB(g_pLab, g_strWhyNot);
-        m_strDir = std::filesystem::temp_directory_path() / ("zandrel-alias-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_strDir);
-        m_frm.m_strProgramFolder = m_strDir;
-        m_doc.SetFirstRunValues();
-        m_doc.m_nSnmpTimeout = 1000;
-        m_doc.m_nSnmpRetries = 1;
         m_doc.m_bScanPorts = 1;
         m_doc.m_bScanVlans = 1;
         m_doc.m_arrVlanNames = {"1;DEFAULT_VLAN", "10;Sales"};
         m_doc.m_arrUnmanagedDevices = {kUnmanaged};
-        m_frm.SetDoc(std::make_shared<const CZandrelDoc>(m_doc));
-        m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_strDir);
+        ApplyDoc();
 
         AddDevice(kSlot, "10.77.2.20", "1.3.6.1.4.1.81.17.1.1.5", {1025, 2051});
         AddDevice(kChassis, "10.77.2.21", "1.3.6.1.4.1.9.5.18", {3, 4, 5});
@@ -66,22 +62,10 @@ protected:
         AddDevice(kDown, "10.77.1.4", "1.3.6.1.4.1.11.2.3.7.11.88", {1})->m_bActive = 0;
     }
 
-    void TearDown() override
-    {
-        if (!m_strDir.empty())
-            std::filesystem::remove_all(m_strDir);
-    }
-
     // A device with its ports; every port starts with the texts "old".
     CDbItem* AddDevice(const std::string& strMac, const std::string& strAddress, const std::string& strSysObjectId,
                        std::initializer_list<int> arrIfIndexes)
     {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = strMac;
-        p->m_strIpList = strAddress;
-        p->m_strCommunity = "public";
-        p->m_strSysObjectId = strSysObjectId;
-        p->m_bActive = 1;
         for (int n : arrIfIndexes) {
             auto pPort = std::make_unique<CDbItem>();
             pPort->m_strPortDevice = strMac;
@@ -89,7 +73,7 @@ protected:
             pPort->m_strPortAlias = pPort->m_strPortDescr = pPort->m_strPortVlans = "old";
             m_frm.AddPort(strMac + "/" + std::to_string(n), std::move(pPort));
         }
-        return m_frm.AddDevice(strMac, std::move(p));
+        return CTestWorker::AddDevice(strMac, strAddress, "public", strSysObjectId);
     }
 
     const CDbItem& Port(const std::string& strMac, int nIfIndex)
@@ -99,11 +83,6 @@ protected:
         static const CDbItem empty;
         return p ? *p : empty;
     }
-
-    std::string m_strDir;
-    CZandrelDoc m_doc;
-    CZandrelFrm m_frm;
-    std::unique_ptr<CSnmpRequester> m_pSnmp;
 };
 
 TEST_F(AliasVlansLab, AliasesAndNamesByMake)

@@ -1,6 +1,6 @@
 // The forwarding-table reader against the lab: a switch that keeps one bridge
 // table per VLAN (read under "public@VLAN"), a switch with the vendor table,
-// and the real recordings of the shared fixtures, each of whose forwarding
+// and the real recordings of tests/fixtures/snmprec, each of whose forwarding
 // rows must end up on the port the rules choose or be left out for a stated
 // reason. The manager's choice of devices and its bound on workers need no
 // agents.
