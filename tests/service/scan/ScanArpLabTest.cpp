@@ -23,6 +23,12 @@ namespace {
 std::unique_ptr<CLabSession> g_pLab;
 std::string g_strWhyNot;
 
+std::string Dotted(uint32_t n)
+{
+    return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
+           "." + std::to_string(n & 0xFF);
+}
+
 std::map<std::string, std::string> ReadVariables(const std::string& strText)
 {
     std::map<std::string, std::string> map;
