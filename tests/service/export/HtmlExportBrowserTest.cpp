@@ -24,8 +24,10 @@ protected:
 
     void SetUp() override
     {
-        if (::geteuid() != 0 || !fs::exists(kChromium) || !fs::exists(kUnshare))
-            GTEST_SKIP() << "needs root (for a network namespace) and " << kChromium;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root (for a network namespace)";
+        ASSERT_TRUE(fs::exists(kChromium) && fs::exists(kUnshare))
+            << kChromium << " or " << kUnshare << " is missing (scripts/install-deps.sh --tests installs them)";
         char szTemplate[] = "/tmp/zandrel-browser-XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_folder = szTemplate;
