@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -24,24 +23,11 @@
 #include "service/RunState.h"
 #include "service/ZandrelFrm.h"
 #include "tests/support/LabSession.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
-std::string RunCommand(const std::string& strCommand, int* pnStatus = nullptr)
-{
-    std::string strOut;
-    FILE* p = popen((strCommand + " 2>&1").c_str(), "r");
-    if (p == nullptr)
-        return strOut;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), p)) > 0)
-        strOut.append(buffer, n);
-    const int nStatus = pclose(p);
-    if (pnStatus)
-        *pnStatus = nStatus;
-    return strOut;
-}
+using ztest::RunCommand;
 
 // A port of the loopback address that nothing listens on right now.
 int FreePort()
