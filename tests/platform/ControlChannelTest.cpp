@@ -4,6 +4,7 @@
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 #include "platform/ControlServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@ namespace {
 
 class ControlChannel : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zctl-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_path = m_dir + "/control";
-    }
-    void TearDown() override
-    {
-        m_server.Stop();
-        std::system(("rm -rf " + m_dir).c_str());
-    }
-    std::string m_dir, m_path;
+    void TearDown() override { m_server.Stop(); }
+    ztest::CTempFolder m_dir {"zandrel-control"};
+    const std::string m_path = m_dir.Str() + "/control";
     zctl::CControlServer m_server;
 };
 
@@ -68,7 +59,7 @@ TEST_F(ControlChannel, UnprivilegedPeerIsDenied)
         return zctl::kAccepted;
     }), 0);
     // Let the file system pass the peer so that only the credential check stands.
-    chmod(m_dir.c_str(), 0755);
+    chmod(m_dir.Str().c_str(), 0755);
     chmod(m_path.c_str(), 0666);
 
     pid_t pid = fork();

@@ -4,6 +4,7 @@
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "service/SettingsHandoff.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +20,12 @@ class SettingsHandoff : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zhandoff-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        m_state = m_root + "/state";
-        m_handoff = m_root + "/handoff";
-        ASSERT_EQ(mkdir(m_state.c_str(), 0750), 0);
-        ASSERT_EQ(mkdir(m_handoff.c_str(), 0770), 0);
-        ASSERT_EQ(chmod(m_handoff.c_str(), 02770), 0);
 
         m_template.m_strVersion = kZandrelVersion;
         m_template.SetFirstRunValues();
         m_oldBytes = m_template.Store();
         ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini", m_oldBytes), 0);
     }
-    void TearDown() override { std::system(("rm -rf " + m_root).c_str()); }
 
     std::string Settings()
     {
@@ -48,7 +40,9 @@ protected:
     }
     HandoffResult Take() { return TakeSettingsHandoff(m_handoff, m_state, m_template, m_pDoc); }
 
-    std::string m_root, m_state, m_handoff, m_oldBytes;
+    ztest::CServiceFolders m_folders;
+    const std::string m_state = m_folders.State(), m_handoff = m_folders.Handoff();
+    std::string m_oldBytes;
     CZandrelDoc m_template;
     std::shared_ptr<CZandrelDoc> m_pDoc;
 };

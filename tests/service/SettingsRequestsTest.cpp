@@ -12,6 +12,7 @@
 #include "service/RunState.h"
 #include "service/ServiceHost.h"
 #include "service/ZandrelFrm.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,6 @@ protected:
     void SetUp() override
     {
         RegisterServiceClasses();
-        char tmpl[] = "/tmp/zrequests-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        m_state = m_root + "/state";
-        m_handoff = m_root + "/handoff";
-        ASSERT_EQ(mkdir(m_state.c_str(), 0750), 0);
-        ASSERT_EQ(mkdir(m_handoff.c_str(), 0770), 0);
-        ASSERT_EQ(chmod(m_handoff.c_str(), 02770), 0);
         ::setenv("ZANDREL_STATE_DIR", m_state.c_str(), 1);
         ::setenv("ZANDREL_HANDOFF_DIR", m_handoff.c_str(), 1);
 
@@ -58,7 +51,6 @@ protected:
         }
         ::unsetenv("ZANDREL_STATE_DIR");
         ::unsetenv("ZANDREL_HANDOFF_DIR");
-        std::system(("rm -rf " + m_root).c_str());
     }
 
     CZandrelFrm& StartWorker()
@@ -88,7 +80,8 @@ protected:
     }
 
     static constexpr const char* kKnown = "00112233AABB";
-    std::string m_root, m_state, m_handoff;
+    ztest::CServiceFolders m_folders;
+    const std::string m_state = m_folders.State(), m_handoff = m_folders.Handoff();
     CServiceHost m_host;
 };
 

@@ -21,4 +21,19 @@ private:
     std::filesystem::path m_path;
 };
 
+// The service's folders under one temporary folder: the state folder (0750)
+// and the settings hand-off folder (02770, group-writable, as the service's
+// set-up makes it).
+class CServiceFolders {
+public:
+    CServiceFolders();
+
+    std::string Root() const { return m_root.Str(); }
+    std::string State() const { return m_root.Str() + "/state"; }
+    std::string Handoff() const { return m_root.Str() + "/handoff"; }
+
+private:
+    CTempFolder m_root {"zandrel-folders"};
+};
+
 } // namespace ztest
