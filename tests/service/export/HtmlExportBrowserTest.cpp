@@ -1,5 +1,6 @@
 // The exported pages as a browser reads them: headless Chromium, in a
 // network namespace of its own, dumps each page's DOM after its scripts ran.
+// Labels: browser
 #include <gtest/gtest.h>
 
 #include <filesystem>
