@@ -1,7 +1,5 @@
 // A process that saves every data file in a loop is killed at random
-// moments; whatever is then on disk loads whole. Minutes long: a program of
-// its own, beside the daemon's tests.
-// Labels: daemon
+// moments; whatever is then on disk loads whole.
 #include "DataFilesFixture.h"
 
 #include "common/Archive.h"
