@@ -55,9 +55,25 @@ public:
             pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strShown);
         }
         pPainter->restore();
+        DrawSubItemImage(pPainter, option.rect, index);
     }
 
 private:
+    void DrawSubItemImage(QPainter* pPainter, const QRect& cell, const QModelIndex& index) const
+    {
+        const int nImage = m_list.List().GetItemImage(index.row(), index.column());
+        if (index.column() == 0 || !m_list.m_pSubItemImages || nImage < 0 ||
+            size_t(nImage) >= m_list.m_pSubItemImages->size())
+            return;
+        const QPixmap& image = (*m_list.m_pSubItemImages)[size_t(nImage)];
+        int x = cell.left() + 2;
+        if (m_list.m_nImageAlign == 1)
+            x = cell.right() + 1 - image.width() - 2;
+        else if (m_list.m_nImageAlign == 2)
+            x = cell.left() + (cell.width() - image.width()) / 2;
+        pPainter->drawPixmap(x, cell.top() + (cell.height() - image.height()) / 2, image);
+    }
+
     const CCustomDrawListCtrl& m_list;
     const QFont m_font;
     const QFont m_fontBold;

@@ -17,6 +17,7 @@ public:
     explicit CCustomDrawListCtrl(QWidget* pParent = nullptr);
 
     CListModel& List() { return m_list; }
+    const CListModel& List() const { return m_list; }
 
     bool m_bBoldFirstLine = false;
     // Selected rows keep the band without the focus. The selection model
@@ -24,6 +25,7 @@ public:
     bool m_bHighlightSelection = false;
     QString m_strEmptyText;
     int m_nImageAlign = 0;                                 // sub-item images: 0 left, 1 right, 2 centre
+    const std::vector<QPixmap>* m_pSubItemImages = nullptr; // cell images (columns 1 and on) by image index
     const std::vector<QPixmap>* m_pIconImages = nullptr;   // icon columns of rows not selected
     const std::vector<QPixmap>* m_pIconImagesSelected = nullptr;
     std::vector<int> m_arrIconColumns;                     // column 0 is never one

@@ -20,6 +20,8 @@ int CListModel::InsertItem(int nRow, const std::string& strText)
     std::vector<std::string> arrRow(std::max<size_t>(m_arrHeaders.size(), 1));
     arrRow[0] = strText;
     m_arrRows.insert(m_arrRows.begin() + nRow, std::move(arrRow));
+    if (size_t(nRow) < m_arrImages.size())
+        m_arrImages.insert(m_arrImages.begin() + nRow, std::vector<int>());
     endInsertRows();
     return nRow;
 }
@@ -72,6 +74,27 @@ int CListModel::rowCount(const QModelIndex& parent) const
 int CListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : GetColumnCount();
+}
+
+void CListModel::SetItemImage(int nRow, int nColumn, int nImage)
+{
+    if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0)
+        return;
+    if (m_arrImages.size() < m_arrRows.size())
+        m_arrImages.resize(m_arrRows.size());
+    auto& arrRow = m_arrImages[size_t(nRow)];
+    if (size_t(nColumn) >= arrRow.size())
+        arrRow.resize(size_t(nColumn) + 1, -1);
+    arrRow[size_t(nColumn)] = nImage;
+    emit dataChanged(index(nRow, nColumn), index(nRow, nColumn));
+}
+
+int CListModel::GetItemImage(int nRow, int nColumn) const
+{
+    if (nRow < 0 || size_t(nRow) >= m_arrImages.size() || nColumn < 0 ||
+        size_t(nColumn) >= m_arrImages[size_t(nRow)].size())
+        return -1;
+    return m_arrImages[size_t(nRow)][size_t(nColumn)];
 }
 
 void CListModel::SetColumnAlignment(int nColumn, Qt::Alignment alignment)

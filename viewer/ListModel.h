@@ -22,6 +22,9 @@ public:
     // Appends many rows at once (one notification), for large lists.
     void AppendRows(std::vector<std::vector<std::string>> arrRows);
     std::string GetHeaderText(int nColumn) const;
+    // The image index of a cell (-1: none).
+    void SetItemImage(int nRow, int nColumn, int nImage);
+    int GetItemImage(int nRow, int nColumn) const;
     // Alignment of a column's texts and header: left, right or centred.
     void SetColumnAlignment(int nColumn, Qt::Alignment alignment);
     Qt::Alignment ColumnAlignment(int nColumn) const;
@@ -36,6 +39,7 @@ public:
 private:
     std::vector<std::string> m_arrHeaders;
     std::vector<Qt::Alignment> m_arrAlignments;
+    std::vector<std::vector<int>> m_arrImages; // by row, then column; -1 none
     std::vector<std::vector<std::string>> m_arrRows;
 };
 

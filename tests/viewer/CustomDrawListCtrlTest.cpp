@@ -94,3 +94,39 @@ TEST(CustomDrawListCtrl, SelectedRowsIconColumnsAndTheEmptyText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CustomDrawListCtrl, SubItemImagesStandLeftRightOrCentred)
+{
+    const std::vector<QPixmap> images = SolidImages({Qt::blue});
+    for (int nAlign : {0, 1, 2}) {
+        SCOPED_TRACE(nAlign);
+        CCustomDrawListCtrl list;
+        list.resize(300, 100);
+        list.m_pSubItemImages = &images;
+        list.m_nImageAlign = nAlign;
+        list.List().InsertColumn(0, "A");
+        list.List().InsertColumn(1, "B");
+        list.List().InsertItem(0, "x");
+        list.List().SetItemImage(0, 1, 0);
+        list.List().SetItemImage(0, 0, 0); // column 0 has no sub-item image
+        list.setColumnWidth(0, 100);
+        list.setColumnWidth(1, 100);
+        list.setRowHeight(0, 20);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const QImage image = GrabImage(*list.viewport());
+        const QRect cell = list.visualRect(list.List().index(0, 1));
+        const int y = cell.center().y();
+        const int xImage = nAlign == 0 ? cell.left() + 2 : nAlign == 1 ? cell.right() + 1 - 12 - 2 : cell.left() + 44;
+        EXPECT_EQ(image.pixelColor(xImage, y), QColor(Qt::blue));
+        EXPECT_EQ(image.pixelColor(xImage + 11, y), QColor(Qt::blue));
+        EXPECT_NE(image.pixelColor(xImage - 1, y), QColor(Qt::blue));
+        EXPECT_NE(image.pixelColor(xImage + 12, y), QColor(Qt::blue));
+        const QRect first = list.visualRect(list.List().index(0, 0));
+        EXPECT_NE(image.pixelColor(first.left() + 4, y), QColor(Qt::blue));
+    }
+}
+
+} // namespace
