@@ -33,6 +33,8 @@ if [ "${1:-}" = "--tests" ]; then
     # the viewer's tests: a display server for screenshots, a browser for
     # the HTML pages, PDF rendering of printouts, image comparison
     xvfb chromium poppler-utils imagemagick
+    # the mail session's tests: a mail server with SASL logins
+    postfix sasl2-bin libsasl2-modules
   )
 fi
 
