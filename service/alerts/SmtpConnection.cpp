@@ -63,7 +63,7 @@ bool CSmtpConnection::WaitFor(Wait wait)
     const auto deadline = std::chrono::steady_clock::now() + m_timeout;
     pollfd pfd{m_fd, static_cast<short>(wait == Wait::Read ? POLLIN : POLLOUT), 0};
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int nSlice = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
         const int n = ::poll(&pfd, 1, nSlice);
         if (n > 0)

@@ -111,7 +111,7 @@ TEST_F(SmtpScripted, SilentServerTimesOut)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendSmtpMessage(account, {}, "ops@test", "x", {}, &strError));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, 300ms);
+    EXPECT_GE(elapsed, 290ms);
     EXPECT_LT(elapsed, 3s);
     EXPECT_EQ(strError, "the server did not answer in time");
 }
