@@ -1,0 +1,25 @@
+#pragma once
+// What every alert channel does with the alert it took from its queue: the
+// texts it builds and the destinations whose filters accept the alert.
+#include <string>
+#include <string_view>
+
+#include "common/AlertItem.h"
+#include "common/SettingsEntries.h"
+
+struct AlertTexts {
+    std::string strTitle;
+    std::string strDescription;
+    std::string strSeverity;
+};
+
+// The title and description templates with "$port", "$before", "$current"
+// and "$severity" replaced by the alert's values (a value put in is not
+// searched again for its own token).
+AlertTexts FillAlertTexts(std::string_view strTitle, std::string_view strDescription, std::string_view strSeverity,
+                          const CAlertItem& alert);
+
+// True when the entry has no filter, or when one term of its filter matches:
+// MAC, address, name or alert type of the alert, or strDescription, the
+// description as the channel built it.
+bool DestinationAccepts(const AlertDestinationEntry& entry, const CAlertItem& alert, std::string_view strDescription);
