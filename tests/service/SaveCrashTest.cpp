@@ -1,5 +1,7 @@
 // A process that saves every data file in a loop is killed at random
-// moments; whatever is then on disk loads whole.
+// moments; whatever is then on disk loads whole. Minutes long: labelled
+// with the daemon's tests, out of the quick unit tests.
+// Labels: daemon
 #include "DataFilesFixture.h"
 
 #include "common/Archive.h"
