@@ -1,6 +1,7 @@
 #include "service/ServiceThreads.h"
 
 #include "service/ZandrelFrm.h"
+#include "service/export/ScanExportHtml.h"
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
@@ -110,5 +111,14 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& f
     pUsers->m_pmapDevices = frm.m_pmapDevices.get();
     pUsers->m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
     threads.push_back(std::move(pUsers));
+    // The HTML export: the settings, the clock, the nodes, ports, alerts and
+    // devices with their locks.
+    auto pExportHtml = std::make_unique<CScanExportHtml>();
+    pExportHtml->m_pFrm = &frm;
+    pExportHtml->m_fnGetDoc = [&frm] { return frm.GetDoc(); };
+    pExportHtml->m_fnNow = [&frm] { return frm.Now(); };
+    pExportHtml->m_source = {frm.m_pmapDevices.get(), frm.m_pmapPorts.get(), frm.m_pmapNodes.get(), &frm.m_csDatabase,
+                             frm.m_pmapAlerts.get(), &frm.m_csAlerts};
+    threads.push_back(std::move(pExportHtml));
     return threads;
 }

@@ -1,0 +1,47 @@
+#include "service/export/ScanExportHtml.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "common/ZandrelDoc.h"
+#include "platform/EventLog.h"
+#include "service/RunState.h"
+#include "service/export/HtmlExportPass.h"
+
+std::chrono::milliseconds CScanExportHtml::Period(int nMinutes)
+{
+    return std::chrono::minutes(std::max(nMinutes, 1));
+}
+
+void CScanExportHtml::Run()
+{
+    while (CRunState::IsRunning()) {
+        ExportOnce();
+        if (!CRunState::SleepWhileRunning(Period(m_fnGetDoc()->m_nHtmlExportMinutes)))
+            break;
+    }
+}
+
+void CScanExportHtml::ExportOnce()
+{
+    using namespace std::chrono_literals;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_fnGetDoc();
+    if (pDoc->m_bHtmlExport == 0 || pDoc->m_strHtmlFolder.empty())
+        return;
+    CHtmlExportPass pass(*pDoc, m_source);
+    pass.m_fnPause = [] { return CRunState::SleepWhileRunning(1ms); };
+    const int rc = pass.Run(m_fnNow());
+    if (rc == EINVAL || rc == EPERM)
+        LogOnce("HTML pages are not exported to " + pDoc->m_strHtmlFolder + ": " +
+                (rc == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path"));
+    for (const auto& failure : pass.m_arrFailures)
+        LogOnce("The HTML page \"" + failure.strName + "\" is not written to " + pDoc->m_strHtmlFolder + ": " +
+                (failure.nError == EINVAL ? "not a file name" : std::strerror(failure.nError)));
+}
+
+void CScanExportHtml::LogOnce(const std::string& strText)
+{
+    if (m_setLogged.insert(strText).second)
+        LogEvent("%s", strText.c_str());
+}
