@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/ZandrelDoc.h"
 #include "service/Collections.h"
@@ -178,6 +181,22 @@ struct CExportFixture {
         fnFill(*p);
         alerts.SetAt(strKey, std::move(p));
     }
+};
+
+// The fixture with a fresh folder of its own as the export folder.
+class CExportFolderTest : public ::testing::Test {
+protected:
+    CExportFixture f;
+    std::filesystem::path m_folder;
+
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/zandrel-html-XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_folder = szTemplate;
+        f.doc.m_strHtmlFolder = m_folder.string();
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
 };
 
 // The cells of the rows of a page's table, unescaped, in page order.

@@ -28,19 +28,8 @@ std::string ReadFile(const fs::path& path)
     return ss.str();
 }
 
-class HtmlExportPassTest : public ::testing::Test {
+class HtmlExportPassTest : public CExportFolderTest {
 protected:
-    CExportFixture f;
-    fs::path m_folder;
-
-    void SetUp() override
-    {
-        char szTemplate[] = "/tmp/zandrel-html-XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_folder = szTemplate;
-        f.doc.m_strHtmlFolder = m_folder.string();
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     CHtmlExportSource Source() { return {&f.devices, &f.ports, &f.nodes, nullptr, &f.alerts, nullptr}; }
 

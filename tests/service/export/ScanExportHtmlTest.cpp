@@ -23,17 +23,11 @@ void Attach(CScanExportHtml& thread, CExportFixture& f)
     thread.m_source = {&f.devices, &f.ports, &f.nodes, nullptr, &f.alerts, nullptr};
 }
 
-class ScanExportHtmlTest : public ::testing::Test {
+class ScanExportHtmlTest : public CExportFolderTest {
 protected:
-    CExportFixture f;
-    fs::path m_folder;
-
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/zandrel-html-thread-XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_folder = szTemplate;
-        f.doc.m_strHtmlFolder = m_folder.string();
+        CExportFolderTest::SetUp();
         f.doc.m_bHtmlExport = 1;
         f.doc.m_nHtmlExportMinutes = 0; // still a minute's pause
         CRunState::Reset();
@@ -41,7 +35,7 @@ protected:
     void TearDown() override
     {
         CRunState::Reset();
-        fs::remove_all(m_folder);
+        CExportFolderTest::TearDown();
     }
 
     // Stops the service and returns how long the thread took to end.
