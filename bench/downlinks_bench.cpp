@@ -196,11 +196,7 @@ void BM_PassRouted(benchmark::State& state)
         frm.m_pmapRoutes->SetAt(in.strKey, std::move(p));
     }
     CScanDownlinksThread thread;
-    thread.m_pFrm = &frm;
-    thread.m_pmapNodes = frm.m_pmapNodes.get();
-    thread.m_pmapPorts = frm.m_pmapPorts.get();
-    thread.m_pmapRoutes = frm.m_pmapRoutes.get();
-    thread.m_pmapDevices = frm.m_pmapDevices.get();
+    thread.m_ctx.m_pHost = &frm;
     thread.m_pause = std::chrono::milliseconds(0);
     for (auto _ : state)
         thread.RunPass();

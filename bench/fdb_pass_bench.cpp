@@ -25,7 +25,7 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanMacThread.h"
 #include "tests/support/LabSession.h"
@@ -203,12 +203,8 @@ void Measure(CLabSession& lab, CSnmpRequester& snmp, const std::shared_ptr<CZand
         }
     }
     CScanMacThread scanner;
-    scanner.m_pFrm = &frm;
-    scanner.m_pmapNodes = frm.m_pmapNodes.get();
-    scanner.m_pmapPorts = frm.m_pmapPorts.get();
-    scanner.m_pmapDevices = frm.m_pmapDevices.get();
-    scanner.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
-    scanner.m_pSnmp = &snmp;
+    scanner.m_ctx.m_pHost = &frm;
+    scanner.m_ctx.m_pSnmp = &snmp;
 
     // Requests per switch: the bridge ports, three columns of the standard
     // table one by one, the VLAN-aware table, each walk with its last step.

@@ -12,7 +12,7 @@
 // updating them.
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanPortsThread.h"
 #include "tests/support/LabSession.h"
@@ -249,12 +249,8 @@ public:
             frm.AddDevice(mac, std::move(pDevice));
         }
         CTimedPortsThread ports;
-        ports.m_pFrm = &frm;
-        ports.m_plistPortHistory = frm.m_plistPortHistory.get();
-        ports.m_pmapPorts = frm.m_pmapPorts.get();
-        ports.m_pmapDevices = frm.m_pmapDevices.get();
-        ports.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
-        ports.m_pSnmp = &m_snmp;
+        ports.m_ctx.m_pHost = &frm;
+        ports.m_ctx.m_pSnmp = &m_snmp;
 
         const double dLimit = kSwitches * kPorts * 0.001 / nWorkers;
         for (const char* pszPass : {"first pass", "second pass"}) {

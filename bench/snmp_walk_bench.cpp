@@ -4,7 +4,7 @@
 // wall time and of the client's own processor time. Runs the lab, so it needs
 // root (run it from the source tree or set ZANDREL_SOURCE_DIR), inside
 // `unshare --net --mount`. Argument: the number of walks of each (default 3).
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 
 #include <cerrno>
 #include <cstring>

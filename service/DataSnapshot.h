@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 #include "service/FrozenMap.h"
-#include "service/ScanStatus.h"
+#include "service/core/ScanStatus.h"
 
 struct CDataSnapshot {
     std::string m_strFileName;

@@ -7,7 +7,7 @@
 #include "platform/ServiceSetup.h"
 #include "platform/Systemd.h"
 #include "service/CommandLine.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ZandrelFrm.h"
 
 #include <cerrno>

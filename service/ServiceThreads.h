@@ -1,12 +1,12 @@
 #pragma once
-// The long-running threads of the service, in the order the worker starts
-// them. Each thread class lands here as it is built.
+// The start table: the long-running threads of the service, in the order the
+// worker starts them. The worker gives each its context before the start.
 #include <memory>
 #include <vector>
 
-#include "service/ServiceThread.h"
+#include "service/core/ScanHost.h"
+#include "service/core/ServiceThread.h"
 
-class CZandrelFrm;
-
-// Creates the threads (not started) with their members set from the worker.
-std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(CZandrelFrm& frm);
+// Creates the threads (not started, without their context); the exports
+// take the host's maps and locks.
+std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(IScanHost& host);

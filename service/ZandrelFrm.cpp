@@ -1,6 +1,6 @@
 #include "service/ZandrelFrm.h"
 
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 
 #include "common/ArchiveClasses.h"
 #include "common/ServiceSettingsFile.h"
@@ -8,7 +8,7 @@
 #include "platform/EventLog.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ServiceThreads.h"
 
 #include <cstring>
@@ -17,19 +17,8 @@
 CZandrelFrm::CZandrelFrm()
     : m_fnNow([] { return static_cast<int64_t>(std::time(nullptr)); }),
       m_plistPortHistory(std::make_unique<CPortHistoryList>()),
-      m_pmapNodes(std::make_unique<CDbMap>()),
-      m_pmapPorts(std::make_unique<CDbMap>()),
-      m_pmapAlerts(std::make_unique<CAlertMap>()),
-      m_pmapRoutes(std::make_unique<CRouteMap>()),
-      m_pmapDevices(std::make_unique<CDbMap>()),
-      m_pmapRunQueue(std::make_unique<CAlertMap>()),
-      m_pmapTrapQueue(std::make_unique<CAlertMap>()),
       m_pmapDeviceScans(std::make_unique<CDeviceScanMap>()),
-      m_pmapEmailQueue(std::make_unique<CAlertMap>()),
-      m_pmapReportAlerts(std::make_unique<CAlertMap>()),
-      m_pmapSyslogQueue(std::make_unique<CAlertMap>()),
       m_pmapSwitchScans(std::make_unique<CSwitchScanMap>()),
-      m_pmapPortsByMac(std::make_unique<CPortsByMacMap>()),
       m_pDoc(std::make_shared<const CZandrelDoc>())
 {
     RegisterServiceClasses();
@@ -173,7 +162,7 @@ void CZandrelFrm::StartThreads()
 {
     m_threads = CreateServiceThreads(*this);
     for (auto& pThread : m_threads) {
-        pThread->m_pFrm = this;
+        pThread->m_ctx = Context();
         pThread->Start();
     }
 }

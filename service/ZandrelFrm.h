@@ -17,17 +17,20 @@
 
 #include "common/DataFiles.h"
 #include "service/AutoArchive.h"
-#include "service/Collections.h"
 #include "service/DataFile.h"
-#include "service/ScanStatus.h"
-#include "service/ServiceThread.h"
+#include "service/core/AlertLog.h"
+#include "service/core/Collections.h"
+#include "service/core/ScanHost.h"
+#include "service/core/ScanStatus.h"
+#include "service/core/ServiceDatabase.h"
+#include "service/core/ServiceThread.h"
 
 class CArchive;
 class CZandrelDoc;
 class CSnmpRequester;
 struct CDataSnapshot;
 
-class CZandrelFrm {
+class CZandrelFrm : public IScanHost {
 public:
     CZandrelFrm();
     ~CZandrelFrm();
@@ -37,14 +40,14 @@ public:
     // Starts the worker thread (Run).
     void Start();
     // True once start-up has finished: request methods may be called.
-    bool IsReady() const { return m_bReady.load(std::memory_order_acquire); }
+    bool IsReady() const override { return m_bReady.load(std::memory_order_acquire); }
     // Waits for the worker to end (after CRunState::Stop()); true when it did.
     bool WaitEnded(std::chrono::milliseconds bound);
     // True when every thread the worker started has ended.
     bool AllThreadsEnded() const { return m_bAllThreadsEnded.load(); }
 
     // The settings now in force: an immutable snapshot, swapped on reload.
-    std::shared_ptr<const CZandrelDoc> GetDoc() const;
+    std::shared_ptr<const CZandrelDoc> GetDoc() const override;
     void SetDoc(std::shared_ptr<const CZandrelDoc> pDoc);
 
     // Runs the request of a control code (133, 135, 136, 137, 144, 145) on
@@ -59,8 +62,9 @@ public:
 
     // Progress of a scan-now request (one switch) and of an address scan;
     // false when no request item is there. Each saves its file.
-    bool SetSwitchScanState(const std::string& strKey, bool bDone, int nStep);
-    bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep, const std::string& strMac);
+    bool SetSwitchScanState(const std::string& strKey, bool bDone, int nStep) override;
+    bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep,
+                            const std::string& strMac) override;
 
     // Acts on the request lists of the settings now in force: starts scans,
     // marks removals, and saves the settings when a removal list matched.
@@ -105,12 +109,12 @@ public:
     // and skips content that is on disk already.
     void SaveScanStatus();
     void SaveAlerts();
-    void SaveDatabase();
+    void SaveDatabase() override;
     void SaveSwitchScans();
     void SaveDeviceScans();
-    void SaveReportAlerts();
+    void SaveReportAlerts() override;
     // Called by the port scanner, the only thread that changes the history.
-    void SavePortHistory();
+    void SavePortHistory() override;
     // Writes the alerts raised since the last save into their day's archive
     // (one write per day file).
     void SaveAutoArchive();
@@ -118,23 +122,46 @@ public:
     // and the archive's new alerts.
     void SaveDataFiles();
 
-    // --- Database update operations (each under m_csDatabase) -------------
-    // Inserts the record under the key unless the key is present; returns
-    // the record that the map holds under the key afterwards (the given one
-    // is deleted when another was there). Records leave the maps only
-    // through the start-up purges, so a record returned stays valid.
-    CDbItem* AddDevice(const std::string& strKey, std::unique_ptr<CDbItem> pDevice);
-    CDbItem* AddPort(const std::string& strKey, std::unique_ptr<CDbItem> pPort);
-    CDbItem* AddNode(const std::string& strMac, std::unique_ptr<CDbItem> pNode);
+    // --- The host interface ------------------------------------------------
+    int64_t Now() const override { return m_fnNow(); }
+    const std::string& ProgramFolder() const override { return m_strProgramFolder; }
+    CSnmpRequester* Snmp() override { return m_pSnmp.get(); }
+    CServiceDatabase& Database() override { return m_database; }
+    CPortHistoryList& PortHistory() override { return *m_plistPortHistory; }
+    CAlertLog& Alerts() override { return m_alertLog; }
+    CReportStore& ReportStore() override { return m_report; }
+    CScanStatusBoard& ScanStatus() override { return m_scanStatus; }
+    // The context of the threads the worker starts: itself and its query object.
+    CScanContext Context() { return CScanContext {this, m_pSnmp.get()}; }
+
+    // --- Database update operations (CServiceDatabase, under m_csDatabase) --
+    CDbItem* AddDevice(const std::string& strKey, std::unique_ptr<CDbItem> pDevice)
+    {
+        return m_database.AddDevice(strKey, std::move(pDevice));
+    }
+    CDbItem* AddPort(const std::string& strKey, std::unique_ptr<CDbItem> pPort)
+    {
+        return m_database.AddPort(strKey, std::move(pPort));
+    }
+    CDbItem* AddNode(const std::string& strMac, std::unique_ptr<CDbItem> pNode)
+    {
+        return m_database.AddNode(strMac, std::move(pNode));
+    }
     void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime,
-                                  const std::string& strIpList);
+                                  const std::string& strIpList)
+    {
+        m_database.UpdateDeviceAvailability(pDevice, bUp, strTime, strIpList);
+    }
     void UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
                     const std::string& strDevice, const std::string& strInterface,
-                    const std::string& strConnection);
+                    const std::string& strConnection)
+    {
+        m_database.UpdateNode(pNode, bRemoved, strTime, strIp, strDevice, strInterface, strConnection);
+    }
     // Start-up housekeeping, in this order, before any other thread runs.
     void PurgeDevices();
-    void PurgeRoutes();
-    void IndexPorts();
+    void PurgeRoutes() { m_database.PurgeRoutes(); }
+    void IndexPorts() { m_database.IndexPorts(); }
     void PurgeNodes();
     void PurgeAlerts();
     // Deletes every record of the map or of the port history.
@@ -147,18 +174,21 @@ public:
     // alert log, channel queues, and the day's archive when one is set (the
     // archive is written by the next save).
     void RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
-                    const std::string& strSource, const std::string& strBefore, const std::string& strCurrent);
+                    const std::string& strSource, const std::string& strBefore,
+                    const std::string& strCurrent) override;
     // Takes the queued alert with the smallest key (seconds, then number)
     // out of a channel queue, under m_csAlerts; null when it is empty.
-    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey = nullptr);
+    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey = nullptr)
+    {
+        return m_alertLog.TakeQueuedAlert(*pQueue, pstrKey);
+    }
     // The settings' texts for an alert (empty when the list is too short).
-    std::string GetAlertTitle(const std::string& strType, const std::string& strCurrent) const;
-    std::string GetAlertDescription(const std::string& strType, const std::string& strCurrent) const;
-    std::string GetSeverityText(int nSeverity) const;
+    std::string GetAlertTitle(const std::string& strType, const std::string& strCurrent) const override;
+    std::string GetAlertDescription(const std::string& strType, const std::string& strCurrent) const override;
+    std::string GetSeverityText(int nSeverity) const override;
 
     // The service's clock, seconds since 1970; tests put their own in.
     std::function<int64_t()> m_fnNow;
-    int64_t Now() const { return m_fnNow(); }
     // The pause between the tries of a load.
     std::chrono::milliseconds m_loadRetryWait {1000};
 
@@ -167,44 +197,49 @@ public:
     // The pause of the save loop.
     static constexpr std::chrono::milliseconds kSaveInterval {10000};
 
-    // Test flags of the four channels: set by the control thread, cleared by
-    // the channel after its next pass.
-    std::atomic<int> m_bTestRunAlert {0};
-    std::atomic<int> m_bTestTrapAlert {0};
-    std::atomic<int> m_bTestEmailAlert {0};
-    std::atomic<int> m_bTestSyslogAlert {0};
-
-    int m_nAlertSeq = 0;            // keys issued within m_strAlertKeyTime; m_csAlerts
     std::string m_strDataFolder;    // where the viewer hands settings over
     std::string m_strVersion;       // "3.6", written into the settings
-    std::string m_strAlertKeyTime;  // "%ld" second of the last alert key; m_csAlerts
     std::string m_strProgramFolder; // the state folder: settings and data files
+
+    // The database (maps, lock, operations), the alert log (log, channel
+    // queues, lock, keys, test flags) and the report store: created with the
+    // worker, never replaced. The members below name their parts.
+    CServiceDatabase m_database {[this] { return Now(); }};
+    CAlertLog m_alertLog;
+    CReportStore m_report;
 
     // The collections (created with the worker, never replaced).
     std::unique_ptr<CPortHistoryList> m_plistPortHistory; // newest first; its one writer is the port scanner
     // The one SNMP query object of the process, made after the data files
-    // are loaded; the scanners reach it through their own m_pSnmp.
+    // are loaded; the threads reach it through their context.
     std::unique_ptr<CSnmpRequester> m_pSnmp;
-    std::unique_ptr<CDbMap> m_pmapNodes;             // node MAC to node; m_csDatabase
-    std::unique_ptr<CDbMap> m_pmapPorts;             // port key to port; m_csDatabase
-    std::unique_ptr<CAlertMap> m_pmapAlerts;         // the alert log; m_csAlerts
-    std::unique_ptr<CRouteMap> m_pmapRoutes;         // m_csDatabase
-    std::unique_ptr<CDbMap> m_pmapDevices;           // device MAC to device; m_csDatabase
-    std::unique_ptr<CAlertMap> m_pmapRunQueue;       // run-command channel; m_csAlerts
-    std::unique_ptr<CAlertMap> m_pmapTrapQueue;      // trap channel; m_csAlerts
+    std::unique_ptr<CDbMap>& m_pmapNodes = m_database.m_pmapNodes;
+    std::unique_ptr<CDbMap>& m_pmapPorts = m_database.m_pmapPorts;
+    std::unique_ptr<CAlertMap>& m_pmapAlerts = m_alertLog.m_pmapAlerts;
+    std::unique_ptr<CRouteMap>& m_pmapRoutes = m_database.m_pmapRoutes;
+    std::unique_ptr<CDbMap>& m_pmapDevices = m_database.m_pmapDevices;
+    std::unique_ptr<CAlertMap>& m_pmapRunQueue = m_alertLog.m_pmapRunQueue;
+    std::unique_ptr<CAlertMap>& m_pmapTrapQueue = m_alertLog.m_pmapTrapQueue;
     std::unique_ptr<CDeviceScanMap> m_pmapDeviceScans; // m_csDeviceScans
-    std::unique_ptr<CAlertMap> m_pmapEmailQueue;     // e-mail channel; m_csAlerts
-    std::unique_ptr<CAlertMap> m_pmapReportAlerts;   // mailed alerts for the report mails; m_csReport
-    std::unique_ptr<CAlertMap> m_pmapSyslogQueue;    // syslog channel; m_csAlerts
+    std::unique_ptr<CAlertMap>& m_pmapEmailQueue = m_alertLog.m_pmapEmailQueue;
+    std::unique_ptr<CAlertMap>& m_pmapReportAlerts = m_report.m_pmapReportAlerts;
+    std::unique_ptr<CAlertMap>& m_pmapSyslogQueue = m_alertLog.m_pmapSyslogQueue;
     std::unique_ptr<CSwitchScanMap> m_pmapSwitchScans; // m_csSwitchScans
-    std::unique_ptr<CPortsByMacMap> m_pmapPortsByMac;  // port MAC to port record; m_csDatabase
+    std::unique_ptr<CPortsByMacMap>& m_pmapPortsByMac = m_database.m_pmapPortsByMac;
 
-    std::string m_strNextDailyReport;  // report times of the e-mail channel; m_csReport
-    std::string m_strNextWeeklyReport;
+    // Report times of the e-mail channel; m_csReport.
+    std::string& m_strNextDailyReport = m_report.m_strNextDailyReport;
+    std::string& m_strNextWeeklyReport = m_report.m_strNextWeeklyReport;
 
-    std::recursive_mutex m_csDatabase;
-    std::recursive_mutex m_csAlerts;
-    std::recursive_mutex m_csReport;
+    // Test flags of the four channels (CAlertLog).
+    std::atomic<int>& m_bTestRunAlert = m_alertLog.m_bTestRunAlert;
+    std::atomic<int>& m_bTestTrapAlert = m_alertLog.m_bTestTrapAlert;
+    std::atomic<int>& m_bTestEmailAlert = m_alertLog.m_bTestEmailAlert;
+    std::atomic<int>& m_bTestSyslogAlert = m_alertLog.m_bTestSyslogAlert;
+
+    std::recursive_mutex& m_csDatabase = m_database.m_csDatabase;
+    std::recursive_mutex& m_csAlerts = m_alertLog.m_csAlerts;
+    std::recursive_mutex& m_csReport = m_report.m_csReport;
     std::recursive_mutex m_csSwitchScans;
     std::recursive_mutex m_csDeviceScans;
 
@@ -248,12 +283,8 @@ private:
     // Copies what the file's name selects, each content under its lock; with
     // bAge the ageing and pruning of that file run first.
     CDataSnapshot TakeSnapshot(const std::string& strFileName, bool bAge);
-    void AgeAlerts(int64_t now, const CZandrelDoc& doc);
 
     // Alerts (under m_csAlerts).
-    std::string IssueAlertKey(int64_t now);
-    bool IsAlertKeyTaken(const std::string& strKey) const;
-    void QueueTestAlert(CAlertMap* pQueue, std::atomic<int>& bTestFlag);
     // Opens the archive folder for a write; a folder refused as unsafe is
     // logged once.
     int OpenArchiveFolder(const std::string& strFolder);

@@ -23,29 +23,6 @@ std::string EntryOrEmpty(const std::vector<std::string>& arr, int n)
 
 } // namespace
 
-// The next key: the second's text and the next number within that second.
-// A key still in use (the clock went back, or the service restarted within
-// the second) is skipped.
-std::string CZandrelFrm::IssueAlertKey(int64_t now)
-{
-    const std::string strTime = FormatDecimal(now);
-    m_nAlertSeq = strTime == m_strAlertKeyTime ? m_nAlertSeq + 1 : 0;
-    m_strAlertKeyTime = strTime;
-    std::string strKey = MakeAlertKey(strTime, m_nAlertSeq);
-    while (IsAlertKeyTaken(strKey))
-        strKey = MakeAlertKey(strTime, ++m_nAlertSeq);
-    return strKey;
-}
-
-bool CZandrelFrm::IsAlertKeyTaken(const std::string& strKey) const
-{
-    for (const CAlertMap* pMap : {m_pmapAlerts.get(), m_pmapEmailQueue.get(), m_pmapTrapQueue.get(),
-                                  m_pmapSyslogQueue.get(), m_pmapRunQueue.get()})
-        if (pMap->Lookup(strKey) != nullptr)
-            return true;
-    return false;
-}
-
 void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
                              const std::string& strSource, const std::string& strBefore,
                              const std::string& strCurrent)
@@ -53,7 +30,7 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
     const auto pDoc = GetDoc();
     std::lock_guard lock(m_csAlerts);
     const int64_t now = Now();
-    const std::string strKey = IssueAlertKey(now);
+    const std::string strKey = m_alertLog.IssueAlertKey(now);
 
     auto pAlert = std::make_unique<CAlertItem>();
     pAlert->m_nSeverity = nSeverity;
@@ -111,56 +88,26 @@ void CZandrelFrm::SaveAutoArchive()
     m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
 }
 
-std::unique_ptr<CAlertItem> CZandrelFrm::TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey)
-{
-    std::lock_guard lock(m_csAlerts);
-    const std::string* pstrFirst = nullptr;
-    for (const auto& [strKey, pAlert] : *pQueue)
-        if (pstrFirst == nullptr || AlertKeyLess(strKey, *pstrFirst))
-            pstrFirst = &strKey;
-    if (pstrFirst == nullptr)
-        return nullptr;
-    const std::string strKey = *pstrFirst;
-    if (pstrKey != nullptr)
-        *pstrKey = strKey;
-    return pQueue->Detach(strKey);
-}
-
 // --- Test alerts (control codes 136, 137, 144, 145) --------------------------
-
-void CZandrelFrm::QueueTestAlert(CAlertMap* pQueue, std::atomic<int>& bTestFlag)
-{
-    std::lock_guard lock(m_csAlerts);
-    auto pAlert = std::make_unique<CAlertItem>();
-    pAlert->m_strKind = "Test Alert";
-    pAlert->m_strSource = "127.0.0.1";
-    pAlert->m_strMac = "000000000000";
-    pAlert->m_strIp = "127.0.0.1";
-    pAlert->m_strName = "localhost";
-    pAlert->m_strPort = "0";
-    pAlert->m_strType = "Test Message";
-    pQueue->SetAt(IssueAlertKey(Now()), std::move(pAlert));
-    bTestFlag.store(1);
-}
 
 void CZandrelFrm::TestEmailAlert()
 {
-    QueueTestAlert(m_pmapEmailQueue.get(), m_bTestEmailAlert);
+    m_alertLog.QueueTestAlert(AlertChannel::Email, Now());
 }
 
 void CZandrelFrm::TestTrapAlert()
 {
-    QueueTestAlert(m_pmapTrapQueue.get(), m_bTestTrapAlert);
+    m_alertLog.QueueTestAlert(AlertChannel::Trap, Now());
 }
 
 void CZandrelFrm::TestSyslogAlert()
 {
-    QueueTestAlert(m_pmapSyslogQueue.get(), m_bTestSyslogAlert);
+    m_alertLog.QueueTestAlert(AlertChannel::Syslog, Now());
 }
 
 void CZandrelFrm::TestRunAlert()
 {
-    QueueTestAlert(m_pmapRunQueue.get(), m_bTestRunAlert);
+    m_alertLog.QueueTestAlert(AlertChannel::Run, Now());
 }
 
 // --- Alert texts ---------------------------------------------------------------

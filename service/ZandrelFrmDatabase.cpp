@@ -1,192 +1,23 @@
-// The worker's database update operations, the ageing of the alert log
-// before it is saved, and the start-up housekeeping.
+// The worker's start-up housekeeping: the purges of the database
+// (CServiceDatabase) and of the alert log (CAlertLog) with the keep days of
+// the settings in force.
 #include "service/ZandrelFrm.h"
 
-#include "common/AlertKey.h"
-#include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-
-
-namespace {
-
-constexpr int64_t kSecondsPerDay = 86400;
-
-template <class T>
-T* InsertIfAbsent(CObMap<T>& map, const std::string& strKey, std::unique_ptr<T> pRecord)
-{
-    if (T* pPresent = map.Lookup(strKey))
-        return pPresent;
-    return map.SetAt(strKey, std::move(pRecord));
-}
-
-// Removes and deletes every record for which fnDrop holds.
-template <class T, class F>
-void DropIf(CObMap<T>& map, F&& fnDrop)
-{
-    for (auto it = map.begin(); it != map.end();) {
-        if (fnDrop(*it.Value()))
-            it = map.Erase(it);
-        else
-            ++it;
-    }
-}
-
-std::string PortKeyOf(const CDbItem& node)
-{
-    return node.m_strNodeDevice + "/" + node.m_strNodeIfIndex;
-}
-
-void Unlocate(CDbItem& node)
-{
-    node.m_strNodeDevice.clear();
-    node.m_strNodeIfIndex.clear();
-    node.m_strNodeConnection.clear();
-}
-
-void ReplaceIfGiven(std::string& strField, const std::string& strValue)
-{
-    if (!strValue.empty() && strValue != strField)
-        strField = strValue;
-}
-
-} // namespace
-
-// --- Inserts and updates -----------------------------------------------------
-
-CDbItem* CZandrelFrm::AddDevice(const std::string& strKey, std::unique_ptr<CDbItem> pDevice)
-{
-    std::lock_guard lock(m_csDatabase);
-    return InsertIfAbsent(*m_pmapDevices, strKey, std::move(pDevice));
-}
-
-CDbItem* CZandrelFrm::AddPort(const std::string& strKey, std::unique_ptr<CDbItem> pPort)
-{
-    std::lock_guard lock(m_csDatabase);
-    return InsertIfAbsent(*m_pmapPorts, strKey, std::move(pPort));
-}
-
-CDbItem* CZandrelFrm::AddNode(const std::string& strMac, std::unique_ptr<CDbItem> pNode)
-{
-    std::lock_guard lock(m_csDatabase);
-    return InsertIfAbsent(*m_pmapNodes, strMac, std::move(pNode));
-}
-
-// Availability is the share of the time since the device was first seen
-// during which it answered. An outage is added to the down time when the
-// device answers again; while it lasts it counts only in the shown figure.
-void CZandrelFrm::UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime,
-                                           const std::string& strIpList)
-{
-    std::lock_guard lock(m_csDatabase);
-    CDbItem& device = *pDevice;
-    const int64_t nLastSeen = ReadDecimal(device.m_strLastSeen);
-    if (bUp) {
-        const int64_t nTime = ReadDecimal(strTime);
-        const int64_t nElapsed = nTime - ReadDecimal(device.m_strFirstSeen);
-        if (device.m_bActive == 0)
-            device.m_strDownTime = FormatDecimal(ReadDecimal(device.m_strDownTime) + (nTime - nLastSeen));
-        if (nElapsed > 0) {
-            const double dUp = static_cast<double>(nElapsed - ReadDecimal(device.m_strDownTime));
-            device.m_strAvailability = FormatFixed(dUp * 100 / static_cast<double>(nElapsed), 3);
-        }
-    } else {
-        const int64_t nNow = Now();
-        const int64_t nElapsed = nNow - ReadDecimal(device.m_strFirstSeen);
-        const int64_t nOutage = ReadDecimal(device.m_strDownTime) + (nNow - nLastSeen);
-        if (nElapsed > 0) {
-            const double dUp = static_cast<double>(nElapsed - nOutage);
-            device.m_strAvailability = FormatFixed(dUp * 100 / static_cast<double>(nElapsed), 3);
-        }
-    }
-    device.m_bActive = bUp ? 1 : 0;
-    if (ReadDecimal(strTime) > nLastSeen)
-        device.m_strLastSeen = strTime;
-    ReplaceIfGiven(device.m_strIpList, strIpList);
-}
-
-void CZandrelFrm::UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
-                             const std::string& strDevice, const std::string& strInterface,
-                             const std::string& strConnection)
-{
-    std::lock_guard lock(m_csDatabase);
-    CDbItem& node = *pNode;
-    if (node.m_bNodeRemoved != 0 && !strTime.empty() && !bRemoved)
-        node.m_strNodeFirstSeen = strTime; // seen again
-    node.m_bNodeRemoved = bRemoved ? 1 : 0;
-    if (ReadDecimal(strTime) > ReadDecimal(node.m_strNodeLastSeen))
-        node.m_strNodeLastSeen = strTime;
-    ReplaceIfGiven(node.m_strNodeIp, strIp);
-    ReplaceIfGiven(node.m_strNodeDevice, strDevice);
-    ReplaceIfGiven(node.m_strNodeIfIndex, strInterface);
-    ReplaceIfGiven(node.m_strNodeConnection, strConnection);
-}
-
-// --- Ageing before a save (marks only) --------------------------------------
-
-// Alerts age when at or past their keep days.
-void CZandrelFrm::AgeAlerts(int64_t now, const CZandrelDoc& doc)
-{
-    const int64_t nKeep = static_cast<int64_t>(doc.m_nAlertsKeepDays) * kSecondsPerDay;
-    if (nKeep == 0)
-        return;
-    for (auto [strKey, pAlert] : *m_pmapAlerts)
-        if (now >= AlertKeySeconds(strKey) + nKeep)
-            pAlert->m_bRemoved = 1;
-}
-
-// --- Start-up housekeeping ---------------------------------------------------
 
 void CZandrelFrm::PurgeDevices()
 {
-    std::lock_guard lock(m_csDatabase);
-    const int64_t now = Now();
-    const int64_t nKeep = static_cast<int64_t>(GetDoc()->m_nDevicesKeepDays) * kSecondsPerDay;
-    DropIf(*m_pmapDevices, [&](const CDbItem& device) {
-        return device.m_bRemoved != 0 || (nKeep != 0 && now >= ReadDecimal(device.m_strLastSeen) + nKeep);
-    });
-}
-
-void CZandrelFrm::PurgeRoutes()
-{
-    std::lock_guard lock(m_csDatabase);
-    DropIf(*m_pmapRoutes, [](const CRouteItem& route) { return route.m_bStale != 0; });
-}
-
-// Drops the ports that are removed or whose device is gone, and indexes the
-// others by their own MAC address (a later port with the same address, an
-// empty one included, takes the key).
-void CZandrelFrm::IndexPorts()
-{
-    std::lock_guard lock(m_csDatabase);
-    m_pmapPortsByMac->clear();
-    DropIf(*m_pmapPorts, [this](const CDbItem& port) {
-        return port.m_bPortRemoved != 0 || m_pmapDevices->Lookup(port.m_strPortDevice) == nullptr;
-    });
-    for (auto [strKey, pPort] : *m_pmapPorts)
-        (*m_pmapPortsByMac)[pPort->m_strPortPhysAddress] = pPort;
+    m_database.PurgeDevices(GetDoc()->m_nDevicesKeepDays);
 }
 
 void CZandrelFrm::PurgeNodes()
 {
-    std::lock_guard lock(m_csDatabase);
-    const int64_t now = Now();
-    const int64_t nKeep = static_cast<int64_t>(GetDoc()->m_nNodesKeepDays) * kSecondsPerDay;
-    DropIf(*m_pmapNodes, [&](CDbItem& node) {
-        if (m_pmapPorts->Lookup(PortKeyOf(node)) == nullptr)
-            Unlocate(node);
-        return node.m_bNodeRemoved != 0 || (nKeep != 0 && now >= ReadDecimal(node.m_strNodeLastSeen) + nKeep);
-    });
+    m_database.PurgeNodes(GetDoc()->m_nNodesKeepDays);
 }
 
 void CZandrelFrm::PurgeAlerts()
 {
-    std::lock_guard lock(m_csAlerts);
-    const int64_t now = Now();
-    const int64_t nKeep = static_cast<int64_t>(GetDoc()->m_nAlertsKeepDays) * kSecondsPerDay;
-    for (auto it = m_pmapAlerts->begin(); it != m_pmapAlerts->end();) {
-        const bool bDrop = it.Value()->m_bRemoved != 0 || (nKeep != 0 && now >= AlertKeySeconds(it.Key()) + nKeep);
-        it = bDrop ? m_pmapAlerts->Erase(it) : std::next(it);
-    }
+    m_alertLog.PurgeAlerts(Now(), GetDoc()->m_nAlertsKeepDays);
 }
 
 void CZandrelFrm::ClearPortHistory(CPortHistoryList* pList)

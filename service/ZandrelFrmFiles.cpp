@@ -168,7 +168,7 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
         case DataContent::Alerts: {
             std::lock_guard lock(m_csAlerts);
             if (bAge)
-                AgeAlerts(Now(), *pDoc);
+                m_alertLog.AgeAlerts(Now(), pDoc->m_nAlertsKeepDays);
             snap.m_alerts.Capture(*m_pmapAlerts);
             break;
         }

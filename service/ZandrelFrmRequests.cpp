@@ -8,7 +8,7 @@
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/SettingsHandoff.h"
 
 #include <algorithm>
@@ -283,7 +283,7 @@ void CZandrelFrm::AddRequestThread(std::unique_ptr<CServiceThread> pThread)
         p->Join();
         return true;
     });
-    pThread->m_pFrm = this;
+    pThread->m_ctx = Context();
     pThread->Start();
     m_arrRequestThreads.push_back(std::move(pThread));
 }

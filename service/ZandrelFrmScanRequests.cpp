@@ -10,10 +10,6 @@ void CZandrelFrm::StartScanNowThread(const std::string& strKey, const std::strin
     (void)strKey; // the device's key and its MAC are one text
     auto pThread = std::make_unique<CScanNowThread>();
     pThread->m_strDevice = strMac;
-    pThread->m_pmapPorts = m_pmapPorts.get();
-    pThread->m_pmapNodes = m_pmapNodes.get();
-    pThread->m_pmapDevices = m_pmapDevices.get();
-    pThread->m_pmapPortsByMac = m_pmapPortsByMac.get();
     AddRequestThread(std::move(pThread));
 }
 
@@ -21,6 +17,5 @@ void CZandrelFrm::StartScanDeviceThread(const std::string& strAddress)
 {
     auto pThread = std::make_unique<CScanDeviceThread>();
     pThread->m_strAddress = strAddress;
-    pThread->m_pmapDevices = m_pmapDevices.get();
     AddRequestThread(std::move(pThread));
 }

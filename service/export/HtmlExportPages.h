@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 #include "service/export/HtmlPage.h"
 
 class CZandrelDoc;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 #include "service/export/HtmlExportPages.h"
 
 class CZandrelDoc;

@@ -6,7 +6,7 @@
 
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/export/HtmlExportPass.h"
 
 std::chrono::milliseconds CScanExportHtml::Period(int nMinutes)

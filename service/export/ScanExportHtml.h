@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "service/ServiceThread.h"
+#include "service/core/ServiceThread.h"
 #include "service/export/HtmlExportPass.h"
 
 class CZandrelDoc;

@@ -4,7 +4,7 @@
 
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/ProbeDatagrams.h"
 
 namespace {

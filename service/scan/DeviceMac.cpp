@@ -1,4 +1,5 @@
 #include "service/scan/DeviceMac.h"
+#include "service/core/ScanHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +10,6 @@
 
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
 #include "service/scan/SnmpTable.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string MacFromAddressTable(CSnmpTable& snmp)
 // A router without the bridge MIB: the MAC of one of its interfaces that is
 // a known device's key, else the address table's, else the one MAC that all
 // its interfaces share.
-std::string MacFromInterfaces(CSnmpTable& snmp, CZandrelFrm* pFrm, const std::string& strObjectId)
+std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::string& strObjectId)
 {
     std::string strCount;
     snmp.Get({kIfNumber}, {&strCount});
@@ -61,8 +61,8 @@ std::string MacFromInterfaces(CSnmpTable& snmp, CZandrelFrm* pFrm, const std::st
                 const std::string strPhys = Upper(row[1]);
                 if (!strPhys.empty() && strPhys != kNoMac) {
                     setPhys.insert(strPhys);
-                    std::lock_guard lock(pFrm->m_csDatabase);
-                    if (pFrm->m_pmapDevices->Lookup(strPhys) != nullptr)
+                    std::lock_guard lock(pHost->Database().m_csDatabase);
+                    if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
                         strMac = strPhys;
                 }
                 return --nRows > 0;
@@ -84,7 +84,7 @@ bool IsAddressTableFamily(const std::string& strObjectId)
         && (strObjectId.size() == 22 || strObjectId[22] < '7');
 }
 
-DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc& doc, CZandrelFrm* pFrm,
+DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc& doc, IScanHost* pHost,
                                 const std::string& strAddress, const std::string& strCommunity,
                                 const std::string& strObjectId, bool bRouter)
 {
@@ -103,7 +103,7 @@ DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc
         }
     }
     if (result.strMac.empty() && bRouter)
-        result.strMac = MacFromInterfaces(snmp, pFrm, strObjectId);
+        result.strMac = MacFromInterfaces(snmp, pHost, strObjectId);
     result.strMac = Upper(result.strMac);
     return result;
 }

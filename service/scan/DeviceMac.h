@@ -10,7 +10,7 @@
 
 class CSnmpRequester;
 class CZandrelDoc;
-class CZandrelFrm;
+class IScanHost;
 
 struct DeviceMacResult {
     std::string strMac;   // upper case; empty when none was found
@@ -18,9 +18,9 @@ struct DeviceMacResult {
 };
 
 // bRouter: the agent is a router, which may be keyed through its interfaces
-// when it has no bridge address and no address-table MAC. pFrm's devices map
+// when it has no bridge address and no address-table MAC. pHost's devices map
 // is read under its database lock.
-DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmp, const CZandrelDoc& doc, CZandrelFrm* pFrm,
+DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmp, const CZandrelDoc& doc, IScanHost* pHost,
                                 const std::string& strAddress, const std::string& strCommunity,
                                 const std::string& strObjectId, bool bRouter);
 

@@ -1,19 +1,19 @@
 #include "service/scan/ManagedSwitches.h"
+#include "service/core/ScanHost.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
 #include "service/scan/DeviceIpList.h"
 
-std::vector<SwitchScanTarget> CollectManagedSwitches(CZandrelFrm& frm, const CZandrelDoc& doc,
+std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
                                                      const CDbMap& mapDevices)
 {
     std::vector<SwitchScanTarget> arrTargets;
     const auto& arrUnmanaged = doc.m_arrUnmanagedDevices;
-    std::lock_guard lock(frm.m_csDatabase);
+    std::lock_guard lock(host.Database().m_csDatabase);
     for (const auto& [strMac, pDevice] : mapDevices) {
         if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
             || !pDevice->m_bActive || pDevice->m_bRemoved)

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 
 class CZandrelDoc;
-class CZandrelFrm;
+class IScanHost;
 
 struct SwitchScanTarget {
     std::string strSysObjectId;
@@ -17,5 +17,5 @@ struct SwitchScanTarget {
     std::string strCommunity;
 };
 
-std::vector<SwitchScanTarget> CollectManagedSwitches(CZandrelFrm& frm, const CZandrelDoc& doc,
+std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
                                                      const CDbMap& mapDevices);

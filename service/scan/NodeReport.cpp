@@ -1,4 +1,5 @@
 #include "service/scan/NodeReport.h"
+#include "service/core/ScanHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +7,6 @@
 #include <mutex>
 
 #include "common/DecimalText.h"
-#include "service/ZandrelFrm.h"
 #include "service/scan/NodeFilters.h"
 
 namespace {
@@ -21,20 +21,20 @@ bool NormaliseMac(std::string& strMac)
 
 } // namespace
 
-void ReportNode(CZandrelFrm& frm, const CZandrelDoc& doc, std::string strMac, const std::string& strIp)
+void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp)
 {
     if (!NormaliseMac(strMac))
         return;
-    const std::string strNow = FormatDecimal(frm.Now());
+    const std::string strNow = FormatDecimal(host.Now());
     const bool bExcluded = IsNodeExcluded(doc, strMac, strIp);
     // The look-up, the decision and the insert happen under one lock, so two
     // scanners reporting the same new node add it once.
-    std::lock_guard lock(frm.m_csDatabase);
-    if (CDbItem* pNode = frm.m_pmapNodes->Lookup(strMac)) {
+    std::lock_guard lock(host.Database().m_csDatabase);
+    if (CDbItem* pNode = host.Database().m_pmapNodes->Lookup(strMac)) {
         if (!bExcluded)
-            frm.UpdateNode(pNode, false, strNow, strIp, {}, {}, {});
+            host.Database().UpdateNode(pNode, false, strNow, strIp, {}, {}, {});
         else if (pNode->m_bNodeRemoved == 0)
-            frm.UpdateNode(pNode, true, {}, {}, {}, {}, {});
+            host.Database().UpdateNode(pNode, true, {}, {}, {}, {}, {});
         return;
     }
     if (bExcluded)
@@ -44,27 +44,27 @@ void ReportNode(CZandrelFrm& frm, const CZandrelDoc& doc, std::string strMac, co
     pNode->m_strNodeMac = strMac;
     pNode->m_strNodeLastSeen = strNow;
     pNode->m_strNodeFirstSeen = strNow;
-    frm.AddNode(strMac, std::move(pNode));
+    host.Database().AddNode(strMac, std::move(pNode));
 }
 
-void ReportNodeLocation(CZandrelFrm& frm, const CZandrelDoc& doc, const std::string& strDevice, std::string strMac,
+void ReportNodeLocation(IScanHost& host, const CZandrelDoc& doc, const std::string& strDevice, std::string strMac,
                         const std::string& strInterface, int64_t nMacsOnPort)
 {
     if (!NormaliseMac(strMac))
         return;
-    const std::string strNow = FormatDecimal(frm.Now());
+    const std::string strNow = FormatDecimal(host.Now());
     const std::string strCount = FormatDecimal(nMacsOnPort);
     const bool bExcluded = IsMacExcluded(doc, strMac);
-    std::lock_guard lock(frm.m_csDatabase);
-    if (CDbItem* pNode = frm.m_pmapNodes->Lookup(strMac)) {
+    std::lock_guard lock(host.Database().m_csDatabase);
+    if (CDbItem* pNode = host.Database().m_pmapNodes->Lookup(strMac)) {
         if (bExcluded) {
             if (pNode->m_bNodeRemoved == 0)
-                frm.UpdateNode(pNode, true, {}, {}, {}, {}, {});
+                host.Database().UpdateNode(pNode, true, {}, {}, {}, {}, {});
         } else if (pNode->m_strNodeDevice.empty() || pNode->m_strNodeDevice == strDevice
                    || nMacsOnPort <= ReadDecimal(pNode->m_strNodeConnection)) {
-            frm.UpdateNode(pNode, false, strNow, {}, strDevice, strInterface, strCount);
+            host.Database().UpdateNode(pNode, false, strNow, {}, strDevice, strInterface, strCount);
         } else {
-            frm.UpdateNode(pNode, false, strNow, {}, {}, {}, {});
+            host.Database().UpdateNode(pNode, false, strNow, {}, {}, {}, {});
         }
         return;
     }
@@ -77,5 +77,5 @@ void ReportNodeLocation(CZandrelFrm& frm, const CZandrelDoc& doc, const std::str
     pNode->m_strNodeFirstSeen = strNow;
     pNode->m_strNodeDevice = strDevice;
     pNode->m_strNodeConnection = strCount;
-    frm.AddNode(strMac, std::move(pNode));
+    host.Database().AddNode(strMac, std::move(pNode));
 }

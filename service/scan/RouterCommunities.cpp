@@ -1,22 +1,22 @@
 #include "service/scan/RouterCommunities.h"
+#include "service/core/ScanHost.h"
 
 #include <mutex>
 
 #include "common/DbItem.h"
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/NodeFilters.h"
 
-std::vector<std::string> BuildRouterCommunities(CZandrelFrm& frm, const CZandrelDoc& doc,
+std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,
                                                 const std::string& strAddress)
 {
     std::vector<std::string> arrCommunities;
     {
-        std::lock_guard lock(frm.m_csDatabase);
-        for (const auto& [strKey, pDevice] : *frm.m_pmapDevices) {
+        std::lock_guard lock(host.Database().m_csDatabase);
+        for (const auto& [strKey, pDevice] : *host.Database().m_pmapDevices) {
             if (pDevice->m_bRemoved != 0)
                 continue;
             for (const std::string& strEntry : SplitIpList(pDevice->m_strIpList))

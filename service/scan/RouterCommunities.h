@@ -9,7 +9,7 @@
 #include <vector>
 
 class CZandrelDoc;
-class CZandrelFrm;
+class IScanHost;
 
-std::vector<std::string> BuildRouterCommunities(CZandrelFrm& frm, const CZandrelDoc& doc,
+std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,
                                                 const std::string& strAddress);

@@ -6,7 +6,6 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
 #include "service/scan/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
 
@@ -57,16 +56,16 @@ void CScanAliasSwitch::Run()
 void CScanAliasSwitch::SetAlias(const std::string& strDevice, const std::string& strIfIndex,
                                 const std::string& strAlias)
 {
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    if (CDbItem* pPort = m_pmapPorts->Lookup(strDevice + "/" + strIfIndex))
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + strIfIndex))
         pPort->m_strPortAlias = strAlias;
 }
 
 void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::string& strAddress,
                                        const std::string& strCommunity, const std::string& strSysObjectId)
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CSnmpColumnWalk snmp(*m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CSnmpColumnWalk snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
     const std::string_view strId = strSysObjectId;
 
     if (IsSlotPortModel(strSysObjectId)) {
@@ -108,13 +107,13 @@ void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::
 void CScanAliasSwitch::ReadPortNames(const std::string& strDevice, const std::string& strAddress,
                                      const std::string& strCommunity, const std::string&)
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CSnmpColumnWalk snmp(*m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CSnmpColumnWalk snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
     snmp.Walk({kIfName}, {}, [&](const SnmpWalkRow& row) {
         if (row.arrValues[0].empty())
             return; // the description from ifDescr stays
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        if (CDbItem* pPort = m_pmapPorts->Lookup(strDevice + "/" + LastArc(row.arrOids[0])))
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + LastArc(row.arrOids[0])))
             pPort->m_strPortDescr = row.arrValues[0];
     });
 }

@@ -5,10 +5,10 @@
 // creates or removes a port.
 #include <string>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
+#include "service/core/ScanHost.h"
 
 class CSnmpRequester;
-class CZandrelFrm;
 
 class CScanAliasSwitch {
 public:
@@ -16,9 +16,7 @@ public:
     std::string m_strAddress;     // the first address of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CZandrelFrm* m_pFrm = nullptr;
-    CDbMap* m_pmapPorts = nullptr; // under the worker's database lock
-    CSnmpRequester* m_pSnmp = nullptr;
+    CScanContext m_ctx; // the host and the query object
 
     void Run();
 

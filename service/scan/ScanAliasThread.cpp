@@ -7,26 +7,25 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanAliasSwitch.h"
 
 void CScanAliasThread::Run()
 {
     RunPasses([this] {
-        if (m_pSnmp)
+        if (m_ctx.m_pSnmp)
             RunPass();
     });
 }
 
 void CScanAliasThread::RunPass()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     if (!pDoc->m_bScanPorts)
         return;
 
-    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(*m_pFrm, *pDoc, *m_pmapDevices);
+    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(m_ctx.Host(), *pDoc, *m_ctx.Devices());
     // One device after another: the next starts when the last has ended.
     for (const SwitchScanTarget& target : arrTargets) {
         if (!CRunState::IsRunning())
@@ -36,9 +35,7 @@ void CScanAliasThread::RunPass()
         worker.m_strAddress = target.strAddress;
         worker.m_strDevice = target.strDevice;
         worker.m_strCommunity = target.strCommunity;
-        worker.m_pFrm = m_pFrm;
-        worker.m_pmapPorts = m_pmapPorts;
-        worker.m_pSnmp = m_pSnmp;
+        worker.m_ctx = m_ctx;
         worker.Run();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -4,16 +4,13 @@
 // CScanAliasSwitch each). It keeps no status group.
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CSnmpRequester;
 
 class CScanAliasThread : public CServiceThread {
 public:
-    CDbMap* m_pmapPorts = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
 
     // One pass with the settings in force.
     void RunPass();

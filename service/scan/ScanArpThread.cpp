@@ -12,8 +12,7 @@
 #include "platform/ArpRequester.h"
 #include "platform/IpAddressTable.h"
 #include "platform/NameLookup.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/NodeReport.h"
 
 namespace {
@@ -90,7 +89,7 @@ void CScanArpThread::ReadArpCache(const CZandrelDoc& doc)
     for (const ArpCacheEntry& entry : arrEntries) {
         if (entry.nType != ArpEntryType::Dynamic && entry.nType != ArpEntryType::Static)
             continue;
-        ReportNode(*m_pFrm, doc, MacText(entry.arrPhysAddress.data(), entry.arrPhysAddress.size()),
+        ReportNode(m_ctx.Host(), doc, MacText(entry.arrPhysAddress.data(), entry.arrPhysAddress.size()),
                    DottedText(entry.nAddress));
     }
 }
@@ -118,7 +117,7 @@ void CScanArpThread::SweepRange(const CZandrelDoc& doc, const std::string& strSt
     m_pArp->Resolve(
         plan.nRequests, [&plan](uint32_t k) { return plan.nStart + 1 + k; },
         [&](uint32_t nAddress, const MacAddress& mac) {
-            ReportNode(*m_pFrm, doc, MacText(mac.data(), mac.size()), DottedText(nAddress));
+            ReportNode(m_ctx.Host(), doc, MacText(mac.data(), mac.size()), DottedText(nAddress));
         },
         [] { return CRunState::IsRunning(); });
 }
@@ -151,7 +150,7 @@ void CScanArpThread::ScanOnce(const CZandrelDoc& doc)
 void CScanArpThread::Run()
 {
     while (CRunState::IsRunning()) {
-        const auto pDoc = m_pFrm->GetDoc();
+        const auto pDoc = m_ctx.Host().GetDoc();
         ScanOnce(*pDoc);
         if (!CRunState::SleepWhileRunning(kPassPause))
             break;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CArpRequester;
 class CZandrelDoc;
@@ -19,9 +19,6 @@ public:
     CScanArpThread();
     ~CScanArpThread() override;
 
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;           // not used
-    CPortsByMacMap* m_pmapPortsByMac = nullptr; // not used
 
     // One pass with the settings given.
     void ScanOnce(const CZandrelDoc& doc);

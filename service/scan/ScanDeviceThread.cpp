@@ -7,9 +7,8 @@
 #include "common/DbItem.h"
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/DeviceMac.h"
 #include "service/scan/NodeFilters.h"
@@ -24,20 +23,12 @@ constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
 void CScanDeviceThread::Run()
 {
     using namespace std::chrono_literals;
-    // A request handed over at start-up runs once the worker has made its
-    // query object and loaded the database.
-    while (m_pSnmp == nullptr) {
-        if (m_pFrm->IsReady())
-            m_pSnmp = m_pFrm->m_pSnmp.get();
-        else if (!CRunState::IsRunning())
-            return;
-        else
-            std::this_thread::sleep_for(100ms);
-    }
-    m_pDoc = m_pFrm->GetDoc();
+    if (!WaitForQueryObject())
+        return;
+    m_pDoc = m_ctx.Host().GetDoc();
 
     const std::string& A = m_strAddress;
-    m_pFrm->SetDeviceScanState(A, false, 0, m_strMac);
+    m_ctx.Host().SetDeviceScanState(A, false, 0, m_strMac);
     using Check = bool (CScanDeviceThread::*)(const std::string&);
     const Check arrChecks[] = {&CScanDeviceThread::FindCommunity, &CScanDeviceThread::FindDeviceMac,
                                &CScanDeviceThread::IsAdmittedAddress, &CScanDeviceThread::IsInDiscoveryScope,
@@ -49,9 +40,9 @@ void CScanDeviceThread::Run()
         nStep = k;
         if (k >= 2)
             std::this_thread::sleep_for(m_pause);
-        m_pFrm->SetDeviceScanState(A, false, k, m_strMac);
+        m_ctx.Host().SetDeviceScanState(A, false, k, m_strMac);
     }
-    m_pFrm->SetDeviceScanState(A, true, nStep, m_strMac);
+    m_ctx.Host().SetDeviceScanState(A, true, nStep, m_strMac);
 }
 
 bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
@@ -59,8 +50,8 @@ bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
     const CZandrelDoc& doc = *m_pDoc;
     std::vector<std::string> arrCommunities;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strKey, pDevice] : *m_pmapDevices) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
             if (pDevice->m_bRemoved != 0)
                 continue;
             for (const auto& strIp : SplitIpList(pDevice->m_strIpList))
@@ -80,7 +71,7 @@ bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
         arrCommunities.emplace_back(kSnmpV3Community);
 
     for (const auto& strCommunity : arrCommunities) {
-        CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
+        CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
         std::string strValue;
         if (snmp.Get({kSysObjectId}, {&strValue})) {
             m_strSysObjectId = strValue;
@@ -95,7 +86,7 @@ bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
 // address are keyed through their interfaces, as discovery does for them.
 bool CScanDeviceThread::FindDeviceMac(const std::string& strAddress)
 {
-    m_strMac = FindDeviceMacOf(*m_pSnmp, *m_pDoc, m_pFrm, strAddress, m_strCommunity, m_strSysObjectId, true).strMac;
+    m_strMac = FindDeviceMacOf(*m_ctx.m_pSnmp, *m_pDoc, &m_ctx.Host(), strAddress, m_strCommunity, m_strSysObjectId, true).strMac;
     return !m_strMac.empty();
 }
 
@@ -114,6 +105,6 @@ bool CScanDeviceThread::IsInDiscoveryScope(const std::string& strAddress)
 
 bool CScanDeviceThread::IsKnownDevice(const std::string&)
 {
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    return m_pmapDevices->Lookup(m_strMac) != nullptr;
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    return m_ctx.Devices()->Lookup(m_strMac) != nullptr;
 }

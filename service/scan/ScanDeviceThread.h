@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CSnmpRequester;
 class CZandrelDoc;
@@ -19,9 +19,7 @@ class CZandrelDoc;
 class CScanDeviceThread : public CServiceThread {
 public:
     std::string m_strAddress;         // the address to check
-    CDbMap* m_pmapDevices = nullptr;  // the worker's devices, under its database lock
     // The query object; when null, the worker's, once the worker is ready.
-    CSnmpRequester* m_pSnmp = nullptr;
     // The pause before reporting each check after the first.
     std::chrono::milliseconds m_pause {1000};
 

@@ -11,8 +11,7 @@
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/NameLookup.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/NodeReport.h"
 #include "service/scan/ScanArpThread.h"
 
@@ -69,7 +68,7 @@ void CScanDhcpThread::ReadDhcpServer(const CZandrelDoc& doc, const std::string& 
         if (client.GetLeasePage(bFirst, nFrom, arrLeases, nLast) != DhcpLeasePage::Leases)
             return;
         for (const DhcpLease& lease : arrLeases)
-            ReportNode(*m_pFrm, doc, CScanArpThread::MacText(lease.arrHardware.data(), lease.arrHardware.size()),
+            ReportNode(m_ctx.Host(), doc, CScanArpThread::MacText(lease.arrHardware.data(), lease.arrHardware.size()),
                        DottedText(lease.nAddress));
         if (!bFirst && nLast <= nFrom)
             return;
@@ -95,7 +94,7 @@ void CScanDhcpThread::ScanOnce(const CZandrelDoc& doc)
 void CScanDhcpThread::Run()
 {
     while (CRunState::IsRunning()) {
-        const auto pDoc = m_pFrm->GetDoc();
+        const auto pDoc = m_ctx.Host().GetDoc();
         ScanOnce(*pDoc);
         if (!CRunState::SleepWhileRunning(kPassPause))
             break;

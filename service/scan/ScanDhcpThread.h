@@ -9,16 +9,13 @@
 #include <string>
 
 #include "platform/DhcpServerClient.h"
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CZandrelDoc;
 
 class CScanDhcpThread : public CServiceThread {
 public:
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;           // not used
-    CPortsByMacMap* m_pmapPortsByMac = nullptr; // not used
 
     // One pass with the settings given.
     void ScanOnce(const CZandrelDoc& doc);

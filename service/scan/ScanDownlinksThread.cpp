@@ -6,8 +6,7 @@
 #include "common/RouteItem.h"
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/DownlinkResolver.h"
 
 namespace {
@@ -27,27 +26,27 @@ void CScanDownlinksThread::Run()
 
 void CScanDownlinksThread::TakeInput(DownlinkInput& input)
 {
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    input.arrDevices.reserve(m_pmapDevices->GetCount());
-    for (const auto& [strKey, p] : *m_pmapDevices)
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    input.arrDevices.reserve(m_ctx.Devices()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Devices())
         input.arrDevices.push_back({strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort,
                                     p->m_strDownlinkPort, p->m_bActive, p->m_bRouter, p->m_bRemoved});
-    input.arrPorts.reserve(m_pmapPorts->GetCount());
-    for (const auto& [strKey, p] : *m_pmapPorts)
+    input.arrPorts.reserve(m_ctx.Ports()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Ports())
         input.arrPorts.push_back({p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType,
                                   p->m_strPortPhysAddress, p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp,
                                   p->m_bPortRemoved});
-    input.arrNodes.reserve(m_pmapNodes->GetCount());
-    for (const auto& [strKey, p] : *m_pmapNodes)
+    input.arrNodes.reserve(m_ctx.Nodes()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Nodes())
         input.arrNodes.push_back({strKey, p->m_strNodeIp, p->m_bNodeRemoved});
-    input.arrRoutes.reserve(m_pmapRoutes->GetCount());
-    for (const auto& [strKey, p] : *m_pmapRoutes)
+    input.arrRoutes.reserve(m_ctx.Routes()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Routes())
         input.arrRoutes.push_back({strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale});
 }
 
 void CScanDownlinksThread::RunPass()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     DownlinkInput input;
     input.arrUnmanagedDevices = pDoc->m_arrUnmanagedDevices;
     input.bPermanentConnections = pDoc->m_bPermanentConnections != 0;
@@ -60,9 +59,9 @@ void CScanDownlinksThread::RunPass()
     const DownlinkResult result = resolver.Resolve();
 
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
         for (const DownlinkWrite& w : result.arrWrites)
-            if (CDbItem* pDevice = m_pmapDevices->Lookup(w.strDevice)) {
+            if (CDbItem* pDevice = m_ctx.Devices()->Lookup(w.strDevice)) {
                 pDevice->m_strUplinkPort = w.strUplinkPort;
                 pDevice->m_strDownlinkPort = w.strDownlinkPort;
             }

@@ -8,17 +8,13 @@
 #include <string>
 #include <unordered_set>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 struct DownlinkInput;
 
 class CScanDownlinksThread : public CServiceThread {
 public:
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapPorts = nullptr;
-    CRouteMap* m_pmapRoutes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
 
     // The pause between devices while a pass resolves.
     std::chrono::milliseconds m_pause {1};

@@ -5,19 +5,15 @@
 // on every pass.
 #include <string>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
+#include "service/core/ScanHost.h"
 
 class CSnmpRequester;
-class CZandrelFrm;
 
 class CScanIpRouter {
 public:
     std::string m_strAddress; // the router's address
-    CZandrelFrm* m_pFrm = nullptr;
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr;
+    CScanContext m_ctx; // the host and the query object
 
     void Run();
 };

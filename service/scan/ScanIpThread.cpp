@@ -15,8 +15,7 @@
 #include "platform/IpAddressTable.h"
 #include "platform/NameLookup.h"
 #include "platform/RouteTable.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/CredentialScope.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/NodeFiles.h"
@@ -65,7 +64,7 @@ CScanIpThread::~CScanIpThread() = default;
 void CScanIpThread::Run()
 {
     while (CRunState::IsRunning()) {
-        if (m_pSnmp)
+        if (m_ctx.m_pSnmp)
             RunOnce();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
@@ -74,25 +73,25 @@ void CScanIpThread::Run()
 
 void CScanIpThread::RunOnce()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CScanStatusBoard& status = m_ctx.Host().ScanStatus();
     if (!pDoc->m_bScanIp) {
-        status.Stopped(ScanGroup::Ip, m_pFrm->Now());
+        status.Stopped(ScanGroup::Ip, m_ctx.Host().Now());
         return;
     }
     const bool bDue = m_strLastRun.empty()
         || (pDoc->m_nNodesScanMinutes != 0
-            && m_pFrm->Now() >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nNodesScanMinutes) * 60);
+            && m_ctx.Host().Now() >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nNodesScanMinutes) * 60);
     if (bDue)
         RunPass();
-    status.Waiting(ScanGroup::Ip, m_pFrm->Now());
+    status.Waiting(ScanGroup::Ip, m_ctx.Host().Now());
 }
 
 void CScanIpThread::RunPass()
 {
-    m_pDoc = m_pFrm->GetDoc();
-    const int64_t nPassStart = m_pFrm->Now();
-    m_pFrm->m_scanStatus.PassStarted(ScanGroup::Ip, nPassStart);
+    m_pDoc = m_ctx.Host().GetDoc();
+    const int64_t nPassStart = m_ctx.Host().Now();
+    m_ctx.Host().ScanStatus().PassStarted(ScanGroup::Ip, nPassStart);
     std::vector<IpAddressEntry> arrLocal;
     ReadIpAddressTable(arrLocal);
     m_pScope = std::make_unique<CCredentialScope>(*m_pDoc, arrLocal);
@@ -120,8 +119,8 @@ void CScanIpThread::RunPass()
         return; // the service stops: an unfinished pass marks nothing stale
 
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strKey, pRoute] : *m_pmapRoutes)
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strKey, pRoute] : *m_ctx.Routes())
             if (!setSeenRoutes.contains(strKey))
                 pRoute->m_bStale = 1;
     }
@@ -132,7 +131,7 @@ void CScanIpThread::RunPass()
 
     m_mapRouters = std::move(mapRouters);
     m_strLastRun = FormatDecimal(nPassStart);
-    m_pFrm->m_scanStatus.PassEnded(ScanGroup::Ip, nPassStart, m_pFrm->Now());
+    m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Ip, nPassStart, m_ctx.Host().Now());
 }
 
 void CScanIpThread::AddForwardingDevices(RouterMap& mapRouters)
@@ -143,8 +142,8 @@ void CScanIpThread::AddForwardingDevices(RouterMap& mapRouters)
     };
     std::vector<Device> arrDevices;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strKey, pDevice] : *m_pmapDevices) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
             const std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
             if (!arrAddresses.empty() && !pDevice->m_strCommunity.empty())
                 arrDevices.push_back({arrAddresses.front(), pDevice->m_strCommunity});
@@ -154,7 +153,7 @@ void CScanIpThread::AddForwardingDevices(RouterMap& mapRouters)
         if (!CRunState::IsRunning())
             return;
         if (!HoldsRouter(mapRouters, device.strAddress)) {
-            CSnmpTable snmp(*m_pSnmp, device.strAddress, device.strCommunity, m_pDoc->m_nSnmpTimeout,
+            CSnmpTable snmp(*m_ctx.m_pSnmp, device.strAddress, device.strCommunity, m_pDoc->m_nSnmpTimeout,
                             m_pDoc->m_nSnmpRetries);
             std::string strForwarding;
             if (snmp.Get({kIpForwarding}, {&strForwarding}) && strForwarding == "1")
@@ -188,10 +187,10 @@ void CScanIpThread::CheckRouter(const std::string& strKey, RouterMap& mapRouters
     const size_t nSlash = strKey.find('/');
     const std::string strAddress = strKey.substr(0, nSlash);
     const bool bSeedRoot = nSlash != std::string::npos && strKey.substr(nSlash + 1) == ROUTER_SEED_ROOT;
-    for (const std::string& strCommunity : BuildRouterCommunities(*m_pFrm, *m_pDoc, strAddress)) {
+    for (const std::string& strCommunity : BuildRouterCommunities(m_ctx.Host(), *m_pDoc, strAddress)) {
         if (!CRunState::IsRunning())
             return;
-        CSnmpColumnWalk walk(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries,
+        CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries,
                              m_pDoc->m_nIpScanRate);
         std::set<std::string> setOwnAddresses;
         const bool bWorked = walk.Walk({kIpAdEntAddr}, {}, [&](const SnmpWalkRow& row) {
@@ -226,10 +225,10 @@ void CScanIpThread::ApplyRoute(const std::string& strAddress, bool bSeedRoot,
 
     const std::string strKey = strAddress + "/" + strDestination;
     setSeenRoutes.insert(strKey);
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    CRouteItem* pRoute = m_pmapRoutes->Lookup(strKey);
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    CRouteItem* pRoute = m_ctx.Routes()->Lookup(strKey);
     if (!pRoute)
-        pRoute = m_pmapRoutes->SetAt(strKey, std::make_unique<CRouteItem>());
+        pRoute = m_ctx.Routes()->SetAt(strKey, std::make_unique<CRouteItem>());
     pRoute->m_strIfIndex = strIfIndex;
     pRoute->m_strNextHop = strNextHop;
     pRoute->m_strType = strType;
@@ -239,8 +238,8 @@ void CScanIpThread::ApplyRoute(const std::string& strAddress, bool bSeedRoot,
 
 void CScanIpThread::MarkRouterDevices(const RouterMap& mapRouters)
 {
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    for (const auto& [strKey, pDevice] : *m_pmapDevices) {
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
         int32_t bRouter = 0;
         for (const std::string& strAddress : SplitIpList(pDevice->m_strIpList))
             if (HoldsRouter(mapRouters, strAddress))
@@ -260,11 +259,7 @@ void CScanIpThread::ReadArpTables(const RouterMap& mapRouters)
             slots.Start([this, strAddress] {
                 CScanIpRouter worker;
                 worker.m_strAddress = strAddress;
-                worker.m_pFrm = m_pFrm;
-                worker.m_pmapNodes = m_pmapNodes;
-                worker.m_pmapDevices = m_pmapDevices;
-                worker.m_pmapPortsByMac = m_pmapPortsByMac;
-                worker.m_pSnmp = m_pSnmp;
+                worker.m_ctx = m_ctx;
                 worker.Run();
             });
         Yield();
@@ -280,7 +275,7 @@ void CScanIpThread::ReadNodeFiles()
                 return;
             if (auto line = ParseNodeFileLine(strLine))
                 if (auto dwAddress = zname::ResolveAddress(line->strTarget))
-                    ReportNode(*m_pFrm, *m_pDoc, line->strMac, zname::FormatIpv4(*dwAddress));
+                    ReportNode(m_ctx.Host(), *m_pDoc, line->strMac, zname::FormatIpv4(*dwAddress));
             Yield();
         });
     }

@@ -17,8 +17,8 @@
 #include <set>
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CCredentialScope;
 class CSnmpRequester;
@@ -29,11 +29,6 @@ public:
     CScanIpThread();
     ~CScanIpThread() override;
 
-    CDbMap* m_pmapNodes = nullptr;
-    CRouteMap* m_pmapRoutes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
     std::string m_strLastRun; // "%ld" start of the last pass; empty before the first
 
     // Router address followed by "/SEED ROOT" or "/STAND ALONE", to empty

@@ -11,9 +11,8 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/ForwardingTable.h"
 #include "service/scan/NodeReport.h"
 #include "service/scan/SnmpColumnWalk.h"
@@ -130,9 +129,9 @@ std::string CScanMacSwitch::MacOfVlanRow(const std::string& strOid)
 void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std::string& strAddress,
                                          const std::string& strCommunity, const std::string& strSysObjectId)
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     auto makeWalk = [&](const std::string& strWalkCommunity) {
-        return CSnmpColumnWalk(*m_pSnmp, strAddress, strWalkCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
+        return CSnmpColumnWalk(*m_ctx.m_pSnmp, strAddress, strWalkCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
                                pDoc->m_nMacScanRate);
     };
 
@@ -252,17 +251,17 @@ void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strD
         std::string strSwitchMacs;
         if (nCount > 0) {
             {
-                std::lock_guard lock(m_pFrm->m_csDatabase);
+                std::lock_guard lock(m_ctx.Db().m_csDatabase);
                 for (const std::string& strMac : port.arrMacs)
-                    if (m_pmapPortsByMac->contains(strMac))
+                    if (m_ctx.PortsByMac()->contains(strMac))
                         strSwitchMacs += (strSwitchMacs.empty() ? "" : "; ") + strMac;
             }
             for (const std::string& strMac : port.arrMacs)
-                ReportNodeLocation(*m_pFrm, doc, strDevice, strMac, port.strIfIndex, nCount);
+                ReportNodeLocation(m_ctx.Host(), doc, strDevice, strMac, port.strIfIndex, nCount);
         }
         {
-            std::lock_guard lock(m_pFrm->m_csDatabase);
-            if (CDbItem* pPort = m_pmapPorts->Lookup(strDevice + "/" + port.strIfIndex)) {
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
+            if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + port.strIfIndex)) {
                 pPort->m_strPortSwitchMacs = strSwitchMacs;
                 pPort->m_strPortMacCount = FormatDecimal(nCount);
             }

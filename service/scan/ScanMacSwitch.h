@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
+#include "service/core/ScanHost.h"
 
 class CForwardingTable;
 class CSnmpColumnWalk;
 class CSnmpRequester;
 class CZandrelDoc;
-class CZandrelFrm;
 
 class CScanMacSwitch {
 public:
@@ -28,12 +28,7 @@ public:
     std::string m_strAddress;     // the first address of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CZandrelFrm* m_pFrm = nullptr;
-    CDbMap* m_pmapNodes = nullptr;              // under the worker's database lock
-    CDbMap* m_pmapPorts = nullptr;              // under the worker's database lock
-    CDbMap* m_pmapDevices = nullptr;            // under the worker's database lock
-    CPortsByMacMap* m_pmapPortsByMac = nullptr; // under the worker's database lock
-    CSnmpRequester* m_pSnmp = nullptr;
+    CScanContext m_ctx; // the host and the query object
 
     void Run() { ScanForwardingTable(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId); }
     void ScanForwardingTable(const std::string& strDevice, const std::string& strAddress,

@@ -9,8 +9,7 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/WorkerSlots.h"
@@ -18,7 +17,7 @@
 void CScanMacThread::Run()
 {
     RunPasses([this] {
-        if (m_pSnmp)
+        if (m_ctx.m_pSnmp)
             RunPass();
     });
 }
@@ -30,32 +29,27 @@ void CScanMacThread::ScanDevice(const MacScanTarget& target)
     worker.m_strAddress = target.strAddress;
     worker.m_strDevice = target.strDevice;
     worker.m_strCommunity = target.strCommunity;
-    worker.m_pFrm = m_pFrm;
-    worker.m_pmapNodes = m_pmapNodes;
-    worker.m_pmapPorts = m_pmapPorts;
-    worker.m_pmapDevices = m_pmapDevices;
-    worker.m_pmapPortsByMac = m_pmapPortsByMac;
-    worker.m_pSnmp = m_pSnmp;
+    worker.m_ctx = m_ctx;
     worker.Run();
 }
 
 void CScanMacThread::RunPass()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CScanStatusBoard& status = m_ctx.Host().ScanStatus();
     if (!pDoc->m_bScanMac) {
-        status.Stopped(ScanGroup::Mac, m_pFrm->Now());
+        status.Stopped(ScanGroup::Mac, m_ctx.Host().Now());
         return;
     }
-    const int64_t nPassStart = m_pFrm->Now();
+    const int64_t nPassStart = m_ctx.Host().Now();
     status.PassStarted(ScanGroup::Mac, nPassStart);
 
     // The managed, active devices, in the map's order.
     std::vector<MacScanTarget> arrTargets;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
         const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
-        for (const auto& [strKey, pDevice] : *m_pmapDevices) {
+        for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
             if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strKey) != arrUnmanaged.end()
                 || pDevice->m_bActive != 1 || pDevice->m_bRemoved != 0)
                 continue;
@@ -74,5 +68,5 @@ void CScanMacThread::RunPass()
         }
         slots.WaitAll();
     }
-    status.PassEnded(ScanGroup::Mac, nPassStart, m_pFrm->Now());
+    status.PassEnded(ScanGroup::Mac, nPassStart, m_ctx.Host().Now());
 }

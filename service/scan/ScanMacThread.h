@@ -5,8 +5,8 @@
 // for all of them.
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CSnmpRequester;
 
@@ -21,11 +21,6 @@ struct MacScanTarget {
 
 class CScanMacThread : public CServiceThread {
 public:
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapPorts = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
 
     // One pass with the settings in force.
     void RunPass();

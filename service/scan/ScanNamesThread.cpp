@@ -3,8 +3,7 @@
 #include "common/PreferredAddress.h"
 #include "common/ZandrelDoc.h"
 #include "platform/NameLookup.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 
 #include <chrono>
 #include <mutex>
@@ -20,10 +19,10 @@ constexpr std::chrono::milliseconds kRecordPause {1};
 // The keys and look-up addresses of a map's records, copied under the
 // database lock; an empty address marks a record that is skipped.
 template <class F>
-std::vector<std::pair<std::string, std::string>> Collect(CZandrelFrm& frm, CDbMap& map, F&& fnAddress)
+std::vector<std::pair<std::string, std::string>> Collect(IScanHost& host, CDbMap& map, F&& fnAddress)
 {
     std::vector<std::pair<std::string, std::string>> arr;
-    std::lock_guard lock(frm.m_csDatabase);
+    std::lock_guard lock(host.Database().m_csDatabase);
     arr.reserve(map.GetCount());
     for (auto [strKey, pItem] : map)
         arr.emplace_back(strKey, fnAddress(*pItem));
@@ -45,8 +44,8 @@ std::string CScanNamesThread::NodeAddress(const std::string& strNodeIp)
 
 void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
 {
-    CZandrelFrm& frm = *m_pFrm;
-    auto arrDevices = Collect(frm, *m_pmapDevices, [&](const CDbItem& d) {
+    IScanHost& host = m_ctx.Host();
+    auto arrDevices = Collect(host, *m_ctx.Devices(), [&](const CDbItem& d) {
         return d.m_bRemoved || d.m_strIpList.empty() ? std::string() : DeviceAddress(d, doc);
     });
     for (const auto& [strKey, strAddress] : arrDevices) {
@@ -54,14 +53,14 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
             return;
         std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
         if (!strName.empty()) {
-            std::lock_guard lock(frm.m_csDatabase);
-            if (CDbItem* pDevice = m_pmapDevices->Lookup(strKey))
+            std::lock_guard lock(host.Database().m_csDatabase);
+            if (CDbItem* pDevice = m_ctx.Devices()->Lookup(strKey))
                 pDevice->m_strName = strName;
         }
         std::this_thread::sleep_for(kRecordPause);
     }
 
-    auto arrNodes = Collect(frm, *m_pmapNodes, [](const CDbItem& n) {
+    auto arrNodes = Collect(host, *m_ctx.Nodes(), [](const CDbItem& n) {
         return n.m_bNodeRemoved || n.m_strNodeIp.empty() ? std::string() : NodeAddress(n.m_strNodeIp);
     });
     for (const auto& [strKey, strAddress] : arrNodes) {
@@ -69,8 +68,8 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
             return;
         std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
         if (!strName.empty()) {
-            std::lock_guard lock(frm.m_csDatabase);
-            if (CDbItem* pNode = m_pmapNodes->Lookup(strKey))
+            std::lock_guard lock(host.Database().m_csDatabase);
+            if (CDbItem* pNode = m_ctx.Nodes()->Lookup(strKey))
                 pNode->m_strNodeName = strName;
         }
         std::this_thread::sleep_for(kRecordPause);
@@ -80,14 +79,14 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
 void CScanNamesThread::Run()
 {
     while (CRunState::IsRunning()) {
-        std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+        std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
         if (!pDoc->m_bScanNames) {
-            m_pFrm->m_scanStatus.Stopped(ScanGroup::Names, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().Stopped(ScanGroup::Names, m_ctx.Host().Now());
         } else {
-            int64_t t0 = m_pFrm->Now();
-            m_pFrm->m_scanStatus.PassStarted(ScanGroup::Names, t0);
+            int64_t t0 = m_ctx.Host().Now();
+            m_ctx.Host().ScanStatus().PassStarted(ScanGroup::Names, t0);
             ScanOnce(*pDoc);
-            m_pFrm->m_scanStatus.PassEnded(ScanGroup::Names, t0, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Names, t0, m_ctx.Host().Now());
         }
         CRunState::SleepWhileRunning(kPassPause);
     }

@@ -5,16 +5,13 @@
 // clears a name found earlier.
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CZandrelDoc;
 
 class CScanNamesThread : public CServiceThread {
 public:
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr; // not used
 
     // One pass over the devices and the nodes.
     void ScanOnce(const CZandrelDoc& doc);

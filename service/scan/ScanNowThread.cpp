@@ -8,8 +8,7 @@
 #include "common/DecimalText.h"
 #include "common/PreferredAddress.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/ScanPortsSwitch.h"
 #include "service/scan/SnmpTable.h"
@@ -29,23 +28,15 @@ std::string CScanNowThread::ChooseAddress(const CZandrelDoc& doc, const std::str
 void CScanNowThread::Run()
 {
     using namespace std::chrono_literals;
-    // A request handed over at start-up runs once the worker has made its
-    // query object and loaded the database.
-    while (m_pSnmp == nullptr) {
-        if (m_pFrm->IsReady())
-            m_pSnmp = m_pFrm->m_pSnmp.get();
-        else if (!CRunState::IsRunning())
-            return;
-        else
-            std::this_thread::sleep_for(100ms);
-    }
-    const auto pDoc = m_pFrm->GetDoc();
+    if (!WaitForQueryObject())
+        return;
+    const auto pDoc = m_ctx.Host().GetDoc();
 
     CDbItem* pDevice = nullptr;
     std::string strIpList, strCommunity, strSysObjectId;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        pDevice = m_pmapDevices->Lookup(m_strDevice);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        pDevice = m_ctx.Devices()->Lookup(m_strDevice);
         if (pDevice) {
             strIpList = pDevice->m_strIpList;
             strCommunity = pDevice->m_strCommunity;
@@ -55,37 +46,37 @@ void CScanNowThread::Run()
 
     bool bAnswered = false;
     if (pDevice) {
-        m_pFrm->SetSwitchScanState(m_strDevice, false, 0);
+        m_ctx.Host().SetSwitchScanState(m_strDevice, false, 0);
         const std::string strAddress = ChooseAddress(*pDoc, m_strDevice, strIpList);
         // The first try waits for no answer beyond what is there already;
         // the next ones wait one and two time-outs.
         for (int t = 0; t < 3 && !bAnswered; ++t) {
-            CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, t * pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries);
+            CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, t * pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries);
             std::string strValue;
             bAnswered = snmp.Get({kSysObjectId}, {&strValue});
         }
         {
-            std::lock_guard lock(m_pFrm->m_csDatabase);
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
             if (bAnswered)
-                pDevice->m_strLastSeen = FormatDecimal(m_pFrm->Now());
+                pDevice->m_strLastSeen = FormatDecimal(m_ctx.Host().Now());
             pDevice->m_bActive = bAnswered ? 1 : 0;
         }
         if (bAnswered)
             ScanSwitch(strAddress, strCommunity, strSysObjectId);
     }
 
-    m_pFrm->SaveDatabase();
-    m_pFrm->SetSwitchScanState(m_strDevice, true, bAnswered ? 0 : -1);
+    m_ctx.Host().SaveDatabase();
+    m_ctx.Host().SetSwitchScanState(m_strDevice, true, bAnswered ? 0 : -1);
 }
 
 void CScanNowThread::ScanSwitch(const std::string& strAddress, const std::string& strCommunity,
                                 const std::string& strSysObjectId)
 {
-    if (m_pFrm->SetSwitchScanState(m_strDevice, false, 1)) {
+    if (m_ctx.Host().SetSwitchScanState(m_strDevice, false, 1)) {
         const std::string strZero = "0";
         {
-            std::lock_guard lock(m_pFrm->m_csDatabase);
-            for (const auto& [strKey, pPort] : *m_pmapPorts) {
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
+            for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
                 if (pPort->m_strPortDevice != m_strDevice)
                     continue;
                 for (std::string* pRate : {&pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate,
@@ -95,28 +86,20 @@ void CScanNowThread::ScanSwitch(const std::string& strAddress, const std::string
             }
         }
         CScanPortsSwitch worker;
-        worker.m_pmapPortsByMac = m_pmapPortsByMac;
-        worker.m_pmapPorts = m_pmapPorts;
         worker.m_strCommunity = strCommunity;
         worker.m_strDevice = m_strDevice;
         worker.m_strAddress = strAddress;
         worker.m_strSysObjectId = strSysObjectId;
-        worker.m_pFrm = m_pFrm;
-        worker.m_pSnmp = m_pSnmp;
+        worker.m_ctx = m_ctx;
         worker.Run();
     }
-    if (m_pFrm->SetSwitchScanState(m_strDevice, false, 2)) {
+    if (m_ctx.Host().SetSwitchScanState(m_strDevice, false, 2)) {
         CScanMacSwitch worker;
-        worker.m_pmapPortsByMac = m_pmapPortsByMac;
-        worker.m_pmapDevices = m_pmapDevices;
-        worker.m_pmapPorts = m_pmapPorts;
-        worker.m_pmapNodes = m_pmapNodes;
         worker.m_strCommunity = strCommunity;
         worker.m_strDevice = m_strDevice;
         worker.m_strAddress = strAddress;
         worker.m_strSysObjectId = strSysObjectId;
-        worker.m_pFrm = m_pFrm;
-        worker.m_pSnmp = m_pSnmp;
+        worker.m_ctx = m_ctx;
         worker.Run();
     }
 }

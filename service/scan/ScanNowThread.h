@@ -7,8 +7,8 @@
 //   (1, 0) done, (1, -1) done: the device is unknown or did not answer.
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CSnmpRequester;
 class CZandrelDoc;
@@ -16,12 +16,7 @@ class CZandrelDoc;
 class CScanNowThread : public CServiceThread {
 public:
     std::string m_strDevice;                   // the device key, its MAC
-    CDbMap* m_pmapPorts = nullptr;             // the worker's maps, under its database lock
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
     // The query object; when null, the worker's, once the worker is ready.
-    CSnmpRequester* m_pSnmp = nullptr;
 
     // The address to ask: with several addresses, the device's preferred
     // one when the settings name one, else the first.

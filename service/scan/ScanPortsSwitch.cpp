@@ -10,9 +10,8 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/PortRates.h"
 
 namespace {
@@ -65,7 +64,7 @@ std::vector<std::string> CScanPortsSwitch::Get(const CZandrelDoc& doc, const std
     std::vector<SnmpQueryEntry> table(arrOids.size());
     for (size_t i = 0; i < arrOids.size(); ++i)
         table[i].SetOid(arrOids[i]);
-    m_pSnmp->Query(SNMP_QUERY_GET, m_strAddress.c_str(), m_strCommunity.c_str(), doc.m_nSnmpTimeout,
+    m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, m_strAddress.c_str(), m_strCommunity.c_str(), doc.m_nSnmpTimeout,
                    doc.m_nSnmpRetries, static_cast<int>(table.size()), 0, table.data());
     std::vector<std::string> arrValues;
     for (size_t i = 0; i < table.size(); ++i)
@@ -91,7 +90,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
 {
     m_strAddress = strAddress;
     m_strCommunity = strCommunity;
-    const int64_t nSteps = GetWalkCount(Get(*m_pFrm->GetDoc(), {kIfNumber})[0], m_strSysObjectId);
+    const int64_t nSteps = GetWalkCount(Get(*m_ctx.Host().GetDoc(), {kIfNumber})[0], m_strSysObjectId);
 
     // Every step asks each column for the row after the last row's index, so
     // that the columns stay on one row; a column without that row gives an
@@ -103,7 +102,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
     bool bComplete = nSteps <= 0;
     m_tRowDue = std::chrono::steady_clock::now();
     for (int64_t nStep = 1; nStep <= nSteps; ++nStep) {
-        const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+        const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
         for (size_t i = 0; i < kColumns.size(); ++i) {
             arrRequests[i] = strIndex.empty() ? kColumns[i] : std::string(kColumns[i]) + "." + strIndex;
             table[i].m_bHexValue = i == kPhysAddressColumn;
@@ -113,7 +112,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
             table[i].SetOid(arrRequests[i]);
             table[i].SetValue("");
         }
-        m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
+        m_ctx.m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
                        pDoc->m_nSnmpRetries, static_cast<int>(kStepEntries), 0, table.data());
 
         bool bAnswered = false;
@@ -166,16 +165,16 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
     // Only a walk that went through to its end tells which ports are gone.
     if (!bComplete || setSeen.empty())
         return;
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    for (const auto& [strKey, pPort] : *m_pmapPorts)
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (const auto& [strKey, pPort] : *m_ctx.Ports())
         if (pPort->m_strPortDevice == strDevice && !setSeen.contains(strKey))
             pPort->m_bPortRemoved = 1;
 }
 
 void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sample)
 {
-    const int64_t now = m_pFrm->Now();
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const int64_t now = m_ctx.Host().Now();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     const std::string& strIfIndex = sample.strIfIndex;
 
     if (NeedsHighSpeed(sample.strSpeed)) {
@@ -198,16 +197,16 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
     const std::string strKey = strDevice + "/" + strIfIndex;
     std::vector<PortAlert> arrAlerts;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        CDbItem* pPort = m_pmapPorts->Lookup(strKey);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        CDbItem* pPort = m_ctx.Ports()->Lookup(strKey);
         if (pPort != nullptr)
             UpdatePortRecord(*pPort, strDevice, sample, *pDoc, now, arrAlerts);
         else
-            pPort = m_pFrm->AddPort(strKey, NewPortRecord(strDevice, sample, now));
-        (*m_pmapPortsByMac)[pPort->m_strPortPhysAddress] = pPort;
+            pPort = m_ctx.Db().AddPort(strKey, NewPortRecord(strDevice, sample, now));
+        (*m_ctx.PortsByMac())[pPort->m_strPortPhysAddress] = pPort;
     }
     // Alerts take the alerts lock and then the database lock: never raised
     // while the database lock is held.
     for (const PortAlert& alert : arrAlerts)
-        m_pFrm->RaiseAlert(alert.nSeverity, alert.strKind, alert.strType, strKey, alert.strBefore, alert.strCurrent);
+        m_ctx.Host().RaiseAlert(alert.nSeverity, alert.strKind, alert.strType, strKey, alert.strBefore, alert.strCurrent);
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 #include "service/scan/PortUpdate.h"
+#include "service/core/ScanHost.h"
 
 class CSnmpRequester;
-class CZandrelFrm;
 class CZandrelDoc;
 
 class CScanPortsSwitch {
@@ -24,10 +24,7 @@ public:
     std::string m_strAddress;     // the address to query: the first of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CZandrelFrm* m_pFrm = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr;
-    CDbMap* m_pmapPorts = nullptr;             // under the worker's database lock
-    CPortsByMacMap* m_pmapPortsByMac = nullptr; // under the worker's database lock
+    CScanContext m_ctx; // the host and the query object
 
     // One poll of the device.
     void Run() { PollInterfaces(m_strDevice, m_strAddress, m_strCommunity); }

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/PortHistory.h"
 #include "service/scan/ScanPortsSwitch.h"
@@ -28,7 +27,7 @@ void Yield()
 void CScanPortsThread::Run()
 {
     RunPasses([this] {
-        if (m_pSnmp != nullptr)
+        if (m_ctx.m_pSnmp != nullptr)
             RunPass();
     });
 }
@@ -36,8 +35,8 @@ void CScanPortsThread::Run()
 void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)
 {
     const std::string strZero = "0";
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    for (const auto& [strKey, pPort] : *m_pmapPorts) {
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
         if (pPort->m_strPortDevice != strDevice)
             continue;
         for (std::string* p : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
@@ -52,32 +51,29 @@ void CScanPortsThread::PollDevice(const PortPollTarget& target)
     CScanPortsSwitch worker;
     worker.m_strAddress = target.strAddress;
     worker.m_strCommunity = target.strCommunity;
-    worker.m_pmapPortsByMac = m_pmapPortsByMac;
     worker.m_strDevice = target.strDevice;
     worker.m_strSysObjectId = target.strSysObjectId;
-    worker.m_pmapPorts = m_pmapPorts;
-    worker.m_pFrm = m_pFrm;
-    worker.m_pSnmp = m_pSnmp;
+    worker.m_ctx = m_ctx;
     worker.Run();
 }
 
 void CScanPortsThread::RunPass()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CScanStatusBoard& status = m_ctx.Host().ScanStatus();
     if (!pDoc->m_bScanPorts) {
-        status.Stopped(ScanGroup::Ports, m_pFrm->Now());
+        status.Stopped(ScanGroup::Ports, m_ctx.Host().Now());
         return;
     }
-    const int64_t nPassStart = m_pFrm->Now();
+    const int64_t nPassStart = m_ctx.Host().Now();
     status.PassStarted(ScanGroup::Ports, nPassStart);
 
     // The devices to poll, and those whose rates are cleared.
     std::vector<PortPollTarget> arrTargets;
     std::vector<std::string> arrSkipped;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (const auto& [strMac, pDevice] : *m_pmapDevices) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strMac, pDevice] : *m_ctx.Devices()) {
             const auto& arrUnmanaged = pDoc->m_arrUnmanagedDevices;
             if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
                 || !pDevice->m_bActive || pDevice->m_bRemoved) {
@@ -104,14 +100,14 @@ void CScanPortsThread::RunPass()
     }
     if (!CRunState::IsRunning())
         return; // an unfinished pass leaves the history as it was
-    status.PassEnded(ScanGroup::Ports, nPassStart, m_pFrm->Now());
+    status.PassEnded(ScanGroup::Ports, nPassStart, m_ctx.Host().Now());
 
-    AgePortHistory(*m_plistPortHistory, m_pFrm->Now(), Yield);
+    AgePortHistory(*m_ctx.PortHistory(), m_ctx.Host().Now(), Yield);
     std::unique_ptr<CMapStringToOb> pSnapshot;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        pSnapshot = TakePortSnapshot(*m_pmapPorts);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        pSnapshot = TakePortSnapshot(*m_ctx.Ports());
     }
-    m_plistPortHistory->AddHead(std::move(pSnapshot));
-    m_pFrm->SavePortHistory();
+    m_ctx.PortHistory()->AddHead(std::move(pSnapshot));
+    m_ctx.Host().SavePortHistory();
 }

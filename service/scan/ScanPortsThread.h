@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CSnmpRequester;
 
@@ -22,11 +22,6 @@ struct PortPollTarget {
 
 class CScanPortsThread : public CServiceThread {
 public:
-    CPortHistoryList* m_plistPortHistory = nullptr;
-    CDbMap* m_pmapPorts = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
-    CSnmpRequester* m_pSnmp = nullptr; // the worker's query object; no passes run without one
 
     // One pass with the settings in force.
     void RunPass();

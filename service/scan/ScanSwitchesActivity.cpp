@@ -7,8 +7,7 @@
 
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/NodeFilters.h"
 
@@ -26,7 +25,7 @@ void CScanSwitchesActivity::Run()
 
 void CScanSwitchesActivity::RunPass()
 {
-    const auto pDoc = m_pFrm->GetDoc();
+    const auto pDoc = m_ctx.Host().GetDoc();
     AddressMap mapPending;
     DeviceMap mapAnswered;
     SelectAddresses(*pDoc, mapPending);
@@ -44,8 +43,8 @@ void CScanSwitchesActivity::RunPass()
 void CScanSwitchesActivity::SelectAddresses(const CZandrelDoc& doc, AddressMap& mapPending)
 {
     const auto& arrUnmanaged = doc.m_arrUnmanagedDevices;
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    for (auto [strKey, pDevice] : *m_pFrm->m_pmapDevices) {
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (auto [strKey, pDevice] : *m_ctx.Devices()) {
         if (pDevice->m_bRemoved != 0
             || std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end())
             continue;
@@ -70,14 +69,14 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
 {
     std::vector<ProbeTarget> arrTargets;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
         for (const auto& [strAddress, pDevice] : mapPending)
             if (!pDevice->m_strCommunity.empty())
                 arrTargets.push_back({strAddress, pDevice->m_strCommunity});
     }
     const auto wait = std::chrono::milliseconds(static_cast<int64_t>(doc.m_nSnmpTimeout) * nRound * 5);
     const auto arrResponders = m_prober.Probe(arrTargets, false, wait);
-    const std::string strNow = FormatDecimal(m_pFrm->Now());
+    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     const bool bUpAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceUp;
     for (const auto& strAddress : arrResponders) {
         auto it = mapPending.find(strAddress);
@@ -87,14 +86,14 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
         std::string strMac;
         bool bWasDown = false;
         {
-            std::lock_guard lock(m_pFrm->m_csDatabase);
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
             strMac = pDevice->m_strMac;
             bWasDown = pDevice->m_bActive == 0;
         }
         if (bUpAlerts && bWasDown)
-            m_pFrm->RaiseAlert(0, "State", "Device State", strMac, "down", "up");
+            m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "down", "up");
         mapAnswered[strMac] = pDevice;
-        m_pFrm->UpdateDeviceAvailability(pDevice, true, strNow, {});
+        m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, {});
         mapPending.erase(it);
     }
 }
@@ -104,16 +103,16 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
 void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending,
                                      const DeviceMap& mapAnswered)
 {
-    const std::string strNow = FormatDecimal(m_pFrm->Now());
+    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     const bool bDownAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceDown;
     for (const auto& [strAddress, pDevice] : mapPending) {
         std::string strMac, strShortened;
         bool bWasUp = false, bKnown = false;
         {
-            std::lock_guard lock(m_pFrm->m_csDatabase);
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
             strMac = pDevice->m_strMac;
             bWasUp = pDevice->m_bActive == 1;
-            bKnown = m_pFrm->m_pmapDevices->Lookup(strMac) == pDevice;
+            bKnown = m_ctx.Devices()->Lookup(strMac) == pDevice;
             if (mapAnswered.count(strMac) != 0) {
                 if (IpListHolds(pDevice->m_strIpList, strAddress))
                     pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);
@@ -121,11 +120,11 @@ void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& m
             }
         }
         if (mapAnswered.count(strMac) != 0) {
-            m_pFrm->UpdateDeviceAvailability(pDevice, true, strNow, strShortened);
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, strShortened);
         } else if (bKnown) {
             if (bDownAlerts && bWasUp)
-                m_pFrm->RaiseAlert(0, "State", "Device State", strMac, "up", "down");
-            m_pFrm->UpdateDeviceAvailability(pDevice, false, {}, {});
+                m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "up", "down");
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, false, {}, {});
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "service/ServiceThread.h"
+#include "service/core/ServiceThread.h"
 #include "service/scan/SwitchProber.h"
 
 class CDbItem;

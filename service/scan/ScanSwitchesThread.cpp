@@ -11,9 +11,8 @@
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
 #include "platform/IpAddressTable.h"
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/CommunityTable.h"
 #include "service/scan/DeviceIpList.h"
 #include "service/scan/DeviceMac.h"
@@ -44,27 +43,27 @@ std::string DottedAddress(uint32_t nAddress)
 void CScanSwitchesThread::Run()
 {
     while (CRunState::IsRunning()) {
-        const int64_t now = m_pFrm->Now();
-        const auto pDoc = m_pFrm->GetDoc();
+        const int64_t now = m_ctx.Host().Now();
+        const auto pDoc = m_ctx.Host().GetDoc();
         // Without the worker's query object no responder can be polled: the
         // first pass waits for it.
-        const bool bDue = m_pSnmp != nullptr && (m_strLastRun.empty()
+        const bool bDue = m_ctx.m_pSnmp != nullptr && (m_strLastRun.empty()
             || (pDoc->m_nDevicesScanMinutes > 0
                 && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60));
         if (bDue)
             RunPass();
         else
-            m_pFrm->m_scanStatus.Waiting(ScanGroup::Devices, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().Waiting(ScanGroup::Devices, m_ctx.Host().Now());
         CRunState::SleepWhileRunning(10000ms);
     }
 }
 
 void CScanSwitchesThread::RunPass()
 {
-    const int64_t nStart = m_pFrm->Now();
-    m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, nStart);
+    const int64_t nStart = m_ctx.Host().Now();
+    m_ctx.Host().ScanStatus().PassStarted(ScanGroup::Devices, nStart);
     m_strLastRun = FormatDecimal(nStart);
-    m_pDoc = m_pFrm->GetDoc();
+    m_pDoc = m_ctx.Host().GetDoc();
     std::vector<IpAddressEntry> arrLocal;
     ReadIpAddressTable(arrLocal);
     m_pScope = std::make_unique<CCredentialScope>(*m_pDoc, arrLocal);
@@ -78,7 +77,7 @@ void CScanSwitchesThread::RunPass()
         ProbeLocalNetworks();
     if (m_pDoc->m_bDevicesFromNetworks)
         ProbeNetworks();
-    m_pFrm->m_scanStatus.PassEnded(ScanGroup::Devices, nStart, m_pFrm->Now());
+    m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Devices, nStart, m_ctx.Host().Now());
 }
 
 // --- Candidates --------------------------------------------------------------
@@ -96,8 +95,8 @@ void CScanSwitchesThread::ProbeKnownDevices()
 {
     std::vector<std::string> arrAddresses;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (auto [strKey, pDevice] : *m_pFrm->m_pmapDevices)
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (auto [strKey, pDevice] : *m_ctx.Devices())
             if (pDevice->m_bRemoved == 0)
                 for (auto& strAddress : SplitIpList(pDevice->m_strIpList))
                     arrAddresses.push_back(std::move(strAddress));
@@ -115,8 +114,8 @@ void CScanSwitchesThread::ProbeRouters()
     for (const auto& strEntry : m_pDoc->m_arrRouters)
         add(strEntry.substr(0, strEntry.find('/')));
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (auto [strKey, pRoute] : *m_pFrm->m_pmapRoutes) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (auto [strKey, pRoute] : *m_ctx.Routes()) {
             if (pRoute->m_bStale != 0)
                 continue;
             add(strKey.substr(0, strKey.find('/')));
@@ -130,8 +129,8 @@ void CScanSwitchesThread::ProbeNodes()
 {
     std::vector<std::string> arrAddresses;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        for (auto [strKey, pNode] : *m_pFrm->m_pmapNodes) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (auto [strKey, pNode] : *m_ctx.Nodes()) {
             if (pNode->m_strNodeIp.empty() || IsNodeUnmanaged(*m_pDoc, pNode->m_strNodeMac, pNode->m_strNodeIp))
                 continue;
             std::string strIp = pNode->m_strNodeIp.substr(0, pNode->m_strNodeIp.find(';'));
@@ -228,12 +227,12 @@ void CScanSwitchesThread::ProbeTargets(const std::vector<Candidate>& arrTargets,
 
 void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std::string& strCommunity)
 {
-    CSnmpTable snmp(*m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
+    CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
 
     std::string strObjectId;
     snmp.Get({kSysObjectId}, {&strObjectId});
 
-    auto key = FindDeviceMacOf(*m_pSnmp, *m_pDoc, m_pFrm, strAddress, strCommunity, strObjectId,
+    auto key = FindDeviceMacOf(*m_ctx.m_pSnmp, *m_pDoc, &m_ctx.Host(), strAddress, strCommunity, strObjectId,
                                IsRouterTarget(strAddress));
     if (key.strMac.empty())
         return;
@@ -247,8 +246,8 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
     snmp.Get(kSystemGroup, arrOut);
 
     if (IsExcludedVendor(*m_pDoc, arrSystem[1])) {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        if (CDbItem* pDevice = m_pFrm->m_pmapDevices->Lookup(strMac))
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        if (CDbItem* pDevice = m_ctx.Devices()->Lookup(strMac))
             pDevice->m_bRemoved = 1;
         return;
     }
@@ -272,7 +271,7 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
 void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::string& strCommunity, bool bSwitch,
                                       std::vector<std::string> arrSystem, std::string strIpList)
 {
-    const std::string strNow = FormatDecimal(m_pFrm->Now());
+    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     auto setSystem = [&](CDbItem& device) {
         std::string* fields[] = {&device.m_strSysDescr, &device.m_strSysObjectId, &device.m_strSysUpTime,
                                  &device.m_strSysContact, &device.m_strSysName, &device.m_strSysLocation};
@@ -283,8 +282,8 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
     bool bUpAlert = false, bDiscoverAlert = false;
     const bool bAlerts = m_pDoc->m_bAlertsScan != 0;
     {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        if (CDbItem* pDevice = m_pFrm->m_pmapDevices->Lookup(strMac)) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        if (CDbItem* pDevice = m_ctx.Devices()->Lookup(strMac)) {
             bUpAlert = bAlerts && m_pDoc->m_bAlertDeviceUp && pDevice->m_bActive == 0;
             auto arrAddresses = SplitIpList(strIpList);
             if (arrAddresses.size() > 1) {
@@ -318,22 +317,22 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
             pNew->m_strCommunity = strCommunity;
             pNew->m_bSwitch = bSwitch ? 1 : 0;
             setSystem(*pNew);
-            m_pFrm->AddDevice(strMac, std::move(pNew));
+            m_ctx.Db().AddDevice(strMac, std::move(pNew));
             bDiscoverAlert = bAlerts && m_pDoc->m_bAlertDeviceDiscover;
         }
     }
     // Alerts take m_csAlerts, which is never taken while m_csDatabase is held.
     if (bUpAlert)
-        m_pFrm->RaiseAlert(0, "State", "Device State", strMac, "down", "up");
+        m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "down", "up");
     if (bDiscoverAlert)
-        m_pFrm->RaiseAlert(0, "State", "Device Discover", strMac, "", "");
+        m_ctx.Host().RaiseAlert(0, "State", "Device Discover", strMac, "", "");
 }
 
 // An address belongs to the device that answered on it last.
 void CScanSwitchesThread::ReleaseAddress(const std::string& strMac, const std::string& strAddress)
 {
-    std::lock_guard lock(m_pFrm->m_csDatabase);
-    for (auto [strKey, pDevice] : *m_pFrm->m_pmapDevices) {
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (auto [strKey, pDevice] : *m_ctx.Devices()) {
         if (strKey == strMac || !IpListHolds(pDevice->m_strIpList, strAddress))
             continue;
         pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "service/ServiceThread.h"
+#include "service/core/ServiceThread.h"
 #include "service/scan/CredentialScope.h"
 #include "service/scan/SwitchProber.h"
 
@@ -20,7 +20,6 @@ class CZandrelDoc;
 
 class CScanSwitchesThread : public CServiceThread {
 public:
-    CSnmpRequester* m_pSnmp = nullptr;            // the worker's query object; no pass runs without one
     std::string m_strLastRun;                     // "%ld" start of the last pass; empty before the first
     std::vector<std::string> m_listRouterTargets; // the router addresses of the last router step
 

@@ -6,8 +6,7 @@
 #include "platform/RouteTable.h"
 #include "platform/TcpProbe.h"
 #include "platform/WsDiscovery.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 
 #include <arpa/inet.h>
 #include <mutex>
@@ -109,14 +108,14 @@ void CScanTypesThread::FindRouters(const std::vector<std::string>& arrNodeIps, s
 
 void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
 {
-    CZandrelFrm& frm = *m_pFrm;
+    IScanHost& host = m_ctx.Host();
     // Keys and addresses of the eligible nodes.
     std::vector<std::pair<std::string, std::string>> arrNodes;
     {
-        std::lock_guard lock(frm.m_csDatabase);
-        for (auto [strKey, pNode] : *m_pmapNodes) {
-            if (!pNode->m_bNodeRemoved && !pNode->m_strNodeIp.empty() && !m_pmapDevices->Lookup(pNode->m_strNodeMac)
-                && !m_pmapPortsByMac->count(pNode->m_strNodeMac))
+        std::lock_guard lock(host.Database().m_csDatabase);
+        for (auto [strKey, pNode] : *m_ctx.Nodes()) {
+            if (!pNode->m_bNodeRemoved && !pNode->m_strNodeIp.empty() && !m_ctx.Devices()->Lookup(pNode->m_strNodeMac)
+                && !m_ctx.PortsByMac()->count(pNode->m_strNodeMac))
                 arrNodes.emplace_back(strKey, pNode->m_strNodeIp);
         }
     }
@@ -155,8 +154,8 @@ void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
 
     for (size_t i = 0; i < arrNodes.size(); ++i) {
         if (arrTypes[i]) {
-            std::lock_guard lock(frm.m_csDatabase);
-            CDbItem* pNode = m_pmapNodes->Lookup(arrNodes[i].first);
+            std::lock_guard lock(host.Database().m_csDatabase);
+            CDbItem* pNode = m_ctx.Nodes()->Lookup(arrNodes[i].first);
             if (pNode && pNode->m_strNodeType != *arrTypes[i])
                 pNode->m_strNodeType = *arrTypes[i];
         }
@@ -167,14 +166,14 @@ void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
 void CScanTypesThread::Run()
 {
     while (CRunState::IsRunning()) {
-        std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+        std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
         if (!pDoc->m_bScanTypes) {
-            m_pFrm->m_scanStatus.Stopped(ScanGroup::Types, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().Stopped(ScanGroup::Types, m_ctx.Host().Now());
         } else {
-            int64_t t0 = m_pFrm->Now();
-            m_pFrm->m_scanStatus.PassStarted(ScanGroup::Types, t0);
+            int64_t t0 = m_ctx.Host().Now();
+            m_ctx.Host().ScanStatus().PassStarted(ScanGroup::Types, t0);
             ScanOnce(*pDoc);
-            m_pFrm->m_scanStatus.PassEnded(ScanGroup::Types, t0, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Types, t0, m_ctx.Host().Now());
         }
         CRunState::SleepWhileRunning(kPassPause);
     }

@@ -2,8 +2,7 @@
 
 #include "common/GlobMatch.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 
 #include <chrono>
 #include <mutex>
@@ -49,7 +48,7 @@ std::string CScanUsersThread::GetLoggedOnUsers(const zsmb::CSambaUsers& asker, c
 
 void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
 {
-    CZandrelFrm& frm = *m_pFrm;
+    IScanHost& host = m_ctx.Host();
     std::optional<zsmb::SambaAccount> account;
     if (!doc.m_strUsersScanUser.empty() && !doc.m_strUsersScanDomain.empty() && !doc.m_strUsersScanPassword.empty())
         account = zsmb::SambaAccount {doc.m_strUsersScanUser, doc.m_strUsersScanDomain, doc.m_strUsersScanPassword};
@@ -63,11 +62,11 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
     // Keys and names of the nodes to ask; an empty name marks one skipped.
     std::vector<std::pair<std::string, std::string>> arrNodes;
     {
-        std::lock_guard lock(frm.m_csDatabase);
-        arrNodes.reserve(m_pmapNodes->GetCount());
-        for (auto [strKey, pNode] : *m_pmapNodes) {
+        std::lock_guard lock(host.Database().m_csDatabase);
+        arrNodes.reserve(m_ctx.Nodes()->GetCount());
+        for (auto [strKey, pNode] : *m_ctx.Nodes()) {
             bool bAsk = !pNode->m_bNodeRemoved && !pNode->m_strNodeName.empty()
-                && !m_pmapDevices->Lookup(pNode->m_strNodeMac) && !m_pmapPortsByMac->count(pNode->m_strNodeMac);
+                && !m_ctx.Devices()->Lookup(pNode->m_strNodeMac) && !m_ctx.PortsByMac()->count(pNode->m_strNodeMac);
             arrNodes.emplace_back(strKey, bAsk ? pNode->m_strNodeName : std::string());
         }
     }
@@ -76,8 +75,8 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
             return;
         if (!strHost.empty()) {
             std::string strUsers = GetLoggedOnUsers(asker, strHost, doc.m_arrUsersExclude);
-            std::lock_guard lock(frm.m_csDatabase);
-            CDbItem* pNode = m_pmapNodes->Lookup(strKey);
+            std::lock_guard lock(host.Database().m_csDatabase);
+            CDbItem* pNode = m_ctx.Nodes()->Lookup(strKey);
             if (pNode && pNode->m_strNodeUsers != strUsers)
                 pNode->m_strNodeUsers = strUsers;
         }
@@ -88,14 +87,14 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
 void CScanUsersThread::Run()
 {
     while (CRunState::IsRunning()) {
-        std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+        std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
         if (!pDoc->m_bScanUsers) {
-            m_pFrm->m_scanStatus.Stopped(ScanGroup::Users, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().Stopped(ScanGroup::Users, m_ctx.Host().Now());
         } else {
-            int64_t t0 = m_pFrm->Now();
-            m_pFrm->m_scanStatus.PassStarted(ScanGroup::Users, t0);
+            int64_t t0 = m_ctx.Host().Now();
+            m_ctx.Host().ScanStatus().PassStarted(ScanGroup::Users, t0);
             ScanOnce(*pDoc);
-            m_pFrm->m_scanStatus.PassEnded(ScanGroup::Users, t0, m_pFrm->Now());
+            m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Users, t0, m_ctx.Host().Now());
         }
         CRunState::SleepWhileRunning(kPassPause);
     }

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "platform/SambaUsers.h"
-#include "service/Collections.h"
-#include "service/ServiceThread.h"
+#include "service/core/Collections.h"
+#include "service/core/ServiceThread.h"
 
 class CZandrelDoc;
 
 class CScanUsersThread : public CServiceThread {
 public:
-    CDbMap* m_pmapNodes = nullptr;
-    CDbMap* m_pmapDevices = nullptr;
-    CPortsByMacMap* m_pmapPortsByMac = nullptr;
 
     // One pass over the nodes.
     void ScanOnce(const CZandrelDoc& doc);

@@ -7,8 +7,7 @@
 #include "common/DecimalText.h"
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
 
@@ -110,14 +109,14 @@ void CScanVlansSwitch::ReadVariants(const std::string& strAddress, const std::st
     // would go out as an SNMPv1 community that the device does not know.
     if (strCommunity.empty() || strCommunity == kSnmpV3Community)
         return;
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     std::vector<const char*> arrColumns;
     if (strSysObjectId.starts_with("1.3.6.1.4.1.9") || strSysObjectId.starts_with("1.3.6.1.4.1.11.2.3.7"))
         arrColumns = {kVlanOfPortColumn, kVlanOfModulePortColumn};
     else if (strSysObjectId.starts_with("1.3.6.1.4.1.43"))
         arrColumns = {kVlanOfStackPortColumn};
     for (const char* pszColumn : arrColumns) {
-        CSnmpColumnWalk walk(*m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+        CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
         walk.Walk({pszColumn}, {}, [&](const SnmpWalkRow& row) {
             const std::string& strVlan = row.arrValues[0];
             if (CSnmpColumnWalk::IndexOf(row.arrOids[0], pszColumn).empty() || !IsPositive(strVlan))
@@ -132,7 +131,7 @@ void CScanVlansSwitch::ReadVariants(const std::string& strAddress, const std::st
 void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::string& strAddress,
                                      const std::string& strCommunity, const std::string& strSysObjectId)
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     TextMap mapVariants;   // community text -> its VLAN ("" for the plain community)
     TextMap mapMembership; // port number -> VLAN numbers, each followed by ";"
     TextMap mapPortIndex;  // port number -> ifIndex
@@ -143,7 +142,7 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
         if (strVariant.empty())
             continue; // no community: the device is not read
         const std::string strVlan = *pstrVlan;
-        CSnmpColumnWalk walk(*m_pSnmp, strAddress, strVariant, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+        CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strVariant, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
         if (IsSlotPortModel(strSysObjectId)) {
             walk.Walk({kSlotColumn, kSlotPortColumn}, {}, [&](const SnmpWalkRow& row) {
                 const std::string& x = row.arrValues[0];
@@ -154,7 +153,7 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
                 mapPortIndex.SetAt(strPort, std::make_unique<std::string>(strPort));
                 SnmpQueryEntry entry;
                 entry.SetOid(kSlotPortVlan + x + "." + y);
-                if (m_pSnmp->Query(SNMP_QUERY_GET, strAddress.c_str(), strVariant.c_str(), pDoc->m_nSnmpTimeout,
+                if (m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, strAddress.c_str(), strVariant.c_str(), pDoc->m_nSnmpTimeout,
                                    pDoc->m_nSnmpRetries, 1, 0, &entry)
                     && IsPositive(entry.m_szValue))
                     AddMembership(mapMembership, strPort, entry.m_szValue);
@@ -194,8 +193,8 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
         if (!pMembership)
             continue;
         const std::string strVlans = FormatVlans(*pMembership, pDoc->m_arrVlanNames);
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        CDbItem* pPort = m_pmapPorts->Lookup(strDevice + "/" + *pstrIfIndex);
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + *pstrIfIndex);
         if (pPort && pPort->m_strPortVlans != strVlans)
             pPort->m_strPortVlans = strVlans;
     }

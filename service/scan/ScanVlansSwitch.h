@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/ObMap.h"
-#include "service/Collections.h"
+#include "service/core/Collections.h"
+#include "service/core/ScanHost.h"
 
 class CSnmpRequester;
-class CZandrelFrm;
 
 class CScanVlansSwitch {
 public:
@@ -19,9 +19,7 @@ public:
     std::string m_strAddress;     // the first address of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CZandrelFrm* m_pFrm = nullptr;
-    CDbMap* m_pmapPorts = nullptr; // under the worker's database lock
-    CSnmpRequester* m_pSnmp = nullptr;
+    CScanContext m_ctx; // the host and the query object
 
     void Run() { ReadPortVlans(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId); }
     void ReadPortVlans(const std::string& strDevice, const std::string& strAddress, const std::string& strCommunity,

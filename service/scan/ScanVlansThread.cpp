@@ -7,31 +7,30 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/core/RunState.h"
 #include "service/scan/ManagedSwitches.h"
 #include "service/scan/ScanVlansSwitch.h"
 
 void CScanVlansThread::Run()
 {
     RunPasses([this] {
-        if (m_pSnmp)
+        if (m_ctx.m_pSnmp)
             RunPass();
     });
 }
 
 void CScanVlansThread::RunPass()
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pFrm->GetDoc();
-    CScanStatusBoard& status = m_pFrm->m_scanStatus;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CScanStatusBoard& status = m_ctx.Host().ScanStatus();
     if (!pDoc->m_bScanVlans) {
-        status.Stopped(ScanGroup::Vlans, m_pFrm->Now());
+        status.Stopped(ScanGroup::Vlans, m_ctx.Host().Now());
         return;
     }
-    const int64_t nPassStart = m_pFrm->Now();
+    const int64_t nPassStart = m_ctx.Host().Now();
     status.PassStarted(ScanGroup::Vlans, nPassStart);
 
-    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(*m_pFrm, *pDoc, *m_pmapDevices);
+    const std::vector<SwitchScanTarget> arrTargets = CollectManagedSwitches(m_ctx.Host(), *pDoc, *m_ctx.Devices());
     // One device after another: the next starts when the last has ended.
     for (const SwitchScanTarget& target : arrTargets) {
         if (!CRunState::IsRunning())
@@ -41,11 +40,9 @@ void CScanVlansThread::RunPass()
         worker.m_strAddress = target.strAddress;
         worker.m_strDevice = target.strDevice;
         worker.m_strCommunity = target.strCommunity;
-        worker.m_pFrm = m_pFrm;
-        worker.m_pmapPorts = m_pmapPorts;
-        worker.m_pSnmp = m_pSnmp;
+        worker.m_ctx = m_ctx;
         worker.Run();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    status.PassEnded(ScanGroup::Vlans, nPassStart, m_pFrm->Now());
+    status.PassEnded(ScanGroup::Vlans, nPassStart, m_ctx.Host().Now());
 }

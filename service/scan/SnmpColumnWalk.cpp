@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 
 CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity,
                                  int nTimeout, int nRetries, int nRate)

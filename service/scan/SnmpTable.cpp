@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
                        int nRetries)

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "platform/EventLog.h"
-#include "service/RunState.h"
-#include "service/SnmpRequester.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
 #include "service/scan/ProbeBatch.h"
 #include "service/scan/ScanSwitchesResponse.h"
 

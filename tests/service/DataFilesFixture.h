@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ZandrelFrm.h"
 
 class DataFilesFixture : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControlProtocol.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ServiceHost.h"
 #include "service/ZandrelFrm.h"
 #include "tests/support/TempFolder.h"

@@ -24,10 +24,7 @@ namespace {
 template <class T>
 void Wire(T& thread, CZandrelFrm& frm)
 {
-    thread.m_pFrm = &frm;
-    thread.m_pmapNodes = frm.m_pmapNodes.get();
-    thread.m_pmapDevices = frm.m_pmapDevices.get();
-    thread.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    thread.m_ctx.m_pHost = &frm;
 }
 
 template <class F>

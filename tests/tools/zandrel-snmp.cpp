@@ -14,7 +14,7 @@
 //   -s DIR          folder of the SNMPv3 boot counter (default: the state folder)
 // Exit status: 0 answered, 1 no answer, 2 usage.
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 
 #include <algorithm>
 #include <charconv>

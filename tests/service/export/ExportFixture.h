@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ZandrelDoc.h"
-#include "service/Collections.h"
+#include "service/core/Collections.h"
 
 // Dates are written in UTC with the plain formats; set before the first
 // date text is made.

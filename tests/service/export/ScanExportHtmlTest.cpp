@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ExportFixture.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/export/ScanExportHtml.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanVlansThread.h"
@@ -88,10 +88,8 @@ protected:
 TEST_F(AliasVlansLab, AliasesAndNamesByMake)
 {
     CScanAliasThread thread;
-    thread.m_pFrm = &m_frm;
-    thread.m_pmapPorts = m_frm.m_pmapPorts.get();
-    thread.m_pmapDevices = m_frm.m_pmapDevices.get();
-    thread.m_pSnmp = m_pSnmp.get();
+    thread.m_ctx.m_pHost = &m_frm;
+    thread.m_ctx.m_pSnmp = m_pSnmp.get();
     thread.RunPass();
 
     struct Expect {
@@ -137,10 +135,8 @@ TEST_F(AliasVlansLab, AliasesAndNamesByMake)
 TEST_F(AliasVlansLab, VlansByMakeWithNames)
 {
     CScanVlansThread thread;
-    thread.m_pFrm = &m_frm;
-    thread.m_pmapPorts = m_frm.m_pmapPorts.get();
-    thread.m_pmapDevices = m_frm.m_pmapDevices.get();
-    thread.m_pSnmp = m_pSnmp.get();
+    thread.m_ctx.m_pHost = &m_frm;
+    thread.m_ctx.m_pSnmp = m_pSnmp.get();
     thread.RunPass();
 
     struct Expect {

@@ -72,9 +72,7 @@ TEST(VlanScanner, StoppedWhileSwitchedOffSinceTheFirstPassOff)
     doc.m_bScanVlans = 0;
     frm.SetDoc(std::make_shared<const CZandrelDoc>(doc));
     CScanVlansThread thread;
-    thread.m_pFrm = &frm;
-    thread.m_pmapPorts = frm.m_pmapPorts.get();
-    thread.m_pmapDevices = frm.m_pmapDevices.get();
+    thread.m_ctx.m_pHost = &frm;
     thread.RunPass();
     now = 2000;
     thread.RunPass();

@@ -14,7 +14,7 @@
 #include "common/AlertItem.h"
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanSwitchesActivity.h"
 #include "service/scan/ScanSwitchesThread.h"
@@ -97,9 +97,9 @@ protected:
         m_doc.m_bAlertDeviceDown = 1;
         m_frm.SetDoc(std::make_shared<const CZandrelDoc>(m_doc));
         m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_strDir);
-        m_discovery.m_pFrm = &m_frm;
-        m_discovery.m_pSnmp = m_pSnmp.get();
-        m_activity.m_pFrm = &m_frm;
+        m_discovery.m_ctx.m_pHost = &m_frm;
+        m_discovery.m_ctx.m_pSnmp = m_pSnmp.get();
+        m_activity.m_ctx.m_pHost = &m_frm;
     }
 
     void TearDown() override

@@ -105,7 +105,7 @@ TEST(DiscoveryScope, CredentialsStayInScope)
         frm.m_pmapRoutes->SetAt("127.0.9.1/10.20.0.0", std::move(pRoute));
 
         CScanSwitchesThread discovery;
-        discovery.m_pFrm = &frm;
+        discovery.m_ctx.m_pHost = &frm;
         discovery.m_prober.m_nAgentPort = static_cast<uint16_t>(agent.m_nPort);
         discovery.RunPass();
         std::vector<std::string> arrReceived = agent.Communities();

@@ -308,11 +308,7 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
         frm.AddPort(in.strDevice + "/" + in.strIfIndex, std::move(p));
     }
     CScanDownlinksThread thread;
-    thread.m_pFrm = &frm;
-    thread.m_pmapNodes = frm.m_pmapNodes.get();
-    thread.m_pmapPorts = frm.m_pmapPorts.get();
-    thread.m_pmapRoutes = frm.m_pmapRoutes.get();
-    thread.m_pmapDevices = frm.m_pmapDevices.get();
+    thread.m_ctx.m_pHost = &frm;
     thread.m_pause = std::chrono::milliseconds(0);
     testing::internal::CaptureStdout();
     thread.RunPass();

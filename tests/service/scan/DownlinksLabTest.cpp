@@ -15,7 +15,7 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanDownlinksThread.h"
 #include "service/scan/ScanIpThread.h"
@@ -63,22 +63,14 @@ protected:
 TEST_F(DownlinksLab, EveryDeviceLinkedAsWiredAfterOnePass)
 {
     CScanPortsThread ports;
-    ports.m_pFrm = &m_frm;
-    ports.m_plistPortHistory = m_frm.m_plistPortHistory.get();
-    ports.m_pmapPorts = m_frm.m_pmapPorts.get();
-    ports.m_pmapDevices = m_frm.m_pmapDevices.get();
-    ports.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-    ports.m_pSnmp = m_pSnmp.get();
+    ports.m_ctx.m_pHost = &m_frm;
+    ports.m_ctx.m_pSnmp = m_pSnmp.get();
     ports.RunPass();
     ASSERT_EQ(m_frm.m_pmapPorts->GetCount(), 4u * 4 + 2 * 2);
 
     CScanMacThread mac;
-    mac.m_pFrm = &m_frm;
-    mac.m_pmapNodes = m_frm.m_pmapNodes.get();
-    mac.m_pmapPorts = m_frm.m_pmapPorts.get();
-    mac.m_pmapDevices = m_frm.m_pmapDevices.get();
-    mac.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-    mac.m_pSnmp = m_pSnmp.get();
+    mac.m_ctx.m_pHost = &m_frm;
+    mac.m_ctx.m_pSnmp = m_pSnmp.get();
     mac.RunPass();
     // Switch 2 learnt switch 1's port and bridge addresses and router 1's
     // interface on its port 1.
@@ -87,21 +79,13 @@ TEST_F(DownlinksLab, EveryDeviceLinkedAsWiredAfterOnePass)
     EXPECT_EQ(pUp2->m_strPortMacCount, "3");
 
     CScanIpThread ip;
-    ip.m_pFrm = &m_frm;
-    ip.m_pmapNodes = m_frm.m_pmapNodes.get();
-    ip.m_pmapRoutes = m_frm.m_pmapRoutes.get();
-    ip.m_pmapDevices = m_frm.m_pmapDevices.get();
-    ip.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-    ip.m_pSnmp = m_pSnmp.get();
+    ip.m_ctx.m_pHost = &m_frm;
+    ip.m_ctx.m_pSnmp = m_pSnmp.get();
     ip.RunPass();
     EXPECT_NE(m_frm.m_pmapRoutes->Lookup("10.77.14.2/0.0.0.0"), nullptr);
 
     CScanDownlinksThread downlinks;
-    downlinks.m_pFrm = &m_frm;
-    downlinks.m_pmapNodes = m_frm.m_pmapNodes.get();
-    downlinks.m_pmapPorts = m_frm.m_pmapPorts.get();
-    downlinks.m_pmapRoutes = m_frm.m_pmapRoutes.get();
-    downlinks.m_pmapDevices = m_frm.m_pmapDevices.get();
+    downlinks.m_ctx.m_pHost = &m_frm;
     downlinks.RunPass();
 
     const struct {

@@ -62,10 +62,7 @@ TEST(ScanNames, NamesFoundAreStoredAndNeverCleared)
     CDbItem* pDev = frm.AddDevice("0000000000AA", std::move(pDevice));
 
     CScanNamesThread names;
-    names.m_pFrm = &frm;
-    names.m_pmapNodes = frm.m_pmapNodes.get();
-    names.m_pmapDevices = frm.m_pmapDevices.get();
-    names.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    names.m_ctx.m_pHost = &frm;
     names.ScanOnce(CZandrelDoc());
     EXPECT_EQ(pFound->m_strNodeName, "localhost");
     EXPECT_EQ(pSilent->m_strNodeName, "earlier.lab");
@@ -111,10 +108,7 @@ TEST(ScanUsers, NetworkEquipmentIsNeverAskedAndSilentHostsEmptyTheList)
     pUnnamed->m_strNodeUsers = "old@CORP";
 
     CScanUsersThread users;
-    users.m_pFrm = &frm;
-    users.m_pmapNodes = frm.m_pmapNodes.get();
-    users.m_pmapDevices = frm.m_pmapDevices.get();
-    users.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    users.m_ctx.m_pHost = &frm;
     users.ScanOnce(CZandrelDoc());
     EXPECT_EQ(pSwitchPort->m_strNodeUsers, "old@CORP");
     EXPECT_EQ(pHost->m_strNodeUsers, "");

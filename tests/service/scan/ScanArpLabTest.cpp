@@ -13,7 +13,7 @@
 
 #include "common/IpToNumber.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ZandrelFrm.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/RunCommand.h"
@@ -76,10 +76,7 @@ protected:
     {
         CZandrelFrm frm;
         CScanArpThread scanner;
-        scanner.m_pFrm = &frm;
-        scanner.m_pmapNodes = frm.m_pmapNodes.get();
-        scanner.m_pmapDevices = frm.m_pmapDevices.get();
-        scanner.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+        scanner.m_ctx.m_pHost = &frm;
         scanner.m_nArpWindow = 128; // the lab's silent addresses, quickly
         scanner.ScanOnce(doc);
         std::map<std::string, std::string> mapNodes;

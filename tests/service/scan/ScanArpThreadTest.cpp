@@ -13,7 +13,7 @@
 
 #include "common/IpToNumber.h"
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ZandrelFrm.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "common/ZandrelDoc.h"
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 #include "service/ZandrelFrm.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/RunCommand.h"
@@ -83,10 +83,7 @@ std::map<std::string, std::string> Pass(const CZandrelDoc& doc)
     CRunState::Reset();
     CZandrelFrm frm;
     CScanDhcpThread scanner;
-    scanner.m_pFrm = &frm;
-    scanner.m_pmapNodes = frm.m_pmapNodes.get();
-    scanner.m_pmapDevices = frm.m_pmapDevices.get();
-    scanner.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    scanner.m_ctx.m_pHost = &frm;
     scanner.ScanOnce(doc);
     std::map<std::string, std::string> mapNodes;
     for (auto [strKey, pNode] : *frm.m_pmapNodes)
@@ -231,8 +228,7 @@ TEST(ScanDhcpStop, StopCutsAServerThatNeverAnswersShort)
     const auto start = std::chrono::steady_clock::now();
     CZandrelFrm frm;
     CScanDhcpThread scanner;
-    scanner.m_pFrm = &frm;
-    scanner.m_pmapNodes = frm.m_pmapNodes.get();
+    scanner.m_ctx.m_pHost = &frm;
     scanner.ScanOnce(doc);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     stopper.join();

@@ -17,7 +17,7 @@
 #include "common/DbItem.h"
 #include "common/RouteItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanIpThread.h"
 #include "tests/support/LabSession.h"
@@ -51,12 +51,8 @@ protected:
         m_doc.m_arrExcludedNetworks = {"10.77.12.99/255.255.255.255"};
         ApplyDoc();
         m_pSnmp = std::make_unique<CSnmpRequester>([this] { return m_frm.GetDoc(); }, m_dir);
-        m_scanner.m_pFrm = &m_frm;
-        m_scanner.m_pmapNodes = m_frm.m_pmapNodes.get();
-        m_scanner.m_pmapRoutes = m_frm.m_pmapRoutes.get();
-        m_scanner.m_pmapDevices = m_frm.m_pmapDevices.get();
-        m_scanner.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-        m_scanner.m_pSnmp = m_pSnmp.get();
+        m_scanner.m_ctx.m_pHost = &m_frm;
+        m_scanner.m_ctx.m_pSnmp = m_pSnmp.get();
     }
 
     void TearDown() override
@@ -233,11 +229,7 @@ TEST(ScanIpThread, PassesFollowTheNodeScanPeriod)
     doc.m_nNodesScanMinutes = 10;
     frm.SetDoc(std::make_shared<const CZandrelDoc>(doc));
     CScanIpThread scanner;
-    scanner.m_pFrm = &frm;
-    scanner.m_pmapNodes = frm.m_pmapNodes.get();
-    scanner.m_pmapRoutes = frm.m_pmapRoutes.get();
-    scanner.m_pmapDevices = frm.m_pmapDevices.get();
-    scanner.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    scanner.m_ctx.m_pHost = &frm;
 
     const struct {
         int64_t nAt;

@@ -24,7 +24,7 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/ScanMacThread.h"
@@ -89,12 +89,8 @@ protected:
         worker.m_strAddress = strAddress;
         worker.m_strDevice = strDevice;
         worker.m_strCommunity = "public";
-        worker.m_pFrm = m_pFrm.get();
-        worker.m_pmapNodes = m_pFrm->m_pmapNodes.get();
-        worker.m_pmapPorts = m_pFrm->m_pmapPorts.get();
-        worker.m_pmapDevices = m_pFrm->m_pmapDevices.get();
-        worker.m_pmapPortsByMac = m_pFrm->m_pmapPortsByMac.get();
-        worker.m_pSnmp = m_pSnmp.get();
+        worker.m_ctx.m_pHost = m_pFrm.get();
+        worker.m_ctx.m_pSnmp = m_pSnmp.get();
         worker.Run();
     }
 
@@ -183,10 +179,8 @@ TEST_F(ScanMacLab, EmptyCommunityReadsNothing)
 {
     AddPort("0016E30100FF", "10101", "4");
     CScanMacSwitch worker;
-    worker.m_pFrm = m_pFrm.get();
-    worker.m_pmapPorts = m_pFrm->m_pmapPorts.get();
-    worker.m_pmapPortsByMac = m_pFrm->m_pmapPortsByMac.get();
-    worker.m_pSnmp = m_pSnmp.get();
+    worker.m_ctx.m_pHost = m_pFrm.get();
+    worker.m_ctx.m_pSnmp = m_pSnmp.get();
     worker.ScanForwardingTable("0016E30100FF", "10.77.2.40", "", "1.3.6.1.4.1.9.1.1208");
     EXPECT_EQ(m_pFrm->m_pmapNodes->GetCount(), 0u);
     EXPECT_EQ(Port("0016E30100FF/10101")->m_strPortMacCount, "4");
@@ -458,11 +452,7 @@ TEST(ScanMacThread, ScansManagedActiveDevicesWithinTheWorkerBound)
     add("0016E3000B03", 1, 1); // removed
 
     CountingMacThread scanner;
-    scanner.m_pFrm = &frm;
-    scanner.m_pmapNodes = frm.m_pmapNodes.get();
-    scanner.m_pmapPorts = frm.m_pmapPorts.get();
-    scanner.m_pmapDevices = frm.m_pmapDevices.get();
-    scanner.m_pmapPortsByMac = frm.m_pmapPortsByMac.get();
+    scanner.m_ctx.m_pHost = &frm;
     scanner.RunPass();
 
     EXPECT_EQ(scanner.m_nMostRunning, 4);

@@ -15,7 +15,7 @@
 #include "common/AlertItem.h"
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanPortsSwitch.h"
 #include "service/scan/ScanPortsThread.h"
@@ -50,10 +50,8 @@ protected:
         worker.m_strAddress = kAddress;
         worker.m_strDevice = strDevice;
         worker.m_strCommunity = strCommunity;
-        worker.m_pFrm = &m_frm;
-        worker.m_pSnmp = m_pSnmp.get();
-        worker.m_pmapPorts = m_frm.m_pmapPorts.get();
-        worker.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
+        worker.m_ctx.m_pHost = &m_frm;
+        worker.m_ctx.m_pSnmp = m_pSnmp.get();
         worker.Run();
     }
 
@@ -185,12 +183,8 @@ TEST_F(ScanPortsLab, PortGoesDown)
 TEST_F(ScanPortsLab, InterfaceRemovedBetweenPassesAndBack)
 {
     CScanPortsThread ports;
-    ports.m_pFrm = &m_frm;
-    ports.m_plistPortHistory = m_frm.m_plistPortHistory.get();
-    ports.m_pmapPorts = m_frm.m_pmapPorts.get();
-    ports.m_pmapDevices = m_frm.m_pmapDevices.get();
-    ports.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-    ports.m_pSnmp = m_pSnmp.get();
+    ports.m_ctx.m_pHost = &m_frm;
+    ports.m_ctx.m_pSnmp = m_pSnmp.get();
 
     ports.RunPass();
     ASSERT_EQ(m_frm.m_pmapPorts->GetCount(), 4u);
@@ -293,12 +287,8 @@ TEST_F(ScanPortsLab, AtMostTheConfiguredWorkersPollAtOnce)
         m_doc.m_nPortScanThreads = c.nThreads;
         ApplyDoc();
         CountingPortsThread ports;
-        ports.m_pFrm = &m_frm;
-        ports.m_plistPortHistory = m_frm.m_plistPortHistory.get();
-        ports.m_pmapPorts = m_frm.m_pmapPorts.get();
-        ports.m_pmapDevices = m_frm.m_pmapDevices.get();
-        ports.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
-        ports.m_pSnmp = m_pSnmp.get();
+        ports.m_ctx.m_pHost = &m_frm;
+        ports.m_ctx.m_pSnmp = m_pSnmp.get();
         ports.RunPass();
         EXPECT_EQ(ports.m_nPolls.load(), 8);
         EXPECT_EQ(ports.m_nMax.load(), c.nMax);

@@ -18,7 +18,7 @@
 #include "common/ScanDeviceItem.h"
 #include "common/ScanSwitchItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
 #include "service/scan/ScanDeviceThread.h"
 #include "service/scan/ScanNowThread.h"
@@ -86,12 +86,8 @@ protected:
         m_frm.m_pmapSwitchScans->SetAt(strMac, std::make_unique<CScanSwitchItem>());
         CScanNowThread thread;
         thread.m_strDevice = strMac;
-        thread.m_pFrm = &m_frm;
-        thread.m_pSnmp = m_pSnmp.get();
-        thread.m_pmapPorts = m_frm.m_pmapPorts.get();
-        thread.m_pmapNodes = m_frm.m_pmapNodes.get();
-        thread.m_pmapDevices = m_frm.m_pmapDevices.get();
-        thread.m_pmapPortsByMac = m_frm.m_pmapPortsByMac.get();
+        thread.m_ctx.m_pHost = &m_frm;
+        thread.m_ctx.m_pSnmp = m_pSnmp.get();
         std::vector<std::pair<int, int>> arrSeen;
         auto sample = [&] {
             std::lock_guard lock(m_frm.m_csSwitchScans);
@@ -123,9 +119,8 @@ protected:
         m_frm.m_pmapDeviceScans->SetAt(strAddress, std::make_unique<CScanDeviceItem>());
         CScanDeviceThread thread;
         thread.m_strAddress = strAddress;
-        thread.m_pFrm = &m_frm;
-        thread.m_pSnmp = m_pSnmp.get();
-        thread.m_pmapDevices = m_frm.m_pmapDevices.get();
+        thread.m_ctx.m_pHost = &m_frm;
+        thread.m_ctx.m_pSnmp = m_pSnmp.get();
         thread.m_pause = 0ms;
         thread.Start();
         thread.Join();

@@ -1,4 +1,4 @@
-#include "service/RunState.h"
+#include "service/core/RunState.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "service/SnmpValueText.h"
+#include "service/core/SnmpValueText.h"
 
 #include <charconv>
 #include <net-snmp/net-snmp-config.h>

@@ -1,4 +1,4 @@
-#include "service/ScanStatus.h"
+#include "service/core/ScanStatus.h"
 
 namespace {
 std::string Seconds(long long t) { return std::to_string(t); }

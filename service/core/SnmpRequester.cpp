@@ -1,10 +1,10 @@
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "service/SnmpBootCounter.h"
-#include "service/SnmpValueText.h"
+#include "service/core/SnmpBootCounter.h"
+#include "service/core/SnmpValueText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -3,7 +3,7 @@
 // that answers with a lower identifier. Each test program run starts its own
 // lab (tests/lab/lab.sh) and runs inside the lab's service namespace.
 #include "common/ZandrelDoc.h"
-#include "service/SnmpRequester.h"
+#include "service/core/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 
 #include <atomic>

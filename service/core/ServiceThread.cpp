@@ -1,6 +1,8 @@
-#include "service/ServiceThread.h"
+#include "service/core/ServiceThread.h"
 
-#include "service/RunState.h"
+#include "service/core/RunState.h"
+
+#include <thread>
 
 CServiceThread::~CServiceThread()
 {
@@ -32,4 +34,18 @@ void CServiceThread::RunPasses(const std::function<void()>& fnPass)
         if (!CRunState::SleepWhileRunning(std::chrono::milliseconds(10000)))
             break;
     }
+}
+
+bool CServiceThread::WaitForQueryObject()
+{
+    while (m_ctx.m_pSnmp == nullptr) {
+        if (m_ctx.Host().IsReady()) {
+            m_ctx.m_pSnmp = m_ctx.Host().Snmp();
+            return m_ctx.m_pSnmp != nullptr;
+        }
+        if (!CRunState::IsRunning())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }

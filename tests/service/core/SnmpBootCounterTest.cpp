@@ -1,5 +1,5 @@
 // The SNMPv3 engine's boot counter file.
-#include "service/SnmpBootCounter.h"
+#include "service/core/SnmpBootCounter.h"
 
 #include <cstring>
 #include <filesystem>

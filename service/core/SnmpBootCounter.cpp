@@ -1,7 +1,7 @@
-#include "service/SnmpBootCounter.h"
+#include "service/core/SnmpBootCounter.h"
 
 #include "platform/AtomicFile.h"
-#include "service/SnmpValueText.h"
+#include "service/core/SnmpValueText.h"
 
 #include <cerrno>
 #include <charconv>

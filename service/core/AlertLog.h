@@ -1,0 +1,76 @@
+#pragma once
+// The alert log and the four channel queues, the lock that guards them and
+// the issuing of alert keys; beside it the report store of the e-mail
+// channel with its own lock. The worker owns both; alert raising fills the
+// log and the queues, the channel threads take alerts out of their queue.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "service/core/Collections.h"
+
+// The four delivery channels.
+enum class AlertChannel : int { Email = 0, Trap, Syslog, Run };
+
+class CAlertLog {
+public:
+    CAlertLog();
+    CAlertLog(const CAlertLog&) = delete;
+    CAlertLog& operator=(const CAlertLog&) = delete;
+
+    // The log, the queues, the key state and the refused archive folder are
+    // read and changed under this lock.
+    std::recursive_mutex m_csAlerts;
+
+    std::unique_ptr<CAlertMap> m_pmapAlerts;      // the alert log
+    std::unique_ptr<CAlertMap> m_pmapEmailQueue;  // e-mail channel
+    std::unique_ptr<CAlertMap> m_pmapTrapQueue;   // trap channel
+    std::unique_ptr<CAlertMap> m_pmapSyslogQueue; // syslog channel
+    std::unique_ptr<CAlertMap> m_pmapRunQueue;    // run-command channel
+
+    // Test flags of the four channels: set by a test request after its
+    // alert is queued, cleared by the channel after its next pass.
+    std::atomic<int> m_bTestEmailAlert {0};
+    std::atomic<int> m_bTestTrapAlert {0};
+    std::atomic<int> m_bTestSyslogAlert {0};
+    std::atomic<int> m_bTestRunAlert {0};
+
+    int m_nAlertSeq = 0;           // keys issued within m_strAlertKeyTime
+    std::string m_strAlertKeyTime; // "%ld" second of the last alert key
+
+    CAlertMap& Queue(AlertChannel channel);
+    std::atomic<int>& TestFlag(AlertChannel channel);
+
+    // The next key of the second now (under m_csAlerts): the second's text
+    // and the next number within it. A key still in use in the log or a
+    // queue (the clock went back, or the service restarted within the
+    // second) is skipped.
+    std::string IssueAlertKey(int64_t now);
+
+    // Takes the queued alert with the smallest key (seconds, then number)
+    // out of a channel queue, under m_csAlerts; null when it is empty.
+    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap& queue, std::string* pstrKey = nullptr);
+
+    // Puts a test alert under the next key into the channel's queue, then
+    // sets the channel's test flag.
+    void QueueTestAlert(AlertChannel channel, int64_t now);
+
+    // Marks alerts at or past nKeepDays as removed (0 keeps them for ever).
+    void AgeAlerts(int64_t now, int nKeepDays);
+    // Drops removed alerts and those past nKeepDays (start-up).
+    void PurgeAlerts(int64_t now, int nKeepDays);
+
+private:
+    bool IsAlertKeyTaken(const std::string& strKey) const;
+};
+
+// The e-mail channel's store of mailed alerts for the report mails and the
+// times of the next reports ("%ld" seconds since 1970), under m_csReport.
+struct CReportStore {
+    std::recursive_mutex m_csReport;
+    std::unique_ptr<CAlertMap> m_pmapReportAlerts = std::make_unique<CAlertMap>();
+    std::string m_strNextDailyReport;
+    std::string m_strNextWeeklyReport;
+};
