@@ -7,20 +7,45 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 constexpr mode_t kSettingsMode = 0640;
 constexpr int kSaveTries = 5;
+
+// Reads the settings file whole (not through a link) and brings its mode to
+// kSettingsMode first: it holds passwords.
+int ReadSettingsFile(const std::string& strPath, std::string& bytes)
+{
+    struct stat st {};
+    int fd = zfile::OpenRegular(strPath, st);
+    if (fd < 0)
+        return -fd;
+    if ((st.st_mode & 07777) != kSettingsMode) {
+        if (::fchmod(fd, kSettingsMode) == 0)
+            LogEvent("The settings file %s had mode %04o; it is now %04o", strPath.c_str(),
+                     static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(kSettingsMode));
+        else
+            LogEvent("The settings file %s has mode %04o and could not be set to %04o: %s", strPath.c_str(),
+                     static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(kSettingsMode),
+                     std::strerror(errno));
+    }
+    int rc = zfile::ReadRest(fd, bytes, SIZE_MAX);
+    ::close(fd);
+    return rc;
+}
+
 } // namespace
 
 bool ServiceOpenSettings(CZandrelDoc& doc, const std::string& strFolder)
 {
     const std::string strPath = zpath::Join(strFolder, SETTINGS_FILE_NAME);
     std::string bytes;
-    int rc = zfile::ReadWhole(strPath, bytes);
+    int rc = ReadSettingsFile(strPath, bytes);
     if (rc == ENOENT) {
         CZandrelDoc first(doc);
         first.SetFirstRunValues();
@@ -41,7 +66,7 @@ bool ServiceOpenSettings(CZandrelDoc& doc, const std::string& strFolder)
     try {
         doc.Load(bytes);
     } catch (const CArchiveException& e) {
-        LogEvent("The settings file %s was not loaded: %s", strPath.c_str(), e.what());
+        LogEvent("The settings file %s is damaged (%s) and was left as it is", strPath.c_str(), e.what());
         return false;
     }
     return true;

@@ -10,9 +10,9 @@ inline constexpr const char* SETTINGS_FILE_NAME = "Zandrel.ini";
 
 // The service's open. Reads the settings file of strFolder into doc; when
 // there is no such file, creates it with the first-run values (kept in doc).
-// Any other failure (unreadable, malformed, unknown version, or the file
-// could not be created) is logged, leaves the file and doc untouched and
-// returns false.
+// A file whose mode is not 0640 is set to 0640 (logged). Any other failure
+// (unreadable, malformed, unknown version, or the file could not be created)
+// is logged, leaves the file's content and doc untouched and returns false.
 bool ServiceOpenSettings(CZandrelDoc& doc, const std::string& strFolder);
 
 // The service's save. Replaces the settings file of strFolder with doc,

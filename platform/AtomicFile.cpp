@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <fcntl.h>
@@ -101,36 +102,52 @@ int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mo
     return rc;
 }
 
-int ReadWhole(const std::string& path, std::string& out)
+int OpenRegular(const std::string& path, struct stat& st)
 {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno;
-    struct stat st {};
+        return -errno;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         int rc = S_ISREG(st.st_mode) ? errno : EINVAL;
         ::close(fd);
-        return rc;
+        return -rc;
     }
+    return fd;
+}
+
+int ReadWhole(const std::string& path, std::string& out)
+{
+    out.clear();
+    struct stat st {};
+    int fd = OpenRegular(path, st);
+    if (fd < 0)
+        return -fd;
     out.reserve(static_cast<size_t>(st.st_size));
+    int rc = ReadRest(fd, out, SIZE_MAX);
+    ::close(fd);
+    return rc;
+}
+
+int ReadRest(int fd, std::string& out, size_t nMax)
+{
+    out.clear();
     char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            int rc = errno;
-            ::close(fd);
             out.clear();
-            return rc;
+            return errno;
         }
         if (r == 0)
-            break;
+            return 0;
+        if (static_cast<size_t>(r) > nMax - out.size()) {
+            out.clear();
+            return EFBIG;
+        }
         out.append(buf, static_cast<size_t>(r));
     }
-    ::close(fd);
-    return 0;
 }
 
 std::string RenameAside(const std::string& path)

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/types.h>
 
+struct stat;
+
 namespace zfile {
 
 // Writes bytes to path atomically through path + ".tmp". Returns 0 or an
@@ -31,6 +33,15 @@ int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mo
 // Reads the whole regular file at path (not through a symbolic link) into out.
 // Returns 0, ENOENT when there is no such file, or another errno value.
 int ReadWhole(const std::string& path, std::string& out);
+
+// Opens the regular file at path for reading, not through a symbolic link,
+// and fills st. Returns the descriptor, or -errno (-ENOENT when there is no
+// such file, -EINVAL when it is not a regular file).
+int OpenRegular(const std::string& path, struct stat& st);
+
+// Reads what is left of the open file fd into out, at most nMax bytes:
+// EFBIG (and out empty) when there is more. Returns 0 or an errno value.
+int ReadRest(int fd, std::string& out, size_t nMax);
 
 // Renames a file that exists but could not be read aside to
 // "NAME.bad-<seconds>" so that no save overwrites it. Returns the new name,

@@ -29,9 +29,13 @@ int SendControlCode(uint32_t nCode, uint32_t& nStatus, const std::string& socket
     unsigned char b[4] = {static_cast<unsigned char>(nCode), static_cast<unsigned char>(nCode >> 8),
                           static_cast<unsigned char>(nCode >> 16), static_cast<unsigned char>(nCode >> 24)};
     if (::send(fd, b, sizeof b, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof b)) {
+        // The service answers a denied peer and closes at once, maybe before
+        // the code went out: its status may still be waiting to be read.
         int rc = errno ? errno : EIO;
-        ::close(fd);
-        return rc;
+        if (rc != EPIPE && rc != ECONNRESET) {
+            ::close(fd);
+            return rc;
+        }
     }
     size_t got = 0;
     while (got < sizeof b) {

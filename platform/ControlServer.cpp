@@ -5,7 +5,9 @@
 #include "platform/Paths.h"
 #include "platform/PeerCheck.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <grp.h>
 #include <poll.h>
@@ -19,26 +21,18 @@
 namespace zctl {
 namespace {
 
-bool ReadFull(int fd, void* p, size_t n)
-{
-    auto* c = static_cast<char*>(p);
-    while (n > 0) {
-        ssize_t r = ::recv(fd, c, n, 0);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        c += r;
-        n -= static_cast<size_t>(r);
-    }
-    return true;
-}
+// Peers served at once; more wait in the listen queue.
+constexpr size_t kMaxPeers = 32;
+constexpr int kListenQueue = 64;
+// How long an allowed peer may take to send its code.
+constexpr auto kPeerWait = std::chrono::seconds(1);
 
 void WriteStatus(int fd, uint32_t nStatus)
 {
     unsigned char b[4] = {static_cast<unsigned char>(nStatus), static_cast<unsigned char>(nStatus >> 8),
                           static_cast<unsigned char>(nStatus >> 16), static_cast<unsigned char>(nStatus >> 24)};
-    (void)::send(fd, b, sizeof b, MSG_NOSIGNAL);
+    // Four bytes always fit an empty socket's buffer: this never waits.
+    (void)::send(fd, b, sizeof b, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 } // namespace
@@ -63,7 +57,7 @@ int CControlServer::Start(const std::string& path, Handler handler)
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     ::unlink(path.c_str());
-    if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_nListen, 16) != 0) {
+    if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_nListen, kListenQueue) != 0) {
         int rc = errno;
         ::close(m_nListen);
         m_nListen = -1;
@@ -100,54 +94,101 @@ void CControlServer::Stop()
     }
 }
 
+// One thread serves every peer through poll: the peer is judged when it is
+// accepted (a denied peer gets its status and is closed at once), and an
+// allowed peer has kPeerWait to send its code, so that a silent peer delays
+// nobody else. The handler runs on this thread, one code at a time.
 void CControlServer::Serve()
 {
+    struct Peer {
+        int fd;
+        std::chrono::steady_clock::time_point deadline;
+        unsigned char code[4];
+        size_t nGot;
+    };
+    std::vector<Peer> peers;
+    std::vector<pollfd> fds;
     for (;;) {
-        pollfd fds[2] = {{m_nListen, POLLIN, 0}, {m_nWake, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
+        fds.clear();
+        fds.push_back({m_nWake, POLLIN, 0});
+        fds.push_back({peers.size() < kMaxPeers ? m_nListen : -1, POLLIN, 0});
+        int nTimeout = -1;
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& peer : peers) {
+            fds.push_back({peer.fd, POLLIN, 0});
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - now).count();
+            const int nWait = static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 60000));
+            nTimeout = nTimeout < 0 ? nWait : std::min(nTimeout, nWait);
         }
-        if (fds[1].revents)
-            return;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        ServeOne(fd);
-        ::close(fd);
+        if (::poll(fds.data(), fds.size(), nTimeout) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents)
+            break;
+
+        // Codes from the peers already there, and the peers whose time is up.
+        std::vector<Peer> waiting;
+        const auto after = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < peers.size(); ++i) {
+            Peer& peer = peers[i];
+            bool bDone = false;
+            if (fds[i + 2].revents) {
+                ssize_t r = ::recv(peer.fd, peer.code + peer.nGot, sizeof peer.code - peer.nGot, MSG_DONTWAIT);
+                if (r > 0)
+                    peer.nGot += static_cast<size_t>(r);
+                else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                    bDone = true;
+                if (peer.nGot == sizeof peer.code) {
+                    const uint32_t nCode = uint32_t(peer.code[0]) | uint32_t(peer.code[1]) << 8 |
+                                           uint32_t(peer.code[2]) << 16 | uint32_t(peer.code[3]) << 24;
+                    WriteStatus(peer.fd, m_handler ? m_handler(nCode) : static_cast<uint32_t>(kNotReady));
+                    bDone = true;
+                }
+            }
+            if (!bDone && after >= peer.deadline)
+                bDone = true;
+            if (bDone)
+                ::close(peer.fd);
+            else
+                waiting.push_back(peer);
+        }
+        peers.swap(waiting);
+
+        if (fds[1].revents & POLLIN)
+            AcceptPeers(peers.size() < kMaxPeers ? kMaxPeers - peers.size() : 0, [&](int fd) {
+                peers.push_back({fd, std::chrono::steady_clock::now() + kPeerWait, {}, 0});
+            });
     }
+    for (const auto& peer : peers)
+        ::close(peer.fd);
 }
 
-void CControlServer::ServeOne(int fd)
+void CControlServer::AcceptPeers(size_t nRoom, const std::function<void(int)>& keep)
 {
-    // A peer that connects and says nothing must not hold the channel.
-    timeval tv {2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-
-    // The code is read before the peer is judged, so that a denied client
-    // always gets its status rather than a reset connection.
-    unsigned char b[4];
-    if (!ReadFull(fd, b, sizeof b))
-        return;
-    uint32_t nCode = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-
-    ucred cred {};
-    socklen_t len = sizeof cred;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
-        LogEvent("Control request denied: peer credentials unavailable");
-        WriteStatus(fd, kDenied);
-        return;
+    while (nRoom > 0) {
+        int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no busy loop while out of descriptors
+            return;
+        }
+        ucred cred {};
+        socklen_t len = sizeof cred;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
+            LogEvent("Control request denied: peer credentials unavailable");
+            WriteStatus(fd, kDenied);
+            ::close(fd);
+            continue;
+        }
+        if (!IsPeerAllowed(cred.uid, cred.gid, zpath::kAdminGroup)) {
+            LogEvent("Control request denied for uid %u (pid %d)", static_cast<unsigned>(cred.uid),
+                     static_cast<int>(cred.pid));
+            WriteStatus(fd, kDenied);
+            ::close(fd);
+            continue;
+        }
+        keep(fd);
+        --nRoom;
     }
-    if (!IsPeerAllowed(cred.uid, cred.gid, zpath::kAdminGroup)) {
-        LogEvent("Control request %u denied for uid %u (pid %d)", nCode, static_cast<unsigned>(cred.uid),
-                 static_cast<int>(cred.pid));
-        WriteStatus(fd, kDenied);
-        return;
-    }
-    WriteStatus(fd, m_handler ? m_handler(nCode) : static_cast<uint32_t>(kNotReady));
 }
 
 } // namespace zctl

@@ -1,7 +1,9 @@
 #pragma once
 // The service's end of the control channel. One thread accepts connections
-// on the socket, checks every peer with SO_PEERCRED, reads one code, asks the
-// handler, and writes the status back. Denials are logged.
+// on the socket, checks every peer with SO_PEERCRED as it is accepted (a
+// denied peer is answered and closed at once; denials are logged), reads one
+// code from each allowed peer, asks the handler, and writes the status back.
+// Peers are served side by side, so a silent one delays no other.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,7 +14,8 @@ namespace zctl {
 
 class CControlServer {
 public:
-    // Called on the server's thread for every code from an allowed peer;
+    // Called on the server's thread, one code at a time, for every code from
+    // an allowed peer;
     // returns the status to send back.
     using Handler = std::function<uint32_t(uint32_t nCode)>;
 
@@ -30,7 +33,8 @@ public:
 
 private:
     void Serve();
-    void ServeOne(int fd);
+    // Accepts up to nRoom waiting peers; allowed ones go to keep.
+    void AcceptPeers(size_t nRoom, const std::function<void(int)>& keep);
 
     std::string m_strPath;
     Handler m_handler;

@@ -1,5 +1,6 @@
 #include "platform/EventLog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,50 @@ bool UseStdout()
         g_nStdout = std::getenv("INVOCATION_ID") ? 0 : 1;
     return g_nStdout == 1;
 }
+
+// The escape of one control character: \r, \n, \t or \xHH.
+std::string_view Escape(unsigned char c, char (&buf)[5])
+{
+    switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    buf[0] = '\\';
+    buf[1] = 'x';
+    buf[2] = kHex[c >> 4];
+    buf[3] = kHex[c & 15];
+    buf[4] = '\0';
+    return {buf, 4};
+}
 } // namespace
+
+std::string EventLogLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(std::min(text.size(), kEventLogMaxLine));
+    const size_t nRoom = kEventLogMaxLine - kEventLogCutMark.size();
+    size_t nFits = 0; // bytes of line that end on a whole character within nRoom
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char buf[5];
+        const std::string_view piece = (c < 0x20 || c == 0x7f) ? Escape(c, buf) : text.substr(i, 1);
+        line += piece;
+        // A UTF-8 continuation byte never starts a character: the line may be
+        // cut before any other byte.
+        const bool bNextStarts = i + 1 >= text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xc0) != 0x80;
+        if (line.size() <= nRoom && bNextStarts)
+            nFits = line.size();
+        if (line.size() > kEventLogMaxLine) {
+            line.resize(nFits);
+            line += kEventLogCutMark;
+            return line;
+        }
+    }
+    return line;
+}
 
 void SetEventLogStdout(bool bOn)
 {
@@ -27,20 +71,32 @@ void SetEventLogStdout(bool bOn)
 
 void LogEvent(const char* pszFormat, ...)
 {
-    char szText[1024];
+    // Formatted in full first, so that a cut is known and marked.
+    char szShort[1024];
     va_list args;
     va_start(args, pszFormat);
-    std::vsnprintf(szText, sizeof szText, pszFormat, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(szShort, sizeof szShort, pszFormat, args);
     va_end(args);
+    std::string text;
+    if (n >= static_cast<int>(sizeof szShort)) {
+        text.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), pszFormat, again);
+        text.resize(static_cast<size_t>(n));
+    } else if (n > 0)
+        text.assign(szShort, static_cast<size_t>(n));
+    va_end(again);
+    const std::string line = EventLogLine(text);
 
     std::lock_guard lock(g_csLog);
     if (!g_bOpened) {
         openlog("ZandrelSrv", LOG_PID, LOG_DAEMON);
         g_bOpened = true;
     }
-    syslog(LOG_INFO, "%s", szText);
+    syslog(LOG_INFO, "%s", line.c_str());
     if (UseStdout()) {
-        std::fprintf(stdout, "%s\n", szText);
+        std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
     }
 }

@@ -7,17 +7,24 @@
 
 namespace zctl {
 
-bool IsUserInGroup(uid_t uid, gid_t gid, const char* groupName)
+namespace {
+
+// The id of groupName; false when there is no such group.
+bool GroupId(const char* groupName, gid_t& gid)
 {
     struct group grp {};
     struct group* pGrp = nullptr;
     std::vector<char> buf(16384);
     if (getgrnam_r(groupName, &grp, buf.data(), buf.size(), &pGrp) != 0 || !pGrp)
         return false;
-    const gid_t adminGid = pGrp->gr_gid;
-    if (gid == adminGid)
-        return true;
+    gid = pGrp->gr_gid;
+    return true;
+}
 
+// Whether the user database puts uid in the group adminGid (as its primary
+// group or a supplementary one).
+bool IsListedMember(uid_t uid, gid_t adminGid)
+{
     struct passwd pw {};
     struct passwd* pPw = nullptr;
     std::vector<char> pwbuf(16384);
@@ -36,11 +43,27 @@ bool IsUserInGroup(uid_t uid, gid_t gid, const char* groupName)
     return false;
 }
 
+bool IsSelf(uid_t uid) { return uid == 0 || uid == ::getuid() || uid == ::geteuid(); }
+
+} // namespace
+
+bool IsUserInGroup(uid_t uid, gid_t gid, const char* groupName)
+{
+    gid_t adminGid = 0;
+    if (!GroupId(groupName, adminGid))
+        return false;
+    return gid == adminGid || IsListedMember(uid, adminGid);
+}
+
+bool IsOwnerAllowed(uid_t uid, const char* groupName)
+{
+    gid_t adminGid = 0;
+    return IsSelf(uid) || (GroupId(groupName, adminGid) && IsListedMember(uid, adminGid));
+}
+
 bool IsPeerAllowed(uid_t uid, gid_t gid, const char* groupName)
 {
-    if (uid == 0 || uid == ::getuid() || uid == ::geteuid())
-        return true;
-    return IsUserInGroup(uid, gid, groupName);
+    return IsSelf(uid) || IsUserInGroup(uid, gid, groupName);
 }
 
 } // namespace zctl

@@ -170,8 +170,7 @@ uint32_t CServiceHost::HandleControl(uint32_t dwControl)
     case zctl::SVC_CONTROL_TEST_RUN:
         if (!m_pWorkerThread->IsReady())
             return zctl::kNotReady;
-        m_pWorkerThread->HandleRequest(dwControl);
-        return zctl::kAccepted;
+        return m_pWorkerThread->HandleRequest(dwControl);
     default:
         LogEvent("Bad service request");
         return zctl::kAccepted;

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,15 @@ constexpr const char* kSettingsName = "Zandrel.ini";
 constexpr const char* kTakenName = "Zandrel.ini.handoff";
 constexpr const char* kBadName = "Zandrel.ini.handoff.bad";
 
+// Clears a name that must not stay: a folder is renamed aside (its content is
+// not ours to delete), anything else is removed. True when the name is free.
+bool ClearName(const std::string& strPath, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return !zfile::RenameAside(strPath).empty() || ::rmdir(strPath.c_str()) == 0;
+    return ::unlink(strPath.c_str()) == 0 || errno == ENOENT;
+}
+
 void KeepAsBad(const std::string& strTaken, const std::string& strStateDir)
 {
     const std::string strBad = zpath::Join(strStateDir, kBadName);
@@ -26,47 +34,72 @@ void KeepAsBad(const std::string& strTaken, const std::string& strStateDir)
         ::unlink(strTaken.c_str());
 }
 
-// Reads the taken file through one descriptor: the checks and the bytes
-// concern the same file.
-bool ReadChecked(const std::string& strPath, std::string& bytes)
+// Why the file st describes may not be taken over, or nullptr.
+const char* WhyRefused(const struct stat& st)
 {
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        LogEvent("Settings hand-off refused: cannot open it (%s)", std::strerror(errno));
-        return false;
-    }
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    if (static_cast<unsigned long long>(st.st_size) > kHandoffMaxBytes)
+        return "larger than the bound";
+    return nullptr;
+}
+
+void LogRefused(const char* pszWhy, const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        LogEvent("Settings hand-off refused: %s (%lld bytes, at most %zu)", pszWhy,
+                 static_cast<long long>(st.st_size), kHandoffMaxBytes);
+    else
+        LogEvent("Settings hand-off refused: %s", pszWhy);
+}
+
+enum class ReadOutcome { Read, Refused, RefusedNoCopy };
+
+// Checks and reads the taken file through one descriptor: the checks and the
+// bytes concern the same file.
+ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
+{
     struct stat st {};
-    bool bOk = ::fstat(fd, &st) == 0;
-    if (bOk && !S_ISREG(st.st_mode)) {
+    int fd = zfile::OpenRegular(strPath, st);
+    if (fd == -ELOOP || fd == -EINVAL) {
         LogEvent("Settings hand-off refused: not a regular file");
-        bOk = false;
+        return ReadOutcome::RefusedNoCopy;
     }
-    if (bOk && !zctl::IsPeerAllowed(st.st_uid, st.st_gid, zpath::kAdminGroup)) {
+    if (fd < 0) {
+        LogEvent("Settings hand-off refused: cannot open it (%s)", std::strerror(-fd));
+        return ReadOutcome::Refused;
+    }
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (const char* pszWhy = WhyRefused(st)) {
+        LogRefused(pszWhy, st);
+        outcome = ReadOutcome::RefusedNoCopy;
+    } else if (!zctl::IsOwnerAllowed(st.st_uid, zpath::kAdminGroup)) {
         LogEvent("Settings hand-off refused: owned by uid %u", static_cast<unsigned>(st.st_uid));
-        bOk = false;
-    }
-    if (bOk) {
-        bytes.clear();
-        char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                LogEvent("Settings hand-off refused: read failed (%s)", std::strerror(errno));
-                bOk = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buf, static_cast<size_t>(n));
-        }
+        outcome = ReadOutcome::Refused;
+    } else if (int rc = zfile::ReadRest(fd, bytes, kHandoffMaxBytes); rc != 0) {
+        if (rc == EFBIG)
+            LogEvent("Settings hand-off refused: larger than the bound (at most %zu bytes)", kHandoffMaxBytes);
+        else
+            LogEvent("Settings hand-off refused: read failed (%s)", std::strerror(rc));
+        outcome = rc == EFBIG ? ReadOutcome::RefusedNoCopy : ReadOutcome::Refused;
     }
     ::close(fd);
-    return bOk;
+    return outcome;
 }
 
 } // namespace
+
+void ClearSettingsTakeOver(const std::string& strStateDir)
+{
+    const std::string strTaken = zpath::Join(strStateDir, kTakenName);
+    struct stat st {};
+    if (::lstat(strTaken.c_str(), &st) != 0)
+        return;
+    if (ClearName(strTaken, st))
+        LogEvent("An unfinished settings take-over was cleared");
+    else
+        LogEvent("An unfinished settings take-over could not be cleared (%s)", std::strerror(errno));
+}
 
 HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::string& strStateDir,
                                   const CZandrelDoc& templateDoc, std::shared_ptr<CZandrelDoc>& pDoc)
@@ -83,17 +116,37 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
         return HandoffResult::Refused;
     }
 
+    // What cannot be a settings document is refused where it lies and cleared
+    // away, so that it neither reaches the state folder nor blocks the next
+    // hand-off.
+    if (const char* pszWhy = WhyRefused(st)) {
+        LogRefused(pszWhy, st);
+        if (!ClearName(strHandoff, st))
+            LogEvent("The refused hand-off could not be cleared (%s)", std::strerror(errno));
+        return HandoffResult::Refused;
+    }
+
     // Take the file by rename: a hand-off written after this moment is a new
     // file and waits for the next code.
+    ClearSettingsTakeOver(strStateDir);
     const std::string strTaken = zpath::Join(strStateDir, kTakenName);
     if (::rename(strHandoff.c_str(), strTaken.c_str()) != 0) {
         LogEvent("Settings hand-off could not be taken (%s)", std::strerror(errno));
         return HandoffResult::Refused;
     }
 
+    // The name may have been swapped between the look and the rename: the
+    // checks are made again on the open file.
     std::string bytes;
-    if (!ReadChecked(strTaken, bytes)) {
+    switch (ReadChecked(strTaken, bytes)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::Refused:
         KeepAsBad(strTaken, strStateDir);
+        return HandoffResult::Refused;
+    case ReadOutcome::RefusedNoCopy:
+        if (::lstat(strTaken.c_str(), &st) == 0 && !ClearName(strTaken, st))
+            LogEvent("The refused hand-off could not be cleared (%s)", std::strerror(errno));
         return HandoffResult::Refused;
     }
     auto pNew = std::make_shared<CZandrelDoc>(templateDoc);

@@ -1,16 +1,25 @@
 #pragma once
 // Taking over the settings file that the viewer hands over.
 //
-// The file "Zandrel.ini" of the hand-off folder is renamed to a private name
-// in the state folder, checked (a regular file, not a link, owned by root,
-// the service's user or a member of the administrators' group) and parsed
-// into a fresh document. Only when that succeeds is it renamed over the
-// settings file. A refused or unreadable hand-off leaves the settings as they
-// were, is kept as "Zandrel.ini.handoff.bad" in the state folder and logged.
+// "Zandrel.ini" of the hand-off folder must be a regular file (not a link,
+// folder, pipe or device) of at most kHandoffMaxBytes; anything else is
+// refused where it lies and cleared from the hand-off folder (a folder is
+// renamed aside, anything else removed), so that the next hand-off can be
+// written. A regular file is renamed to a private take-over name in the
+// state folder, checked again on the open file (regular, within the bound,
+// owned by root, the service's user or a member of the administrators'
+// group) and parsed into a fresh document; only when that succeeds is it
+// renamed over the settings file. A refused file that was read is kept as
+// "Zandrel.ini.handoff.bad" in the state folder; an oversized one is not
+// kept. Every refusal is logged.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 class CZandrelDoc;
+
+// Far above any real settings document.
+inline constexpr size_t kHandoffMaxBytes = 4u << 20;
 
 enum class HandoffResult {
     None,    // nothing handed over
@@ -22,3 +31,8 @@ enum class HandoffResult {
 // text). On Taken, pDoc holds the handed-over settings.
 HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::string& strStateDir,
                                   const CZandrelDoc& templateDoc, std::shared_ptr<CZandrelDoc>& pDoc);
+
+// Clears a take-over name left in the state folder by a take-over that did
+// not finish (a crash, or something that was not a file): removed, or for a
+// folder renamed aside. Logged when there was one.
+void ClearSettingsTakeOver(const std::string& strStateDir);

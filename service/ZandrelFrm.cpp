@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "service/core/RunState.h"
 #include "service/ServiceThreads.h"
+#include "service/SettingsHandoff.h"
 
 #include <cstring>
 #include <ctime>
@@ -66,6 +67,7 @@ bool CZandrelFrm::StartUp()
     m_strDataFolder = zpath::HandoffDir();
     if (!MakeFolders() || !OpenSettings())
         return false;
+    ClearSettingsTakeOver(m_strProgramFolder);
     ApplySettingsRequests();
     LoadDataFiles();
     Housekeeping();

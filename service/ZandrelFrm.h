@@ -51,10 +51,11 @@ public:
     void SetDoc(std::shared_ptr<const CZandrelDoc> pDoc);
 
     // Runs the request of a control code (133, 135, 136, 137, 144, 145) on
-    // the calling (control) thread.
-    void HandleRequest(uint32_t nCode);
+    // the calling (control) thread; returns the channel's status.
+    uint32_t HandleRequest(uint32_t nCode);
     void ResetDatabase();
-    void ApplySettingsRequests();
+    // False when a hand-off was there and was refused.
+    bool ApplySettingsRequests();
     void TestEmailAlert();
     void TestTrapAlert();
     void TestSyslogAlert();

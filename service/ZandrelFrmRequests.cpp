@@ -18,14 +18,16 @@
 #include <set>
 #include <unistd.h>
 
-void CZandrelFrm::HandleRequest(uint32_t nCode)
+uint32_t CZandrelFrm::HandleRequest(uint32_t nCode)
 {
     switch (nCode) {
     case zctl::SVC_CONTROL_RESET_DATABASE:
         ResetDatabase();
         break;
     case zctl::SVC_CONTROL_APPLY_SETTINGS:
-        ApplySettingsRequests();
+        // The sender learns when its settings were not taken.
+        if (!ApplySettingsRequests())
+            return zctl::kRefused;
         break;
     case zctl::SVC_CONTROL_TEST_EMAIL:
         TestEmailAlert();
@@ -42,9 +44,10 @@ void CZandrelFrm::HandleRequest(uint32_t nCode)
     default:
         break;
     }
+    return zctl::kAccepted;
 }
 
-void CZandrelFrm::ApplySettingsRequests()
+bool CZandrelFrm::ApplySettingsRequests()
 {
     std::lock_guard apply(m_csApply);
     // The handed-over file becomes the settings only once it has been
@@ -59,7 +62,7 @@ void CZandrelFrm::ApplySettingsRequests()
         SetDoc(std::move(pNew));
         break;
     case HandoffResult::Refused:
-        return;
+        return false;
     case HandoffResult::None: {
         // Nothing handed over: the settings file is read again as it is on
         // disk. One that cannot be read leaves the settings in force (logged).
@@ -71,6 +74,7 @@ void CZandrelFrm::ApplySettingsRequests()
     }
     }
     ActOnRequestLists();
+    return true;
 }
 
 namespace {

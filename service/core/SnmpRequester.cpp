@@ -253,8 +253,32 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
                        &setup.nPrivKeyLen) == SNMPERR_SUCCESS;
 }
 
+bool CSnmpRequester::FirstOversized(const char* pszAddress)
+{
+    std::lock_guard lock(m_csOversizedLogged);
+    return m_setOversizedLogged.insert(pszAddress).second;
+}
+
 bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout,
                            int nRetries, int nEntries, int nDepth, SnmpQueryEntry* pTable)
+{
+    long nErrorIndex = -1;
+    bool bResult = QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, nEntries, nDepth, pTable,
+                             nErrorIndex);
+    if (nErrorIndex < 0 || nKind != SNMP_QUERY_GET || nEntries < 2)
+        return bResult;
+    // The agent refused the whole request for one value: the others one by
+    // one. The entry the error names (when it names one) is not asked again.
+    for (int i = 0; i < nEntries; ++i) {
+        long nIgnored = -1;
+        bResult = i + 1 != nErrorIndex &&
+                  QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, 1, nDepth, pTable + i, nIgnored);
+    }
+    return bResult;
+}
+
+bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout,
+                               int nRetries, int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex)
 {
     if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 ||
         !pTable)
@@ -391,9 +415,15 @@ bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCom
     netsnmp_pdu* pResponse = nullptr;
     int nStatus = snmp_sess_synch_response(end.pSession, pPdu, &pResponse);
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(pResponse, snmp_free_pdu);
-    if (nStatus != STAT_SUCCESS || !pResponse || pResponse->command == SNMP_MSG_REPORT ||
-        pResponse->errstat != SNMP_ERR_NOERROR)
+    if (nStatus != STAT_SUCCESS || !pResponse || pResponse->command == SNMP_MSG_REPORT)
         return false;
+    if (pResponse->errstat != SNMP_ERR_NOERROR) {
+        nErrorIndex = std::max(pResponse->errindex, 0L);
+        if (pResponse->errstat == SNMP_ERR_TOOBIG && nEntries == 1 && nKind != SNMP_QUERY_TRAP &&
+            FirstOversized(pszAddress))
+            LogEvent("SNMP value %s of %s is too big for the agent's messages", pTable[0].m_szOid, pszAddress);
+        return false;
+    }
 
     bool bResult = false;
     const variable_list* pVar = pResponse->variables;
@@ -404,7 +434,11 @@ bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCom
         std::string strOid = OidText(pVar->name, pVar->name_length);
         if (nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(requests[static_cast<size_t>(i)], *pVar, strOid, nDepth))
             continue;
-        pTable[i].SetValue(SnmpValueText(*pVar, pTable[i].m_bHexValue));
+        const std::string strValue = SnmpValueText(*pVar, pTable[i].m_bHexValue);
+        if (strValue.size() >= SnmpQueryEntry::kFieldSize && FirstOversized(pszAddress))
+            LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", pszAddress,
+                     SnmpQueryEntry::kFieldSize - 1, strOid.c_str(), strValue.size());
+        pTable[i].SetValue(strValue);
         pTable[i].SetOid(strOid);
         bResult = true;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ public:
     // on; the result is that of the last entry. An entry whose answer is an
     // exception (noSuchObject, noSuchInstance, endOfMibView), or whose walk
     // ends, keeps what it held.
+    // A GET of several identifiers that the agent answers with an error (one
+    // value too big for its message, or missing for an SNMPv1 agent) is asked
+    // again one identifier at a time, so one bad value blanks no other. A
+    // value longer than the field is cut. The first such value of each
+    // device (cut, or too big for the agent to send) is logged.
     bool Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
                int nEntries, int nDepth, SnmpQueryEntry* pTable);
 
@@ -73,6 +79,15 @@ public:
 
 private:
     struct V3Setup;
+
+    // One operation as Query describes it, without the retry. nErrorIndex is
+    // set to the error index of an error answer (0 when it names no entry),
+    // and stays -1 otherwise.
+    bool QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
+                   int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex);
+    // True the first time a device sends (or cannot send) a value longer
+    // than the field: one log line per device.
+    bool FirstOversized(const char* pszAddress);
 
     bool StartEngine();
     bool PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup);
@@ -94,4 +109,7 @@ private:
     bool m_bLoggedEngine = false;
     bool m_bLogged3Des = false;
     bool m_bLoggedSettings = false;
+
+    std::mutex m_csOversizedLogged;
+    std::set<std::string> m_setOversizedLogged; // devices whose oversized value was logged
 };

@@ -13,7 +13,8 @@
 # fd77::/64 live only inside them. Agents: snmpsim for the switches of
 # agents.conf, snmpd for the SNMPv3 users, snmptrapd logging to a file, and a
 # responder that answers every GETNEXT with an identifier lower than the one
-# asked ("backstep").
+# asked ("backstep"), and the long-named switch behind an agent whose
+# messages are small ("toobig": a GET whose answer would not fit fails).
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -31,6 +32,7 @@ LAN_ADDR6=fd77::2
 SNMPD_ADDR6=fd77::3:1
 TRAPD_ADDR=10.77.3.2
 BACKSTEP_ADDR=10.77.3.3
+TOOBIG_ADDR=10.77.3.4
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -78,6 +80,21 @@ gen_bench10k() {
         print "1.3.6.1.2.1.1.1.0|4|Zandrel lab bench table";
         for (i = 1; i <= 10000; i++) printf "1.3.6.1.4.1.8072.9999.1.1.2.%d|2|%d\n", i, i * 7;
         for (i = 1; i <= 10000; i++) printf "1.3.6.1.4.1.8072.9999.1.1.3.%d|4|row %d\n", i, i;
+    }' >"$1"
+}
+
+# A switch whose sysName is 30,000 bytes: longer than any field of the query
+# object, and too big for most agents' messages in one GET with the others.
+gen_longname() {
+    awk 'BEGIN {
+        print "1.3.6.1.2.1.1.1.0|4|Zandrel lab switch with a long name";
+        print "1.3.6.1.2.1.1.2.0|6|1.3.6.1.4.1.8072.3.2.10";
+        print "1.3.6.1.2.1.1.3.0|67|123456";
+        print "1.3.6.1.2.1.1.4.0|4|lab";
+        name = "";
+        for (i = 0; i < 3000; i++) name = name sprintf("name-%04d.", i);
+        print "1.3.6.1.2.1.1.5.0|4|" name;
+        print "1.3.6.1.2.1.1.6.0|4|rack 30k";
     }' >"$1"
 }
 
@@ -217,6 +234,20 @@ ready_backstep() {
         || die "backstep responder did not start (see $LAB_DIR/backstep.log)"
 }
 
+start_toobig() {
+    local data=$LAB_DIR/longname.snmprec
+    [ -f "$data" ] || gen_longname "$data"
+    ip -n "$LAB_LAN_NS" addr add "$TOOBIG_ADDR/16" dev br0
+    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/toobig_agent.py" "$TOOBIG_ADDR" "$data" \
+        </dev/null >"$LAB_DIR/toobig.log" 2>&1 &
+    echo $! >"$LAB_DIR/toobig.pid"
+}
+
+ready_toobig() {
+    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$TOOBIG_ADDR'" \
+        || die "toobig responder did not start (see $LAB_DIR/toobig.log)"
+}
+
 # ---------------------------------------------------------------- commands
 
 cmd_netem() { # id impairment|off
@@ -279,6 +310,7 @@ LAB_SNMPD6=$SNMPD_ADDR6
 LAB_TRAPD=$TRAPD_ADDR
 LAB_TRAP_LOG=$LAB_DIR/traps.log
 LAB_BACKSTEP=$BACKSTEP_ADDR
+LAB_TOOBIG=$TOOBIG_ADDR
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -302,10 +334,12 @@ EOF
     if wanted snmpd; then start_snmpd; fi
     if wanted trapd; then start_trapd; fi
     if wanted backstep; then start_backstep; fi
+    if wanted toobig; then start_toobig; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
     if wanted backstep; then ready_backstep; fi
+    if wanted toobig; then ready_toobig; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"

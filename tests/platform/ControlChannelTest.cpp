@@ -1,6 +1,7 @@
 // The control channel against a real server on a Unix socket: codes reach the
 // handler and its status comes back; a peer that may not control the service
-// is denied before its code is read; no server means an error, not a status.
+// is denied before its code is read; silent peers delay no one; no server
+// means an error, not a status.
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 #include "platform/ControlServer.h"
@@ -9,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <grp.h>
@@ -77,6 +82,85 @@ TEST_F(ControlChannel, UnprivilegedPeerIsDenied)
     ASSERT_TRUE(WIFEXITED(ws));
     EXPECT_EQ(WEXITSTATUS(ws), 0);
     EXPECT_EQ(calls.load(), 0);
+}
+
+// Connects to path and sends nothing; -1 on failure.
+int SilentPeer(const std::string& path)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+TEST_F(ControlChannel, SilentPeersDelayNoOne)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    std::atomic<int> stops {0};
+    ASSERT_EQ(m_server.Start(m_path, [&](uint32_t c) {
+        stops += c == 1;
+        return zctl::kAccepted;
+    }), 0);
+    chmod(m_dir.c_str(), 0755);
+    chmod(m_path.c_str(), 0666);
+
+    // 30 silent connections from a denied user, held open; each must have
+    // been answered "denied" and closed by the time the parent says so.
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        std::vector<int> fds;
+        for (int i = 0; i < 30; ++i)
+            if (int fd = SilentPeer(m_path); fd >= 0)
+                fds.push_back(fd);
+        char c = 'r';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(go[0], &c, 1);
+        int nClosed = 0;
+        for (int fd : fds) {
+            unsigned char b[4] = {};
+            timeval tv {2, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            const bool bDenied = recv(fd, b, sizeof b, MSG_WAITALL) == 4 && b[0] == zctl::kDenied && b[1] == 0;
+            nClosed += bDenied && recv(fd, b, 1, MSG_DONTWAIT) == 0; // and closed
+        }
+        _exit(fds.size() == 30 && nClosed == 30 ? 0 : 10 + nClosed % 100);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    // And a few allowed peers that say nothing.
+    std::vector<int> mine;
+    for (int i = 0; i < 5; ++i)
+        mine.push_back(SilentPeer(m_path));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    uint32_t status = 99;
+    ASSERT_EQ(zctl::SendControlCode(1, status, m_path), 0);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(status, zctl::kAccepted);
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_LT(took, std::chrono::seconds(1));
+
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws));
+    EXPECT_EQ(WEXITSTATUS(ws), 0) << "30 denied peers, each answered and closed";
+    for (int fd : mine)
+        close(fd);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
 }
 
 TEST_F(ControlChannel, NoServiceIsAnErrorNotAStatus)

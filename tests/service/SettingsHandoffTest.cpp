@@ -1,6 +1,7 @@
 // Taking over handed-over settings: a good file replaces the settings; a
-// malformed file, a file of an unprivileged owner, a link, or a folder open to
-// everyone leaves the settings byte-identical.
+// malformed file, a file of an unprivileged owner, a link, a folder, a pipe,
+// an oversized file, or a folder open to everyone leaves the settings
+// byte-identical, and the next good hand-off is still taken.
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "service/SettingsHandoff.h"
@@ -8,11 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <grp.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,7 +90,6 @@ TEST_F(SettingsHandoff, RefusalsLeaveTheSettingsUntouched)
     } cases[] = {
         {"malformed", [&] { zfile::WriteAtomic(m_handoff + "/Zandrel.ini", "\x03" "3.6garbage", 0660); }},
         {"cut short", [&] { zfile::WriteAtomic(m_handoff + "/Zandrel.ini", good.substr(0, good.size() / 2), 0660); }},
-        {"link", [&] { symlink((m_state + "/Zandrel.ini").c_str(), (m_handoff + "/Zandrel.ini").c_str()); }},
         {"unprivileged owner",
          [&] {
              zfile::WriteAtomic(m_handoff + "/Zandrel.ini", good, 0660);
@@ -105,6 +113,170 @@ TEST_F(SettingsHandoff, RefusalsLeaveTheSettingsUntouched)
     }
     if (bOwnerCaseLeft)
         GTEST_SKIP() << "the other cases passed; \"unprivileged owner\" needs root to give the file to another user";
+}
+
+// The names in folder, sorted.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Gives this process a private view of /etc/group in which the
+// administrators' group exists with the user "daemon" (uid 1) as its member;
+// undone at destruction.
+class AdminGroupView {
+public:
+    explicit AdminGroupView(const std::string& folder)
+    {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        gid_t gid = 4242;
+        while (getgrgid(gid))
+            ++gid;
+        m_path = folder + "/group";
+        std::ifstream in("/etc/group");
+        std::ofstream out(m_path);
+        out << in.rdbuf() << "zandrel-admin:x:" << gid << ":daemon\n";
+        out.close();
+        if (mount(m_path.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) == 0)
+            m_gid = gid;
+    }
+    ~AdminGroupView()
+    {
+        if (m_gid)
+            umount("/etc/group");
+    }
+    gid_t Gid() const { return m_gid; }
+
+private:
+    std::string m_path;
+    gid_t m_gid = 0;
+};
+
+TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTaken)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for owners and a private group database";
+    AdminGroupView view(m_root);
+    ASSERT_NE(view.Gid(), 0u) << "no private group database";
+    const std::string handoff = m_handoff + "/Zandrel.ini";
+    auto good = [&](int nDays) {
+        CZandrelDoc doc = m_template;
+        doc.m_nAlertsKeepDays = nDays;
+        return doc.Store();
+    };
+    enum Kept { Nothing, BadInState, AsideInHandoff };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        HandoffResult result;
+        Kept kept;
+    } cases[] = {
+        {"directory",
+         [&] {
+             mkdir(handoff.c_str(), 0770);
+             zfile::WriteAtomic(handoff + "/inner", "x");
+         },
+         HandoffResult::Refused, AsideInHandoff},
+        {"pipe", [&] { mkfifo(handoff.c_str(), 0660); }, HandoffResult::Refused, Nothing},
+        {"link", [&] { symlink((m_state + "/Zandrel.ini").c_str(), handoff.c_str()); }, HandoffResult::Refused,
+         Nothing},
+        {"200 MB",
+         [&] {
+             int fd = open(handoff.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0660);
+             (void)!ftruncate(fd, 200 << 20);
+             close(fd);
+         },
+         HandoffResult::Refused, Nothing},
+        {"foreign owner with the administrators' group",
+         [&] {
+             zfile::WriteAtomic(handoff, good(7), 0660);
+             chown(handoff.c_str(), 65534, view.Gid());
+         },
+         HandoffResult::Refused, BadInState},
+        {"member of the administrators' group",
+         [&] {
+             zfile::WriteAtomic(handoff, good(8), 0660);
+             chown(handoff.c_str(), 1, 65534);
+         },
+         HandoffResult::Taken, Nothing},
+        {"valid", [&] { zfile::WriteAtomic(handoff, good(9), 0660); }, HandoffResult::Taken, Nothing},
+    };
+    int nValid = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = Settings();
+        m_pDoc.reset();
+        c.prepare();
+        ASSERT_EQ(Take(), c.result);
+        // Whatever it was, the hand-off name is free for the next one and no
+        // take-over name is left behind.
+        EXPECT_FALSE(Exists(handoff));
+        EXPECT_FALSE(Exists(m_state + "/Zandrel.ini.handoff"));
+        std::vector<std::string> state = {"Zandrel.ini"};
+        if (c.kept == BadInState)
+            state.push_back("Zandrel.ini.handoff.bad");
+        EXPECT_EQ(Names(m_state), state);
+        const auto inHandoff = Names(m_handoff);
+        if (c.kept == AsideInHandoff) {
+            ASSERT_EQ(inHandoff.size(), 1u);
+            EXPECT_EQ(inHandoff[0].rfind("Zandrel.ini.bad-", 0), 0u) << inHandoff[0];
+            std::system(("rm -rf " + m_handoff + "/Zandrel.ini.bad-*").c_str());
+        } else
+            EXPECT_TRUE(inHandoff.empty());
+        unlink((m_state + "/Zandrel.ini.handoff.bad").c_str());
+        if (c.result == HandoffResult::Refused) {
+            EXPECT_FALSE(m_pDoc);
+            EXPECT_EQ(Settings(), before);
+        } else {
+            ASSERT_TRUE(m_pDoc);
+            EXPECT_NE(Settings(), before);
+        }
+
+        // A good hand-off after it is taken.
+        const std::string next = good(nValid);
+        ASSERT_EQ(zfile::WriteAtomic(handoff, next, 0660), 0);
+        ASSERT_EQ(Take(), HandoffResult::Taken);
+        ASSERT_TRUE(m_pDoc);
+        EXPECT_EQ(m_pDoc->m_nAlertsKeepDays, nValid);
+        EXPECT_EQ(Settings(), next);
+        ++nValid;
+    }
+}
+
+TEST_F(SettingsHandoff, LeftoverTakeOverNameIsCleared)
+{
+    // A folder under the take-over name jammed every later hand-off.
+    for (bool bFolder : {true, false}) {
+        const std::string taken = m_state + "/Zandrel.ini.handoff";
+        if (bFolder) {
+            ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+            ASSERT_EQ(zfile::WriteAtomic(taken + "/inner", "x"), 0);
+        } else
+            ASSERT_EQ(zfile::WriteAtomic(taken, "half a take-over"), 0);
+        ClearSettingsTakeOver(m_state);
+        EXPECT_FALSE(Exists(taken));
+        EXPECT_EQ(Names(m_state).size(), bFolder ? 2u : 1u); // a folder is renamed aside
+        EXPECT_EQ(Settings(), m_oldBytes);
+        std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
+
+        // Left there again, the take-over clears it itself.
+        if (bFolder)
+            ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+        const std::string next = m_template.Store();
+        ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", next, 0660), 0);
+        EXPECT_EQ(Take(), HandoffResult::Taken);
+        EXPECT_FALSE(Exists(taken));
+        std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
+    }
 }
 
 TEST_F(SettingsHandoff, FolderOpenToEveryoneIsRefusedAndTheFileLeft)

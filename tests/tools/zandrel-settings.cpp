@@ -5,7 +5,8 @@
 // Starts from a document whose members are all empty or 0 (every scanner and
 // discovery source off) and sets the named members: integers and texts by
 // "NAME=VALUE", list members by appending each "NAME+=ENTRY". Only the
-// members that discovery, availability and their alerts read are known.
+// members that discovery, availability, their alerts and the address-scan
+// requests read are known.
 // Exit status: 0 written, 2 usage or an unknown name.
 #include <charconv>
 #include <cstdio>
@@ -58,6 +59,7 @@ struct Members {
         {"m_arrExcludedNetworks", &CZandrelDoc::m_arrExcludedNetworks},
         {"m_arrPreferredAddresses", &CZandrelDoc::m_arrPreferredAddresses},
         {"m_arrRouters", &CZandrelDoc::m_arrRouters},
+        {"m_arrScanDeviceRequests", &CZandrelDoc::m_arrScanDeviceRequests},
     };
 };
 

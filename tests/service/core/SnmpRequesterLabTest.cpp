@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ class SnmpLabTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_pLab = CLabSession::Start("3com_4200,awplus,lab-switch,backstep,snmpd,trapd", s_strWhyNot);
+        s_pLab = CLabSession::Start("3com_4200,awplus,lab-switch,lab-longname,backstep,toobig,snmpd,trapd", s_strWhyNot);
     }
     static void TearDownTestSuite() { s_pLab.reset(); }
 
@@ -351,6 +352,59 @@ TEST_F(SnmpLabTest, TripleDesFailsWithOneLogLine)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("3DES"), std::string::npos) << out;
+}
+
+// A sysName of 30,000 bytes: snmpsim sends it whole and it is cut to the
+// field; the small-message agent cannot send it and fails the GET of all six,
+// which is then asked one by one. Either way sysDescr and the rest are kept,
+// and each device gets one log line however often it is asked.
+TEST_F(SnmpLabTest, OversizedValueBlanksNoOtherAndIsLoggedOncePerDevice)
+{
+    const char* const kSystem[] = {"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.3.0",
+                                   "1.3.6.1.2.1.1.4.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0"};
+    struct Case {
+        std::string address;
+        size_t nNameLength;
+        const char* pszLogged;
+    } cases[] = {
+        {Agent("lab_longname"), SnmpQueryEntry::kFieldSize - 1, "are cut to 1407 bytes (1.3.6.1.2.1.1.5.0 has 30000)"},
+        {s_pLab->Var("LAB_TOOBIG"), 0, "1.3.6.1.2.1.1.5.0 of 10.77.3.4 is too big"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        testing::internal::CaptureStdout();
+        for (int nPass = 0; nPass < 3; ++nPass) {
+            std::vector<SnmpQueryEntry> table(6);
+            for (size_t i = 0; i < table.size(); ++i)
+                table[i].SetOid(kSystem[i]);
+            EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, c.address.c_str(), "public", 1000, 1, 6, 0, table.data()));
+            EXPECT_STREQ(table[0].m_szValue, "Zandrel lab switch with a long name");
+            EXPECT_STREQ(table[1].m_szValue, "1.3.6.1.4.1.8072.3.2.10");
+            EXPECT_STREQ(table[3].m_szValue, "lab");
+            EXPECT_EQ(std::strlen(table[4].m_szValue), c.nNameLength);
+            EXPECT_EQ(std::string(table[4].m_szValue).rfind("name-0000.name-0001.", 0), c.nNameLength ? 0u : std::string::npos);
+            EXPECT_STREQ(table[5].m_szValue, "rack 30k");
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find(c.pszLogged), std::string::npos) << out;
+    }
+}
+
+// An SNMPv1 agent fails a GET for one missing value: the entry it names keeps
+// what it held, the others are asked again and filled.
+TEST_F(SnmpLabTest, V1GetMissingOneValueFillsTheOthers)
+{
+    const std::string strAgent = s_pLab->Var("LAB_TOOBIG");
+    std::vector<SnmpQueryEntry> table(3);
+    table[0].SetOid("1.3.6.1.2.1.1.1.0");
+    table[1].SetOid("1.3.6.1.2.1.1.9.0");
+    table[1].SetValue("kept");
+    table[2].SetOid("1.3.6.1.2.1.1.6.0");
+    EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), "public", 1000, 1, 3, 0, table.data()));
+    EXPECT_STREQ(table[0].m_szValue, "Zandrel lab switch with a long name");
+    EXPECT_STREQ(table[1].m_szValue, "kept");
+    EXPECT_STREQ(table[2].m_szValue, "rack 30k");
 }
 
 TEST_F(SnmpLabTest, DeadAddressFailsAfterTimeoutTimesTries)

@@ -1,0 +1,82 @@
+// The event log writes every entry as one line: outside text cannot start a
+// line of its own, and a cut entry says so.
+#include "platform/EventLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lines LogEvent writes to standard output while fn runs.
+template <class Fn>
+std::vector<std::string> CapturedLogLines(Fn fn)
+{
+    SetEventLogStdout(true);
+    testing::internal::CaptureStdout();
+    fn();
+    const std::string text = testing::internal::GetCapturedStdout();
+    std::vector<std::string> lines;
+    for (size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    return lines;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(EventLog, ControlCharactersInOutsideTextAreEscaped)
+{
+    struct Case {
+        std::string arg, expected;
+    } cases[] = {
+        {"10.9.9.9\r\nZandrelSrv[1]: Service stopped (FAKE)",
+         "Scan request 10.9.9.9\\r\\nZandrelSrv[1]: Service stopped (FAKE)"},
+        {"tab\there, escape\x1b[2J, delete\x7f, bell\a", "Scan request tab\\there, escape\\x1b[2J, delete\\x7f, bell\\x07"},
+        {"caf\xc3\xa9 \\n stays", "Scan request caf\xc3\xa9 \\n stays"},
+    };
+    for (const auto& c : cases) {
+        auto lines = CapturedLogLines([&] { LogEvent("Scan request %s", c.arg.c_str()); });
+        ASSERT_EQ(lines.size(), 1u) << c.expected;
+        EXPECT_EQ(lines[0], c.expected);
+    }
+}
+
+TEST(EventLog, LongEntryIsCutWithAMarkOnACharacterBoundary)
+{
+    const std::string fits(kEventLogMaxLine, 'a');
+    auto lines = CapturedLogLines([&] { LogEvent("%s", fits.c_str()); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], fits);
+
+    const std::string big(3000, 'b');
+    lines = CapturedLogLines([&] { LogEvent("Entry %s", big.c_str()); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), kEventLogMaxLine);
+    EXPECT_TRUE(EndsWith(lines[0], kEventLogCutMark)) << lines[0].substr(lines[0].size() - 20);
+
+    // Two-byte characters after an odd prefix, and escapes near the end:
+    // the cut splits neither.
+    std::string wide = "x";
+    for (int i = 0; i < 1500; ++i)
+        wide += "\xc3\xa9";
+    std::string line = EventLogLine(wide);
+    ASSERT_TRUE(EndsWith(line, kEventLogCutMark));
+    std::string body = line.substr(0, line.size() - kEventLogCutMark.size());
+    EXPECT_EQ(body.size() % 2, 1u);
+    EXPECT_EQ(body, wide.substr(0, body.size()));
+
+    line = EventLogLine(std::string(1010, 'c') + std::string(20, '\n'));
+    ASSERT_LE(line.size(), kEventLogMaxLine);
+    ASSERT_TRUE(EndsWith(line, kEventLogCutMark));
+    body = line.substr(1010, line.size() - 1010 - kEventLogCutMark.size());
+    EXPECT_EQ(body.size() % 2, 0u);
+    EXPECT_EQ(body.find_first_not_of("\\n"), std::string::npos);
+    for (size_t i = 0; i < body.size(); i += 2)
+        EXPECT_EQ(body.substr(i, 2), "\\n");
+}
+
+} // namespace
