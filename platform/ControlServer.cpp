@@ -51,7 +51,7 @@ int CControlServer::Start(const std::string& path, Handler handler)
     if (slash != std::string::npos && slash > 0)
         ::mkdir(path.substr(0, slash).c_str(), 0750);
 
-    m_nListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_nListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_nListen < 0)
         return errno;
     addr.sun_family = AF_UNIX;

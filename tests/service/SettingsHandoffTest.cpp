@@ -260,8 +260,9 @@ TEST_F(SettingsHandoff, LeftoverTakeOverNameIsCleared)
         if (bFolder) {
             ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
             ASSERT_EQ(zfile::WriteAtomic(taken + "/inner", "x"), 0);
-        } else
+        } else {
             ASSERT_EQ(zfile::WriteAtomic(taken, "half a take-over"), 0);
+        }
         ClearSettingsTakeOver(m_state);
         EXPECT_FALSE(Exists(taken));
         EXPECT_EQ(Names(m_state).size(), bFolder ? 2u : 1u); // a folder is renamed aside
@@ -269,8 +270,9 @@ TEST_F(SettingsHandoff, LeftoverTakeOverNameIsCleared)
         std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
 
         // Left there again, the take-over clears it itself.
-        if (bFolder)
+        if (bFolder) {
             ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+        }
         const std::string next = m_template.Store();
         ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", next, 0660), 0);
         EXPECT_EQ(Take(), HandoffResult::Taken);

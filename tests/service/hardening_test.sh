@@ -40,13 +40,14 @@ chmod 0644 "$T/state/Zandrel.ini"
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
 wait_for "Service started" "$T/out" 5 || fail "no 'Service started'"
-for _ in $(seq 1 50); do [ "$("$CTL" 6 2>/dev/null)" = 0 ] && break; sleep 0.1; done
+# Start-up has finished once code 135 is no longer answered "not ready".
+for _ in $(seq 1 100); do st=$("$CTL" 135 2>/dev/null || true); [ "$st" = 0 ] && break; sleep 0.1; done
+[ "$st" = 0 ] || fail "start-up did not finish (status $st)"
 [ "$(stat -c %a "$T/state/Zandrel.ini")" = 640 ] || fail "settings file mode $(stat -c %a "$T/state/Zandrel.ini")"
 grep -q "had mode 0644; it is now 0640" "$T/out" || fail "mode change not logged"
 
 # 2. A folder in the hand-off is refused, and the sender learns it; the next
 # good hand-off is taken.
-for _ in $(seq 1 50); do st=$("$CTL" 135); [ "$st" != 11 ] && break; sleep 0.1; done
 mkdir "$T/handoff/Zandrel.ini"
 [ "$("$CTL" 135)" = 22 ] || fail "a folder hand-off was not answered as refused"
 grep -q "Settings hand-off refused: not a regular file" "$T/out" || fail "refusal not logged"
