@@ -138,13 +138,20 @@ public:
     {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return;
+        // The group may exist already (without that member): its line is replaced.
         gid_t gid = 4242;
-        while (getgrgid(gid))
-            ++gid;
+        if (const group* pGrp = getgrnam("zandrel-admin"))
+            gid = pGrp->gr_gid;
+        else
+            while (getgrgid(gid))
+                ++gid;
         m_path = folder + "/group";
         std::ifstream in("/etc/group");
         std::ofstream out(m_path);
-        out << in.rdbuf() << "zandrel-admin:x:" << gid << ":daemon\n";
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("zandrel-admin:", 0) != 0)
+                out << line << "\n";
+        out << "zandrel-admin:x:" << gid << ":daemon\n";
         out.close();
         if (mount(m_path.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) == 0)
             m_gid = gid;
