@@ -107,7 +107,7 @@ TEST_F(ControlChannel, SilentPeersDelayNoOne)
         stops += c == 1;
         return zctl::kAccepted;
     }), 0);
-    chmod(m_dir.c_str(), 0755);
+    chmod(m_dir.Str().c_str(), 0755);
     chmod(m_path.c_str(), 0666);
 
     // 30 silent connections from a denied user, held open; each must have

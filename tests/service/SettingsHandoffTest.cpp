@@ -29,7 +29,6 @@ class SettingsHandoff : public ::testing::Test {
 protected:
     void SetUp() override
     {
-
         m_template.m_strVersion = kZandrelVersion;
         m_template.SetFirstRunValues();
         m_oldBytes = m_template.Store();
@@ -172,7 +171,7 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for owners and a private group database";
-    AdminGroupView view(m_root);
+    AdminGroupView view(m_folders.Root());
     ASSERT_NE(view.Gid(), 0u) << "no private group database";
     const std::string handoff = m_handoff + "/Zandrel.ini";
     auto good = [&](int nDays) {
