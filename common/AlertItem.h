@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
+#include "common/ArchivedRecord.h"
 
-class CAlertItem : public CObject {
+class CAlertItem : public CArchivedRecord<CAlertItem> {
 public:
   static const CRuntimeClass classCAlertItem;
   static const CRuntimeClass* GetThisClass() { return &classCAlertItem; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
 
   std::string m_strIp;  // address of the source
   std::string m_strMac;  // MAC of the source device or node
@@ -28,6 +24,7 @@ public:
   std::string m_strKind;  // "State", "Threshold" or "Test Alert"
 
 private:
+  friend class CArchivedRecord<CAlertItem>;
   // Calls f(name, member) for each member in archive order: the two
   // integers, then the kind, the source and the other texts.
   template <class Self, class F>

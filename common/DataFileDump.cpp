@@ -10,6 +10,7 @@
 #include "common/MapStringToOb.h"
 #include "common/ObList.h"
 #include "common/ObMap.h"
+#include "common/ScanGroups.h"
 #include "common/ScanDeviceItem.h"
 #include "common/ScanSwitchItem.h"
 
@@ -51,10 +52,8 @@ void DumpReportAlerts(CArchive& ar, std::ostream& out) {
 }
 
 void DumpScanStatus(CArchive& ar, std::ostream& out) {
-  static const char* const apszScanners[] = {"IP",    "MAC",   "names", "ports", "device types",
-                                             "VLANs", "users", "device discovery"};
   static const char* const apszGroup[] = {"state", "state since", "last pass start", "last pass end"};
-  for (const char* pszScanner : apszScanners) {
+  for (const char* pszScanner : kScanGroupNames) {
     out << "scanner " << pszScanner << ":\n";
     DumpTexts(ar, out, apszGroup, 4);
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+inline constexpr const char* SETTINGS_FILE_NAME = "Zandrel.ini";      // the settings document
 inline constexpr const char* DATABASE_FILE_NAME = "Zandrel.db";       // devices, ports, nodes, routes
 inline constexpr const char* ALERTS_FILE_NAME = "Zandrel.log";        // the alert log
 inline constexpr const char* PORT_HISTORY_FILE_NAME = "Zandrel.hps";  // the port history list

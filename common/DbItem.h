@@ -7,18 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
+#include "common/ArchivedRecord.h"
 
-class CDbItem : public CObject {
+class CDbItem : public CArchivedRecord<CDbItem> {
 public:
   static const CRuntimeClass classCDbItem;
   static const CRuntimeClass* GetThisClass() { return &classCDbItem; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
   // Stores or loads the 64 archived members in declaration order: 57 texts
   // and 7 integers. The four previous counters are neither stored nor loaded.
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
 
   // Device section: a record of the devices map.
   std::string m_strMac;
@@ -93,8 +89,9 @@ public:
   std::string m_strPrevInErrors;
   std::string m_strPrevBcastPkts;
 
-private:
-  // Calls f(name, member) for each archived member in archive order.
+  // The one list of the archived members: calls f(name, member) for each
+  // in archive order. The archive, the dump and the database save's plain
+  // copy (service/FrozenMap.h) all go through it.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {
     f("m_strMac", self.m_strMac);

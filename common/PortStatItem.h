@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
+#include "common/ArchivedRecord.h"
 
-class CPortStatItem : public CObject {
+class CPortStatItem : public CArchivedRecord<CPortStatItem> {
 public:
   static const CRuntimeClass classCPortStatItem;
   static const CRuntimeClass* GetThisClass() { return &classCPortStatItem; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
 
   std::string m_strTime;  // time of the sample, or the start of the hour in an aggregate
   std::string m_strSpeed;  // port speed in bit/s
@@ -23,6 +19,7 @@ public:
   std::string m_strBcastRate;  // broadcasts per second
 
 private:
+  friend class CArchivedRecord<CPortStatItem>;
   // Calls f(name, member) for each member in declaration order.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {

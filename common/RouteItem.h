@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
+#include "common/ArchivedRecord.h"
 
-class CRouteItem : public CObject {
+class CRouteItem : public CArchivedRecord<CRouteItem> {
 public:
   static const CRuntimeClass classCRouteItem;
   static const CRuntimeClass* GetThisClass() { return &classCRouteItem; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
 
   int32_t m_bStale = 0;  // 1 when a finished pass of the router no longer saw the route
   std::string m_strIfIndex;  // route interface index
@@ -22,6 +18,7 @@ public:
   std::string m_strType;  // route type value
 
 private:
+  friend class CArchivedRecord<CRouteItem>;
   // Calls f(name, member) for each member in declaration order.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {

@@ -4,22 +4,19 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
+#include "common/ArchivedRecord.h"
 
-class CScanDeviceItem : public CObject {
+class CScanDeviceItem : public CArchivedRecord<CScanDeviceItem> {
 public:
   static const CRuntimeClass classCScanDeviceItem;
   static const CRuntimeClass* GetThisClass() { return &classCScanDeviceItem; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
 
   int32_t m_bDone = 0;  // 1 once the checks have ended
   int32_t m_nStep = 0;  // number of checks passed, 0 to 5
   std::string m_strMac;  // MAC found for the address
 
 private:
+  friend class CArchivedRecord<CScanDeviceItem>;
   // Calls f(name, member) for each member in declaration order.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {

@@ -51,16 +51,10 @@ bool ReadArpCache(std::vector<ArpCacheEntry>& arrEntries)
 {
     arrEntries.clear();
     CNetlinkRoute netlink;
-    struct {
-        nlmsghdr header;
-        ndmsg neighbour;
-    } request {};
-    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(ndmsg));
-    request.header.nlmsg_type = RTM_GETNEIGH;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.neighbour.ndm_family = AF_INET;
+    ndmsg neighbour {};
+    neighbour.ndm_family = AF_INET;
     std::vector<ArpCacheEntry> arrRead;
-    const bool bRead = netlink.Query(request.header, [&](const nlmsghdr& message) {
+    const bool bRead = netlink.Dump(RTM_GETNEIGH, neighbour, [&](const nlmsghdr& message) {
         ArpCacheEntry entry;
         if (ParseNeighbourMessage(message, entry))
             arrRead.push_back(std::move(entry));

@@ -37,6 +37,23 @@ public:
     // within the time-out.
     bool Query(nlmsghdr& request, const std::function<void(const nlmsghdr&)>& onMessage);
 
+    // A dump of one kernel table: a request of type nType (RTM_GETNEIGH,
+    // RTM_GETROUTE) with NLM_F_DUMP whose body is the given family message,
+    // then Query.
+    template <class Body>
+    bool Dump(uint16_t nType, const Body& body, const std::function<void(const nlmsghdr&)>& onMessage)
+    {
+        struct {
+            nlmsghdr header;
+            Body body;
+        } request {};
+        request.header.nlmsg_len = NLMSG_LENGTH(sizeof(Body));
+        request.header.nlmsg_type = nType;
+        request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        request.body = body;
+        return Query(request.header, onMessage);
+    }
+
     // The wait for each answer datagram.
     static constexpr std::chrono::milliseconds kTimeout {2000};
 

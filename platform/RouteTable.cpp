@@ -69,16 +69,10 @@ bool ReadRouteTable(std::vector<RouteEntry>& arrEntries)
 {
     arrEntries.clear();
     CNetlinkRoute netlink;
-    struct {
-        nlmsghdr header;
-        rtmsg route;
-    } request {};
-    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
-    request.header.nlmsg_type = RTM_GETROUTE;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.route.rtm_family = AF_INET;
+    rtmsg family {};
+    family.rtm_family = AF_INET;
     std::vector<RouteEntry> arrRead;
-    const bool bRead = netlink.Query(request.header, [&](const nlmsghdr& message) {
+    const bool bRead = netlink.Dump(RTM_GETROUTE, family, [&](const nlmsghdr& message) {
         if (message.nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg)))
             return;
         rtmsg route {};

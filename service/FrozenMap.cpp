@@ -104,7 +104,7 @@ void CFrozenMap::Store(CArchive& ar) const
             CCaptureReader entry(strEntry.data(), strEntry.size());
             ar.WriteString(entry.Text());
             if (m_bPlain) {
-                ForEachDbItemField(*static_cast<CDbItem*>(m_pScratch), [&entry](auto& member) { entry.Value(member); });
+                CDbItem::ForEachArchivedField(*static_cast<CDbItem*>(m_pScratch), [&entry](const char*, auto& member) { entry.Value(member); });
             } else {
                 const std::string_view strRecord = entry.Text();
                 CArchive record = CArchive::ForReading(strRecord.data(), strRecord.size());

@@ -19,7 +19,6 @@
 #include "common/Archive.h"
 #include "common/DbItem.h"
 #include "common/ObMap.h"
-#include "service/DbItemFields.h"
 
 class CFrozenMap {
 public:
@@ -52,10 +51,10 @@ public:
             fnVisit(strKey, *pRecord);
             if constexpr (std::is_same_v<T, CDbItem>) {
                 size_t nSize = TextBytes(strKey);
-                ForEachDbItemField(*pRecord, [&nSize](const auto& member) { nSize += ValueBytes(member); });
+                CDbItem::ForEachArchivedField(*pRecord, [&nSize](const char*, const auto& member) { nSize += ValueBytes(member); });
                 char* p = BeginEntry(nSize);
                 p = PutText(p, strKey);
-                ForEachDbItemField(*pRecord, [&p](const auto& member) { p = PutValue(p, member); });
+                CDbItem::ForEachArchivedField(*pRecord, [&p](const char*, const auto& member) { p = PutValue(p, member); });
                 EndEntry(p);
             } else {
                 CArchive ar = CArchive::ForWriting();

@@ -3,7 +3,7 @@
 #include "service/core/SnmpRequester.h"
 
 #include "common/ArchiveClasses.h"
-#include "common/ServiceSettingsFile.h"
+#include "service/ServiceSettingsFile.h"
 #include "common/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Folders.h"

@@ -3,7 +3,7 @@
 // progress of scan requests.
 #include "service/ZandrelFrm.h"
 
-#include "common/ServiceSettingsFile.h"
+#include "service/ServiceSettingsFile.h"
 #include "common/ZandrelDoc.h"
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"

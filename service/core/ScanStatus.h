@@ -7,24 +7,13 @@
 #include <mutex>
 #include <string>
 
-// The groups, in the order of the status file.
-enum class ScanGroup : int {
-    Ip = 0,      // router-address scanner
-    Mac,         // forwarding-table scanner
-    Names,       // names scanner
-    Ports,       // ports scanner
-    Types,       // device-type scanner
-    Vlans,       // VLAN scanner
-    Users,       // logged-on users scanner
-    Devices,     // device discovery
-    Count
-};
+#include "common/ScanGroups.h"
 
 using ScannerStatus = std::array<std::string, 4>;
 
 class CScanStatusBoard {
 public:
-    static constexpr int kGroups = static_cast<int>(ScanGroup::Count);
+    static constexpr int kGroups = kScanGroups;
 
     // A pass begins: [0] "Running", [1] now.
     void PassStarted(ScanGroup g, long long now);

@@ -6,7 +6,7 @@
 
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 
 std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
                                                      const CDbMap& mapDevices)
@@ -18,8 +18,7 @@ std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZan
         if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
             || !pDevice->m_bActive || pDevice->m_bRemoved)
             continue;
-        std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-        arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
+        arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList),
                               pDevice->m_strMac, pDevice->m_strCommunity});
     }
     return arrTargets;

@@ -8,7 +8,7 @@
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
-#include "service/scan/IfTypeName.h"
+#include "common/IfTypeName.h"
 #include "service/scan/PortRates.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
 #include "service/core/SnmpRequester.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/NodeFilters.h"
 
 std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,

@@ -9,7 +9,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "service/core/SnmpRequester.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/DeviceMac.h"
 #include "service/scan/NodeFilters.h"
 #include "service/scan/SnmpTable.h"

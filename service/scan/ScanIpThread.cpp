@@ -17,7 +17,7 @@
 #include "platform/RouteTable.h"
 #include "service/core/RunState.h"
 #include "service/scan/CredentialScope.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/NodeFiles.h"
 #include "service/scan/NodeFilters.h"
 #include "service/scan/NodeReport.h"
@@ -144,9 +144,9 @@ void CScanIpThread::AddForwardingDevices(RouterMap& mapRouters)
     {
         std::lock_guard lock(m_ctx.Db().m_csDatabase);
         for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
-            const std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-            if (!arrAddresses.empty() && !pDevice->m_strCommunity.empty())
-                arrDevices.push_back({arrAddresses.front(), pDevice->m_strCommunity});
+            std::string strAddress = FirstIpOfList(pDevice->m_strIpList);
+            if (!strAddress.empty() && !pDevice->m_strCommunity.empty())
+                arrDevices.push_back({std::move(strAddress), pDevice->m_strCommunity});
         }
     }
     for (const Device& device : arrDevices) {

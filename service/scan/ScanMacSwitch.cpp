@@ -13,28 +13,20 @@
 #include "common/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "service/core/SnmpRequester.h"
+#include "service/scan/BridgeOids.h"
 #include "service/scan/ForwardingTable.h"
 #include "service/scan/NodeReport.h"
 #include "service/scan/SnmpColumnWalk.h"
 
 namespace {
 
-// VLAN columns of the switches that answer each VLAN's bridge tables under
-// the community "community@VLAN".
-constexpr const char* kVlanOfPortColumn = "1.3.6.1.4.1.9.9.68.1.2.2.1.2";
-constexpr const char* kVlanOfModulePortColumn = "1.3.6.1.4.1.9.5.1.9.2.1.1";
-constexpr const char* kVlanOfStackPortColumn = "1.3.6.1.4.1.43.10.1.14.1.2.1.4";
-
 // The vendor forwarding table: unit, port, and the MACs learnt there as one
 // octet string of six-byte addresses.
-constexpr const char* kVendorUnitColumn = "1.3.6.1.4.1.81.19.1.2.2.1.1.1";
-constexpr const char* kVendorPortColumn = "1.3.6.1.4.1.81.19.1.2.2.1.1.2";
-constexpr const char* kVendorMacsColumn = "1.3.6.1.4.1.81.19.1.2.2.1.1.4";
+constexpr const char* kVendorUnitColumn = kSlotColumn;
+constexpr const char* kVendorPortColumn = kSlotPortColumn;
+constexpr const char* kVendorMacsColumn = kSlotMacsColumn;
 constexpr std::string_view kVendorTablePrefix = "1.3.6.1.4.1.81.17.1.1";
 
-// Bridge ports and their interfaces.
-constexpr const char* kBasePortColumn = "1.3.6.1.2.1.17.1.4.1.1";
-constexpr const char* kBasePortIfIndexColumn = "1.3.6.1.2.1.17.1.4.1.2";
 // The standard forwarding table: address, bridge port, status.
 constexpr const char* kFdbAddressColumn = "1.3.6.1.2.1.17.4.3.1.1";
 constexpr const char* kFdbPortColumn = "1.3.6.1.2.1.17.4.3.1.2";
@@ -86,12 +78,7 @@ std::vector<std::string> CScanMacSwitch::BuildCommunityList(const std::string& s
     if (strCommunity.empty())
         return arrCommunities;
     if (strCommunity != kSnmpV3Community) {
-        std::vector<const char*> arrColumns;
-        if (strSysObjectId.starts_with("1.3.6.1.4.1.9") || strSysObjectId.starts_with("1.3.6.1.4.1.11.2.3.7"))
-            arrColumns = {kVlanOfPortColumn, kVlanOfModulePortColumn};
-        else if (strSysObjectId.starts_with("1.3.6.1.4.1.43"))
-            arrColumns = {kVlanOfStackPortColumn};
-        for (const char* pszColumn : arrColumns)
+        for (const char* pszColumn : VlanColumnsOf(strSysObjectId))
             for (const std::string& strValue : readColumn(pszColumn)) {
                 if (!IsPositiveNumber(strValue))
                     continue;

@@ -10,7 +10,7 @@
 #include "common/DbItem.h"
 #include "common/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/ScanMacSwitch.h"
 #include "service/scan/WorkerSlots.h"
 
@@ -53,8 +53,7 @@ void CScanMacThread::RunPass()
             if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strKey) != arrUnmanaged.end()
                 || pDevice->m_bActive != 1 || pDevice->m_bRemoved != 0)
                 continue;
-            const std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-            arrTargets.push_back({pDevice->m_strSysObjectId, arrAddresses.empty() ? std::string() : arrAddresses[0],
+            arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList),
                                   pDevice->m_strMac, pDevice->m_strCommunity});
         }
     }

@@ -7,7 +7,7 @@
 
 #include "common/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/PortHistory.h"
 #include "service/scan/ScanPortsSwitch.h"
 #include "service/scan/WorkerSlots.h"
@@ -80,8 +80,7 @@ void CScanPortsThread::RunPass()
                 arrSkipped.push_back(pDevice->m_strMac);
                 continue;
             }
-            std::vector<std::string> arrAddresses = SplitIpList(pDevice->m_strIpList);
-            arrTargets.push_back({arrAddresses.empty() ? std::string() : arrAddresses.front(),
+            arrTargets.push_back({FirstIpOfList(pDevice->m_strIpList),
                                   pDevice->m_strCommunity, pDevice->m_strMac, pDevice->m_strSysObjectId});
         }
     }

@@ -8,7 +8,7 @@
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/NodeFilters.h"
 
 namespace {

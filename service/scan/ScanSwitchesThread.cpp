@@ -14,7 +14,7 @@
 #include "service/core/RunState.h"
 #include "service/core/SnmpRequester.h"
 #include "service/scan/CommunityTable.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/DeviceMac.h"
 #include "service/scan/DiscoveryRange.h"
 #include "service/scan/NodeFilters.h"

@@ -8,20 +8,14 @@
 #include "common/SettingsEntries.h"
 #include "common/ZandrelDoc.h"
 #include "service/core/SnmpRequester.h"
+#include "service/scan/BridgeOids.h"
 #include "service/scan/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
 
 namespace {
 
-// The VLAN columns of the switches that answer each VLAN's bridge tables
-// under the community "community@VLAN".
-constexpr const char* kVlanOfPortColumn = "1.3.6.1.4.1.9.9.68.1.2.2.1.2";
-constexpr const char* kVlanOfModulePortColumn = "1.3.6.1.4.1.9.5.1.9.2.1.1";
-constexpr const char* kVlanOfStackPortColumn = "1.3.6.1.4.1.43.10.1.14.1.2.1.4";
-
-// Slot-and-port chassis: the slot and port columns, and the VLAN of a port.
-constexpr const char* kSlotColumn = "1.3.6.1.4.1.81.19.1.2.2.1.1.1";
-constexpr const char* kSlotPortColumn = "1.3.6.1.4.1.81.19.1.2.2.1.1.2";
+// Slot-and-port chassis: the VLAN of a port (the slot and port columns are
+// in BridgeOids.h).
 constexpr const char* kSlotPortVlan = "1.3.6.1.4.1.81.28.1.4.1.1.3.";
 
 // Interfaces and their lists of VLAN ids (two bytes each).
@@ -29,9 +23,7 @@ constexpr const char* kVlanListIfColumn = "1.3.6.1.4.1.2272.1.3.3.1.1";
 constexpr const char* kVlanListColumn = "1.3.6.1.4.1.2272.1.3.3.1.3";
 constexpr std::string_view kVlanListPrefix = "1.3.6.1.4.1.2272";
 
-// Bridge ports and their interfaces; the port VLAN id of each bridge port.
-constexpr const char* kBasePortColumn = "1.3.6.1.2.1.17.1.4.1.1";
-constexpr const char* kBasePortIfIndexColumn = "1.3.6.1.2.1.17.1.4.1.2";
+// The port VLAN id of each bridge port.
 constexpr const char* kPvidColumn = "1.3.6.1.2.1.17.7.1.4.5.1.1";
 
 bool IsPositive(std::string_view str)
@@ -110,12 +102,7 @@ void CScanVlansSwitch::ReadVariants(const std::string& strAddress, const std::st
     if (strCommunity.empty() || strCommunity == kSnmpV3Community)
         return;
     const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
-    std::vector<const char*> arrColumns;
-    if (strSysObjectId.starts_with("1.3.6.1.4.1.9") || strSysObjectId.starts_with("1.3.6.1.4.1.11.2.3.7"))
-        arrColumns = {kVlanOfPortColumn, kVlanOfModulePortColumn};
-    else if (strSysObjectId.starts_with("1.3.6.1.4.1.43"))
-        arrColumns = {kVlanOfStackPortColumn};
-    for (const char* pszColumn : arrColumns) {
+    for (const char* pszColumn : VlanColumnsOf(strSysObjectId)) {
         CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
         walk.Walk({pszColumn}, {}, [&](const SnmpWalkRow& row) {
             const std::string& strVlan = row.arrValues[0];

@@ -1,7 +1,7 @@
 #include "viewer/core/ViewerSettingsFile.h"
 
 #include "common/ArchiveException.h"
-#include "common/ServiceSettingsFile.h"
+#include "common/DataFiles.h"
 #include "common/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControlClient.h"

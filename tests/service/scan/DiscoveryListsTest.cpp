@@ -6,7 +6,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/scan/CommunityTable.h"
 #include "service/scan/CredentialScope.h"
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 #include "service/scan/DiscoveryRange.h"
 #include "common/SettingsEntries.h"
 

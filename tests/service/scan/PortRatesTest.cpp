@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "service/scan/IfTypeName.h"
+#include "common/IfTypeName.h"
 #include "service/scan/PortRates.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "service/scan/IfTypeName.h"
+#include "common/IfTypeName.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Opening and saving the settings file in the service's own folder.
-#include "common/ServiceSettingsFile.h"
+#include "service/ServiceSettingsFile.h"
 #include "tests/common/SettingsFolders.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "service/scan/DeviceIpList.h"
+#include "common/DeviceIpList.h"
 
 #include <algorithm>
 
@@ -13,6 +13,17 @@ std::vector<std::string> SplitIpList(std::string_view strList)
         strList = n == std::string_view::npos ? std::string_view() : strList.substr(n + 1);
     }
     return arr;
+}
+
+std::string FirstIpOfList(std::string_view strList)
+{
+    while (!strList.empty()) {
+        const size_t n = strList.find(';');
+        if (n != 0)
+            return std::string(strList.substr(0, n));
+        strList.remove_prefix(1);
+    }
+    return {};
 }
 
 std::string FormatIpList(const std::vector<std::string>& arrAddresses)

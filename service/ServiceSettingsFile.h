@@ -4,9 +4,9 @@
 #include <chrono>
 #include <string>
 
-class CZandrelDoc;
+#include "common/DataFiles.h"
 
-inline constexpr const char* SETTINGS_FILE_NAME = "Zandrel.ini";
+class CZandrelDoc;
 
 // The service's open. Reads the settings file of strFolder into doc; when
 // there is no such file, creates it with the first-run values (kept in doc).

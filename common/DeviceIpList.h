@@ -8,6 +8,9 @@
 
 // The addresses of the list, in order (empty entries left out).
 std::vector<std::string> SplitIpList(std::string_view strList);
+// The first address of the list (the one the scanners use); empty for an
+// empty list.
+std::string FirstIpOfList(std::string_view strList);
 // The list text of the addresses.
 std::string FormatIpList(const std::vector<std::string>& arrAddresses);
 // True when the address is a whole entry of the list.

@@ -1,4 +1,4 @@
-#include "common/ServiceSettingsFile.h"
+#include "service/ServiceSettingsFile.h"
 
 #include "common/ArchiveException.h"
 #include "common/ZandrelDoc.h"
