@@ -2,6 +2,8 @@
 // small agent of the test's own that answers from another address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -59,7 +61,7 @@ TEST_F(SwitchProberSnmpd, CommunitiesAndVersions)
         std::vector<ProbeTarget> arrTargets;
         Responders arrExpected;
     } const cases[] = {
-        {"public, in order of answer, silent address left out",
+        {"public, silent address left out",
          {{"127.0.0.2", "public"}, {"127.0.0.9", "public"}, {"127.0.0.3", "public"}},
          {"127.0.0.2", "127.0.0.3"}},
         {"long community in the long form", {{"127.0.0.2", kLongCommunity}}, {"127.0.0.2"}},
@@ -67,8 +69,13 @@ TEST_F(SwitchProberSnmpd, CommunitiesAndVersions)
         {"SNMPv3 probe", {{"127.0.0.3", "SNMP/V3"}}, {"127.0.0.3"}},
         {"community that cannot fit a probe", {{"127.0.0.2", std::string(2000, 'x')}}, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Probe(c.arrTargets), c.arrExpected) << c.pszName;
+    // One agent answers for both addresses, in whatever order it reads the
+    // probes: compare the responders, not their order.
+    for (const auto& c : cases) {
+        Responders arrGot = Probe(c.arrTargets);
+        std::sort(arrGot.begin(), arrGot.end());
+        EXPECT_EQ(arrGot, c.arrExpected) << c.pszName;
+    }
 }
 
 // An agent of the test: it reads probes on one address and answers each from
