@@ -1,14 +1,20 @@
 // Load and save throughput of a large database file (10,000 devices,
 // 100,000 ports, 100,000 nodes), next to `cat FILE > /dev/null` on the same
-// file. The "cat_ratio" counter is the throughput divided by cat's.
+// file. The "cat_ratio" counter is the throughput divided by cat's. The load
+// also reports the memory the loaded database takes: "resident_MB" (resident
+// memory added by the first load) and "resident_ratio" (that divided by the
+// file's size).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "common/ArchiveClasses.h"
@@ -66,6 +72,18 @@ const BenchFiles& Files() {
   return files;
 }
 
+// The process's resident memory in bytes, after freed memory went back to
+// the system.
+double ResidentBytes() {
+  malloc_trim(0);
+  std::ifstream status("/proc/self/status");
+  std::string strLine;
+  while (std::getline(status, strLine))
+    if (strLine.rfind("VmRSS:", 0) == 0)
+      return std::stod(strLine.substr(6)) * 1024;
+  return 0;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point tStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
 }
@@ -84,6 +102,7 @@ void BM_Cat(benchmark::State& state) {
 void BM_Load(benchmark::State& state) {
   const BenchFiles& files = Files();
   double dSeconds = 0;
+  double dResidentBefore = ResidentBytes(), dResidentAdded = -1;
   for (auto _ : state) {
     auto tStart = std::chrono::steady_clock::now();
     auto pDb = std::make_unique<CDatabaseFile>();
@@ -91,10 +110,14 @@ void BM_Load(benchmark::State& state) {
     benchmark::DoNotOptimize(pDb->m_mapNodes.GetCount());
     dSeconds += SecondsSince(tStart);
     state.PauseTiming();
+    if (dResidentAdded < 0)
+      dResidentAdded = ResidentBytes() - dResidentBefore;
     pDb.reset();
     state.ResumeTiming();
   }
   files.Report(state, dSeconds);
+  state.counters["resident_MB"] = dResidentAdded / 1e6;
+  state.counters["resident_ratio"] = dResidentAdded / static_cast<double>(files.nBytes);
 }
 
 void BM_Save(benchmark::State& state) {

@@ -4,27 +4,43 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ArchivedRecord.h"
+#include "common/Object.h"
+#include "common/RecordText.h"
 
-class CAlertItem : public CArchivedRecord<CAlertItem> {
+// The texts in archive order:
+//   m_strKind: "State", "Threshold" or "Test Alert"
+//   m_strSource: source key: a device MAC or a port key
+//   m_strMac: MAC of the source device or node
+//   m_strIp: address of the source
+//   m_strName: name of the source
+//   m_strPort: description of the source port; empty for device alerts
+//   m_strType: alert type, e.g. "Port State"
+//   m_strBefore: previous value
+//   m_strCurrent: new value
+#define ZANDREL_ALERT_ITEM_TEXTS(X, Texts) \
+  X(Texts, m_strKind) \
+  X(Texts, m_strSource) \
+  X(Texts, m_strMac) \
+  X(Texts, m_strIp) \
+  X(Texts, m_strName) \
+  X(Texts, m_strPort) \
+  X(Texts, m_strType) \
+  X(Texts, m_strBefore) \
+  X(Texts, m_strCurrent)
+
+ZANDREL_RECORD_TEXTS(CAlertItemTexts, ZANDREL_ALERT_ITEM_TEXTS);
+
+class CAlertItem : public CObject, public CAlertItemTexts {
 public:
   static const CRuntimeClass classCAlertItem;
   static const CRuntimeClass* GetThisClass() { return &classCAlertItem; }
+  static CObject* CreateObject();
+  const CRuntimeClass* GetRuntimeClass() const override;
+  void Serialize(CArchive& ar) override;
+  void Dump(std::ostream& out) const override;
 
-  std::string m_strIp;  // address of the source
-  std::string m_strMac;  // MAC of the source device or node
-  std::string m_strName;  // name of the source
-  std::string m_strPort;  // description of the source port; empty for device alerts
-  std::string m_strType;  // alert type, e.g. "Port State"
   int32_t m_nSeverity = 0;  // 0 to 5: Normal, Low, Moderate, Elevated, High, Severe
   int32_t m_bRemoved = 0;  // 1 once removed by the viewer or aged out
-  std::string m_strSource;  // source key: a device MAC or a port key
-  std::string m_strBefore;  // previous value
-  std::string m_strCurrent;  // new value
-  std::string m_strKind;  // "State", "Threshold" or "Test Alert"
-
-private:
-  friend class CArchivedRecord<CAlertItem>;
   // Calls f(name, member) for each member in archive order: the two
   // integers, then the kind, the source and the other texts.
   template <class Self, class F>

@@ -156,10 +156,15 @@ size_t CArchive::ReadTextLength(bool& bWide) {
 }
 
 void CArchive::ReadString(std::string& str) {
+  str.clear();
+  ReadStringAppend(str);
+}
+
+void CArchive::ReadStringAppend(std::string& str) {
   bool bWide;
   size_t n = ReadTextLength(bWide);
   if (!bWide && n <= static_cast<size_t>(m_pEnd - m_pCur)) {
-    str.assign(reinterpret_cast<const char*>(m_pCur), n);
+    str.append(reinterpret_cast<const char*>(m_pCur), n);
     m_pCur += n;
     return;
   }
@@ -168,12 +173,13 @@ void CArchive::ReadString(std::string& str) {
   if (nBytes > GetBytesLeft())
     ThrowEndOfFile();
   if (!bWide) {
-    str.resize(n);
-    ReadBytes(str.data(), n);
+    size_t nStart = str.size();
+    str.resize(nStart + n);
+    ReadBytes(str.data() + nStart, n);
   } else {
     std::string strUtf16(nBytes, '\0');
     ReadBytes(strUtf16.data(), nBytes);
-    str = Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(strUtf16.data()), n);
+    str += Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(strUtf16.data()), n);
   }
 }
 

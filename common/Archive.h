@@ -65,6 +65,8 @@ public:
   void WriteString(std::string_view str);
   std::string ReadString();
   void ReadString(std::string& str);
+  // Appends the text read to str.
+  void ReadStringAppend(std::string& str);
 
   // Element counts: a word below 0xFFFF, else 0xFFFF and a 32-bit count.
   // A count read is checked against the bytes left: every element takes at

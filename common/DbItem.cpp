@@ -1,3 +1,21 @@
 #include "common/DbItem.h"
 
+#include "common/RecordArchive.h"
+
 const CRuntimeClass CDbItem::classCDbItem{"CDbItem", 1, &CDbItem::CreateObject, &CObject::classCObject};
+
+CObject* CDbItem::CreateObject() {
+  return new CDbItem;
+}
+
+const CRuntimeClass* CDbItem::GetRuntimeClass() const {
+  return &classCDbItem;
+}
+
+void CDbItem::Serialize(CArchive& ar) {
+  SerializeRecord(ar, *this);
+}
+
+void CDbItem::Dump(std::ostream& out) const {
+  DumpRecord(out, *this);
+}

@@ -2,96 +2,110 @@
 // device, a port of a device, or a node seen behind a port. The map holding a
 // record says which kind it is; each kind fills only its own section and the
 // others keep their initial values (empty texts, zeros).
+//
+// The texts of a record share one block (see RecordText.h), so that a port
+// record does not pay for the empty texts of the device and node sections.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "common/ArchivedRecord.h"
+#include "common/Object.h"
+#include "common/RecordText.h"
 
-class CDbItem : public CArchivedRecord<CDbItem> {
+// The texts in index order: the device section (m_strMac to m_strDownTime),
+// the port section (m_strPortDevice to m_strPortSwitchMacs), the node
+// section (m_strNodeMac to m_strNodeLastSeen), all archived in this order;
+// then the previous counters of a port, kept in memory only (never
+// archived).
+#define ZANDREL_DB_ITEM_TEXTS(X, Texts) \
+  X(Texts, m_strMac) \
+  X(Texts, m_strIpList) \
+  X(Texts, m_strName) \
+  X(Texts, m_strCommunity) \
+  X(Texts, m_strSysObjectId) \
+  X(Texts, m_strSysUpTime) \
+  X(Texts, m_strSysContact) \
+  X(Texts, m_strSysName) \
+  X(Texts, m_strSysLocation) \
+  X(Texts, m_strSysDescr) \
+  X(Texts, m_strAvailability) \
+  X(Texts, m_strUplinkPort) \
+  X(Texts, m_strDownlinkPort) \
+  X(Texts, m_strFirstSeen) \
+  X(Texts, m_strLastSeen) \
+  X(Texts, m_strDownTime) \
+  X(Texts, m_strPortDevice) \
+  X(Texts, m_strPortIfIndex) \
+  X(Texts, m_strPortAlias) \
+  X(Texts, m_strPortDescr) \
+  X(Texts, m_strPortVlans) \
+  X(Texts, m_strPortType) \
+  X(Texts, m_strPortSpeed) \
+  X(Texts, m_strPortPhysAddress) \
+  X(Texts, m_strPortAdminStatus) \
+  X(Texts, m_strRcvRate) \
+  X(Texts, m_strXmtRate) \
+  X(Texts, m_strErrRate) \
+  X(Texts, m_strBcastRate) \
+  X(Texts, m_strMaxRcvRate) \
+  X(Texts, m_strMaxXmtRate) \
+  X(Texts, m_strMaxErrRate) \
+  X(Texts, m_strMaxBcastRate) \
+  X(Texts, m_strMaxRcvTime) \
+  X(Texts, m_strMaxXmtTime) \
+  X(Texts, m_strMaxErrTime) \
+  X(Texts, m_strMaxBcastTime) \
+  X(Texts, m_strRcvSeverity) \
+  X(Texts, m_strXmtSeverity) \
+  X(Texts, m_strErrSeverity) \
+  X(Texts, m_strBcastSeverity) \
+  X(Texts, m_strPortFirstSeen) \
+  X(Texts, m_strPortLastSeen) \
+  X(Texts, m_strPortLastUp) \
+  X(Texts, m_strPortLastChange) \
+  X(Texts, m_strPortMacCount) \
+  X(Texts, m_strPortSwitchMacs) \
+  X(Texts, m_strNodeMac) \
+  X(Texts, m_strNodeIp) \
+  X(Texts, m_strNodeName) \
+  X(Texts, m_strNodeType) \
+  X(Texts, m_strNodeUsers) \
+  X(Texts, m_strNodeDevice) \
+  X(Texts, m_strNodeIfIndex) \
+  X(Texts, m_strNodeConnection) \
+  X(Texts, m_strNodeFirstSeen) \
+  X(Texts, m_strNodeLastSeen) \
+  X(Texts, m_strPrevOutOctets) \
+  X(Texts, m_strPrevInOctets) \
+  X(Texts, m_strPrevInErrors) \
+  X(Texts, m_strPrevBcastPkts)
+
+ZANDREL_RECORD_TEXTS(CDbItemTexts, ZANDREL_DB_ITEM_TEXTS);
+
+class CDbItem : public CObject, public CDbItemTexts {
 public:
   static const CRuntimeClass classCDbItem;
   static const CRuntimeClass* GetThisClass() { return &classCDbItem; }
-  // Stores or loads the 64 archived members in declaration order: 57 texts
+  static CObject* CreateObject();
+  const CRuntimeClass* GetRuntimeClass() const override;
+  // Stores or loads the 64 archived members in archive order: 57 texts
   // and 7 integers. The four previous counters are neither stored nor loaded.
+  void Serialize(CArchive& ar) override;
+  void Dump(std::ostream& out) const override;
 
-  // Device section: a record of the devices map.
-  std::string m_strMac;
-  std::string m_strIpList;
-  std::string m_strName;
-  std::string m_strCommunity;
-  std::string m_strSysObjectId;
-  std::string m_strSysUpTime;
-  std::string m_strSysContact;
-  std::string m_strSysName;
-  std::string m_strSysLocation;
-  std::string m_strSysDescr;
-  std::string m_strAvailability;
-  std::string m_strUplinkPort;
-  std::string m_strDownlinkPort;
-  std::string m_strFirstSeen;
-  std::string m_strLastSeen;
-  std::string m_strDownTime;
+  // Device section.
   int32_t m_bActive = 0;
   int32_t m_bSwitch = 0;
   int32_t m_bRouter = 0;
   int32_t m_bRemoved = 0;
-  // Port section: a record of the ports map.
-  std::string m_strPortDevice;
-  std::string m_strPortIfIndex;
-  std::string m_strPortAlias;
-  std::string m_strPortDescr;
-  std::string m_strPortVlans;
-  std::string m_strPortType;
-  std::string m_strPortSpeed;
-  std::string m_strPortPhysAddress;
-  std::string m_strPortAdminStatus;
-  std::string m_strRcvRate;
-  std::string m_strXmtRate;
-  std::string m_strErrRate;
-  std::string m_strBcastRate;
-  std::string m_strMaxRcvRate;
-  std::string m_strMaxXmtRate;
-  std::string m_strMaxErrRate;
-  std::string m_strMaxBcastRate;
-  std::string m_strMaxRcvTime;
-  std::string m_strMaxXmtTime;
-  std::string m_strMaxErrTime;
-  std::string m_strMaxBcastTime;
-  std::string m_strRcvSeverity;
-  std::string m_strXmtSeverity;
-  std::string m_strErrSeverity;
-  std::string m_strBcastSeverity;
-  std::string m_strPortFirstSeen;
-  std::string m_strPortLastSeen;
-  std::string m_strPortLastUp;
-  std::string m_strPortLastChange;
-  std::string m_strPortMacCount;
-  std::string m_strPortSwitchMacs;
+  // Port section.
   int32_t m_bPortUp = 0;
   int32_t m_bPortRemoved = 0;
-  // Node section: a record of the nodes map.
-  std::string m_strNodeMac;
-  std::string m_strNodeIp;
-  std::string m_strNodeName;
-  std::string m_strNodeType;
-  std::string m_strNodeUsers;
-  std::string m_strNodeDevice;
-  std::string m_strNodeIfIndex;
-  std::string m_strNodeConnection;
-  std::string m_strNodeFirstSeen;
-  std::string m_strNodeLastSeen;
+  // Node section.
   int32_t m_bNodeRemoved = 0;
-  // Previous counters of a port, kept in memory only (never archived).
-  std::string m_strPrevOutOctets;
-  std::string m_strPrevInOctets;
-  std::string m_strPrevInErrors;
-  std::string m_strPrevBcastPkts;
 
-  // The one list of the archived members: calls f(name, member) for each
-  // in archive order. The archive, the dump and the database save's plain
-  // copy (service/FrozenMap.h) all go through it.
+  // Calls f(name, member) for each archived member in archive order.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {
     f("m_strMac", self.m_strMac);

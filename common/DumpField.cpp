@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-std::string QuoteText(const std::string& str) {
+std::string QuoteText(std::string_view str) {
   static const char achHex[] = "0123456789ABCDEF";
   std::string strOut = "\"";
   for (char ch : str) {
@@ -22,7 +22,7 @@ std::string QuoteText(const std::string& str) {
   return strOut;
 }
 
-void DumpField(std::ostream& out, const char* pszName, const std::string& str) {
+void DumpField(std::ostream& out, const char* pszName, std::string_view str) {
   out << "  " << pszName << " = " << QuoteText(str) << '\n';
 }
 

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
-void DumpField(std::ostream& out, const char* pszName, const std::string& str);
+void DumpField(std::ostream& out, const char* pszName, std::string_view str);
 void DumpField(std::ostream& out, const char* pszName, int32_t n);
 
 // Text in double quotes with the escapes above.
-std::string QuoteText(const std::string& str);
+std::string QuoteText(std::string_view str);

@@ -4,23 +4,36 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ArchivedRecord.h"
+#include "common/Object.h"
+#include "common/RecordText.h"
 
-class CPortStatItem : public CArchivedRecord<CPortStatItem> {
+// The texts in archive order:
+//   m_strTime: time of the sample, or the start of the hour in an aggregate
+//   m_strSpeed: port speed in bit/s
+//   m_strRcvRate: receive utilisation in percent
+//   m_strXmtRate: transmit utilisation in percent
+//   m_strErrRate: errors per second
+//   m_strBcastRate: broadcasts per second
+#define ZANDREL_PORT_STAT_ITEM_TEXTS(X, Texts) \
+  X(Texts, m_strTime) \
+  X(Texts, m_strSpeed) \
+  X(Texts, m_strRcvRate) \
+  X(Texts, m_strXmtRate) \
+  X(Texts, m_strErrRate) \
+  X(Texts, m_strBcastRate)
+
+ZANDREL_RECORD_TEXTS(CPortStatItemTexts, ZANDREL_PORT_STAT_ITEM_TEXTS);
+
+class CPortStatItem : public CObject, public CPortStatItemTexts {
 public:
   static const CRuntimeClass classCPortStatItem;
   static const CRuntimeClass* GetThisClass() { return &classCPortStatItem; }
+  static CObject* CreateObject();
+  const CRuntimeClass* GetRuntimeClass() const override;
+  void Serialize(CArchive& ar) override;
+  void Dump(std::ostream& out) const override;
 
-  std::string m_strTime;  // time of the sample, or the start of the hour in an aggregate
-  std::string m_strSpeed;  // port speed in bit/s
-  std::string m_strRcvRate;  // receive utilisation in percent
-  std::string m_strXmtRate;  // transmit utilisation in percent
-  std::string m_strErrRate;  // errors per second
-  std::string m_strBcastRate;  // broadcasts per second
-
-private:
-  friend class CArchivedRecord<CPortStatItem>;
-  // Calls f(name, member) for each member in declaration order.
+  // Calls f(name, member) for each member in archive order.
   template <class Self, class F>
   static void ForEachArchivedField(Self& self, F&& f) {
     f("m_strTime", self.m_strTime);

@@ -30,7 +30,7 @@ public:
         m_p += n;
         return str;
     }
-    void Value(std::string& str) { str.assign(Text()); }
+    void Value(CRecordText&) {}
     void Value(int32_t& n) { n = Int<int32_t>(); }
 
 private:
@@ -104,7 +104,9 @@ void CFrozenMap::Store(CArchive& ar) const
             CCaptureReader entry(strEntry.data(), strEntry.size());
             ar.WriteString(entry.Text());
             if (m_bPlain) {
-                CDbItem::ForEachArchivedField(*static_cast<CDbItem*>(m_pScratch), [&entry](const char*, auto& member) { entry.Value(member); });
+                CDbItem& scratch = *static_cast<CDbItem*>(m_pScratch);
+                CDbItem::ForEachArchivedField(scratch, [&entry](const char*, auto& member) { entry.Value(member); });
+                scratch.m_texts.AssignBytes(entry.Text());
             } else {
                 const std::string_view strRecord = entry.Text();
                 CArchive record = CArchive::ForReading(strRecord.data(), strRecord.size());

@@ -50,12 +50,18 @@ public:
             }
             fnVisit(strKey, *pRecord);
             if constexpr (std::is_same_v<T, CDbItem>) {
-                size_t nSize = TextBytes(strKey);
-                CDbItem::ForEachArchivedField(*pRecord, [&nSize](const char*, const auto& member) { nSize += ValueBytes(member); });
+                // The key, the integers, then the record's block of texts.
+                const std::string_view strTexts = pRecord->m_texts.GetBytes();
+                size_t nSize = TextBytes(strKey) + sizeof(uint32_t) + strTexts.size();
+                CDbItem::ForEachArchivedField(*pRecord, [&nSize](const char*, const auto& member) {
+                    nSize += ValueBytes(member);
+                });
                 char* p = BeginEntry(nSize);
                 p = PutText(p, strKey);
-                CDbItem::ForEachArchivedField(*pRecord, [&p](const char*, const auto& member) { p = PutValue(p, member); });
-                EndEntry(p);
+                CDbItem::ForEachArchivedField(*pRecord, [&p](const char*, const auto& member) {
+                    p = PutValue(p, member);
+                });
+                EndEntry(PutBytes(p, strTexts));
             } else {
                 CArchive ar = CArchive::ForWriting();
                 pRecord->Serialize(ar);
@@ -120,7 +126,7 @@ private:
     // Room that a text takes: its length, its bytes, and the slack of the
     // 16-byte copy of a short text.
     static size_t TextBytes(std::string_view strText) { return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16); }
-    static size_t ValueBytes(const std::string& strValue) { return TextBytes(strValue); }
+    static size_t ValueBytes(const CRecordText&) { return 0; }
     static size_t ValueBytes(int32_t) { return sizeof(int32_t); }
 
     static char* PutText(char* p, const std::string& strText)
@@ -136,7 +142,16 @@ private:
             std::memcpy(p + sizeof n, strText.data(), n);
         return p + sizeof n + n;
     }
-    static char* PutValue(char* p, const std::string& strValue) { return PutText(p, strValue); }
+    // A text of the record goes with the record's block.
+    static char* PutValue(char* p, const CRecordText&) { return p; }
+    static char* PutBytes(char* p, std::string_view bytes)
+    {
+        const uint32_t n = static_cast<uint32_t>(bytes.size());
+        std::memcpy(p, &n, sizeof n);
+        if (n > 0)
+            std::memcpy(p + sizeof n, bytes.data(), n);
+        return p + sizeof n + n;
+    }
     static char* PutValue(char* p, int32_t nValue)
     {
         std::memcpy(p, &nValue, sizeof nValue);
@@ -150,7 +165,7 @@ private:
 
     const CRuntimeClass* m_pClass = nullptr;
     uint32_t m_nCount = 0;
-    bool m_bPlain = false; // device, port and node records: members copied one by one
+    bool m_bPlain = false; // device, port and node records: integers and block of texts copied
     std::vector<CBlock> m_arrBlocks;
     // While storing: the record rebuilt from the capture, and one stand-in
     // object per entry.

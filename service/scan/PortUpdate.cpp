@@ -15,10 +15,10 @@ namespace {
 
 // The four metrics of a port, in the order of the threshold tests.
 struct Metric {
-    std::string CDbItem::*pRate;
-    std::string CDbItem::*pMax;
-    std::string CDbItem::*pMaxTime;
-    std::string CDbItem::*pLevel;
+    CRecordText CDbItem::*pRate;
+    CRecordText CDbItem::*pMax;
+    CRecordText CDbItem::*pMaxTime;
+    CRecordText CDbItem::*pLevel;
     int32_t CZandrelDoc::*pThreshold;
     const char* pszType;
     const char* pszSuffix;
@@ -120,7 +120,7 @@ void CheckThresholds(CDbItem& port, const std::array<std::string, 4>& rates, con
         if (rates[i].empty() || nThreshold < 0)
             continue;
         const double dValue = ReadNumber(rates[i]);
-        std::string& strLevel = port.*m.pLevel;
+        CRecordText& strLevel = port.*m.pLevel;
         PortAlert alert {0, "Threshold", m.pszType, port.*m.pRate + m.pszSuffix, rates[i] + m.pszSuffix};
         if (dValue > nThreshold) {
             std::optional<SeverityBand> band = GetSeverityBand(dValue);

@@ -79,7 +79,7 @@ void CScanNowThread::ScanSwitch(const std::string& strAddress, const std::string
             for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
                 if (pPort->m_strPortDevice != m_strDevice)
                     continue;
-                for (std::string* pRate : {&pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate,
+                for (CRecordText* pRate : {&pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate,
                                            &pPort->m_strMaxBcastRate, &pPort->m_strRcvRate, &pPort->m_strXmtRate,
                                            &pPort->m_strErrRate, &pPort->m_strBcastRate})
                     *pRate = strZero;

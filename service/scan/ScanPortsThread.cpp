@@ -39,7 +39,7 @@ void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)
     for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
         if (pPort->m_strPortDevice != strDevice)
             continue;
-        for (std::string* p : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
+        for (CRecordText* p : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
                                &pPort->m_strBcastRate, &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate,
                                &pPort->m_strMaxErrRate, &pPort->m_strMaxBcastRate})
             *p = strZero;

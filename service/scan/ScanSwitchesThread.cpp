@@ -273,7 +273,7 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
 {
     const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     auto setSystem = [&](CDbItem& device) {
-        std::string* fields[] = {&device.m_strSysDescr, &device.m_strSysObjectId, &device.m_strSysUpTime,
+        CRecordText* fields[] = {&device.m_strSysDescr, &device.m_strSysObjectId, &device.m_strSysUpTime,
                                  &device.m_strSysContact, &device.m_strSysName, &device.m_strSysLocation};
         for (size_t i = 0; i < arrSystem.size(); ++i)
             if (!arrSystem[i].empty())
