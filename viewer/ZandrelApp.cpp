@@ -43,11 +43,13 @@ void CZandrelApp::SelectServer(const std::string& strName)
     m_strServerName.clear();
     m_strServerPath.clear();
     m_strServerHost.clear();
+    m_hub.SetServer(SettingsTarget());
     for (const ViewerServer& server : m_pViewerSettings->Settings().m_arrServers) {
         if (server.m_strName == strName) {
             m_strServerName = server.m_strName;
             m_strServerPath = server.m_strPath;
             m_strServerHost = ServerHostOf(server.m_strPath);
+            m_hub.SetServer(SettingsTarget());
             return;
         }
     }
@@ -66,13 +68,14 @@ ViewerSettingsTarget CZandrelApp::SettingsTarget() const
 
 bool CZandrelApp::OpenSettingsDocument()
 {
-    auto pDoc = std::make_shared<CZandrelDoc>(m_pSettingsDoc ? *m_pSettingsDoc : CZandrelDoc());
-    const bool bRead = ViewerOpenSettings(*pDoc, m_csSettings, SettingsTarget());
+    auto pDoc = std::make_shared<CZandrelDoc>(*m_hub.CopySettings());
+    const bool bRead = ViewerOpenSettings(*pDoc, m_hub.SettingsFileLock(), SettingsTarget());
     if (bRead) {
-        m_pSettingsDoc = std::move(pDoc);
+        m_hub.SetSettings(std::move(pDoc));
+        m_bSettingsRead = true;
         m_strDocTitle = m_strServerName;
-    } else if (!m_pSettingsDoc) {
-        m_pSettingsDoc = std::move(pDoc);
+    } else if (!m_bSettingsRead) {
+        m_hub.SetSettings(std::move(pDoc));
         m_strDocTitle = LoadString(IDS_NOT_CONNECTED);
     }
     if (m_pFrame)
@@ -118,16 +121,12 @@ void CZandrelApp::StartDataThreads()
 
 std::string CZandrelApp::GetUserPermissions() const
 {
-    if (!m_pSettingsDoc)
-        return {};
-    return ::GetUserPermissions(m_pSettingsDoc->m_arrAccessUsers, m_identity);
+    return ::GetUserPermissions(m_hub.CopySettings()->m_arrAccessUsers, m_identity);
 }
 
 bool CZandrelApp::IsPermitted(unsigned nToken) const
 {
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_pSettingsDoc; // one snapshot for the whole check
-    if (!pDoc)
-        return true;
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings(); // one snapshot for the whole check
     return ::IsPermitted(pDoc->m_arrAccessUsers, ::GetUserPermissions(pDoc->m_arrAccessUsers, m_identity),
                          LoadString(nToken));
 }

@@ -8,6 +8,7 @@
 #include "common/ZandrelDoc.h"
 #include "viewer/CommandRouter.h"
 #include "viewer/SingleInstance.h"
+#include "viewer/core/DataHub.h"
 #include "viewer/core/LocalIdentity.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/core/ViewerSettingsStore.h"
@@ -45,7 +46,7 @@ public:
     // Opens the selected server's settings into a new snapshot; true when
     // the file was read. A failure keeps the snapshot there was.
     bool OpenSettingsDocument();
-    std::shared_ptr<const CZandrelDoc> SettingsDoc() const { return m_pSettingsDoc; }
+    std::shared_ptr<const CZandrelDoc> SettingsDoc() const { return m_hub.CopySettings(); }
     const std::string& DocumentTitle() const { return m_strDocTitle; }
     // Where the selected server's settings are read and handed over.
     ViewerSettingsTarget SettingsTarget() const;
@@ -55,6 +56,9 @@ public:
     // The check of a guarded command (a permission string id).
     bool IsPermitted(unsigned nToken) const;
 
+    // The selected server's data, figures and settings snapshot.
+    CDataHub& Hub() { return m_hub; }
+    const CDataHub& Hub() const { return m_hub; }
     CCommandRouter& Router() { return m_router; }
     CViewerSettingsStore& ViewerSettings() { return *m_pViewerSettings; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
@@ -77,8 +81,8 @@ private:
 
     std::unique_ptr<CSingleInstance> m_pSingleInstance;
     std::unique_ptr<CViewerSettingsStore> m_pViewerSettings;
-    mutable std::recursive_mutex m_csSettings;
-    std::shared_ptr<const CZandrelDoc> m_pSettingsDoc;
+    CDataHub m_hub;
+    bool m_bSettingsRead = false; // the hub's settings came from a server
     std::string m_strDocTitle;
     LocalIdentity m_identity;
     bool m_bIdentityRead = false;

@@ -1,0 +1,126 @@
+#pragma once
+// The viewer's data hub: the selected server's devices, ports, nodes and
+// alerts as immutable snapshots, the settings document as a snapshot too,
+// and the figures the pages show. Readers take a snapshot (a shared
+// pointer, never a copy of the map) and keep it as long as they show it;
+// loads and reload threads build new snapshots off the lock and hand them
+// over whole, and the hub only swaps pointers.
+//
+// Locks: m_csData guards the devices, ports and nodes snapshots and their
+// change flags, m_csAlertsMap the alerts snapshot and its flag; the two are
+// never held together. The settings snapshot has its own small lock; the
+// settings document's file lock (SettingsFileLock) is only taken around a
+// read or a save of the file.
+//
+// Hand-over rule: a map the viewer changed itself (a removal, a scan now)
+// refuses the next hand-over of that map once, since a reload thread may
+// have read the file before the service learnt of the change.
+#include "common/ZandrelDoc.h"
+#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/ViewerSettingsFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every figure of the hub at one moment, for the summary page, the rebar
+// and the page headers.
+struct HubCounters {
+    uint64_t nTotalDevices = 0;
+    uint64_t nActiveDevices = 0;   // managed and active
+    uint64_t nInactiveDevices = 0; // managed and inactive
+    uint64_t nInactiveNotIgnored = 0; // inactive (managed or not), not in the ignore list
+    uint64_t nTotalNodes = 0;
+    uint64_t nDirectNodes = 0;
+    uint64_t nIndirectNodes = 0;
+    uint64_t nUnlocatedNodes = 0;
+    uint64_t nTotalPorts = 0;
+    double dAvailabilitySum = 0; // see HubDevices
+    double dUsageSum = 0;        // see HubPorts
+    double dMeanAvailability = 0;
+    double dMeanUsage = 0;
+    int64_t nAlerts = 0;
+    int64_t nStateAlerts = 0;
+    int64_t nThresholdAlerts = 0;
+};
+
+class CDataHub {
+public:
+    CDataHub(); // empty snapshots, an empty settings document
+
+    // Snapshots: never null. Two calls without a hand-over between them
+    // return the same object.
+    std::shared_ptr<const HubDevices> CopyDevices() const;
+    std::shared_ptr<const HubPorts> CopyPorts() const;
+    std::shared_ptr<const HubNodes> CopyNodes() const;
+    std::shared_ptr<const HubAlerts> CopyAlerts() const;
+    HubCounters Counters() const;
+
+    // One record copied out; false (destination untouched) when absent.
+    bool GetDevice(std::string_view strKey, CDbItem& out) const;
+    bool GetPort(std::string_view strKey, CDbItem& out) const;
+    bool GetNode(std::string_view strKey, CDbItem& out) const;
+    // Copies every field but the removed flag, which keeps its value.
+    bool GetAlert(std::string_view strKey, CAlertItem& out) const;
+
+    // Hand-over from the reload threads: false when refused, that is when
+    // the map's change flag was set (it is cleared; the offered snapshot is
+    // dropped). A null snapshot is refused and changes nothing.
+    bool SetDevices(std::shared_ptr<const HubDevices> pDevices);
+    bool SetPorts(std::shared_ptr<const HubPorts> pPorts);
+    bool SetNodes(std::shared_ptr<const HubNodes> pNodes);
+    // The alerts' baseline key is set here (see HubAlerts), so the offered
+    // snapshot must not be shared yet.
+    bool SetAlerts(std::shared_ptr<HubAlerts> pAlerts);
+
+    // The hub's own loads: adopted whatever the change flags say, which
+    // stay as they are.
+    void AdoptDatabase(std::shared_ptr<const HubDevices> pDevices, std::shared_ptr<const HubPorts> pPorts,
+                       std::shared_ptr<const HubNodes> pNodes);
+    void AdoptAlerts(std::shared_ptr<HubAlerts> pAlerts);
+
+    // A scan now: the devices, ports and nodes become empty, their figures
+    // 0, and the next nodes hand-over is refused.
+    void EmptyDatabase();
+
+    // The viewer's ignore list, for the inactive-not-ignored count.
+    void SetIgnoredDevices(std::vector<std::string> arrIgnored);
+    std::vector<std::string> IgnoredDevices() const;
+
+    // The selected server's settings document. A page that edits settings
+    // edits a copy of it.
+    std::shared_ptr<const CZandrelDoc> CopySettings() const;
+    void SetSettings(std::shared_ptr<const CZandrelDoc> pDoc);
+    // Where the selected server's files and settings are. Setting another
+    // server does not empty the hub; the next loads replace its data.
+    void SetServer(const ViewerSettingsTarget& target);
+    ViewerSettingsTarget Server() const;
+    std::string ServerPath() const;
+    // The lock of the settings file, held by every read and save of it.
+    std::recursive_mutex& SettingsFileLock() const { return m_csSettingsFile; }
+
+private:
+    void AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts);
+
+    mutable std::mutex m_csData;
+    std::shared_ptr<const HubDevices> m_pDevices;
+    std::shared_ptr<const HubPorts> m_pPorts;
+    std::shared_ptr<const HubNodes> m_pNodes;
+    uint64_t m_nInactiveNotIgnored = 0;
+    std::vector<std::string> m_arrIgnoredDevices;
+    bool m_bDevicesChanged = false;
+    bool m_bPortsChanged = false;
+    bool m_bNodesChanged = false;
+
+    mutable std::mutex m_csAlertsMap;
+    std::shared_ptr<const HubAlerts> m_pAlerts;
+    bool m_bAlertsChanged = false;
+
+    mutable std::mutex m_csSettings;
+    std::shared_ptr<const CZandrelDoc> m_pSettings;
+    ViewerSettingsTarget m_server;
+    mutable std::recursive_mutex m_csSettingsFile;
+};

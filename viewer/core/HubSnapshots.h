@@ -1,0 +1,83 @@
+#pragma once
+// The snapshots the data hub hands out: one map of records each, never
+// changed once built, with what the pages count of it. A snapshot is built
+// off the hub's lock (by a load or a reload thread) and its figures are
+// computed then, once; the hub only swaps pointers.
+#include "common/AlertItem.h"
+#include "common/DbItem.h"
+#include "common/ObMap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CZandrelDoc;
+
+// Devices, keyed by device MAC.
+struct HubDevices {
+    CObMap<CDbItem> m_map;
+    uint64_t m_nActive = 0;   // managed (not in m_arrUnmanagedDevices) and active
+    uint64_t m_nInactive = 0; // managed and not active
+    // Sum of every device's availability (percent), held to three decimals
+    // after each addition, as the availability gauge adds them.
+    double m_dAvailabilitySum = 0;
+    // Keys of the devices whose m_bActive is 0, managed or not, sorted.
+    std::vector<std::string> m_arrInactiveKeys;
+
+    uint64_t Total() const { return m_map.GetCount(); }
+    // The mean availability to three decimals; 0 without devices.
+    double MeanAvailability() const;
+    // Inactive devices whose key is not in the ignore list.
+    uint64_t CountInactiveNotIgnored(const std::vector<std::string>& arrIgnored) const;
+};
+
+// Ports, keyed by port key (device MAC, "/", ifIndex).
+struct HubPorts {
+    CObMap<CDbItem> m_map;
+    // Sum over the ports of the larger of the receive and transmit rates
+    // (percent), held to three decimals after each addition.
+    double m_dUsageSum = 0;
+
+    uint64_t Total() const { return m_map.GetCount(); }
+    double MeanUsage() const; // to three decimals; 0 without ports
+};
+
+// Nodes, keyed by node MAC.
+struct HubNodes {
+    CObMap<CDbItem> m_map;
+    uint64_t m_nDirect = 0;    // connection 1
+    uint64_t m_nIndirect = 0;  // connection 2 or more
+    uint64_t m_nUnlocated = 0; // any other connection
+
+    uint64_t Total() const { return m_map.GetCount(); }
+};
+
+// Alerts, keyed by alert key.
+struct HubAlerts {
+    CObMap<CAlertItem> m_map;
+    int64_t m_nState = 0;     // kind "State"
+    int64_t m_nThreshold = 0; // kind "Threshold"
+    std::string m_strServerPath; // the server folder the alerts were read from
+    std::string m_strGreatestKey; // by AlertKeyLess; empty without alerts
+    // The greatest key of the first alerts adopted from this server: alerts
+    // up to it were there before the viewer looked. Set by the hub at
+    // adoption.
+    std::string m_strBaselineKey;
+
+    int64_t Total() const { return static_cast<int64_t>(m_map.GetCount()); }
+};
+
+// Snapshot builders: they take the map and compute its figures. The device
+// counts need the settings document's unmanaged devices.
+std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDoc& doc);
+std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map);
+std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map);
+std::shared_ptr<HubAlerts> MakeHubAlerts(CObMap<CAlertItem> map, const std::string& strServerPath);
+
+// A node's connection: 1 direct, 2 or more indirect, else unlocated.
+enum class NodeConnection { Direct, Indirect, Unlocated };
+NodeConnection NodeConnectionOf(const CDbItem& node);
+
+// A record copied whole into a new object.
+std::unique_ptr<CDbItem> CloneDbItem(const CDbItem& item);
