@@ -65,11 +65,13 @@ bool CZandrelFrm::ApplySettingsRequests()
         return false;
     case HandoffResult::None: {
         // Nothing handed over: the settings file is read again as it is on
-        // disk. One that cannot be read leaves the settings in force (logged).
+        // disk. One that cannot be read leaves the settings in force (logged),
+        // and the sender learns that nothing was taken.
         auto pReloaded = std::make_shared<CZandrelDoc>();
         pReloaded->m_strVersion = m_strVersion;
-        if (ServiceOpenSettings(*pReloaded, m_strProgramFolder))
-            SetDoc(std::move(pReloaded));
+        if (!ServiceOpenSettings(*pReloaded, m_strProgramFolder))
+            return false;
+        SetDoc(std::move(pReloaded));
         break;
     }
     }

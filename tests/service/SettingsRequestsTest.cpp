@@ -138,7 +138,7 @@ TEST_F(SettingsRequests, NoMatchSavesNothing)
 }
 
 // Code 135 with nothing handed over reads the settings file again as it is
-// on disk; a damaged one leaves the settings in force.
+// on disk; a damaged one leaves the settings in force and is refused.
 TEST_F(SettingsRequests, CodeWithoutHandoffReloadsTheSettingsFile)
 {
     CZandrelFrm& frm = StartWorker();
@@ -149,7 +149,7 @@ TEST_F(SettingsRequests, CodeWithoutHandoffReloadsTheSettingsFile)
     EXPECT_EQ(frm.GetDoc()->m_nSnmpTimeout, 4321);
 
     ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini", "\x05", 0640), 0);
-    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kRefused);
     EXPECT_EQ(frm.GetDoc()->m_nSnmpTimeout, 4321);
 }
 
