@@ -3,17 +3,17 @@
 many switches' are: it serves the GETs of a snmprec file (types 2, 4, 6 and
 67) and answers a request whose response would be longer with the error
 tooBig, as SNMPv1 says. Usage: toobig_agent.py ADDRESS FILE"""
-import socket
 import sys
 
-from pyasn1.codec.ber import decoder, encoder
-from pysnmp.proto import api
+from pyasn1.codec.ber import encoder
+
+from lab_agent import PROTO as proto, serve
 
 MAX_MESSAGE = 1472
 TOO_BIG = 1
 
 
-def load(path, proto):
+def load(path):
     values = {}
     kinds = {'2': lambda v: proto.Integer(int(v)), '4': proto.OctetString,
              '6': proto.ObjectIdentifier, '67': lambda v: proto.TimeTicks(int(v))}
@@ -24,20 +24,10 @@ def load(path, proto):
     return values
 
 
-def main():
-    proto = api.protoModules[api.protoVersion1]
-    values = load(sys.argv[2], proto)
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.bind((sys.argv[1], 161))
-    while True:
-        data, peer = sock.recvfrom(65535)
-        try:
-            msg, _ = decoder.decode(data, asn1Spec=proto.Message())
-        except Exception:
-            continue
-        req = proto.apiMessage.getPDU(msg)
+def make_answer(values):
+    def answer(msg, req):
         if not req.isSameTypeWith(proto.GetRequestPDU()):
-            continue
+            return None
         rsp_msg = proto.apiMessage.getResponse(msg)
         rsp = proto.apiMessage.getPDU(rsp_msg)
         asked = [tuple(oid) for oid, _ in proto.apiPDU.getVarBinds(req)]
@@ -56,8 +46,9 @@ def main():
             proto.apiPDU.setErrorIndex(rsp, 0)
             proto.apiPDU.setVarBinds(rsp, proto.apiPDU.getVarBinds(req))
             out = encoder.encode(rsp_msg)
-        sock.sendto(out, peer)
+        return out
+    return answer
 
 
 if __name__ == '__main__':
-    main()
+    serve(sys.argv[1], make_answer(load(sys.argv[2])))
