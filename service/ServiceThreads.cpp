@@ -1,5 +1,9 @@
 #include "service/ServiceThreads.h"
 
+#include "service/alerts/ScanAlertsEmail.h"
+#include "service/alerts/ScanAlertsRun.h"
+#include "service/alerts/ScanAlertsSnmp.h"
+#include "service/alerts/ScanAlertsSyslog.h"
 #include "service/export/ScanExportHtml.h"
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanArpThread.h"
@@ -36,6 +40,11 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(IScanHost& hos
     threads.push_back(std::make_unique<CScanNamesThread>());
     threads.push_back(std::make_unique<CScanTypesThread>());
     threads.push_back(std::make_unique<CScanUsersThread>());
+    // The four alert channels: e-mail, traps, syslog, commands.
+    threads.push_back(std::make_unique<CScanAlertsEmail>());
+    threads.push_back(std::make_unique<CScanAlertsSnmp>());
+    threads.push_back(std::make_unique<CScanAlertsSyslog>());
+    threads.push_back(std::make_unique<CScanAlertsRun>());
     // The HTML export: the settings, the clock, and the devices, ports,
     // nodes and alert log with their locks.
     auto pExportHtml = std::make_unique<CScanExportHtml>();

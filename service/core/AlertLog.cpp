@@ -72,10 +72,20 @@ bool CAlertLog::IsAlertKeyTaken(const std::string& strKey) const
 
 std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedAlert(CAlertMap& queue, std::string* pstrKey)
 {
+    return TakeFirst(queue, false, pstrKey);
+}
+
+std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedTestAlert(CAlertMap& queue, std::string* pstrKey)
+{
+    return TakeFirst(queue, true, pstrKey);
+}
+
+std::unique_ptr<CAlertItem> CAlertLog::TakeFirst(CAlertMap& queue, bool bTestOnly, std::string* pstrKey)
+{
     std::lock_guard lock(m_csAlerts);
     const std::string* pstrFirst = nullptr;
     for (const auto& [strKey, pAlert] : queue)
-        if (pstrFirst == nullptr || AlertKeyLess(strKey, *pstrFirst))
+        if ((!bTestOnly || IsTestAlert(*pAlert)) && (pstrFirst == nullptr || AlertKeyLess(strKey, *pstrFirst)))
             pstrFirst = &strKey;
     if (pstrFirst == nullptr)
         return nullptr;
@@ -85,11 +95,25 @@ std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedAlert(CAlertMap& queue, std::st
     return queue.Detach(strKey);
 }
 
+void CAlertLog::EndTestPass(AlertChannel channel)
+{
+    std::lock_guard lock(m_csAlerts);
+    for (const auto& [strKey, pAlert] : Queue(channel))
+        if (IsTestAlert(*pAlert))
+            return;
+    TestFlag(channel).store(0);
+}
+
+bool CAlertLog::IsTestAlert(const CAlertItem& alert)
+{
+    return alert.m_strKind == kTestAlertKind;
+}
+
 void CAlertLog::QueueTestAlert(AlertChannel channel, int64_t now)
 {
     std::lock_guard lock(m_csAlerts);
     auto pAlert = std::make_unique<CAlertItem>();
-    pAlert->m_strKind = "Test Alert";
+    pAlert->m_strKind = kTestAlertKind;
     pAlert->m_strSource = "127.0.0.1";
     pAlert->m_strMac = "000000000000";
     pAlert->m_strIp = "127.0.0.1";

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/AlertItem.h"
+
 #include "service/core/Collections.h"
 
 // The four delivery channels.
@@ -52,6 +54,15 @@ public:
     // Takes the queued alert with the smallest key (seconds, then number)
     // out of a channel queue, under m_csAlerts; null when it is empty.
     std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap& queue, std::string* pstrKey = nullptr);
+    // The same, among the test alerts of the queue only.
+    std::unique_ptr<CAlertItem> TakeQueuedTestAlert(CAlertMap& queue, std::string* pstrKey = nullptr);
+    // The end of a channel's pass: clears its test flag unless a test
+    // alert is still in its queue (one queued while the pass ran).
+    void EndTestPass(AlertChannel channel);
+
+    // The kind of the alerts that the test requests queue.
+    static constexpr const char* kTestAlertKind = "Test Alert";
+    static bool IsTestAlert(const CAlertItem& alert);
 
     // Puts a test alert under the next key into the channel's queue, then
     // sets the channel's test flag.
@@ -64,6 +75,7 @@ public:
 
 private:
     bool IsAlertKeyTaken(const std::string& strKey) const;
+    std::unique_ptr<CAlertItem> TakeFirst(CAlertMap& queue, bool bTestOnly, std::string* pstrKey);
 };
 
 // The e-mail channel's store of mailed alerts for the report mails and the
