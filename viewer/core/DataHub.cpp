@@ -1,5 +1,6 @@
 #include "viewer/core/DataHub.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,6 +36,7 @@ CDataHub::CDataHub()
       m_pPorts(std::make_shared<HubPorts>()),
       m_pNodes(std::make_shared<HubNodes>()),
       m_pAlerts(std::make_shared<HubAlerts>()),
+      m_pHistory(std::make_shared<PortHistory>()),
       m_pSettings(std::make_shared<CZandrelDoc>())
 {
 }
@@ -203,6 +205,17 @@ std::vector<std::string> CDataHub::IgnoredDevices() const
 {
     std::lock_guard lock(m_csData);
     return m_arrIgnoredDevices;
+}
+
+void CDataHub::UnignoreDevices(const std::vector<std::string>& arrKeys)
+{
+    std::lock_guard lock(m_csData);
+    for (const std::string& strKey : arrKeys) {
+        auto it = std::find(m_arrIgnoredDevices.begin(), m_arrIgnoredDevices.end(), strKey);
+        if (it != m_arrIgnoredDevices.end())
+            m_arrIgnoredDevices.erase(it);
+    }
+    m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
 }
 
 std::shared_ptr<const CZandrelDoc> CDataHub::CopySettings() const

@@ -16,10 +16,14 @@
 // refuses the next hand-over of that map once, since a reload thread may
 // have read the file before the service learnt of the change.
 #include "common/ZandrelDoc.h"
+#include "viewer/core/DataFileReads.h"
+#include "viewer/core/FindLists.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/core/ViewerSettingsFile.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +49,20 @@ struct HubCounters {
     int64_t nAlerts = 0;
     int64_t nStateAlerts = 0;
     int64_t nThresholdAlerts = 0;
+};
+
+// Tries of the hub's own loads: a file that is there but cannot be read is
+// tried again after a pause.
+struct HubLoadOptions {
+    int nTries = 5;
+    std::chrono::milliseconds retryWait {1000};
+};
+
+// What a load of the database leaves for the GUI thread to do.
+struct DatabaseLoad {
+    bool bLoaded = false; // false: every try failed, the hub kept its data
+    std::vector<std::string> arrUnignored; // keys to take out of the ignore list
+    FindLists findLists; // the find combos' texts of the data now in the hub
 };
 
 class CDataHub {
@@ -86,9 +104,40 @@ public:
     // 0, and the next nodes hand-over is refused.
     void EmptyDatabase();
 
+    // Loads from the selected server's folder, off the GUI thread (they
+    // wait between tries). A missing file is empty data; a file that cannot
+    // be read is tried again and then leaves the hub as it was. The data is
+    // filtered by FilterDatabase with the settings snapshot and the ignore
+    // list, whose copy here loses the keys reported back.
+    DatabaseLoad LoadDatabase(const HubLoadOptions& options = {});
+    bool LoadAlertsLog(const HubLoadOptions& options = {}); // false: kept its alerts
+    // One try each; false when the file is missing or damaged, which leaves
+    // the history (or the status groups) empty.
+    bool LoadPortsHistory();
+    std::shared_ptr<const PortHistory> CopyPortsHistory() const;
+    bool LoadScanStatus();
+    ScanStatusGroups ScanStatus() const;
+
+    // Changes of the viewer's own, each one settings change: the server's
+    // settings are read afresh, changed, and handed to the service; only
+    // when the service accepted them does the hub change (with its figures
+    // counted again) and refuse the next hand-over of the changed maps.
+    // False, the hub unchanged, for an absent key or a failed read or save.
+    bool RemoveDevice(const std::string& strKey); // with its ports; its nodes lose their location
+    bool RemoveNode(const std::string& strKey);
+    bool RemoveAlert(const std::string& strKey);
+    bool ClearStateAlerts();
+    bool ClearThresholdAlerts();
+    // The one settings change: read afresh, fnChange, save; on success the
+    // saved document becomes the settings snapshot and is returned.
+    std::shared_ptr<const CZandrelDoc> ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange);
+
     // The viewer's ignore list, for the inactive-not-ignored count.
     void SetIgnoredDevices(std::vector<std::string> arrIgnored);
     std::vector<std::string> IgnoredDevices() const;
+    // Takes the first equal entry of each key out of the hub's copy of the
+    // ignore list (the GUI thread does the same to the viewer's settings).
+    void UnignoreDevices(const std::vector<std::string>& arrKeys);
 
     // The selected server's settings document. A page that edits settings
     // edits a copy of it.
@@ -104,6 +153,7 @@ public:
 
 private:
     void AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts);
+    bool ClearAlertsOfKind(std::string_view strKind);
 
     mutable std::mutex m_csData;
     std::shared_ptr<const HubDevices> m_pDevices;
@@ -118,6 +168,10 @@ private:
     mutable std::mutex m_csAlertsMap;
     std::shared_ptr<const HubAlerts> m_pAlerts;
     bool m_bAlertsChanged = false;
+
+    mutable std::mutex m_csFiles; // the history and the status groups
+    std::shared_ptr<const PortHistory> m_pHistory;
+    ScanStatusGroups m_scanStatus {};
 
     mutable std::mutex m_csSettings;
     std::shared_ptr<const CZandrelDoc> m_pSettings;

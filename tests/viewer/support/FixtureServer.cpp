@@ -45,6 +45,100 @@ void FixtureServer::Generate(unsigned nDevices, unsigned nPortsPerDevice, unsign
         group = {"Waiting", "1700000000", "1699999990", "1699999995"};
 }
 
+namespace {
+
+CDbItem& AddRecord(CObMap<CDbItem>& map, const std::string& strKey)
+{
+    return *map.SetAt(strKey, std::make_unique<CDbItem>());
+}
+
+} // namespace
+
+void FixtureServer::BuildSmallNetwork()
+{
+    struct DeviceRow {
+        const char* pszMac;
+        const char* pszIpList;
+        const char* pszName;
+        int32_t bActive;
+    };
+    for (const DeviceRow& row : {DeviceRow {kSmallActive, "10.0.0.1", "core", 1},
+                                 DeviceRow {kSmallDown, "10.0.0.2;10.0.0.22;", "edge", 0},
+                                 DeviceRow {kSmallUnmanaged, "10.0.0.3", "lab", 0}}) {
+        CDbItem& device = AddRecord(m_database.m_mapDevices, row.pszMac);
+        device.m_strMac = row.pszMac;
+        device.m_strIpList = row.pszIpList;
+        device.m_strName = row.pszName;
+        device.m_strAvailability = row.bActive ? "100" : "50";
+        device.m_bActive = row.bActive;
+        device.m_bSwitch = 1;
+    }
+    m_settings.m_arrUnmanagedDevices = {kSmallUnmanaged};
+
+    struct PortRow {
+        const char* pszDevice;
+        const char* pszIfIndex;
+        int32_t bUp;
+        int32_t bRemoved;
+    };
+    for (const PortRow& row : {PortRow {kSmallActive, "1", 1, 0}, PortRow {kSmallActive, "2", 0, 0},
+                               PortRow {kSmallActive, "3", 1, 0}, PortRow {kSmallActive, "4", 1, 1},
+                               PortRow {kSmallDown, "1", 1, 0}, PortRow {kSmallUnmanaged, "1", 1, 0}}) {
+        const std::string strKey = std::string(row.pszDevice) + "/" + row.pszIfIndex;
+        CDbItem& port = AddRecord(m_database.m_mapPorts, strKey);
+        port.m_strPortDevice = row.pszDevice;
+        port.m_strPortIfIndex = row.pszIfIndex;
+        port.m_strPortAlias = std::string("uplink ") + row.pszIfIndex;
+        port.m_strPortType = "ethernetCsmacd";
+        port.m_strPortSpeed = "100000000";
+        port.m_strPortPhysAddress = std::string("aa:") + (row.pszDevice + 3) + ":" + row.pszIfIndex;
+        port.m_bPortUp = row.bUp;
+        port.m_bPortRemoved = row.bRemoved;
+        port.m_strRcvRate = "12";
+        port.m_strXmtRate = "30";
+        port.m_strErrRate = "2";
+        port.m_strBcastRate = "5";
+        port.m_strMaxRcvRate = "40";
+        port.m_strMaxXmtRate = "50";
+        port.m_strMaxErrRate = "3";
+        port.m_strMaxBcastRate = "9";
+    }
+    m_settings.m_arrUnmanagedPorts = {std::string(kSmallActive) + "/3"};
+
+    struct NodeRow {
+        std::string strMac;
+        const char* pszIp;
+        const char* pszConnection;
+        int32_t bRemoved;
+    };
+    const std::string strPortAddress = m_database.m_mapPorts.Lookup(std::string(kSmallActive) + "/1")->m_strPortPhysAddress;
+    for (const NodeRow& row : {NodeRow {"N-DIRECT", "10.0.1.1", "1", 0}, NodeRow {"N-INDIRECT", "10.0.1.2", "3", 0},
+                               NodeRow {"N-UNLOCATED", "10.0.1.3", "", 0}, NodeRow {"N-REMOVED", "10.0.1.4", "1", 1},
+                               NodeRow {kSmallActive, "10.0.1.5", "1", 0}, NodeRow {strPortAddress, "10.0.1.6", "1", 0},
+                               NodeRow {"N-DEVICEIP", "10.0.0.22", "1", 0}}) {
+        CDbItem& node = AddRecord(m_database.m_mapNodes, row.strMac);
+        node.m_strNodeMac = row.strMac;
+        node.m_strNodeIp = row.pszIp;
+        node.m_strNodeName = "host-" + row.strMac;
+        node.m_strNodeConnection = row.pszConnection;
+        node.m_strNodeDevice = *row.pszConnection ? kSmallActive : "";
+        node.m_strNodeIfIndex = *row.pszConnection ? "1" : "";
+        node.m_bNodeRemoved = row.bRemoved;
+    }
+
+    int nSeq = 0;
+    for (const char* pszKind : {"State", "Threshold", "Test Alert", "State"}) {
+        auto pAlert = std::make_unique<CAlertItem>();
+        pAlert->m_strKind = pszKind;
+        pAlert->m_nSeverity = 3;
+        pAlert->m_strSource = kSmallDown;
+        pAlert->m_strMac = kSmallDown;
+        pAlert->m_strType = "Device State";
+        pAlert->m_bRemoved = nSeq == 3;
+        m_alerts.SetAt("1700000100." + std::to_string(nSeq++), std::move(pAlert));
+    }
+}
+
 void FixtureServer::WriteTo(const std::string& strFolder)
 {
     for (const char* pszName : {DATABASE_FILE_NAME, ALERTS_FILE_NAME, PORT_HISTORY_FILE_NAME, SCAN_STATUS_FILE_NAME,

@@ -21,6 +21,21 @@ struct FixtureServer {
     // database), one alert per tenth device, and one port history snapshot.
     void Generate(unsigned nDevices, unsigned nPortsPerDevice, unsigned nNodes);
 
+    // A small network of every case the viewer's filter decides:
+    //   devices: kSmallActive (active), kSmallDown (down, two addresses),
+    //     kSmallUnmanaged (down, in m_arrUnmanagedDevices);
+    //   ports of the active device: "/1" up, "/2" down, "/3" unmanaged,
+    //     "/4" removed; one port each on the down and the unmanaged device;
+    //   nodes kept: "N-DIRECT", "N-INDIRECT", "N-UNLOCATED"; dropped:
+    //     "N-REMOVED", the active device's MAC, the address of port "/1",
+    //     and "N-DEVICEIP" whose address is the down device's second one;
+    //   alerts "1700000100.0" State, ".1" Threshold, ".2" Test Alert, ".3"
+    //     removed.
+    void BuildSmallNetwork();
+    static constexpr const char* kSmallActive = "00:00:00:00:00:01";
+    static constexpr const char* kSmallDown = "00:00:00:00:00:02";
+    static constexpr const char* kSmallUnmanaged = "00:00:00:00:00:03";
+
     // Writes every file into strFolder (which must exist); throws
     // CArchiveException when a file cannot be written.
     void WriteTo(const std::string& strFolder);

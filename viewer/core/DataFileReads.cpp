@@ -1,0 +1,63 @@
+#include "viewer/core/DataFileReads.h"
+
+#include "common/ArchiveClasses.h"
+#include "common/ArchiveException.h"
+#include "common/ArchiveFile.h"
+#include "common/DataFiles.h"
+#include "platform/Paths.h"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+// Reads the file into a fresh value and moves it to the destination only
+// when the whole file was read.
+template <class T, class F>
+FileRead ReadInto(const std::string& strFolder, const char* pszName, T& out, F&& fnRead)
+{
+    static std::once_flag s_registered;
+    std::call_once(s_registered, RegisterViewerClasses);
+    T fresh{};
+    try {
+        if (!LoadArchiveFile(zpath::Join(strFolder, pszName), [&](CArchive& ar) { fnRead(ar, fresh); })) {
+            out = T{};
+            return FileRead::Missing;
+        }
+    } catch (const CArchiveException&) {
+        return FileRead::Failed;
+    } catch (const std::length_error&) { // a count beyond what can be held
+        return FileRead::Failed;
+    }
+    out = std::move(fresh);
+    return FileRead::Read;
+}
+
+} // namespace
+
+FileRead ReadDatabaseFile(const std::string& strFolder, CDatabaseFile& database)
+{
+    return ReadInto(strFolder, DATABASE_FILE_NAME, database,
+                    [](CArchive& ar, CDatabaseFile& db) { db.Serialize(ar, false); });
+}
+
+FileRead ReadAlertsFile(const std::string& strFolder, CObMap<CAlertItem>& alerts)
+{
+    return ReadInto(strFolder, ALERTS_FILE_NAME, alerts,
+                    [](CArchive& ar, CObMap<CAlertItem>& map) { map.Serialize(ar); });
+}
+
+FileRead ReadPortHistoryFile(const std::string& strFolder, PortHistory& history)
+{
+    return ReadInto(strFolder, PORT_HISTORY_FILE_NAME, history,
+                    [](CArchive& ar, PortHistory& list) { list.Serialize(ar); });
+}
+
+FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& groups)
+{
+    return ReadInto(strFolder, SCAN_STATUS_FILE_NAME, groups, [](CArchive& ar, ScanStatusGroups& fresh) {
+        for (auto& group : fresh)
+            for (std::string& str : group)
+                ar.Io(str);
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The viewer's reads of the data files of a server folder, through the
+// archive readers of common/ only: a damaged file fails cleanly and leaves
+// the destination as it was (each read fills a fresh collection first).
+#include "common/AlertItem.h"
+#include "common/DatabaseFile.h"
+#include "common/MapStringToOb.h"
+#include "common/ObList.h"
+#include "common/ObMap.h"
+
+#include <array>
+#include <string>
+
+enum class FileRead {
+    Read,    // the file was read whole
+    Missing, // there is no such file: its collections are empty
+    Failed,  // it could not be opened or its content is damaged
+};
+
+// Eight groups of four scanner texts: state, since, last pass start, end.
+using ScanStatusGroups = std::array<std::array<std::string, 4>, 8>;
+using PortHistory = CObList<CMapStringToOb>; // newest snapshot first
+
+// The devices, ports and nodes of "Zandrel.db" (the routes are not read).
+FileRead ReadDatabaseFile(const std::string& strFolder, CDatabaseFile& database);
+// The alert map of "Zandrel.log".
+FileRead ReadAlertsFile(const std::string& strFolder, CObMap<CAlertItem>& alerts);
+// The snapshot list of "Zandrel.hps".
+FileRead ReadPortHistoryFile(const std::string& strFolder, PortHistory& history);
+// The scanner status groups of "Zandrel.stf".
+FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& groups);

@@ -1,0 +1,164 @@
+// The viewer's own changes of the hub: removals of devices, nodes and
+// alerts, each told to the service through one settings change.
+#include "viewer/core/DataHub.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// A new map of copies of the records that fnKeep keeps; fnChange may alter
+// each copy.
+template <class T, class FKeep, class FChange>
+CObMap<T> CopyKept(const CObMap<T>& source, FKeep&& fnKeep, FChange&& fnChange)
+{
+    CObMap<T> copy;
+    for (const auto& [strKey, pItem] : source) {
+        if (!fnKeep(strKey, *pItem))
+            continue;
+        auto pCopy = std::make_unique<T>(*pItem);
+        fnChange(*pCopy);
+        copy.SetAt(strKey, std::move(pCopy));
+    }
+    return copy;
+}
+
+// Takes out the first entry for which fnMatch holds.
+template <class F>
+void EraseFirst(std::vector<std::string>& arr, F&& fnMatch)
+{
+    auto it = std::find_if(arr.begin(), arr.end(), fnMatch);
+    if (it != arr.end())
+        arr.erase(it);
+}
+
+auto StartsWith(const std::string& strPrefix)
+{
+    return [strPrefix](const std::string& str) { return str.starts_with(strPrefix); };
+}
+
+auto NoChange()
+{
+    return [](auto&) {};
+}
+
+} // namespace
+
+std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange)
+{
+    const ViewerSettingsTarget target = Server();
+    // One read and one save under the file lock: two changes never
+    // interleave.
+    std::lock_guard lock(m_csSettingsFile);
+    auto pDoc = std::make_shared<CZandrelDoc>();
+    if (!ViewerOpenSettings(*pDoc, m_csSettingsFile, target))
+        return nullptr;
+    fnChange(*pDoc);
+    if (!ViewerSaveSettings(*pDoc, m_csSettingsFile, target))
+        return nullptr;
+    SetSettings(pDoc);
+    return pDoc;
+}
+
+bool CDataHub::RemoveDevice(const std::string& strKey)
+{
+    if (CopyDevices()->m_map.Lookup(strKey) == nullptr)
+        return false;
+    const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
+        doc.m_arrRemovedDevices.push_back(strKey);
+        EraseFirst(doc.m_arrDeviceNotes, StartsWith(strKey + "/"));
+        EraseFirst(doc.m_arrUnmanagedDevices, [&](const std::string& str) { return str == strKey; });
+        std::erase_if(doc.m_arrUnmanagedPorts, StartsWith(strKey + "/"));
+    });
+    if (!pDoc)
+        return false;
+
+    std::lock_guard lock(m_csData);
+    m_pDevices = MakeHubDevices(
+        CopyKept(m_pDevices->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()),
+        *pDoc);
+    m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
+    m_pPorts = MakeHubPorts(CopyKept(
+        m_pPorts->m_map, [&](const std::string&, const CDbItem& port) { return port.m_strPortDevice != strKey; },
+        NoChange()));
+    m_pNodes = MakeHubNodes(CopyKept(
+        m_pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
+        [&](CDbItem& node) {
+            if (node.m_strNodeDevice == strKey) {
+                node.m_strNodeDevice.clear();
+                node.m_strNodeIfIndex.clear();
+                node.m_strNodeConnection.clear();
+            }
+        }));
+    // A reload thread may hold a copy read before the service learnt of the
+    // removal: its next hand-over of any of the three maps could bring the
+    // device, its ports or its nodes' location back.
+    m_bDevicesChanged = m_bPortsChanged = m_bNodesChanged = true;
+    return true;
+}
+
+bool CDataHub::RemoveNode(const std::string& strKey)
+{
+    if (CopyNodes()->m_map.Lookup(strKey) == nullptr)
+        return false;
+    const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
+        doc.m_arrRemovedNodes.push_back(strKey);
+        EraseFirst(doc.m_arrNodeNotes, StartsWith(strKey + "/"));
+    });
+    if (!pDoc)
+        return false;
+
+    std::lock_guard lock(m_csData);
+    m_pNodes = MakeHubNodes(CopyKept(
+        m_pNodes->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()));
+    m_bNodesChanged = true;
+    return true;
+}
+
+bool CDataHub::RemoveAlert(const std::string& strKey)
+{
+    if (CopyAlerts()->m_map.Lookup(strKey) == nullptr)
+        return false;
+    if (!ChangeSettings([&](CZandrelDoc& doc) { doc.m_arrRemovedAlerts.push_back(strKey); }))
+        return false;
+
+    std::lock_guard lock(m_csAlertsMap);
+    AdoptAlertsLocked(MakeHubAlerts(
+        CopyKept(m_pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return str != strKey; },
+                 NoChange()),
+        m_pAlerts->m_strServerPath));
+    m_bAlertsChanged = true;
+    return true;
+}
+
+bool CDataHub::ClearStateAlerts()
+{
+    return ClearAlertsOfKind("State");
+}
+
+bool CDataHub::ClearThresholdAlerts()
+{
+    return ClearAlertsOfKind("Threshold");
+}
+
+bool CDataHub::ClearAlertsOfKind(std::string_view strKind)
+{
+    std::vector<std::string> arrKeys;
+    for (const auto& [strKey, pAlert] : CopyAlerts()->m_map) {
+        if (pAlert->m_strKind == strKind)
+            arrKeys.push_back(strKey);
+    }
+    if (!ChangeSettings([&](CZandrelDoc& doc) {
+            doc.m_arrRemovedAlerts.insert(doc.m_arrRemovedAlerts.end(), arrKeys.begin(), arrKeys.end());
+        }))
+        return false;
+
+    const std::unordered_set<std::string_view> cleared(arrKeys.begin(), arrKeys.end());
+    std::lock_guard lock(m_csAlertsMap);
+    AdoptAlertsLocked(MakeHubAlerts(
+        CopyKept(m_pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return !cleared.contains(str); },
+                 NoChange()),
+        m_pAlerts->m_strServerPath));
+    m_bAlertsChanged = true;
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The two reload threads of the viewer. Each reads the selected server's
+// files into maps of its own, filters them with the same rules as the hub's
+// load (FilterDatabase) and hands the snapshots to the hub, whose lock is
+// taken only for the swap. They never touch a widget: what the GUI must do
+// (fill the find combos, take devices out of the ignore list and save the
+// viewer's settings) reaches it through the callbacks, which must post to
+// the GUI thread.
+//
+// Each cycle also reads the server's settings into a fresh document and,
+// when that read succeeds, makes it the hub's settings snapshot.
+#include "viewer/core/DataHub.h"
+#include "viewer/core/PeriodicThread.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ReloadCallbacks {
+    std::function<void(FindLists)> fnFindLists;                   // new texts of the find combos
+    std::function<void(std::vector<std::string>)> fnUnignore;     // keys to take out of the ignore list
+};
+
+// Reads the server's settings into a fresh document and swaps it into the
+// hub; false (the snapshot kept) when it could not be read.
+bool ReloadHubSettings(CDataHub& hub);
+
+// Every period: the database, filtered, handed over whole.
+class CZandrelDb {
+public:
+    CZandrelDb(CDataHub& hub, ReloadCallbacks callbacks) : m_hub(hub), m_callbacks(std::move(callbacks)) {}
+    ~CZandrelDb() { Stop(); }
+
+    void Start(std::chrono::milliseconds period = std::chrono::seconds(60));
+    void Stop() { m_thread.Stop(); }
+    const CPeriodicThread& Thread() const { return m_thread; }
+
+    // One cycle (the thread runs it; tests may too). False when the
+    // database could not be read and the cycle was skipped.
+    bool RunCycle();
+
+private:
+    CDataHub& m_hub;
+    ReloadCallbacks m_callbacks;
+    CPeriodicThread m_thread;
+};
+
+// Every period: the alert log; when it holds more alerts than at the
+// previous cycle, the database too.
+class CZandrelLog {
+public:
+    explicit CZandrelLog(CDataHub& hub) : m_hub(hub) {}
+    ~CZandrelLog() { Stop(); }
+
+    void Start(std::chrono::milliseconds period = std::chrono::seconds(60));
+    void Stop() { m_thread.Stop(); }
+    const CPeriodicThread& Thread() const { return m_thread; }
+
+    // One cycle; false when the alert log could not be read.
+    bool RunCycle();
+
+private:
+    CDataHub& m_hub;
+    int64_t m_nLastAlertCount = 0;
+    CPeriodicThread m_thread;
+};
