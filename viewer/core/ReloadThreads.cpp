@@ -11,7 +11,7 @@ bool ReloadHubSettings(CDataHub& hub)
     return true;
 }
 
-void CZandrelDb::Start(std::chrono::milliseconds period)
+void CReloadThread::Start(std::chrono::milliseconds period)
 {
     m_thread.Start(period, [this] { RunCycle(); });
 }
@@ -39,11 +39,6 @@ bool CZandrelDb::RunCycle()
     if (m_callbacks.fnFindLists)
         m_callbacks.fnFindLists(std::move(lists));
     return true;
-}
-
-void CZandrelLog::Start(std::chrono::milliseconds period)
-{
-    m_thread.Start(period, [this] { RunCycle(); });
 }
 
 bool CZandrelLog::RunCycle()

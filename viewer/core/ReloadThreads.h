@@ -26,42 +26,46 @@ struct ReloadCallbacks {
 // hub; false (the snapshot kept) when it could not be read.
 bool ReloadHubSettings(CDataHub& hub);
 
-// Every period: the database, filtered, handed over whole.
-class CZandrelDb {
+// A reload thread: RunCycle every period on a thread of its own.
+class CReloadThread {
 public:
-    CZandrelDb(CDataHub& hub, ReloadCallbacks callbacks) : m_hub(hub), m_callbacks(std::move(callbacks)) {}
-    ~CZandrelDb() { Stop(); }
+    explicit CReloadThread(CDataHub& hub) : m_hub(hub) {}
+    virtual ~CReloadThread() = default; // the derived class stops it
+    CReloadThread(const CReloadThread&) = delete;
+    CReloadThread& operator=(const CReloadThread&) = delete;
 
     void Start(std::chrono::milliseconds period = std::chrono::seconds(60));
     void Stop() { m_thread.Stop(); }
     const CPeriodicThread& Thread() const { return m_thread; }
 
-    // One cycle (the thread runs it; tests may too). False when the
-    // database could not be read and the cycle was skipped.
-    bool RunCycle();
+    // One cycle (the thread runs it; tests may too). False when the file
+    // could not be read and the cycle was skipped.
+    virtual bool RunCycle() = 0;
+
+protected:
+    CDataHub& m_hub;
+    CPeriodicThread m_thread;
+};
+
+// Every period: the database, filtered, handed over whole.
+class CZandrelDb : public CReloadThread {
+public:
+    CZandrelDb(CDataHub& hub, ReloadCallbacks callbacks) : CReloadThread(hub), m_callbacks(std::move(callbacks)) {}
+    ~CZandrelDb() override { Stop(); }
+    bool RunCycle() override;
 
 private:
-    CDataHub& m_hub;
     ReloadCallbacks m_callbacks;
-    CPeriodicThread m_thread;
 };
 
 // Every period: the alert log; when it holds more alerts than at the
 // previous cycle, the database too.
-class CZandrelLog {
+class CZandrelLog : public CReloadThread {
 public:
-    explicit CZandrelLog(CDataHub& hub) : m_hub(hub) {}
-    ~CZandrelLog() { Stop(); }
-
-    void Start(std::chrono::milliseconds period = std::chrono::seconds(60));
-    void Stop() { m_thread.Stop(); }
-    const CPeriodicThread& Thread() const { return m_thread; }
-
-    // One cycle; false when the alert log could not be read.
-    bool RunCycle();
+    explicit CZandrelLog(CDataHub& hub) : CReloadThread(hub) {}
+    ~CZandrelLog() override { Stop(); }
+    bool RunCycle() override;
 
 private:
-    CDataHub& m_hub;
     int64_t m_nLastAlertCount = 0;
-    CPeriodicThread m_thread;
 };

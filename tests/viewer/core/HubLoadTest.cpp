@@ -62,6 +62,13 @@ protected:
         ASSERT_TRUE(ReloadHubSettings(hub));
     }
 
+    void ConnectAndLoad(CDataHub& hub)
+    {
+        ASSERT_NO_FATAL_FAILURE(Connect(hub));
+        ASSERT_TRUE(hub.LoadDatabase({1, 1ms}).bLoaded);
+        ASSERT_TRUE(hub.LoadAlertsLog({1, 1ms}));
+    }
+
     FixtureServer m_server;
     ViewerSettingsTarget m_target;
 };
@@ -179,9 +186,7 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
 TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
 {
     CDataHub hub;
-    Connect(hub);
-    ASSERT_TRUE(hub.LoadDatabase({1, 1ms}).bLoaded);
-    ASSERT_TRUE(hub.LoadAlertsLog({1, 1ms}));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(hub));
     const auto pDevices = hub.CopyDevices();
     const auto pAlerts = hub.CopyAlerts();
 
@@ -213,9 +218,7 @@ TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
 TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
 {
     CDataHub hub;
-    Connect(hub);
-    ASSERT_TRUE(hub.LoadDatabase({1, 1ms}).bLoaded);
-    ASSERT_TRUE(hub.LoadAlertsLog({1, 1ms}));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(hub));
     const auto pDevices = hub.CopyDevices();
     const auto pNodes = hub.CopyNodes();
     const auto pAlerts = hub.CopyAlerts();
