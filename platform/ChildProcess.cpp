@@ -12,9 +12,7 @@
 
 namespace zproc {
 
-namespace {
-
-std::vector<char*> CArray(const std::vector<std::string>& arr)
+std::vector<char*> CStringArray(const std::vector<std::string>& arr)
 {
     std::vector<char*> arrPtr;
     for (const std::string& s : arr)
@@ -23,8 +21,6 @@ std::vector<char*> CArray(const std::vector<std::string>& arr)
     return arrPtr;
 }
 
-} // namespace
-
 ChildResult RunProgram(const std::string& strProgram, const std::vector<std::string>& arrArgs,
                        const std::vector<std::string>& arrEnvironment, std::chrono::milliseconds bound,
                        size_t nMaxOutput, const std::function<bool()>& fnKeepGoing)
@@ -32,8 +28,8 @@ ChildResult RunProgram(const std::string& strProgram, const std::vector<std::str
     ChildResult result;
     // Everything the child needs is made before the fork: after it the child
     // of a threaded process may only make system calls.
-    std::vector<char*> argv = CArray(arrArgs);
-    std::vector<char*> envp = CArray(arrEnvironment);
+    std::vector<char*> argv = CStringArray(arrArgs);
+    std::vector<char*> envp = CStringArray(arrEnvironment);
     int out[2], err[2];
     int nNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (nNull < 0)

@@ -11,6 +11,10 @@
 
 namespace zproc {
 
+// The argument array of execve for the texts: pointers into them, then a
+// null pointer. The texts must outlive the array.
+std::vector<char*> CStringArray(const std::vector<std::string>& arr);
+
 struct ChildResult {
     bool bStarted = false;  // the program could be started
     bool bTimedOut = false; // killed at the bound

@@ -10,6 +10,8 @@ PACKAGES=(
   build-essential cmake g++ pkg-config git
   # libraries
   libssl-dev libsnmp-dev nlohmann-json3-dev
+  # password checks of the accounts alert commands run as
+  libpam0g-dev
   # programs the service runs: the DHCP server's API client, rpcclient
   iproute2 procps util-linux curl smbclient samba-common-bin
   # the viewer: Qt 6 (widgets, web pages, sounds) and the font families its
@@ -35,6 +37,8 @@ if [ "${1:-}" = "--tests" ]; then
     xvfb chromium poppler-utils imagemagick
     # the mail session's tests: a mail server with SASL logins
     postfix sasl2-bin libsasl2-modules
+    # the syslog channel's tests: a real syslog receiver
+    rsyslog
   )
 fi
 

@@ -1,0 +1,24 @@
+#pragma once
+// The argument vector of a run-command entry for one alert.
+#include <string>
+#include <vector>
+
+#include "common/SettingsEntries.h"
+
+// The values of the command tokens for one alert.
+struct RunCommandTokens {
+    std::string strDate;        // "$date": the alert time text
+    std::string strMac;         // "$mac"
+    std::string strIp;          // "$ip"
+    std::string strName;        // "$name"
+    std::string strAlert;       // "$alert": the title, its tokens replaced
+    std::string strDescription; // "$description": the description, its tokens replaced
+};
+
+// The program's text and the parameters are each split into arguments
+// first (SplitCommandArguments); then, in the parameters' arguments, the
+// first "$date", then the first "$mac", "$ip", "$name", "$alert" and
+// "$description" are replaced by their values. A value therefore stays
+// inside its argument whatever it holds. Empty when the program is empty or
+// a quote is not closed.
+std::vector<std::string> RunCommandArguments(const RunCommandEntry& entry, const RunCommandTokens& tokens);

@@ -1,0 +1,298 @@
+// The run-command channel's programs: entries split into arguments with
+// tokens replaced inside them, and programs started as the service or as a
+// test user that exists only in the test's private mount namespace, where
+// PAM checks its password.
+#include "service/alerts/CommandArguments.h"
+#include "service/alerts/RunCommandLaunch.h"
+#include "service/alerts/RunCommandLine.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Args = std::vector<std::string>;
+
+TEST(RunCommand, SplitsLikeAShellWithoutExpanding)
+{
+    struct Case {
+        const char* pszText;
+        std::optional<Args> want;
+    };
+    const Case cases[] = {
+        {"", Args {}},
+        {"  a \t b\r\nc  ", Args {"a", "b", "c"}},
+        {"\"/opt/my tools/notify\" -v", Args {"/opt/my tools/notify", "-v"}},
+        {"'x\" & evil' \"it's\"", Args {"x\" & evil", "it's"}},
+        {"a\\ b \\\"q", Args {"a b", "\"q"}},
+        {"\"say \\\"hi\\\" \\\\ \\n\"", Args {"say \"hi\" \\ \\n"}}, // only \" and \\ inside double quotes
+        {"\"\" ''", Args {"", ""}},
+        {"pre\"mid dle\"'post'", Args {"premid dlepost"}},
+        {"$ip;rm -rf x* `id` $(id) |x &", Args {"$ip;rm", "-rf", "x*", "`id`", "$(id)", "|x", "&"}},
+        {"end\\", Args {"end\\"}},
+        {"\"open", std::nullopt},
+        {"a 'open", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandArguments(c.pszText), c.want) << c.pszText;
+}
+
+RunCommandTokens Tokens()
+{
+    RunCommandTokens tokens;
+    tokens.strDate = "2026-12-14 18:00:00";
+    tokens.strMac = "00AABB001122";
+    tokens.strIp = "10.0.0.5";
+    tokens.strName = "sw\"; rm -rf";
+    tokens.strAlert = "Port $ip down";
+    tokens.strDescription = "it's 'down' $name";
+    return tokens;
+}
+
+TEST(RunCommand, TokensAreReplacedInsideTheirArguments)
+{
+    struct Case {
+        const char* pszProgram;
+        const char* pszParameters;
+        Args want;
+    };
+    const Case cases[] = {
+        {"/bin/notify", "", {"/bin/notify"}},
+        {"\"/opt/my tools/notify\" -q", "--ip=$ip $name \"$alert\" '$description' $date",
+         {"/opt/my tools/notify", "-q", "--ip=10.0.0.5", "sw\"; rm -rf", "Port $ip down", "it's 'down' $name",
+          "2026-12-14 18:00:00"}},
+        // Only the first of each token, across the arguments; tokens in the program stay.
+        {"/bin/$ip", "$mac $mac x$ip$ip", {"/bin/$ip", "00AABB001122", "$mac", "x10.0.0.5$ip"}},
+        // A value put in is searched for the tokens that come after it.
+        {"/bin/n", "$name$alert", {"/bin/n", "sw\"; rm -rfPort $ip down"}},
+        {"", "$ip", {}},        // no program
+        {"   ", "$ip", {}},     // no program
+        {"/bin/n", "\"$ip", {}}, // a quote left open
+    };
+    for (const Case& c : cases) {
+        RunCommandEntry entry;
+        entry.strProgram = c.pszProgram;
+        entry.strParameters = c.pszParameters;
+        EXPECT_EQ(RunCommandArguments(entry, Tokens()), c.want) << c.pszProgram << " " << c.pszParameters;
+    }
+}
+
+// A user "zalert" (uid 52123, password "Secret-1") and root with the
+// password "Root-1", in private copies of the user and group databases that
+// only this process sees; PAM checks them with the system's rules.
+constexpr uid_t kTestUid = 52123;
+constexpr const char* kTestHash =
+    "$6$zandreltest$lSwG.2Gt2s1Z2uEcpD0x3QotN4ekNlh5gSDc/Tm6sBtV4.DGilDHdrr.3PwesXst.Z6FLOYJNt5I1j2ng2NKU0";
+
+class RunAsUser : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root for a private mount namespace and a test user";
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        chmod(m_dir.Str().c_str(), 0755);
+        m_strHome = m_dir.Str() + "/home";
+        std::filesystem::create_directory(m_strHome);
+        ASSERT_EQ(chown(m_strHome.c_str(), kTestUid, kTestUid), 0);
+        const std::string strRootHash = RootHash();
+        PrivateCopy("/etc/passwd", "zalert:", "zalert:x:52123:52123::" + m_strHome + ":/bin/sh\n", "");
+        PrivateCopy("/etc/group", "zalert:", "zalert:x:52123:\nzalertx:x:52124:zalert\n", "");
+        PrivateCopy("/etc/shadow", "zalert:", std::string("zalert:") + kTestHash + ":19000:0:99999:7:::\n",
+                    strRootHash);
+
+        // The program records who it runs as, where, with what, in what
+        // environment, and then lingers a moment.
+        m_strProgram = m_dir.Str() + "/record.sh";
+        std::ofstream(m_strProgram) << "#!/bin/sh\n"
+                                       "out=$1; shift\n"
+                                       "{ id -u; id -G; pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
+                                       " env | sort; } > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+        chmod(m_strProgram.c_str(), 0755);
+    }
+
+    // The hash line of root, "Root-1", made with the same salt.
+    static std::string RootHash()
+    {
+        return "root:$6$zandreltest$hi6eQ8cQ3amZgilFm/Vss3GbnFf45NCzdMPCVGuSyJ4UaG9FL05ZEltKyUF2FMvaunjZeuo3R9IORvdeIW"
+               "Hmq1:19000:0:99999:7:::\n";
+    }
+
+    // Bind-mounts a copy of strFile without the lines that start with
+    // strDrop or "root:" (when strRoot replaces it), with strAdd appended.
+    void PrivateCopy(const std::string& strFile, const std::string& strDrop, const std::string& strAdd,
+                     const std::string& strRoot)
+    {
+        const std::string strCopy = m_dir.Str() + "/" + std::filesystem::path(strFile).filename().string();
+        std::ifstream in(strFile);
+        std::ofstream out(strCopy);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(strDrop, 0) != 0 && (strRoot.empty() || line.rfind("root:", 0) != 0))
+                out << line << "\n";
+        out << strRoot << strAdd;
+        out.close();
+        ASSERT_EQ(mount(strCopy.c_str(), strFile.c_str(), nullptr, MS_BIND, nullptr), 0) << strFile;
+        m_arrMounted.push_back(strFile);
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& strFile : m_arrMounted)
+            umount2(strFile.c_str(), MNT_DETACH);
+    }
+
+    RunCommandEntry Entry(const std::string& strOut, const std::string& strUser, const std::string& strPassword)
+    {
+        RunCommandEntry entry;
+        entry.strProgram = m_strProgram;
+        entry.strParameters = strOut + " $ip \"$name\" '$description'";
+        entry.strUser = strUser;
+        entry.strPassword = strPassword;
+        return entry;
+    }
+
+    // The record of a program, once it is written (empty after the bound).
+    static std::string Record(const std::string& strOut, std::chrono::milliseconds bound = 10s)
+    {
+        for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < bound;) {
+            if (std::filesystem::exists(strOut)) {
+                std::ifstream in(strOut);
+                std::stringstream s;
+                s << in.rdbuf();
+                return s.str();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // The processes whose parent is this one.
+    static std::vector<std::string> Children()
+    {
+        std::vector<std::string> arrChildren;
+        const std::string strSelf = std::to_string(getpid());
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream in(e.path() / "status");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("PPid:", 0) == 0 && line.substr(line.find_first_not_of(" \t", 5)) == strSelf)
+                    arrChildren.push_back(e.path().filename().string());
+        }
+        return arrChildren;
+    }
+
+    ztest::CTempFolder m_dir {"zandrel-run"};
+    std::vector<std::string> m_arrMounted;
+    std::string m_strHome;
+    std::string m_strProgram;
+};
+
+TEST_F(RunAsUser, RunsAsTheUserWithEachValueOneArgument)
+{
+    setenv("ZANDREL_SOMETHING", "of the service", 1);
+    const std::string strOut = m_strHome + "/as-user";
+    RunCommandEntry entry = Entry(strOut, "zalert", "Secret-1");
+    entry.strDomain = "IGNORED";
+    testing::internal::CaptureStdout();
+    LaunchRunCommand(RunCommandArguments(entry, Tokens()), entry);
+    EXPECT_TRUE(Children().empty()) << "the process in between is reaped at once";
+    const std::string strRecord = Record(strOut);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_FALSE(strRecord.empty()) << "the program did not run";
+    std::istringstream lines(strRecord);
+    std::string strUid, strGroups, strCwd, strA, strB, strC;
+    std::getline(lines, strUid);
+    std::getline(lines, strGroups);
+    std::getline(lines, strCwd);
+    std::getline(lines, strA);
+    std::getline(lines, strB);
+    std::getline(lines, strC);
+    EXPECT_EQ(strUid, "52123");
+    EXPECT_EQ(strGroups, "52123 52124");
+    EXPECT_EQ(strCwd, m_strHome);
+    EXPECT_EQ(strA, "[10.0.0.5]");
+    EXPECT_EQ(strB, "[sw\"; rm -rf]");
+    EXPECT_EQ(strC, "[it's 'down' $name]");
+    EXPECT_NE(strRecord.find("\nHOME=" + m_strHome + "\n"), std::string::npos) << strRecord;
+    EXPECT_NE(strRecord.find("\nUSER=zalert\n"), std::string::npos) << strRecord;
+    EXPECT_EQ(strRecord.find("ZANDREL_"), std::string::npos) << "the service's environment leaked:\n" << strRecord;
+    EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(RunAsUser, WithoutAccountRunsAsTheService)
+{
+    setenv("ZANDREL_SOMETHING", "of the service", 1);
+    const std::string strOut = m_dir.Str() + "/as-service";
+    RunCommandEntry entry = Entry(strOut, "", "");
+    entry.strDomain = "CORP"; // a domain alone names no account
+    LaunchRunCommand(RunCommandArguments(entry, Tokens()), entry);
+    const std::string strRecord = Record(strOut);
+    ASSERT_FALSE(strRecord.empty()) << "the program did not run";
+    EXPECT_EQ(strRecord.substr(0, strRecord.find('\n')), std::to_string(geteuid()));
+    EXPECT_NE(strRecord.find("\n[sw\"; rm -rf]\n"), std::string::npos) << strRecord;
+    EXPECT_NE(strRecord.find("\nZANDREL_SOMETHING=of the service\n"), std::string::npos) << strRecord;
+    EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(RunAsUser, AnAccountThatCannotBeUsedStartsNothingAndLogsOneLine)
+{
+    struct Case {
+        const char* pszUser;
+        const char* pszPassword;
+        bool bAllowRoot;
+        const char* pszReason;
+    };
+    const Case cases[] = {
+        {"zalert", "Wrong-1", false, "(Authentication failure)"},
+        {"zalert", "", false, "(no password)"},
+        {"", "Secret-1", false, "(no user name)"},
+        {"nosuchuser", "Secret-1", false, "(no such user)"},
+        {"root", "Root-1", false, "(root, which needs ZANDREL_RUN_AS_ROOT=1)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string strOut = m_dir.Str() + "/refused-" + std::to_string(++n);
+        RunCommandEntry entry = Entry(strOut, c.pszUser, c.pszPassword);
+        entry.strDomain = "CORP";
+        testing::internal::CaptureStdout();
+        LaunchRunCommand(RunCommandArguments(entry, Tokens()), entry);
+        const std::string strLog = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
+        EXPECT_NE(strLog.find("Alert command " + m_strProgram + " not started: the account \"" +
+                              std::string(c.pszUser) + "\" cannot be used " + c.pszReason),
+                  std::string::npos)
+            << strLog;
+        EXPECT_EQ(strLog.find(c.pszPassword[0] ? c.pszPassword : "\x01"), std::string::npos) << "password logged";
+        EXPECT_EQ(Record(strOut, 500ms), "") << c.pszUser << " / " << c.pszPassword;
+    }
+    EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(RunAsUser, RootRunsOnlyWhenTheConfigurationAllowsIt)
+{
+    setenv(kRunAsRootSwitch, "1", 1);
+    const std::string strOut = m_dir.Str() + "/as-root";
+    RunCommandEntry entry = Entry(strOut, "root", "Root-1");
+    LaunchRunCommand(RunCommandArguments(entry, Tokens()), entry);
+    unsetenv(kRunAsRootSwitch);
+    const std::string strRecord = Record(strOut);
+    ASSERT_FALSE(strRecord.empty()) << "the program did not run";
+    EXPECT_EQ(strRecord.substr(0, strRecord.find('\n')), "0");
+    EXPECT_NE(strRecord.find("\nUSER=root\n"), std::string::npos) << strRecord;
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// What the syslog channel sends: the priority of each settings row, the
+// message text, and the datagrams as a plain UDP listener and a real
+// rsyslogd (started by the test in a network namespace of its own) see them.
+#include "service/alerts/SyslogDatagram.h"
+#include "service/alerts/SyslogMessage.h"
+
+#include "common/ZandrelDoc.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct PriorityCase {
+    int bStandard, bSpecific, nFacility, nSeverity;
+    const char* pszKind;
+    const char* pszPriority;
+    const char* pszRsyslog; // facility.severity as rsyslogd names them
+};
+
+const PriorityCase kPriorityCases[] = {
+    {1, 0, 0, 0, "State", "134", "local0.info"}, // the first-run settings
+    {1, 0, 0, 0, "Threshold", "132", "local0.warning"},
+    {1, 0, 0, 0, "Test Alert", "191", "local7.debug"},
+    {1, 1, 3, 2, "State", "134", "local0.info"}, // standard wins
+    {0, 1, 3, 2, "State", "154", "local3.crit"},
+    {0, 1, 3, 2, "Test Alert", "154", "local3.crit"},
+    {0, 0, 3, 2, "Threshold", "191", "local7.debug"},
+    {0, 1, 9, -1, "State", "184", "local7.emerg"},  // held to 0..7
+    {0, 1, -4, 12, "State", "135", "local0.debug"}, // held to 0..7
+};
+
+CZandrelDoc DocOf(const PriorityCase& c)
+{
+    CZandrelDoc doc;
+    doc.m_bSyslogStandard = c.bStandard;
+    doc.m_bSyslogSpecific = c.bSpecific;
+    doc.m_nSyslogFacility = c.nFacility;
+    doc.m_nSyslogSeverity = c.nSeverity;
+    return doc;
+}
+
+TEST(SyslogChannel, PriorityOfEachSettingsRow)
+{
+    for (const PriorityCase& c : kPriorityCases)
+        EXPECT_EQ(SyslogPriority(DocOf(c), c.pszKind), c.pszPriority)
+            << c.bStandard << c.bSpecific << " " << c.nFacility << "/" << c.nSeverity << " " << c.pszKind;
+}
+
+TEST(SyslogChannel, MessageIsOneLine)
+{
+    EXPECT_EQ(SyslogMessage("134", "10.0.0.1", "Port 3 is down"), "<134>10.0.0.1: Port 3 is down");
+    // A device's name with line breaks and a terminal escape.
+    EXPECT_EQ(SyslogMessage("191", "10.0.0.1", "sw\r\n<13>forged\x1b[2J\x7f\tend"),
+              "<191>10.0.0.1: sw  <13>forged [2J  end");
+}
+
+// A network namespace of the test's own with loopback up (root only).
+bool OwnNetworkNamespace()
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNET) != 0)
+        return false;
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq ifr {};
+    std::strcpy(ifr.ifr_name, "lo");
+    bool bUp = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &ifr) == 0;
+    ifr.ifr_flags |= IFF_UP;
+    bUp = bUp && ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
+    if (fd >= 0)
+        close(fd);
+    return bUp;
+}
+
+size_t OpenDescriptors()
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST(SyslogChannel, DatagramsReachAListenerOnPort514)
+{
+    if (!OwnNetworkNamespace())
+        GTEST_SKIP() << "needs root for a network namespace of its own";
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(514);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    timeval tv {2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+
+    const size_t nBefore = OpenDescriptors();
+    const std::string strMessage = SyslogMessage("134", "10.0.0.1", "Port 3 is down");
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(SendSyslogDatagram("127.0.0.1", strMessage));
+    EXPECT_EQ(OpenDescriptors(), nBefore) << "every datagram's socket is closed";
+    for (int i = 0; i < 50; ++i) {
+        char buffer[2048];
+        sockaddr_in from {};
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        ASSERT_GT(n, 0) << "datagram " << i;
+        EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), strMessage); // no NUL, nothing added
+        EXPECT_NE(ntohs(from.sin_port), 514);
+    }
+    // Names are not looked up; texts that are no address send nothing.
+    for (const char* pszListener : {"localhost", "", "127.0.0.1:514", "127.1", "::1"})
+        EXPECT_FALSE(SendSyslogDatagram(pszListener, strMessage)) << pszListener;
+    close(fd);
+}
+
+// rsyslogd in the foreground, reading UDP on 127.0.0.1:514 and writing each
+// message's priority, facility, severity and raw text to a file.
+class Rsyslogd {
+public:
+    explicit Rsyslogd(const std::string& strFolder)
+        : m_strLog(strFolder + "/messages.log")
+    {
+        const std::string strConf = strFolder + "/rsyslog.conf";
+        std::ofstream(strConf) << "global(workDirectory=\"" << strFolder << "\")\n"
+                               << "module(load=\"imudp\")\n"
+                               << "input(type=\"imudp\" address=\"127.0.0.1\" port=\"514\")\n"
+                               << "template(name=\"seen\" type=\"string\" "
+                               << "string=\"%pri% %syslogfacility-text%.%syslogseverity-text% [%rawmsg%]\\n\")\n"
+                               << "*.* action(type=\"omfile\" file=\"" << m_strLog << "\" template=\"seen\")\n";
+        const std::string strPid = strFolder + "/rsyslogd.pid";
+        m_pid = fork();
+        if (m_pid == 0) {
+            execl("/usr/sbin/rsyslogd", "rsyslogd", "-n", "-f", strConf.c_str(), "-i", strPid.c_str(), nullptr);
+            _exit(127);
+        }
+    }
+    ~Rsyslogd()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    std::string Log() const
+    {
+        std::ifstream in(m_strLog);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Waits until the log holds the text.
+    bool WaitFor(const std::string& strText, std::chrono::seconds bound, const std::string& strProbe = {}) const
+    {
+        for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < bound;) {
+            if (!strProbe.empty())
+                SendSyslogDatagram("127.0.0.1", strProbe);
+            if (Log().find(strText) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+private:
+    std::string m_strLog;
+    pid_t m_pid = -1;
+};
+
+TEST(SyslogChannel, RsyslogdSeesThePriorityOfEachSettingsRow)
+{
+    if (!std::filesystem::exists("/usr/sbin/rsyslogd"))
+        GTEST_SKIP() << "needs rsyslog (scripts/install-deps.sh --tests)";
+    if (!OwnNetworkNamespace())
+        GTEST_SKIP() << "needs root for a network namespace of its own";
+    ztest::CTempFolder folder("zandrel-rsyslog");
+    Rsyslogd rsyslogd(folder.Str());
+    ASSERT_TRUE(rsyslogd.WaitFor("ready", 15s, "<191>127.0.0.1: ready")) << "rsyslogd did not start\n"
+                                                                          << rsyslogd.Log();
+    int n = 0;
+    std::vector<std::string> arrLines;
+    for (const PriorityCase& c : kPriorityCases) {
+        const std::string strText = "row " + std::to_string(++n);
+        const std::string strMessage = SyslogMessage(SyslogPriority(DocOf(c), c.pszKind), "10.0.0.1", strText);
+        ASSERT_TRUE(SendSyslogDatagram("127.0.0.1", strMessage));
+        arrLines.push_back(std::string(c.pszPriority) + " " + c.pszRsyslog + " [" + strMessage + "]\n");
+    }
+    ASSERT_TRUE(rsyslogd.WaitFor("row " + std::to_string(n) + "]", 10s)) << rsyslogd.Log();
+    const std::string strLog = rsyslogd.Log();
+    for (const std::string& strLine : arrLines)
+        EXPECT_NE(strLog.find(strLine), std::string::npos) << strLine << "--- log:\n" << strLog;
+}
+
+} // namespace
