@@ -7,11 +7,23 @@
 #include "viewer/resources/StringTable.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <utility>
 #include <QMessageBox>
 
 CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitted(nToken); }) {}
 
-CZandrelApp::~CZandrelApp() = default;
+CZandrelApp::~CZandrelApp()
+{
+    if (m_pDbThread)
+        m_pDbThread->Stop();
+    if (m_pLogThread)
+        m_pLogThread->Stop();
+    if (m_loadThread.joinable())
+        m_loadThread.join();
+}
 
 bool CZandrelApp::Construct(const Options& options)
 {
@@ -28,6 +40,8 @@ bool CZandrelApp::Construct(const Options& options)
 
     const QString strSettingsFile = options.strSettingsFile.isEmpty() ? ViewerSettingsPath() : options.strSettingsFile;
     m_pViewerSettings = std::make_unique<CViewerSettingsStore>(strSettingsFile, zpath::StateDir(), this);
+    m_options = options;
+    m_hub.SetIgnoredDevices(m_pViewerSettings->Settings().m_arrIgnoredDevices);
 
     for (const ViewerServer& server : m_pViewerSettings->Settings().m_arrServers) {
         if (server.m_bDefault) {
@@ -35,6 +49,14 @@ bool CZandrelApp::Construct(const Options& options)
             break;
         }
     }
+
+    // The pop-ups run from here on; they find nothing until the first load.
+    m_pPopups = std::make_unique<CAlertPopupPresenter>(m_hub, [this] {
+        const CViewerSettings& settings = m_pViewerSettings->Settings();
+        return CAlertPopupPresenter::Options {settings.m_bViewAdvanced != 0, settings.m_bViewPopupAlerts != 0,
+                                              settings.m_nViewPopupTimeout};
+    });
+    m_pPopups->Start(m_options.popupPeriod);
     return true;
 }
 
@@ -117,6 +139,90 @@ void CZandrelApp::StartDataThreads()
         m_identity = ReadLocalIdentity();
         m_bIdentityRead = true;
     }
+    if (!m_bDataStarted) {
+        m_bDataStarted = true;
+        m_fnAfterLoad = [this] { StartReloadThreads(); };
+        if (!LoadData())
+            StartReloadThreads();
+    }
+}
+
+void CZandrelApp::StartReloadThreads()
+{
+    if (m_pDbThread)
+        return;
+    ReloadCallbacks callbacks;
+    callbacks.fnFindLists = [this](FindLists lists) {
+        QMetaObject::invokeMethod(
+            this, [this, pLists = std::make_shared<FindLists>(std::move(lists))] { ApplyFindLists(std::move(*pLists)); },
+            Qt::QueuedConnection);
+    };
+    callbacks.fnUnignore = [this](std::vector<std::string> arrKeys) {
+        QMetaObject::invokeMethod(this, [this, arrKeys = std::move(arrKeys)] { UnignoreDevices(arrKeys); },
+                                  Qt::QueuedConnection);
+    };
+    m_pDbThread = std::make_unique<CZandrelDb>(m_hub, std::move(callbacks));
+    m_pDbThread->Start(m_options.reloadPeriod);
+    m_pLogThread = std::make_unique<CZandrelLog>(m_hub);
+    m_pLogThread->Start(m_options.reloadPeriod);
+}
+
+bool CZandrelApp::LoadData()
+{
+    if (m_bLoading)
+        return false;
+    if (m_loadThread.joinable())
+        m_loadThread.join();
+    m_bLoading = true;
+    emit loadingChanged(true);
+    m_loadThread = std::thread([this] {
+        auto pLoad = std::make_shared<DatabaseLoad>(m_hub.LoadDatabase(m_options.loadOptions));
+        m_hub.LoadAlertsLog(m_options.loadOptions);
+        QMetaObject::invokeMethod(
+            this,
+            [this, pLoad] {
+                m_bLoading = false;
+                if (pLoad->bLoaded) {
+                    UnignoreDevices(pLoad->arrUnignored);
+                    ApplyFindLists(std::move(pLoad->findLists));
+                }
+                emit loadingChanged(false);
+                emit dataLoaded(pLoad->bLoaded);
+                if (auto fnAfter = std::exchange(m_fnAfterLoad, nullptr))
+                    fnAfter();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void CZandrelApp::ApplyFindLists(FindLists lists)
+{
+    if (lists == m_findLists)
+        return;
+    m_findLists = std::move(lists);
+    emit findListsChanged();
+}
+
+void CZandrelApp::UnignoreDevices(const std::vector<std::string>& arrKeys)
+{
+    if (arrKeys.empty())
+        return;
+    std::vector<std::string>& arrIgnored = m_pViewerSettings->Edit().m_arrIgnoredDevices;
+    for (const std::string& strKey : arrKeys) {
+        auto it = std::find(arrIgnored.begin(), arrIgnored.end(), strKey);
+        if (it != arrIgnored.end())
+            arrIgnored.erase(it);
+    }
+    m_pViewerSettings->SaveLocalSettings();
+    m_hub.SetIgnoredDevices(arrIgnored);
+}
+
+bool CZandrelApp::SetIgnoredDevices(std::vector<std::string> arrIgnored)
+{
+    m_pViewerSettings->Edit().m_arrIgnoredDevices = arrIgnored;
+    m_hub.SetIgnoredDevices(std::move(arrIgnored));
+    return m_pViewerSettings->SaveLocalSettings();
 }
 
 std::string CZandrelApp::GetUserPermissions() const

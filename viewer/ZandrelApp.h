@@ -8,7 +8,9 @@
 #include "common/ZandrelDoc.h"
 #include "viewer/CommandRouter.h"
 #include "viewer/SingleInstance.h"
+#include "viewer/AlertPopupPresenter.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/core/ReloadThreads.h"
 #include "viewer/core/LocalIdentity.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/core/ViewerSettingsStore.h"
@@ -17,9 +19,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class CMainFrame;
 
@@ -29,6 +34,9 @@ public:
     struct Options {
         QString strSettingsFile; // the viewer's settings; ViewerSettingsPath() when empty
         QString strRuntimeDir;   // for the single-instance lock; the user's runtime folder when empty
+        std::chrono::milliseconds reloadPeriod {std::chrono::seconds(60)}; // the reload threads' cycle
+        std::chrono::milliseconds popupPeriod {std::chrono::seconds(10)};  // the pop-ups' cycle
+        HubLoadOptions loadOptions {};                                     // tries of the hub's loads
     };
 
     CZandrelApp();
@@ -36,12 +44,26 @@ public:
 
     // Start-up: false when another viewer of this user runs (it was asked to
     // show itself): the process then ends with exit code 0.
-    bool Construct(const Options& options = {});
+    bool Construct(const Options& options);
+    bool Construct() { return Construct(Options()); }
     // Initialisation: the settings document and the frame. Started with an
     // argument holding "autoRun" the frame stays hidden.
     bool InitInstance(const QStringList& arrArguments);
-    // The start-up load; each step runs once per process.
+    // The start-up load; each step runs once per process: the identity,
+    // then the hub's loads off the GUI thread, after which the reload
+    // threads start.
     void StartDataThreads();
+    // The hub's loads of the database and the alert log (Connect, Update
+    // Now), off the GUI thread; dataLoaded follows. A load while one runs
+    // does nothing (false).
+    bool LoadData();
+    bool IsLoading() const { return m_bLoading; }
+    // The texts of the find combos of the current data.
+    const FindLists& CurrentFindLists() const { return m_findLists; }
+    // Stores the ignore list in the viewer's settings and the hub.
+    bool SetIgnoredDevices(std::vector<std::string> arrIgnored);
+    bool AreDataThreadsStarted() const { return m_pDbThread != nullptr; }
+    CAlertPopupPresenter* Popups() const { return m_pPopups.get(); }
 
     // Opens the selected server's settings into a new snapshot; true when
     // the file was read. A failure keeps the snapshot there was.
@@ -76,12 +98,31 @@ public:
     std::string m_strServerPath;
     std::string m_strServerHost;      // empty for a local folder
 
+signals:
+    void loadingChanged(bool bLoading);
+    // A load of LoadData ended; bLoaded false when the database could not
+    // be read (the hub kept its data).
+    void dataLoaded(bool bLoaded);
+    void findListsChanged();
+
 private:
     void ShowFrame();
+    void ApplyFindLists(FindLists lists);
+    void UnignoreDevices(const std::vector<std::string>& arrKeys);
+    void StartReloadThreads();
 
     std::unique_ptr<CSingleInstance> m_pSingleInstance;
     std::unique_ptr<CViewerSettingsStore> m_pViewerSettings;
     CDataHub m_hub;
+    Options m_options;
+    std::unique_ptr<CAlertPopupPresenter> m_pPopups;
+    std::unique_ptr<CZandrelDb> m_pDbThread;
+    std::unique_ptr<CZandrelLog> m_pLogThread;
+    std::thread m_loadThread;
+    bool m_bLoading = false;
+    bool m_bDataStarted = false;
+    std::function<void()> m_fnAfterLoad;
+    FindLists m_findLists;
     bool m_bSettingsRead = false; // the hub's settings came from a server
     std::string m_strDocTitle;
     LocalIdentity m_identity;

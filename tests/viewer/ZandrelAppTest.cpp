@@ -175,4 +175,47 @@ TEST_F(ViewerStart, TheDefaultServersSettingsDecideWhatTheRouterLetsThrough)
     EXPECT_EQ(app.GetUserPermissions(), "Network View;Start Service;");
 }
 
+TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
+{
+    FixtureServer server;
+    server.BuildSmallNetwork();
+    server.WriteTo(Path("state").toStdString());
+
+    CZandrelApp::Options options = AppOptions();
+    options.reloadPeriod = std::chrono::milliseconds(100);
+    options.loadOptions = {1, std::chrono::milliseconds(1)};
+    CZandrelApp app;
+    ASSERT_TRUE(app.Construct(options));
+    ASSERT_TRUE(app.SetIgnoredDevices({FixtureServer::kSmallActive, FixtureServer::kSmallDown}));
+    QSignalSpy loaded(&app, &CZandrelApp::dataLoaded);
+    QSignalSpy busy(&app, &CZandrelApp::loadingChanged);
+    ASSERT_TRUE(app.InitInstance({"Zandrel"}));
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    EXPECT_TRUE(loaded.at(0).at(0).toBool());
+    EXPECT_EQ(busy.count(), 2); // busy while the load ran, then not
+    EXPECT_FALSE(app.IsLoading());
+    EXPECT_TRUE(app.LoadData()); // Update Now
+    EXPECT_FALSE(app.LoadData()); // not while one runs
+
+    const HubCounters counters = app.Hub().Counters();
+    EXPECT_EQ(counters.nTotalDevices, 3u);
+    EXPECT_EQ(counters.nAlerts, 3);
+    EXPECT_FALSE(app.CurrentFindLists().arrDevices.empty());
+    // The active device left the ignore list, in the settings file too.
+    EXPECT_EQ(app.ViewerSettings().Settings().m_arrIgnoredDevices,
+              std::vector<std::string> {FixtureServer::kSmallDown});
+    QSettings stored(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.beginReadArray("Devices"), 1);
+    stored.endArray();
+
+    // The reload threads run: a new alert in the folder reaches the hub.
+    ASSERT_TRUE(loaded.count() == 2 || loaded.wait(10000)); // the LoadData above
+    EXPECT_TRUE(app.AreDataThreadsStarted());
+    auto pAlert = std::make_unique<CAlertItem>();
+    pAlert->m_strKind = "Threshold";
+    server.m_alerts.SetAt("1700000200.0", std::move(pAlert));
+    server.WriteTo(Path("state").toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Hub().Counters().nAlerts == 4; }, 5000));
+}
+
 } // namespace

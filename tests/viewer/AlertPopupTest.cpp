@@ -1,0 +1,127 @@
+// The alert pop-ups on the GUI thread with the real presenter and dialog:
+// oldest first, one at a time, the stop link ending a series, nothing from
+// a server's first snapshot, nothing without "View Advanced".
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/AlertPopupDlg.h"
+#include "viewer/AlertPopupPresenter.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Adopt(CDataHub& hub, const std::vector<std::string>& arrKeys, const std::string& strServer)
+{
+    CObMap<CAlertItem> map;
+    for (const std::string& strKey : arrKeys) {
+        auto pAlert = std::make_unique<CAlertItem>();
+        pAlert->m_strKind = "State";
+        pAlert->m_strType = "Device State";
+        pAlert->m_strName = "<b>edge-" + strKey + "</b>"; // a device's name is shown as text
+        pAlert->m_strBefore = "Active";
+        pAlert->m_strCurrent = "Inactive";
+        map.SetAt(strKey, std::move(pAlert));
+    }
+    hub.AdoptAlerts(MakeHubAlerts(std::move(map), strServer));
+}
+
+class AlertPopups : public ::testing::Test {
+protected:
+    // Runs a cycle and returns the keys shown until the series ends; each
+    // pop-up is closed as fnClose says (by its key).
+    std::vector<std::string> Series(const std::function<void(CAlertPopupDlg&)>& fnClose)
+    {
+        std::vector<std::string> arrShown;
+        m_presenter.Tick();
+        while (CAlertPopupDlg* pPopup = m_presenter.CurrentPopup()) {
+            EXPECT_TRUE(pPopup->isVisible());
+            arrShown.push_back(pPopup->AlertKey());
+            QPointer<CAlertPopupDlg> pGuard(pPopup);
+            fnClose(*pPopup);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pGuard.isNull(); }, 2000)); // closed and deleted
+            QTest::qWait(1); // the next one comes from the event loop
+        }
+        return arrShown;
+    }
+    static void Close(CAlertPopupDlg& popup) { popup.reject(); }
+
+    CDataHub m_hub;
+    CAlertPopupPresenter::Options m_options {true, true, 10};
+    CAlertPopupPresenter m_presenter {m_hub, [this] { return m_options; }};
+};
+
+TEST_F(AlertPopups, NewAlertsShowOneAtATimeOldestFirst)
+{
+    EXPECT_TRUE(Series(Close).empty()); // nothing loaded yet
+    Adopt(m_hub, {"1700000000.0", "1700000000.1"}, "/srv/a");
+    EXPECT_TRUE(Series(Close).empty()); // there before the viewer looked
+
+    Adopt(m_hub, {"1700000000.0", "1700000000.1", "1700000007.10", "1700000007.9", "1700000005.0"}, "/srv/a");
+    QSignalSpy shown(&m_presenter, &CAlertPopupPresenter::popupShown);
+    m_presenter.Tick();
+    ASSERT_NE(m_presenter.CurrentPopup(), nullptr);
+    EXPECT_EQ(m_presenter.Waiting(), 2u); // one at a time
+    EXPECT_EQ(shown.size(), 1);
+    // Names are shown as text, not markup.
+    EXPECT_TRUE(m_presenter.CurrentPopup()->Text().contains("&lt;b&gt;edge-1700000005.0")) <<
+        m_presenter.CurrentPopup()->Text().toStdString();
+    KeepShot(*m_presenter.CurrentPopup(), "alert-popup");
+    m_presenter.Tick(); // a cycle while a series shows changes nothing
+    EXPECT_EQ(m_presenter.Waiting(), 2u);
+    std::vector<std::string> arrShown {m_presenter.CurrentPopup()->AlertKey()};
+    Close(*m_presenter.CurrentPopup());
+    QTest::qWait(1);
+    while (CAlertPopupDlg* pPopup = m_presenter.CurrentPopup()) {
+        arrShown.push_back(pPopup->AlertKey());
+        Close(*pPopup);
+        QTest::qWait(1);
+    }
+    EXPECT_EQ(arrShown, (std::vector<std::string> {"1700000005.0", "1700000007.9", "1700000007.10"}));
+    EXPECT_TRUE(Series(Close).empty()); // each shows once
+}
+
+TEST_F(AlertPopups, TheStopLinkEndsTheSeriesAndLaterAlertsShowAgain)
+{
+    Adopt(m_hub, {}, "/srv/a"); // no alerts at the first load: every later one is new
+    Adopt(m_hub, {"1700000000.0", "1700000000.1", "1700000000.2"}, "/srv/a");
+    EXPECT_EQ(Series([](CAlertPopupDlg& popup) { QTest::mouseClick(popup.StopLink(), Qt::LeftButton); }),
+              std::vector<std::string> {"1700000000.0"});
+    EXPECT_TRUE(Series(Close).empty()); // the rest of the series is passed over
+
+    Adopt(m_hub, {"1700000000.0", "1700000000.1", "1700000000.2", "1700000001.0"}, "/srv/a");
+    EXPECT_EQ(Series(Close), std::vector<std::string> {"1700000001.0"});
+}
+
+TEST_F(AlertPopups, NoPopUpWithoutViewAdvancedOrFromAnotherServersFirstLoad)
+{
+    Adopt(m_hub, {"1700000000.0"}, "/srv/a");
+    EXPECT_TRUE(Series(Close).empty());
+    Adopt(m_hub, {"1700000000.0", "1700000002.0"}, "/srv/a");
+    m_options.bViewAdvanced = false;
+    EXPECT_TRUE(Series(Close).empty());
+    m_options.bViewAdvanced = true;
+    m_options.bViewPopupAlerts = false;
+    EXPECT_TRUE(Series(Close).empty());
+
+    // A switch to another server: what it holds at its first load is old.
+    m_options.bViewPopupAlerts = true;
+    Adopt(m_hub, {"1700000003.0", "1700000004.0"}, "/srv/b");
+    EXPECT_TRUE(Series(Close).empty());
+    Adopt(m_hub, {"1700000003.0", "1700000004.0", "1700000004.1"}, "/srv/b");
+    EXPECT_EQ(Series(Close), std::vector<std::string> {"1700000004.1"});
+}
+
+TEST_F(AlertPopups, APopUpClosesItselfAfterTheTimeOut)
+{
+    CAlertPopupDlg popup("1700000000.0", m_hub, 1);
+    QSignalSpy finished(&popup, &QDialog::finished);
+    popup.show();
+    EXPECT_TRUE(finished.wait(3000));
+    EXPECT_FALSE(popup.StopRequested());
+    EXPECT_EQ(popup.Text(), "1700000000.0"); // gone from the hub: its key
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Shows the alert pop-ups on the GUI thread: every period it asks the
+// selection (CZandrelPopup) for the alerts that arrived, queues them and
+// shows them one at a time, oldest first, the next when the previous one
+// closes. The stop link of a pop-up drops the rest of its series. While a
+// series is on screen no new selection is made.
+#include "viewer/AlertPopupDlg.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/core/ZandrelPopup.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+
+class CAlertPopupPresenter : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        bool bViewAdvanced = false;
+        bool bViewPopupAlerts = false;
+        int nTimeoutSeconds = 10;
+    };
+    // fnOptions gives the viewer's current options at each cycle.
+    CAlertPopupPresenter(const CDataHub& hub, std::function<Options()> fnOptions, QObject* pParent = nullptr);
+    ~CAlertPopupPresenter() override;
+
+    void Start(std::chrono::milliseconds period = std::chrono::seconds(10));
+    void Stop();
+    // One cycle now.
+    void Tick();
+
+    CAlertPopupDlg* CurrentPopup() const { return m_pPopup; }
+    size_t Waiting() const { return m_queue.size(); }
+
+signals:
+    void popupShown(const QString& strAlertKey);
+
+private:
+    void ShowNext();
+    void OnClosed();
+
+    const CDataHub& m_hub;
+    std::function<Options()> m_fnOptions;
+    CZandrelPopup m_selection;
+    QTimer m_timer;
+    std::deque<std::string> m_queue;
+    QPointer<CAlertPopupDlg> m_pPopup;
+    int m_nTimeoutSeconds = 10;
+};
