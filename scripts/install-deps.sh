@@ -9,9 +9,12 @@ PACKAGES=(
   # build
   build-essential cmake g++ pkg-config git
   # libraries
-  libssl-dev libsnmp-dev nlohmann-json3-dev
+  libssl-dev libsnmp-dev nlohmann-json3-dev unixodbc-dev
   # password checks of the accounts alert commands run as
   libpam0g-dev
+  # the database export: the ODBC driver manager and its two drivers, SQLite
+  # (the embedded database) and PostgreSQL (a database server)
+  unixodbc libsqliteodbc odbc-postgresql
   # programs the service runs: the DHCP server's API client, rpcclient
   iproute2 procps util-linux curl smbclient samba-common-bin
   # the viewer: Qt 6 (widgets, web pages, sounds) and the font families its
@@ -39,6 +42,8 @@ if [ "${1:-}" = "--tests" ]; then
     postfix sasl2-bin libsasl2-modules
     # the syslog channel's tests: a real syslog receiver
     rsyslog
+    # the database export's tests: SQLite's client, a PostgreSQL server
+    sqlite3 postgresql
   )
 fi
 

@@ -5,6 +5,7 @@
 #include "service/alerts/ScanAlertsSnmp.h"
 #include "service/alerts/ScanAlertsSyslog.h"
 #include "service/export/ScanExportHtml.h"
+#include "service/export/ScanExportSql.h"
 #include "service/scan/ScanAliasThread.h"
 #include "service/scan/ScanArpThread.h"
 #include "service/scan/ScanDhcpThread.h"
@@ -52,8 +53,14 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(IScanHost& hos
     pExportHtml->m_fnNow = [&host] { return host.Now(); };
     CServiceDatabase& db = host.Database();
     CAlertLog& alerts = host.Alerts();
-    pExportHtml->m_source = {db.m_pmapDevices.get(), db.m_pmapPorts.get(), db.m_pmapNodes.get(),
-                             &db.m_csDatabase,       alerts.m_pmapAlerts.get(), &alerts.m_csAlerts};
+    const CExportSource source = {db.m_pmapDevices.get(), db.m_pmapPorts.get(), db.m_pmapNodes.get(),
+                                  &db.m_csDatabase,       alerts.m_pmapAlerts.get(), &alerts.m_csAlerts};
+    pExportHtml->m_source = source;
     threads.push_back(std::move(pExportHtml));
+    // The database export: the settings and the same maps and locks.
+    auto pExportSql = std::make_unique<CScanExportSql>();
+    pExportSql->m_fnGetDoc = [&host] { return host.GetDoc(); };
+    pExportSql->m_source = source;
+    threads.push_back(std::move(pExportSql));
     return threads;
 }

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "service/core/Collections.h"
+#include "service/export/ExportCells.h"
 #include "service/export/HtmlPage.h"
 
 class CZandrelDoc;
 
-enum HtmlPageKind : int {
-    HTML_PAGE_DEVICES = 0,
-    HTML_PAGE_PORTS = 1,
-    HTML_PAGE_NODES = 2,
-    HTML_PAGE_ALERTS = 3,
-};
-inline constexpr HtmlPageKind kHtmlPageKinds[] = {HTML_PAGE_DEVICES, HTML_PAGE_PORTS, HTML_PAGE_NODES,
-                                                   HTML_PAGE_ALERTS};
+using HtmlPageKind = ExportTableKind;
+inline constexpr HtmlPageKind HTML_PAGE_DEVICES = EXPORT_DEVICES;
+inline constexpr HtmlPageKind HTML_PAGE_PORTS = EXPORT_PORTS;
+inline constexpr HtmlPageKind HTML_PAGE_NODES = EXPORT_NODES;
+inline constexpr HtmlPageKind HTML_PAGE_ALERTS = EXPORT_ALERTS;
+inline constexpr const HtmlPageKind (&kHtmlPageKinds)[4] = kExportTableKinds;
+using CHtmlExportSettings = CExportSettings;
 
 // The number of column slots of the page: 21, 21, 10, 6.
 int HtmlPageSlots(HtmlPageKind nKind);
@@ -34,19 +34,6 @@ const std::vector<std::string>& HtmlPageColumns(const CZandrelDoc& doc, HtmlPage
 std::vector<int> HtmlPageActiveSlots(const CZandrelDoc& doc, HtmlPageKind nKind);
 // A page with the captions of those slots and no rows yet.
 CHtmlPage MakeHtmlPage(const CZandrelDoc& doc, HtmlPageKind nKind);
-
-// What the rows of one pass read of the settings, looked up once.
-class CHtmlExportSettings {
-public:
-    explicit CHtmlExportSettings(const CZandrelDoc& doc);
-    const CZandrelDoc& m_doc;
-    bool IsDeviceUnmanaged(std::string_view strDevice) const { return m_unmanagedDevices.contains(strDevice); }
-    bool IsPortUnmanaged(std::string_view strPortKey) const { return m_unmanagedPorts.contains(strPortKey); }
-
-private:
-    std::unordered_set<std::string_view> m_unmanagedDevices;
-    std::unordered_set<std::string_view> m_unmanagedPorts;
-};
 
 // Each Append...Row adds the record's row with the cells of the given slots
 // and returns true, or returns false, adding nothing, when the record is
@@ -68,18 +55,7 @@ bool AppendNodeRow(CHtmlPage& page, const std::vector<int>& arrSlots, const CDbI
 bool AppendAlertRow(CHtmlPage& page, const std::vector<int>& arrSlots, const std::string& strKey,
                     const CAlertItem& alert, const CHtmlExportSettings& settings);
 
-// The physical addresses of every port of the map, for AppendNodeRow.
-std::unordered_set<std::string> PortPhysicalAddresses(const CDbMap& ports);
-
-// Cell values.
-// sysUpTime (hundredths of a second, read as a floating-point number) as
-// days, hours, minutes and seconds: "%D:%H:%M:%S", the seconds rounded.
-std::string FormatUptimeText(std::string_view strUpTime);
 // The description with every character outside 0x20 to 0x7E, and every '"',
 // "'" and ";", replaced by a blank.
 std::string CleanDescriptionText(std::string_view strDescr);
-// The date text of a decimal seconds text (an empty text counts as 0).
-std::string SecondsDateText(std::string_view strSeconds);
-// The alert's title (or, with bDescription, its description) from the
-// settings' lists by its type and current value, with its tokens replaced.
-std::string ExportAlertText(const CZandrelDoc& doc, const CAlertItem& alert, bool bDescription);
+

@@ -15,34 +15,11 @@ namespace {
 // Pages are for people and web servers to read.
 constexpr mode_t kPageMode = 0644;
 
-std::unique_lock<std::recursive_mutex> LockIf(std::recursive_mutex* pcs)
-{
-    return pcs != nullptr ? std::unique_lock(*pcs) : std::unique_lock<std::recursive_mutex>();
-}
-
-// Calls fnRecord(key, record) for every entry the map holds now, in the
-// map's order, each under the lock, and pauses after each. False when a
-// pause ended the walk.
+// The records one at a time, each under the lock, with the pause after each.
 template <class T, class F>
 bool WalkMap(const CObMap<T>& map, std::recursive_mutex* pcs, const std::function<bool()>& fnPause, F&& fnRecord)
 {
-    std::vector<std::string> arrKeys;
-    {
-        auto lock = LockIf(pcs);
-        arrKeys.reserve(map.GetCount());
-        for (const auto& [strKey, pValue] : map)
-            arrKeys.push_back(strKey);
-    }
-    for (const auto& strKey : arrKeys) {
-        {
-            auto lock = LockIf(pcs);
-            if (const T* pValue = map.Lookup(strKey))
-                fnRecord(strKey, *pValue);
-        }
-        if (!fnPause())
-            return false;
-    }
-    return true;
+    return WalkExportMap(map, pcs, 1, std::forward<F>(fnRecord), fnPause);
 }
 
 } // namespace
@@ -81,7 +58,7 @@ std::optional<std::string> CHtmlExportPass::BuildPage(HtmlPageKind nKind, int64_
     case HTML_PAGE_NODES: {
         std::unordered_set<std::string> portAddresses;
         {
-            auto lock = LockIf(m_source.pcsDatabase);
+            auto lock = LockExportMap(m_source.pcsDatabase);
             portAddresses = PortPhysicalAddresses(*m_source.pPorts);
         }
         bDone = WalkMap(*m_source.pNodes, m_source.pcsDatabase, fnPause, [&](const std::string&, const CDbItem& node) {

@@ -17,20 +17,12 @@
 #include <vector>
 
 #include "service/core/Collections.h"
+#include "service/export/ExportSource.h"
 #include "service/export/HtmlExportPages.h"
 
 class CZandrelDoc;
 
-// The maps a pass reads and the locks that guard them (a null lock: the
-// caller owns the maps alone).
-struct CHtmlExportSource {
-    const CDbMap* pDevices = nullptr;
-    const CDbMap* pPorts = nullptr;
-    const CDbMap* pNodes = nullptr;
-    std::recursive_mutex* pcsDatabase = nullptr;
-    const CAlertMap* pAlerts = nullptr;
-    std::recursive_mutex* pcsAlerts = nullptr;
-};
+using CHtmlExportSource = CExportSource;
 
 // True when the page name makes one file name with ".htm": not empty, not
 // "." or "..", and without "/" or NUL.

@@ -1,6 +1,5 @@
 #include "service/export/ScanExportHtml.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +10,7 @@
 
 std::chrono::milliseconds CScanExportHtml::Period(int nMinutes)
 {
-    return std::chrono::minutes(std::max(nMinutes, 1));
+    return ExportPeriod(nMinutes);
 }
 
 void CScanExportHtml::Run()
