@@ -5,6 +5,8 @@
 #include "platform/Paths.h"
 #include "tests/common/GeneratedDatabase.h"
 
+#include <ctime>
+
 FixtureServer::FixtureServer()
 {
     m_settings.m_strVersion = kZandrelVersion;
@@ -56,6 +58,8 @@ CDbItem& AddRecord(CObMap<CDbItem>& map, const std::string& strKey)
 
 void FixtureServer::BuildSmallNetwork()
 {
+    // Seen now, so that a service's start-up keeps them.
+    const std::string strNow = std::to_string(::time(nullptr));
     struct DeviceRow {
         const char* pszMac;
         const char* pszIpList;
@@ -72,6 +76,8 @@ void FixtureServer::BuildSmallNetwork()
         device.m_strAvailability = row.bActive ? "100" : "50";
         device.m_bActive = row.bActive;
         device.m_bSwitch = 1;
+        device.m_strFirstSeen = strNow;
+        device.m_strLastSeen = strNow;
     }
     m_settings.m_arrUnmanagedDevices = {kSmallUnmanaged};
 
@@ -102,6 +108,8 @@ void FixtureServer::BuildSmallNetwork()
         port.m_strMaxXmtRate = "50";
         port.m_strMaxErrRate = "3";
         port.m_strMaxBcastRate = "9";
+        port.m_strPortFirstSeen = strNow;
+        port.m_strPortLastSeen = strNow;
     }
     m_settings.m_arrUnmanagedPorts = {std::string(kSmallActive) + "/3"};
 
@@ -124,6 +132,8 @@ void FixtureServer::BuildSmallNetwork()
         node.m_strNodeDevice = *row.pszConnection ? kSmallActive : "";
         node.m_strNodeIfIndex = *row.pszConnection ? "1" : "";
         node.m_bNodeRemoved = row.bRemoved;
+        node.m_strNodeFirstSeen = strNow;
+        node.m_strNodeLastSeen = strNow;
     }
 
     int nSeq = 0;
