@@ -16,6 +16,7 @@ enum Status : uint32_t {
 // Codes the service understands.
 enum Code : uint32_t {
     SERVICE_CONTROL_STOP = 1,
+    SERVICE_CONTROL_INTERROGATE = 4, // the state: accepted once running, not ready while starting
     SVC_CONTROL_RESET_DATABASE = 133,
     SVC_CONTROL_APPLY_SETTINGS = 135,
     SVC_CONTROL_TEST_EMAIL = 136,

@@ -2,6 +2,7 @@
 
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Systemd.h"
@@ -19,6 +20,43 @@
 #include <unistd.h>
 
 namespace zsetup {
+
+std::string PolkitRuleText()
+{
+    std::string s;
+    s += "// Members of " + std::string(zpath::kAdminGroup) + " may start and stop the network switch monitor.\n";
+    s += "polkit.addRule(function(action, subject) {\n";
+    s += "    if (action.id == \"org.freedesktop.systemd1.manage-units\" &&\n";
+    s += "        action.lookup(\"unit\") == \"" + std::string(zsysd::kUnitName) + "\" &&\n";
+    s += "        subject.isInGroup(\"" + std::string(zpath::kAdminGroup) + "\")) {\n";
+    s += "        var verb = action.lookup(\"verb\");\n";
+    s += "        if (verb == \"start\" || verb == \"stop\" || verb == \"restart\")\n";
+    s += "            return polkit.Result.YES;\n";
+    s += "    }\n";
+    s += "});\n";
+    return s;
+}
+
+std::string PolkitRuleDir()
+{
+    return std::getenv("ZANDREL_UNIT_DIR") ? zpath::UnitDir() : "/etc/polkit-1/rules.d";
+}
+
+int InstallPolkitRule()
+{
+    const std::string dir = PolkitRuleDir();
+    struct stat st {};
+    if (!std::getenv("ZANDREL_UNIT_DIR") && ::stat("/etc/polkit-1", &st) != 0)
+        return 0;
+    ::mkdir(dir.c_str(), 0755);
+    return zfile::WriteAtomic(zpath::Join(dir, kPolkitRuleName), PolkitRuleText(), 0644);
+}
+
+int RemovePolkitRule()
+{
+    const std::string path = zpath::Join(PolkitRuleDir(), kPolkitRuleName);
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
 
 int MakeServiceAccount()
 {

@@ -21,6 +21,19 @@ int MakeServiceAccount();
 // them. Returns 0 or an errno value.
 int MakeServiceFolders();
 
+// The polkit rule that lets members of zpath::kAdminGroup start, stop and
+// restart the unit (and nothing else) without an administrator's password.
+inline constexpr const char* kPolkitRuleName = "50-zandrelsrv.rules";
+std::string PolkitRuleText();
+// The folder of the rule: /etc/polkit-1/rules.d, or the unit folder when
+// ZANDREL_UNIT_DIR moves the unit (a test or a staging tree).
+std::string PolkitRuleDir();
+// Writes the rule (0644); 0 or an errno value. Without polkit on the machine
+// (no /etc/polkit-1) nothing is written and the result is 0.
+int InstallPolkitRule();
+// Removes the rule; a missing rule is success.
+int RemovePolkitRule();
+
 // Stops a running instance: through systemd where it runs the service, and
 // by control code 1 to a service listening on the control socket; waits up
 // to the bound for it to go. Returns 0, or ETIMEDOUT when it is still there.

@@ -42,6 +42,8 @@ int CServiceHost::Main(int argc, const char* const* argv)
     switch (ParseServiceCommand(JoinCommandLine(argc, argv))) {
     case ServiceCommand::UnregServer: {
         int rc = zsysd::RemoveUnit();
+        if (rc == 0)
+            rc = zsetup::RemovePolkitRule();
         if (rc != 0)
             std::fprintf(stderr, "Service could not be deleted: %s\n", std::strerror(rc));
         return rc == 0 ? 0 : 1;
@@ -68,6 +70,9 @@ int CServiceHost::Main(int argc, const char* const* argv)
             return 1;
         }
         int rc = zsysd::InstallUnit(ProgramPath(argc > 0 ? argv[0] : nullptr));
+        // The viewer's start and stop, for the administrators' group.
+        if (rc == 0)
+            rc = zsetup::InstallPolkitRule();
         if (rc != 0)
             std::fprintf(stderr, "Couldn't create service: %s\n", rc > 0 ? std::strerror(rc) : "systemctl failed");
         return rc == 0 ? 0 : 1;
@@ -157,9 +162,13 @@ uint32_t CServiceHost::HandleControl(uint32_t dwControl)
     case zctl::SERVICE_CONTROL_STOP:
         m_quit.PostQuit();
         return zctl::kAccepted;
-    case 2: // pause, continue, interrogate, shutdown: nothing to do
+    case zctl::SERVICE_CONTROL_INTERROGATE:
+        // The viewer's state question: running once start-up has finished,
+        // so that a request sent after a "running" answer is taken. Never
+        // logged: the viewer asks every minute.
+        return m_pWorkerThread->IsReady() ? zctl::kAccepted : zctl::kNotReady;
+    case 2: // pause, continue, shutdown: nothing to do
     case 3:
-    case 4:
     case 5:
         return zctl::kAccepted;
     case zctl::SVC_CONTROL_RESET_DATABASE:

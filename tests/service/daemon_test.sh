@@ -54,6 +54,10 @@ for _ in $(seq 1 50); do [ -f "$T/state/Zandrel.ini" ] && break; sleep 0.1; done
 [ -f "$T/state/Zandrel.ini" ] || fail "no settings file created"
 [ "$(stat -c %a "$T/state")" = 750 ] || fail "state folder mode $(stat -c %a "$T/state")"
 [ "$(stat -c %a "$T/handoff")" = 2770 ] || fail "hand-off folder mode $(stat -c %a "$T/handoff")"
+# The state question (4): "not ready" while starting, then accepted, never logged.
+for _ in $(seq 1 50); do st=$("$CTL" 4); [ "$st" = 11 ] || break; sleep 0.1; done
+[ "$st" = 0 ] || fail "code 4 answered $st"
+! grep -q "Bad service request" "$T/out" || fail "code 4 logged"
 [ "$("$CTL" 6)" = 0 ] || fail "code 6 not accepted"
 wait_for "Bad service request" "$T/out" 2 || fail "code 6 not logged"
 chmod 755 "$T" "$T/run"; chmod 666 "$T/run/control"
@@ -99,9 +103,21 @@ for line in User=zandrel Group=zandrel-admin EnvironmentFile=-/etc/default/zandr
     "CapabilityBoundingSet=CAP_NET_RAW CAP_SETUID CAP_SETGID"; do
   grep -qx "$line" "$T/units/zandrelsrv.service" || fail "unit without $line"
 done
+# The polkit rule beside it: the group may start and stop this unit.
+RULE=$T/units/50-zandrelsrv.rules
+[ -f "$RULE" ] || fail "no polkit rule written"
+for text in 'subject.isInGroup("zandrel-admin")' 'action.lookup("unit") == "zandrelsrv.service"' \
+    'org.freedesktop.systemd1.manage-units'; do
+  grep -qF "$text" "$RULE" || fail "polkit rule without $text"
+done
+if command -v node >/dev/null; then
+  cp "$RULE" "$T/rule.js"
+  node --check "$T/rule.js" || fail "polkit rule is not JavaScript"
+fi
 if command -v systemd-analyze >/dev/null; then
   systemd-analyze verify "$T/units/zandrelsrv.service" || fail "unit rejected"
 fi
 "$SRV" -UnregServer || fail "-UnregServer failed"
 [ ! -e "$T/units/zandrelsrv.service" ] || fail "unit not removed"
+[ ! -e "$RULE" ] || fail "polkit rule not removed"
 echo "daemon_test: ok"

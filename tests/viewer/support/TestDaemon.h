@@ -1,0 +1,43 @@
+#pragma once
+// ZandrelSrv run by a viewer test: in a network namespace of the test's own
+// (no route out), on service folders under a temporary folder, its output
+// kept in a file. Needs root (namespaces); CanRunHere says whether it can.
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+class CTestDaemon {
+public:
+    static bool CanRunHere();
+
+    // Makes the folders (state, handoff, run) and points the service's
+    // folder variables of this process at them, so that a daemon the viewer
+    // code starts finds them too. The first one moves the process into a
+    // network namespace of its own.
+    CTestDaemon();
+    // Stops whatever daemon listens on the socket, and waits for it.
+    ~CTestDaemon();
+
+    std::string State() const { return m_strRoot + "/state"; }
+    std::string Root() const { return m_strRoot; }
+    std::string Socket() const { return m_strRoot + "/run/control"; }
+    static std::string Program();
+
+    // Starts the daemon (output to the log file) and waits until it has
+    // finished starting (code 4 accepted); false when it did not.
+    bool Start(std::chrono::milliseconds bound = std::chrono::seconds(20));
+    // Lines of the log holding strText.
+    int CountInLog(const std::string& strText) const;
+    // Waits until the log holds strText at least nTimes times.
+    bool WaitForLog(const std::string& strText, int nTimes, std::chrono::milliseconds bound) const;
+    // Waits until nobody answers on the socket.
+    bool WaitGone(std::chrono::milliseconds bound) const;
+    std::string Log() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_strRoot;
+    pid_t m_pid = -1;
+};
