@@ -2,6 +2,7 @@
 
 #include "platform/ControlProtocol.h"
 #include "platform/Systemd.h"
+#include "viewer/core/DataHub.h"
 #include "viewer/core/DirectServiceBackend.h"
 #include "viewer/core/SystemdServiceBackend.h"
 
@@ -85,6 +86,11 @@ bool CServiceControl::RunScanNow(const std::function<void()>& fnStarted, const s
     if (fnAccepted)
         fnAccepted();
     return true;
+}
+
+bool CServiceControl::RunScanNow(CDataHub& hub, const std::function<void()>& fnStarted)
+{
+    return RunScanNow(fnStarted, [&hub] { hub.EmptyDatabase(); });
 }
 
 void CServiceControl::Cancel()

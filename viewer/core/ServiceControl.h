@@ -13,6 +13,8 @@
 // asked for its state from one thread while another waits.
 #include "viewer/core/ServiceBackend.h"
 
+class CDataHub;
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -64,6 +66,11 @@ public:
     // the service accepted it does fnAccepted run (to empty the data shown)
     // and the result is true; otherwise nothing shown changes.
     bool RunScanNow(const std::function<void()>& fnStarted, const std::function<void()>& fnAccepted);
+
+    // The same for the viewer's data: once the service took the code, the
+    // hub's devices, ports and nodes are emptied (its lock held only for
+    // that) and its next nodes hand-over is refused.
+    bool RunScanNow(CDataHub& hub, const std::function<void()>& fnStarted);
 
     // Ends a wait in progress (the viewer is closing); it then fails.
     void Cancel();

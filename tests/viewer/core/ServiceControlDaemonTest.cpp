@@ -5,6 +5,7 @@
 // does not admit; and a remote server, which is never acted on.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
+#include "viewer/core/DataHub.h"
 #include "viewer/core/ServiceControl.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+CObMap<CDbItem> CopyOf(const CObMap<CDbItem>& map)
+{
+    CObMap<CDbItem> copy;
+    for (const auto& [strKey, pItem] : map)
+        copy.SetAt(strKey, CloneDbItem(*pItem));
+    return copy;
+}
+
 class ServiceControlDaemon : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,6 +37,11 @@ protected:
         FixtureServer fixture;
         fixture.Generate(4, 3, 10);
         fixture.WriteTo(m_pDaemon->State());
+        // The viewer shows the same data.
+        const CDatabaseFile& db = fixture.m_database;
+        m_hub.AdoptDatabase(MakeHubDevices(CopyOf(db.m_mapDevices), fixture.m_settings),
+                            MakeHubPorts(CopyOf(db.m_mapPorts)), MakeHubNodes(CopyOf(db.m_mapNodes)));
+        ASSERT_GT(m_hub.Counters().nTotalNodes, 0u);
         ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
         m_target.strControlSocket = m_pDaemon->Socket();
         m_target.strProgram = CTestDaemon::Program();
@@ -41,8 +55,19 @@ protected:
         return ::stat((m_pDaemon->State() + "/Zandrel.db").c_str(), &st) == 0;
     }
 
+    // The hub as the fixture's data left it.
+    void ExpectHubUnchanged()
+    {
+        const HubCounters counters = m_hub.Counters();
+        EXPECT_EQ(counters.nTotalDevices, 4u);
+        EXPECT_EQ(counters.nTotalPorts, 12u);
+        EXPECT_EQ(counters.nTotalNodes, 10u);
+        EXPECT_TRUE(m_hub.SetNodes(MakeHubNodes({}))); // no refusal pending
+    }
+
     std::unique_ptr<CTestDaemon> m_pDaemon;
     ServiceControlTarget m_target;
+    CDataHub m_hub;
 };
 
 TEST_F(ServiceControlDaemon, ScanNowStopAndStartOfTheLocalService)
@@ -52,10 +77,18 @@ TEST_F(ServiceControlDaemon, ScanNowStopAndStartOfTheLocalService)
     EXPECT_EQ(control.IsServerRunning(), 1);
 
     int nStarted = 0;
-    int nEmptied = 0;
-    ASSERT_TRUE(control.RunScanNow([&] { ++nStarted; }, [&] { ++nEmptied; }));
+    ASSERT_TRUE(control.RunScanNow(m_hub, [&] { ++nStarted; }));
     EXPECT_EQ(nStarted, 1);
-    EXPECT_EQ(nEmptied, 1);
+    // The viewer's data is empty at once, every figure 0, and the nodes a
+    // reload read before the reset are refused once.
+    EXPECT_EQ(m_hub.CopyDevices()->Total() + m_hub.CopyPorts()->Total() + m_hub.CopyNodes()->Total(), 0u);
+    const HubCounters counters = m_hub.Counters();
+    for (uint64_t n : {counters.nTotalDevices, counters.nActiveDevices, counters.nInactiveDevices,
+                       counters.nTotalNodes, counters.nDirectNodes, counters.nIndirectNodes,
+                       counters.nUnlocatedNodes})
+        EXPECT_EQ(n, 0u);
+    EXPECT_FALSE(m_hub.SetNodes(MakeHubNodes({})));
+    EXPECT_TRUE(m_hub.SetNodes(MakeHubNodes({})));
     // The daemon throws its database away and starts again in its process.
     ASSERT_TRUE(m_pDaemon->WaitForLog("Service started", 2, 10s)) << m_pDaemon->Log();
     EXPECT_FALSE(DatabaseExists());
@@ -83,11 +116,10 @@ TEST_F(ServiceControlDaemon, AUserTheDaemonDoesNotAdmitReadsMinusOneAndResetsNot
             ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(100);
         CServiceControl control(m_target);
-        bool bEmptied = false;
         int nFaults = 0;
         nFaults |= control.IsServerRunning() == -1 ? 0 : 1;
-        nFaults |= control.RunScanNow({}, [&] { bEmptied = true; }) ? 2 : 0;
-        nFaults |= bEmptied ? 4 : 0;
+        nFaults |= control.RunScanNow(m_hub, {}) ? 2 : 0;
+        nFaults |= m_hub.Counters().nTotalDevices != 4 ? 4 : 0;
         ::_exit(nFaults);
     }
     ASSERT_GT(pid, 0);
@@ -95,6 +127,7 @@ TEST_F(ServiceControlDaemon, AUserTheDaemonDoesNotAdmitReadsMinusOneAndResetsNot
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: state not -1, 2: scan now succeeded, 4: data emptied";
+    ExpectHubUnchanged();
     EXPECT_TRUE(m_pDaemon->WaitForLog("denied for uid 65534", 2, 2s)) << m_pDaemon->Log();
     EXPECT_EQ(m_pDaemon->CountInLog("Service started"), 1);
     EXPECT_TRUE(DatabaseExists());
@@ -108,10 +141,9 @@ TEST_F(ServiceControlDaemon, ARemoteServerIsNeverActedOn)
     EXPECT_EQ(control.IsServerRunning(), -1);
     EXPECT_FALSE(control.StopServer());
     EXPECT_FALSE(control.StartServer());
-    bool bEmptied = false;
-    EXPECT_FALSE(control.RunScanNow({}, [&] { bEmptied = true; }));
-    EXPECT_FALSE(bEmptied);
+    EXPECT_FALSE(control.RunScanNow(m_hub, {}));
     EXPECT_FALSE(control.SendCode(1));
+    ExpectHubUnchanged();
 
     // The local daemon runs on, its database in place.
     m_target.strServerHost.clear();
