@@ -46,7 +46,9 @@ const DateTimeFormats& Formats()
 
 } // namespace
 
-std::string FormatDateTimeText(int64_t nSeconds)
+namespace {
+
+std::string FormatLocal(int64_t nSeconds, bool bDateOnly)
 {
     const time_t t = static_cast<time_t>(nSeconds);
     struct tm local {};
@@ -54,11 +56,23 @@ std::string FormatDateTimeText(int64_t nSeconds)
         return {};
     const DateTimeFormats& f = Formats();
     std::string strFormat = f.strDate;
-    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0)
+    if (!bDateOnly && (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0))
         strFormat += " " + f.strTime;
     char buf[256];
     // Without a locale object the plain formats use no locale-dependent field.
     const size_t n = f.loc != nullptr ? strftime_l(buf, sizeof buf, strFormat.c_str(), &local, f.loc)
                                       : std::strftime(buf, sizeof buf, strFormat.c_str(), &local);
     return std::string(buf, n);
+}
+
+} // namespace
+
+std::string FormatDateTimeText(int64_t nSeconds)
+{
+    return FormatLocal(nSeconds, false);
+}
+
+std::string FormatDateText(int64_t nSeconds)
+{
+    return FormatLocal(nSeconds, true);
 }

@@ -12,3 +12,6 @@
 // midnight is written as the date alone. A moment that cannot be converted
 // (outside the years 100 to 9999) gives an empty text.
 std::string FormatDateTimeText(int64_t nSeconds);
+
+// The local date alone, in the same date format.
+std::string FormatDateText(int64_t nSeconds);

@@ -1,6 +1,8 @@
 #include "service/alerts/AlertDelivery.h"
 
+#include "common/AlertKey.h"
 #include "common/AlertTokens.h"
+#include "common/DateTimeText.h"
 #include "common/GlobMatch.h"
 
 AlertTexts FillAlertTexts(std::string_view strTitle, std::string_view strDescription, std::string_view strSeverity,
@@ -12,6 +14,22 @@ AlertTexts FillAlertTexts(std::string_view strTitle, std::string_view strDescrip
     texts.strDescription =
         ExpandAlertTokens(strDescription, alert.m_strPort, alert.m_strBefore, alert.m_strCurrent, strSeverity);
     return texts;
+}
+
+std::string FillMessageTokens(std::string_view strTemplate, std::string_view strDate, const CAlertItem& alert,
+                              const AlertTexts& texts)
+{
+    std::string strText = ReplaceToken(strTemplate, "$date", strDate);
+    strText = ReplaceToken(strText, "$mac", alert.m_strMac);
+    strText = ReplaceToken(strText, "$ip", alert.m_strIp);
+    strText = ReplaceToken(strText, "$name", alert.m_strName);
+    strText = ReplaceToken(strText, "$alert", texts.strTitle);
+    return ReplaceToken(strText, "$description", texts.strDescription);
+}
+
+std::string AlertTimeText(std::string_view strKey)
+{
+    return FormatDateTimeText(AlertKeySeconds(strKey));
 }
 
 bool DestinationAccepts(const AlertDestinationEntry& entry, const CAlertItem& alert, std::string_view strDescription)

@@ -19,6 +19,15 @@ struct AlertTexts {
 AlertTexts FillAlertTexts(std::string_view strTitle, std::string_view strDescription, std::string_view strSeverity,
                           const CAlertItem& alert);
 
+// The e-mail subject and body and the command parameters: "$date" (the
+// alert time text), then "$mac", "$ip", "$name", "$alert" (the title) and
+// "$description" replaced at every occurrence.
+std::string FillMessageTokens(std::string_view strTemplate, std::string_view strDate, const CAlertItem& alert,
+                              const AlertTexts& texts);
+
+// The alert time text of an alert key: its second as local date and time.
+std::string AlertTimeText(std::string_view strKey);
+
 // True when the entry has no filter, or when one term of its filter matches:
 // MAC, address, name or alert type of the alert, or strDescription, the
 // description as the channel built it.

@@ -1,10 +1,10 @@
 // The mail session against a real server: Postfix with Cyrus SASL, started
-// by the test inside the test's network namespace (postfix_server.sh). One
+// by the test inside the test's network namespace (PostfixServer.h). One
 // port per security mode and login mechanism; each cell delivers one
 // message, which the server holds in its queue, where the test finds it.
 #include "service/alerts/SmtpSession.h"
 
-#include "MailTestFolder.h"
+#include "PostfixServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,35 +20,26 @@ using namespace std::chrono_literals;
 const char* const kModes[] = {"", "SSL", "TLS"};
 const char* const kMechanisms[] = {"no AUTH", "LOGIN", "PLAIN", "CRAM-MD5", "DIGEST-MD5"};
 
-int PortOf(int nMode, int nMechanism)
-{
-    return 2520 + 10 * nMode + nMechanism;
-}
-
 class SmtpPostfix : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (::geteuid() != 0 || !std::filesystem::exists("/usr/sbin/postfix")
-            || !std::filesystem::exists("/usr/sbin/saslpasswd2"))
-            return;
-        s_pFolder = new CMailTestFolder;
-        s_bStarted = s_pFolder->RunScript("postfix_server.sh", "start " + std::to_string(::getpid())) == 0;
+        if (CPostfixServer::Unavailable().empty())
+            s_pServer = new CPostfixServer(2520);
     }
     static void TearDownTestSuite()
     {
-        if (s_pFolder != nullptr)
-            s_pFolder->RunScript("postfix_server.sh", "stop");
-        delete s_pFolder;
-        s_pFolder = nullptr;
+        delete s_pServer;
+        s_pServer = nullptr;
     }
     void SetUp() override
     {
-        if (s_pFolder == nullptr)
-            GTEST_SKIP() << "needs root, postfix and sasl2-bin (scripts/install-deps.sh --tests)";
-        ASSERT_TRUE(s_bStarted) << "postfix did not start; see " << (*s_pFolder / "maillog");
+        if (s_pServer == nullptr)
+            GTEST_SKIP() << CPostfixServer::Unavailable();
+        ASSERT_TRUE(s_pServer->Started()) << "postfix did not start; see " << s_pServer->MailLog();
     }
 
+    static int PortOf(int nMode, int nMechanism) { return s_pServer->Port(nMode, nMechanism); }
     static SmtpAccount Account(int nMode, int nMechanism)
     {
         SmtpAccount account;
@@ -64,35 +55,18 @@ protected:
     static SmtpPolicy Policy()
     {
         SmtpPolicy policy;
-        policy.strCaFile = *s_pFolder / "ca.crt";
+        policy.strCaFile = s_pServer->CaFile();
         return policy;
     }
-    // The held message that carries the marker, as the queue file stores
-    // it; empty when there is none.
-    static std::string HeldMessage(const std::string& strMarker)
-    {
-        const std::filesystem::path hold = s_pFolder->Path() / "queue" / "hold";
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(hold, ec)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream file(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << file.rdbuf();
-            if (text.str().find(strMarker) != std::string::npos)
-                return text.str();
-        }
-        return std::string();
-    }
+    static std::string HeldMessage(const std::string& strMarker) { return s_pServer->HeldMessage(strMarker); }
 
-    static CMailTestFolder* s_pFolder;
-    static bool s_bStarted;
+    static CPostfixServer* s_pServer;
 };
-CMailTestFolder* SmtpPostfix::s_pFolder = nullptr;
-bool SmtpPostfix::s_bStarted = false;
+CPostfixServer* SmtpPostfix::s_pServer = nullptr;
 
-// The server's ports are fixed, so one test holds every case: test programs
-// run at once in one namespace would otherwise start two servers on them.
+// The server's ports are fixed, so one test holds every case: tests run at
+// once in one namespace would otherwise start two servers on them (the
+// e-mail channel's tests take ports of their own).
 
 TEST_F(SmtpPostfix, DeliversInEveryCellAndRefusesWhatItMust)
 {

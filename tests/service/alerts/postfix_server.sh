@@ -5,7 +5,9 @@
 #                 server is stopped once that process (the test) has ended
 #   postfix_server.sh stop DIR
 # It listens on 127.0.0.1 only, on fifteen ports, one per security mode and
-# login mechanism (port = 2520 + 10 * mode + mechanism):
+# login mechanism (port = BASE + 10 * mode + mechanism, BASE from
+# ZANDREL_POSTFIX_PORT_BASE, 2520 when unset; two servers with bases 100
+# apart run side by side):
 #   mode 0 plain, 1 TLS from the start, 2 STARTTLS (AUTH only after it);
 #   mechanism 0 no AUTH offered, 1 LOGIN, 2 PLAIN, 3 CRAM-MD5, 4 DIGEST-MD5.
 # Ports with a mechanism take mail only after a login; the others take mail
@@ -19,6 +21,7 @@ dir=$(readlink -f "${!#}")
 watch=""
 if [ $# -eq 3 ]; then watch=$2; fi
 conf=$dir/conf
+base=${ZANDREL_POSTFIX_PORT_BASE:-2520}
 
 if [ "$action" = stop ]; then
   postfix -c "$conf" stop >/dev/null 2>&1 || true
@@ -70,7 +73,7 @@ CONF
 {
   for mode in 0 1 2; do
     for m in 0 1 2 3 4; do
-      port=$((2520 + 10 * mode + m))
+      port=$((base + 10 * mode + m))
       echo "127.0.0.1:$port inet n - n - - smtpd"
       if [ "$m" = 0 ]; then
         echo "  -o smtpd_sasl_auth_enable=no -o smtpd_relay_restrictions=permit_mynetworks,reject"
@@ -120,7 +123,7 @@ if [ -n "$watch" ]; then
 fi
 # Ready when the last port answers.
 for _ in $(seq 1 100); do
-  if (exec 3<>/dev/tcp/127.0.0.1/2544) 2>/dev/null; then exit 0; fi
+  if (exec 3<>/dev/tcp/127.0.0.1/$((base + 24))) 2>/dev/null; then exit 0; fi
   sleep 0.1
 done
 echo "postfix did not start" >&2
