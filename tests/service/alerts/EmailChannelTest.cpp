@@ -7,6 +7,7 @@
 #include "service/alerts/ScanAlertsEmail.h"
 
 #include "PostfixServer.h"
+#include "TestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -148,16 +149,8 @@ constexpr int64_t kMon6Apr = 1775426400;
 
 class EmailReports : public EmailChannel {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
+    void SetUp() override { SetTestZone("CET-1CEST,M3.5.0,M10.5.0/3"); }
+    void TearDown() override { SetTestZone("UTC0"); }
 
     // Takes an alert for the report store (no recipient accepts it).
     void Add(int64_t t, const std::string& strName)

@@ -2,24 +2,11 @@
 // values that cannot add a line, and the body as ASCII or quoted-printable.
 #include "service/alerts/MailMessage.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
+#include "TestZone.h"
 
 namespace {
 
-// Central European time with its summer time; no zone files needed.
-class MailMessage : public ::testing::Test {
-protected:
-    void SetUp() override { SetZone("CET-1CEST,M3.5.0,M10.5.0/3"); }
-    void TearDown() override { SetZone("UTC0"); }
-    static void SetZone(const char* pszZone)
-    {
-        ::setenv("TZ", pszZone, 1);
-        ::tzset();
-    }
-};
+class MailMessage : public CetZoneTest {};
 
 constexpr int64_t kTue3Mar2026At090507 = 1772525107; // CET
 
@@ -70,7 +57,7 @@ TEST_F(MailMessage, DateLineInEveryZone)
         {"UTC0", 0, "Thu, 1 Jan 1970 00:00:00 +0000"},
     };
     for (const Case& c : cases) {
-        SetZone(c.pszZone);
+        SetTestZone(c.pszZone);
         EXPECT_EQ(FormatMailDate(c.t), c.pszDate) << c.pszZone;
     }
 }

@@ -3,25 +3,13 @@
 #include "service/alerts/ReportDays.h"
 #include "service/alerts/ReportMail.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
+#include "TestZone.h"
 
 #include "common/ZandrelDoc.h"
 
 namespace {
 
-class ReportMail : public ::testing::Test {
-protected:
-    void SetUp() override { SetZone("CET-1CEST,M3.5.0,M10.5.0/3"); }
-    void TearDown() override { SetZone("UTC0"); }
-    static void SetZone(const char* pszZone)
-    {
-        ::setenv("TZ", pszZone, 1);
-        ::tzset();
-    }
-};
+class ReportMail : public CetZoneTest {};
 
 // Local midnights, CET/CEST.
 constexpr int64_t kSat28Mar = 1774652400;
