@@ -36,7 +36,7 @@ public:
         }
         pPainter->save();
         pPainter->setPen(bSelected ? QColor(Qt::black) : look::kText);
-        QRect rect = option.rect.adjusted(nColumn == 0 ? 2 : 6, 0, 0, 0);
+        QRect rect = option.rect.adjusted(nColumn == 0 ? 2 + DrawSmallImage(pPainter, option.rect, index) : 6, 0, 0, 0);
         QString strRest = strText;
         if (m_list.m_bBoldFirstLine) {
             rect.setTop(rect.top() + 2);
@@ -59,9 +59,22 @@ public:
     }
 
 private:
+    // The image of column 0 at the cell's left; the width it takes.
+    int DrawSmallImage(QPainter* pPainter, const QRect& cell, const QModelIndex& index) const
+    {
+        if (!m_list.m_pSmallImages)
+            return 0;
+        const int nImage = index.data(CListModel::kImageRole).toInt();
+        if (nImage < 0 || size_t(nImage) >= m_list.m_pSmallImages->size())
+            return 0;
+        const QPixmap& image = (*m_list.m_pSmallImages)[size_t(nImage)];
+        pPainter->drawPixmap(cell.left() + 2, cell.top() + (cell.height() - image.height()) / 2, image);
+        return image.width() + 4;
+    }
+
     void DrawSubItemImage(QPainter* pPainter, const QRect& cell, const QModelIndex& index) const
     {
-        const int nImage = m_list.List().GetItemImage(index.row(), index.column());
+        const int nImage = index.data(CListModel::kImageRole).toInt();
         if (index.column() == 0 || !m_list.m_pSubItemImages || nImage < 0 ||
             size_t(nImage) >= m_list.m_pSubItemImages->size())
             return;
@@ -98,6 +111,40 @@ QFont CCustomDrawListCtrl::RowFont(bool bBold) const
     font.setPixelSize(std::max(logicalDpiX() / 7, 1));
     font.setBold(bBold);
     return font;
+}
+
+void CCustomDrawListCtrl::SetSortProxy(QSortFilterProxyModel* pProxy)
+{
+    pProxy->setSourceModel(&m_list);
+    setModel(pProxy);
+}
+
+int CCustomDrawListCtrl::SourceRow(int nShownRow) const
+{
+    const auto* pProxy = qobject_cast<const QAbstractProxyModel*>(model());
+    if (!pProxy)
+        return nShownRow >= 0 && nShownRow < m_list.GetItemCount() ? nShownRow : -1;
+    const QModelIndex source = pProxy->mapToSource(pProxy->index(nShownRow, 0));
+    return source.isValid() ? source.row() : -1;
+}
+
+int CCustomDrawListCtrl::ShownRow(int nSourceRow) const
+{
+    const auto* pProxy = qobject_cast<const QAbstractProxyModel*>(model());
+    if (!pProxy)
+        return nSourceRow >= 0 && nSourceRow < m_list.GetItemCount() ? nSourceRow : -1;
+    const QModelIndex shown = pProxy->mapFromSource(m_list.index(nSourceRow, 0));
+    return shown.isValid() ? shown.row() : -1;
+}
+
+void CCustomDrawListCtrl::SetSortArrow(int nColumn, bool bAscending)
+{
+    if (nColumn < 0 || nColumn >= m_list.GetColumnCount()) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        return;
+    }
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(nColumn, bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 bool CCustomDrawListCtrl::IsIconColumn(int nColumn) const

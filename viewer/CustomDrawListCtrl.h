@@ -7,6 +7,7 @@
 #include "viewer/ListModel.h"
 
 #include <QPixmap>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QTableView>
 
@@ -16,8 +17,19 @@ class CCustomDrawListCtrl : public QTableView {
 public:
     explicit CCustomDrawListCtrl(QWidget* pParent = nullptr);
 
+    // The rows as filled: row numbers of the list are these, in fill order.
     CListModel& List() { return m_list; }
     const CListModel& List() const { return m_list; }
+
+    // Shows the list through pProxy (a sort order of its own, which the
+    // caller keeps alive); rows as shown then map to the list's rows.
+    void SetSortProxy(QSortFilterProxyModel* pProxy);
+    // The list's row of a row as shown, and back; -1 outside.
+    int SourceRow(int nShownRow) const;
+    int ShownRow(int nSourceRow) const;
+    // Marks the sorted header item and clears the mark of the others; a
+    // column without a header item leaves no mark.
+    void SetSortArrow(int nColumn, bool bAscending);
 
     bool m_bBoldFirstLine = false;
     // Selected rows keep the band without the focus. The selection model
@@ -26,6 +38,7 @@ public:
     QString m_strEmptyText;
     int m_nImageAlign = 0;                                 // sub-item images: 0 left, 1 right, 2 centre
     const std::vector<QPixmap>* m_pSubItemImages = nullptr; // cell images (columns 1 and on) by image index
+    const std::vector<QPixmap>* m_pSmallImages = nullptr;   // column 0: the image left of the text
     const std::vector<QPixmap>* m_pIconImages = nullptr;   // icon columns of rows not selected
     const std::vector<QPixmap>* m_pIconImagesSelected = nullptr;
     std::vector<int> m_arrIconColumns;                     // column 0 is never one
@@ -33,7 +46,7 @@ public:
     // The font of the rows: MS Sans Serif, L pixels high (dpi / 7).
     QFont RowFont(bool bBold = false) const;
     bool IsIconColumn(int nColumn) const;
-    bool IsRowSelected(int nRow) const;
+    bool IsRowSelected(int nRow) const; // a row as shown
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -50,15 +50,43 @@ const std::string& CListModel::ItemText(int nRow, int nColumn) const
     return m_arrRows[size_t(nRow)][size_t(nColumn)];
 }
 
-void CListModel::AppendRows(std::vector<std::vector<std::string>> arrRows)
+void CListModel::AppendRows(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages)
 {
     if (arrRows.empty())
         return;
     beginInsertRows({}, GetItemCount(), GetItemCount() + int(arrRows.size()) - 1);
+    if (!arrImages.empty() || !m_arrImages.empty()) {
+        m_arrImages.resize(m_arrRows.size());
+        arrImages.resize(arrRows.size());
+        m_arrImages.reserve(m_arrRows.size() + arrRows.size());
+        for (auto& arrRow : arrImages)
+            m_arrImages.push_back(std::move(arrRow));
+    }
     m_arrRows.reserve(m_arrRows.size() + arrRows.size());
     for (auto& arrRow : arrRows)
         m_arrRows.push_back(std::move(arrRow));
     endInsertRows();
+}
+
+void CListModel::DeleteItem(int nRow)
+{
+    if (nRow < 0 || nRow >= GetItemCount())
+        return;
+    beginRemoveRows({}, nRow, nRow);
+    m_arrRows.erase(m_arrRows.begin() + nRow);
+    if (size_t(nRow) < m_arrImages.size())
+        m_arrImages.erase(m_arrImages.begin() + nRow);
+    endRemoveRows();
+}
+
+void CListModel::DeleteAllItems()
+{
+    if (m_arrRows.empty())
+        return;
+    beginRemoveRows({}, 0, GetItemCount() - 1);
+    m_arrRows.clear();
+    m_arrImages.clear();
+    endRemoveRows();
 }
 
 std::string CListModel::GetHeaderText(int nColumn) const
@@ -116,6 +144,8 @@ QVariant CListModel::data(const QModelIndex& index, int nRole) const
 {
     if (nRole == Qt::TextAlignmentRole && index.isValid())
         return QVariant::fromValue(ColumnAlignment(index.column()) | Qt::AlignVCenter);
+    if (nRole == kImageRole && index.isValid())
+        return GetItemImage(index.row(), index.column());
     if (nRole != Qt::DisplayRole || !index.isValid())
         return {};
     return QString::fromStdString(GetItemText(index.row(), index.column()));

@@ -12,6 +12,10 @@ class CListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // data() gives a cell's image index under this role (-1: none), so that a
+    // proxy in front of the list passes it on.
+    static constexpr int kImageRole = Qt::UserRole + 1;
+
     int InsertColumn(int nColumn, const std::string& strHeader);
     // Inserts a row with the text of its first column; returns its index.
     int InsertItem(int nRow, const std::string& strText);
@@ -19,8 +23,13 @@ public:
     std::string GetItemText(int nRow, int nColumn) const;
     // The text without a copy; an empty text outside the list.
     const std::string& ItemText(int nRow, int nColumn) const;
-    // Appends many rows at once (one notification), for large lists.
-    void AppendRows(std::vector<std::vector<std::string>> arrRows);
+    // Appends many rows at once (one notification), for large lists, with
+    // their cell images (by row, then column; -1 none) when given.
+    void AppendRows(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages = {});
+    // Removes one row, or all of them; the removal is announced before it
+    // happens (rowsAboutToBeRemoved), while the row still counts.
+    void DeleteItem(int nRow);
+    void DeleteAllItems();
     std::string GetHeaderText(int nColumn) const;
     // The image index of a cell (-1: none).
     void SetItemImage(int nRow, int nColumn, int nImage);

@@ -17,6 +17,23 @@ struct StringEntry {
 constexpr StringEntry kStrings[] = {
     {IDS_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
     {IDS_NOT_CONNECTED, "Not Connected"},
+    {IDS_DEVICES_COLUMN_MAC, "MAC Address"},
+    {IDS_DEVICES_COLUMN_IP, "IP Address"},
+    {IDS_DEVICES_COLUMN_NAME, "Name"},
+    {IDS_DEVICES_COLUMN_USAGE, "Usage %"},
+    {IDS_DEVICES_COLUMN_ERRORS, "Errors /s"},
+    {IDS_NO_DEVICES, "There are currently no devices."},
+    {IDS_DEVICES_MONITOR_HELP, "The Devices Monitor screen contains the devices that were discovered by Zandrel scan. "
+                               "At any time you can select a device in order to check its details or perform your "
+                               "preferred task over it."},
+    {IDS_NODES_COLUMN_MAC, "MAC Address"},
+    {IDS_NODES_COLUMN_IP, "IP Address"},
+    {IDS_NODES_COLUMN_NAME, "DNS Name"},
+    {IDS_NODES_COLUMN_LOCATION, "Port Location"},
+    {IDS_NO_NODES, "There are currently no nodes."},
+    {IDS_NODES_MONITOR_HELP, "The Nodes Monitor screen contains the nodes that were discovered by Zandrel scan. At "
+                             "any time you can select a node in order to check its details or perform your preferred "
+                             "task over it."},
     {IDS_GUEST_ACCOUNT, "Guest/Built-in account for guest access to the selected Zandrel server"},
     {IDS_EVERYONE, "Everyone"},
     {PERM_GROUP_SERVICE, "Service Permissions"},
@@ -50,6 +67,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
+    {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
+    {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
 };
 
 constexpr MenuItem kMainFrameMenu[] = {

@@ -7,6 +7,20 @@
 enum StringId : unsigned {
     IDS_SOCKETS_INIT_FAILED = 104,
     IDS_NOT_CONNECTED = 10003,
+    // The monitor page's lists.
+    IDS_DEVICES_COLUMN_MAC = 10037,
+    IDS_DEVICES_COLUMN_IP = 10038,
+    IDS_DEVICES_COLUMN_NAME = 10039,
+    IDS_DEVICES_COLUMN_USAGE = 10040,
+    IDS_DEVICES_COLUMN_ERRORS = 10041,
+    IDS_NO_DEVICES = 10048,
+    IDS_DEVICES_MONITOR_HELP = 10049,
+    IDS_NODES_COLUMN_MAC = 10050,
+    IDS_NODES_COLUMN_IP = 10051,
+    IDS_NODES_COLUMN_NAME = 10052,
+    IDS_NODES_COLUMN_LOCATION = 10053,
+    IDS_NO_NODES = 10054,
+    IDS_NODES_MONITOR_HELP = 10055,
     IDS_GUEST_ACCOUNT = 10395,
     IDS_EVERYONE = 10396,
     // Permission groups (captions of the users page) and tokens.
@@ -41,6 +55,8 @@ enum StringId : unsigned {
     IDS_STOP_FAILED = 20002,
     IDS_STOP_CONFIRM = 20003,
     IDS_SCAN_NOW_FAILED = 20010,
+    IDS_NO_MORE_DEVICES_FOUND = 20012,
+    IDS_NO_MORE_NODES_FOUND = 20015,
 };
 
 // The text of a string id; empty for an id the table does not hold.

@@ -1,0 +1,153 @@
+#include "viewer/monitor/MonitorSearchPanel.h"
+
+#include "viewer/LookKit.h"
+#include "viewer/monitor/UpperText.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+
+CMonitorActionsPanel::CMonitorActionsPanel(QWidget* pParent) : QWidget(pParent)
+{
+    resize(240, 60);
+    hide();
+}
+
+void CDeviceActionsPanel::OnDeviceDetails()
+{
+    if (m_onDoubleClick)
+        m_onDoubleClick();
+}
+
+void CNodeActionsPanel::OnLearnMore()
+{
+    if (m_onDoubleClick)
+        m_onDoubleClick();
+}
+
+CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions,
+                                         unsigned nHelpText, unsigned nNoMoreText, QWidget* pParent)
+    : QWidget(pParent)
+    , m_ctlHelp(this)
+    , m_list(list)
+    , m_pActions(pActions)
+    , m_nHelpText(nHelpText)
+    , m_nNoMoreText(nNoMoreText)
+{
+    // Device and node texts are shown as they are, never as markup.
+    m_ctlHelp.setReadOnly(true);
+    m_ctlHelp.setAcceptRichText(false);
+    m_ctlHelp.setFrameShape(QFrame::NoFrame);
+    QFont font("Tahoma");
+    font.setPixelSize(13);
+    m_ctlHelp.setFont(font);
+    resize(242, 400);
+    hide();
+}
+
+CDevicesSearchPanel::CDevicesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
+    : CMonitorSearchPanel(list, &m_wndActions, IDS_DEVICES_MONITOR_HELP, IDS_NO_MORE_DEVICES_FOUND, pParent)
+    , m_wndActions(this)
+{
+    m_bDeviceRecords = true;
+}
+
+CNodesSearchPanel::CNodesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
+    : CMonitorSearchPanel(list, &m_wndActions, IDS_NODES_MONITOR_HELP, IDS_NO_MORE_NODES_FOUND, pParent)
+    , m_wndActions(this)
+{
+}
+
+bool CMonitorSearchPanel::IsActionsVisible() const
+{
+    return m_pActions->isVisible();
+}
+
+bool CMonitorSearchPanel::RowMatches(int nShownRow) const
+{
+    const int nRow = m_list.SourceRow(nShownRow);
+    const CListModel& rows = m_list.List();
+    for (int c = 0; c < rows.GetColumnCount(); ++c) {
+        if (ContainsUpper(rows.ItemText(nRow, c), m_strSearch))
+            return true;
+    }
+    if (!m_recordText)
+        return false;
+    const std::string strRecord = m_recordText(rows.ItemText(nRow, 0));
+    return ContainsUpper(strRecord, m_bDeviceRecords ? m_strSearch + ";" : m_strSearch);
+}
+
+void CMonitorSearchPanel::SearchNext()
+{
+    if (m_strSearch.empty()) {
+        m_list.setFocus();
+        return;
+    }
+    int nStart = 0;
+    const QModelIndexList selected = m_list.selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        int nFirst = selected.front().row();
+        for (const QModelIndex& index : selected)
+            nFirst = std::min(nFirst, index.row());
+        m_list.selectionModel()->select(m_list.model()->index(nFirst, 0),
+                                        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        nStart = nFirst + 1;
+    }
+    for (int r = nStart; r < m_list.model()->rowCount(); ++r) {
+        if (!RowMatches(r))
+            continue;
+        m_list.setFocus();
+        m_list.scrollTo(m_list.model()->index(r, 0), QAbstractItemView::EnsureVisible);
+        m_list.selectRow(r);
+        if (m_onFound)
+            m_onFound(r);
+        m_list.setFocus();
+        return;
+    }
+    Repaint();
+    m_strSearch.clear();
+    QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(m_nNoMoreText)));
+    m_list.setFocus();
+}
+
+void CMonitorSearchPanel::Repaint()
+{
+    const bool bSelected = m_list.selectionModel() && m_list.selectionModel()->hasSelection();
+    QPalette palette = m_ctlHelp.palette();
+    palette.setColor(QPalette::Base, bSelected ? look::kSelectedBox : palette.color(QPalette::Button).lighter(110));
+    palette.setColor(QPalette::Text, look::kText);
+    m_ctlHelp.setPalette(palette);
+    if (!bSelected)
+        m_ctlHelp.setPlainText(QString::fromStdString(LoadString(m_nHelpText)));
+    m_pActions->setVisible(bSelected);
+    repaint();
+}
+
+void CMonitorSearchPanel::resizeEvent(QResizeEvent* pEvent)
+{
+    const int nActions = m_pActions->height();
+    m_ctlHelp.setGeometry(10, 42, width() - 20, std::max(height() - nActions - 45, 0));
+    m_pActions->setGeometry(1, height() - nActions - 3, width() - 3, nActions);
+    QWidget::resizeEvent(pEvent);
+}
+
+void CMonitorSearchPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool bSelected = m_pActions->isVisibleTo(this);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.5, 3.5, width() - 1, height() - 4), 3, 3);
+    painter.fillPath(frame, bSelected ? look::kSelectedBox : palette().color(QPalette::Button).lighter(110));
+    painter.setPen(look::kPanelOutline);
+    painter.drawPath(frame);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawLine(0, 33, width() - 1, 33);
+    QFont font("Tahoma");
+    font.setPixelSize(std::max(logicalDpiX() / 7, 1));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(10, 8, 100, 22), Qt::AlignLeft | Qt::AlignVCenter, "Details");
+}
