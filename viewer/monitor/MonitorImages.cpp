@@ -80,8 +80,12 @@ std::vector<QPixmap> PaintLevelImages(bool bSelected)
         }
         painter.setPen(bSelected ? QColor(120, 160, 140) : look::kPanelOutline);
         painter.drawRect(QRect(0, 0, 68, 12));
-        painter.setPen(nLevel >= 4 ? QColor(Qt::white) : QColor(40, 40, 40));
+        // The word in dark grey on a light halo, readable on every segment.
         painter.setFont(SmallFont(9, nLevel > 0));
+        painter.setPen(QColor(255, 255, 255, 200));
+        for (const QPoint& offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            painter.drawText(QRect(0, 0, 69, 13).translated(offset), Qt::AlignCenter, kWords[nLevel]);
+        painter.setPen(QColor(40, 40, 40));
         painter.drawText(QRect(0, 0, 69, 13), Qt::AlignCenter, kWords[nLevel]);
         images.push_back(pixmap);
     }

@@ -1,7 +1,14 @@
 #include "tests/viewer/monitor/MonitorFixture.h"
 
+#include "common/ArchiveClasses.h"
+#include "common/ArchiveFile.h"
+#include "common/DataFiles.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/core/ViewerSettingsFile.h"
+
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 std::string FixtureDevice(unsigned n)
 {
@@ -114,4 +121,22 @@ void FillMonitorFixture(FixtureServer& server)
     AddNode(db, 6, "10.1.0.6", "pc-six", 13, "1", "");      // switch not in the hub
     AddNode(db, 7, "10.1.0.7", "pc-seven", 9, "1", "1");    // switch without names
     AddNode(db, 8, "10.1.0.8", "pc-eight", 6, "1", "1");    // unmanaged switch
+}
+
+void LoadThroughHub(FixtureServer& server, const std::string& strFolder, CDataHub& hub)
+{
+    RegisterViewerClasses();
+    server.WriteTo(strFolder);
+    auto pDoc = std::make_shared<CZandrelDoc>();
+    ViewerSettingsTarget target;
+    target.strServerPath = strFolder;
+    target.strServerHost = "fixture"; // not the local service: no hand-off folder is read
+    if (!ViewerOpenSettings(*pDoc, hub.SettingsFileLock(), target))
+        throw std::runtime_error("the fixture's settings cannot be read");
+    CDatabaseFile db;
+    if (!LoadArchiveFile(strFolder + "/" + DATABASE_FILE_NAME, [&](CArchive& ar) { db.Serialize(ar, false); }))
+        throw std::runtime_error("the fixture's database cannot be read");
+    hub.AdoptDatabase(MakeHubDevices(std::move(db.m_mapDevices), *pDoc), MakeHubPorts(std::move(db.m_mapPorts)),
+                      MakeHubNodes(std::move(db.m_mapNodes)));
+    hub.SetSettings(std::move(pDoc));
 }

@@ -14,3 +14,9 @@ std::string FixtureNode(unsigned n);
 // Fills the server's database and settings (alert bars on, the default
 // thresholds for usage, "1", "5", "10" for errors).
 void FillMonitorFixture(FixtureServer& server);
+
+class CDataHub;
+
+// Writes the server into strFolder and loads its settings and database from
+// there into the hub.
+void LoadThroughHub(FixtureServer& server, const std::string& strFolder, CDataHub& hub);

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Labels: viewer
+# Screenshots of the monitor page's two modes on the fixture folder, taken
+# on a real X display (Xvfb) by a user who has never run the viewer: an
+# empty home and configuration folder. The PNGs land in viewer-shots/ of the
+# build folder for a person to look at.
+set -euo pipefail
+build=${ZANDREL_BINARY_DIR:?}
+program=$build/tests/test_viewer_monitor
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+[ -x "$program" ] || { echo "$program is not built"; exit 1; }
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+rm -f "$build"/viewer-shots/monitor-devices-xcb.png "$build"/viewer-shots/monitor-nodes-xcb.png
+env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home" \
+    QT_QPA_PLATFORM=xcb ZANDREL_BINARY_DIR="$build" \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$program" --gtest_filter=MonitorWnd.ShotsOfBothModes
+for shot in monitor-devices-xcb monitor-nodes-xcb; do
+    [ -s "$build/viewer-shots/$shot.png" ] || { echo "no $shot.png"; exit 1; }
+done
+echo "screenshots in $build/viewer-shots"

@@ -1,0 +1,412 @@
+#include "viewer/monitor/MonitorWnd.h"
+
+#include "viewer/LookKit.h"
+#include "viewer/monitor/MonitorImages.h"
+#include "viewer/monitor/MonitorRows.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTimer>
+
+int CMonitorWnd::s_nSortColumn = 0;
+bool CMonitorWnd::s_bSortAscending = true;
+
+namespace {
+
+// The wait cursor for the life of a fill.
+class CWaitCursor {
+public:
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
+    : QWidget(pParent)
+    , m_nPageMode(ID_DEVICES_MONITOR)
+    , m_wndDevicesList(this)
+    , m_wndNodesList(this)
+    , m_wndNodesHeader(this)
+    , m_wndNodesToolbar("Refresh nodes monitor", [this] { FillNodesList(); }, this)
+    , m_wndNodesSearch(m_wndNodesList, this)
+    , m_wndDevicesHeader(this)
+    , m_wndDevicesToolbar("Refresh devices monitor", [this] { FillDevicesList(); }, this)
+    , m_wndDevicesSearch(m_wndDevicesList, this)
+    , m_hub(hub)
+{
+    m_ilDevicesState = m_ilNodesState = PaintStateImages();
+    m_ilLevels = PaintLevelImages(false);
+    m_ilLevelsSelected = PaintLevelImages(true);
+    m_ilDevicesMore = m_ilNodesMore = PaintMoreImages();
+
+    SetUpList(m_wndDevicesList, m_devicesSort,
+              {IDS_DEVICES_COLUMN_MAC, IDS_DEVICES_COLUMN_IP, IDS_DEVICES_COLUMN_NAME, IDS_DEVICES_COLUMN_USAGE,
+               IDS_DEVICES_COLUMN_ERRORS},
+              {120, 120, 200, 75, 75}, IDS_NO_DEVICES);
+    m_wndDevicesList.m_pSubItemImages = &m_ilDevicesMore;
+    m_wndDevicesList.m_pSmallImages = &m_ilDevicesState;
+    m_wndDevicesList.m_pIconImages = &m_ilLevels;
+    m_wndDevicesList.m_pIconImagesSelected = &m_ilLevelsSelected;
+    m_wndDevicesList.m_arrIconColumns = {3, 4};
+
+    SetUpList(m_wndNodesList, m_nodesSort,
+              {IDS_NODES_COLUMN_MAC, IDS_NODES_COLUMN_IP, IDS_NODES_COLUMN_NAME, IDS_NODES_COLUMN_LOCATION},
+              {120, 120, 200, 200}, IDS_NO_NODES);
+    m_wndNodesList.m_pSubItemImages = &m_ilNodesMore;
+    m_wndNodesList.m_pSmallImages = &m_ilNodesState;
+
+    // The search panels look up what a row's texts do not show.
+    m_wndDevicesSearch.m_recordText = [this](const std::string& strMac) {
+        const CDbItem* pDevice = m_pDevices ? m_pDevices->m_map.Lookup(strMac) : nullptr;
+        return pDevice ? pDevice->m_strIpList.str() : std::string();
+    };
+    m_wndNodesSearch.m_recordText = [this](const std::string& strMac) {
+        const CDbItem* pNode = m_pNodes ? m_pNodes->m_map.Lookup(strMac) : nullptr;
+        return pNode ? pNode->m_strNodeUsers.str() : std::string();
+    };
+    m_wndDevicesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndDevicesList, nRow); };
+    m_wndNodesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndNodesList, nRow); };
+    HideAll();
+}
+
+void CMonitorWnd::SetUpList(CCustomDrawListCtrl& list, CMonitorSortProxy& sort,
+                            const std::vector<unsigned>& arrHeadings, const std::vector<int>& arrWidths,
+                            unsigned nEmptyText)
+{
+    list.SetSortProxy(&sort);
+    list.setFrameShape(QFrame::NoFrame);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.horizontalHeader()->setMinimumSectionSize(0);
+    list.horizontalHeader()->setHighlightSections(false);
+    list.m_bHighlightSelection = true;
+    list.m_nImageAlign = 1;
+    list.m_strEmptyText = QString::fromStdString(LoadString(nEmptyText));
+    for (size_t c = 0; c < arrHeadings.size(); ++c) {
+        list.List().InsertColumn(int(c), LoadString(arrHeadings[c]));
+        list.setColumnWidth(int(c), arrWidths[c]);
+    }
+    list.verticalHeader()->setDefaultSectionSize(20);
+    list.viewport()->installEventFilter(this);
+    list.installEventFilter(this);
+    CCustomDrawListCtrl* pList = &list;
+    connect(list.horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, pList](int nColumn) { OnHeaderClick(*pList, nColumn); });
+    connect(&list.List(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, pList](const QModelIndex&, int nFirst, int nLast) { OnRowsDeleted(*pList, nFirst, nLast); });
+}
+
+int CMonitorWnd::ScrollBarWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void CMonitorWnd::HideAll()
+{
+    for (QWidget* pWidget : std::initializer_list<QWidget*> {
+             &m_wndDevicesList, &m_wndNodesList, &m_wndNodesHeader, &m_wndNodesToolbar, &m_wndNodesSearch,
+             &m_wndDevicesHeader, &m_wndDevicesToolbar, &m_wndDevicesSearch})
+        pWidget->hide();
+}
+
+// ---------------------------------------------------------------------------
+// Show, hide, layout, painting
+
+void CMonitorWnd::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (pEvent->spontaneous())
+        return;
+    HideAll();
+    const int nWidth = width();
+    if (m_nPageMode == ID_DEVICES_MONITOR) {
+        const auto pSettings = m_hub.CopySettings();
+        if (pSettings->m_bAlertBars) {
+            s_nSortColumn = kSortByLevels;
+            m_wndDevicesList.setColumnWidth(2, nWidth - ScrollBarWidth() - 692);
+            m_wndDevicesList.setColumnWidth(3, 75);
+            m_wndDevicesList.setColumnWidth(4, 75);
+        } else {
+            s_nSortColumn = 0;
+            m_wndDevicesList.setColumnWidth(2, nWidth - ScrollBarWidth() - 542);
+            m_wndDevicesList.setColumnWidth(3, 0);
+            m_wndDevicesList.setColumnWidth(4, 0);
+        }
+        s_bSortAscending = false;
+        for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_wndDevicesList, &m_wndDevicesHeader,
+                                                                 &m_wndDevicesToolbar, &m_wndDevicesSearch})
+            pWidget->show();
+        m_bFillingDevices = false;
+    } else {
+        s_nSortColumn = 0;
+        s_bSortAscending = true;
+        for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_wndNodesList, &m_wndNodesHeader,
+                                                                 &m_wndNodesToolbar, &m_wndNodesSearch})
+            pWidget->show();
+        m_bFillingNodes = false;
+    }
+    // One fill, once the page is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        if (m_nPageMode == ID_DEVICES_MONITOR)
+            FillDevicesList();
+        else
+            FillNodesList();
+    });
+}
+
+void CMonitorWnd::hideEvent(QHideEvent* pEvent)
+{
+    QWidget::hideEvent(pEvent);
+    if (!pEvent->spontaneous())
+        HideAll();
+}
+
+void CMonitorWnd::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    const int cx = width();
+    const int cy = height();
+    const int sb = ScrollBarWidth();
+    for (CMonitorHeaderPanel* pHeader : {static_cast<CMonitorHeaderPanel*>(&m_wndDevicesHeader),
+                                         static_cast<CMonitorHeaderPanel*>(&m_wndNodesHeader)})
+        pHeader->setGeometry(30, 27, pHeader->width(), 30);
+    for (CMonitorToolbarPanel* pToolbar : {&m_wndDevicesToolbar, &m_wndNodesToolbar})
+        pToolbar->setGeometry(25, cy - 60, pToolbar->width(), 30);
+    for (CMonitorSearchPanel* pSearch : {static_cast<CMonitorSearchPanel*>(&m_wndDevicesSearch),
+                                         static_cast<CMonitorSearchPanel*>(&m_wndNodesSearch)})
+        pSearch->setGeometry(cx - 272, 27, 242, std::max(cy - 57, 0));
+    for (CCustomDrawListCtrl* pList : {&m_wndDevicesList, &m_wndNodesList})
+        pList->setGeometry(30, 61, std::max(cx - 302, 0), std::max(cy - 122, 0));
+    if (isVisible()) {
+        const auto pSettings = m_hub.CopySettings();
+        m_wndDevicesList.setColumnWidth(2, cx - sb - (pSettings->m_bAlertBars ? 692 : 542));
+    }
+    m_wndNodesList.setColumnWidth(2, (cx - sb - 542) / 2);
+    m_wndNodesList.setColumnWidth(3, (cx - sb - 542) / 2);
+}
+
+void CMonitorWnd::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(20.5, 20.5, width() - 41, height() - 41), 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(frame, palette().color(QPalette::Light));
+    painter.setPen(look::kPanelOutline);
+    painter.drawPath(frame);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(30, 60, std::max(width() - 60, 0), 1), look::kPanelOutline);
+}
+
+// ---------------------------------------------------------------------------
+// Fills
+
+void CMonitorWnd::FillDevicesList()
+{
+    m_bFillingDevices = true;
+    m_devicesSort.Unsort();
+    m_wndDevicesList.List().DeleteAllItems();
+    m_wndDevicesSearch.Repaint();
+    {
+        const CWaitCursor wait;
+        // One snapshot of each, read without a copy of any record.
+        m_pDevices = m_hub.CopyDevices();
+        const auto pPorts = m_hub.CopyPorts();
+        const auto pSettings = m_hub.CopySettings();
+        const MonitorFilter filter {m_wndDevicesHeader.m_nFilterCommand, m_wndDevicesHeader.m_nFilterField,
+                                    m_wndDevicesHeader.m_strFilterValue};
+        MonitorRows rows = BuildDeviceRows(m_pDevices->m_map, pPorts->m_map, *pSettings, filter);
+        const size_t nShown = rows.arrTexts.size();
+        m_wndDevicesList.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
+        SortList(m_wndDevicesList);
+        m_devicesCount = {nShown, rows.nTotal, filter.nCommand == ID_FILTER_ALL_DEVICES};
+        m_wndDevicesHeader.SetCount(FormatMonitorCount(nShown, rows.nTotal, m_devicesCount.bAllShown));
+        if (!m_strSelectText.empty())
+            SelectDevice(m_strSelectText);
+        m_strSelectText.clear();
+    }
+    m_bFillingDevices = false;
+}
+
+void CMonitorWnd::SelectDevice(const std::string& strMac)
+{
+    for (int r = 0; r < m_devicesSort.rowCount(); ++r) {
+        if (!EqualNoCase(m_wndDevicesList.List().ItemText(m_wndDevicesList.SourceRow(r), 0), strMac))
+            continue;
+        m_wndDevicesList.setFocus();
+        m_wndDevicesList.scrollTo(m_devicesSort.index(r, 0), QAbstractItemView::EnsureVisible);
+        m_wndDevicesList.selectRow(r);
+        OnListClick(m_wndDevicesList, r);
+        return;
+    }
+}
+
+void CMonitorWnd::FillNodesList()
+{
+    m_bFillingNodes = true;
+    m_nodesSort.Unsort();
+    m_wndNodesList.List().DeleteAllItems();
+    m_wndNodesSearch.Repaint();
+    {
+        const CWaitCursor wait;
+        m_pNodes = m_hub.CopyNodes();
+        const auto pDevices = m_hub.CopyDevices();
+        const auto pPorts = m_hub.CopyPorts();
+        const auto pSettings = m_hub.CopySettings();
+        const MonitorFilter filter {m_wndNodesHeader.m_nFilterCommand, m_wndNodesHeader.m_nFilterField,
+                                    m_wndNodesHeader.m_strFilterValue};
+        MonitorRows rows = BuildNodeRows(m_pNodes->m_map, pDevices->m_map, pPorts->m_map, *pSettings, filter);
+        const size_t nShown = rows.arrTexts.size();
+        m_wndNodesList.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
+        SortList(m_wndNodesList);
+        m_nodesCount = {nShown, rows.nTotal, filter.nCommand == ID_FILTER_ALL_NODES};
+        m_wndNodesHeader.SetCount(FormatMonitorCount(nShown, rows.nTotal, m_nodesCount.bAllShown));
+    }
+    m_bFillingNodes = false;
+}
+
+// ---------------------------------------------------------------------------
+// Sorting and deletions
+
+void CMonitorWnd::SortList(CCustomDrawListCtrl& list)
+{
+    CMonitorSortProxy& sort = IsDevices(list) ? m_devicesSort : m_nodesSort;
+    sort.SortBy(s_nSortColumn, s_bSortAscending);
+    list.SetSortArrow(s_nSortColumn, s_bSortAscending);
+}
+
+void CMonitorWnd::OnHeaderClick(CCustomDrawListCtrl& list, int nColumn)
+{
+    s_nSortColumn = nColumn;
+    s_bSortAscending = !s_bSortAscending;
+    SortList(list);
+}
+
+void CMonitorWnd::OnRowsDeleted(CCustomDrawListCtrl& list, int nFirst, int nLast)
+{
+    const bool bDevices = IsDevices(list);
+    if (bDevices ? m_bFillingDevices : m_bFillingNodes)
+        return;
+    // The rows go from the total as well, so a filtered count keeps its
+    // form: "3/12" becomes "2/11".
+    ListCount& count = bDevices ? m_devicesCount : m_nodesCount;
+    const size_t nDeleted = size_t(nLast - nFirst + 1);
+    count.nShown = size_t(list.List().GetItemCount()) - nDeleted;
+    count.nTotal = count.nTotal >= nDeleted ? count.nTotal - nDeleted : 0;
+    CMonitorHeaderPanel& header = bDevices ? static_cast<CMonitorHeaderPanel&>(m_wndDevicesHeader)
+                                           : static_cast<CMonitorHeaderPanel&>(m_wndNodesHeader);
+    header.SetCount(FormatMonitorCount(count.nShown, count.nTotal, count.bAllShown));
+    (bDevices ? m_wndDevicesToolbar : m_wndNodesToolbar).setVisible(count.nShown > 0);
+}
+
+// ---------------------------------------------------------------------------
+// What the lists report
+
+void CMonitorWnd::OnListClick(CCustomDrawListCtrl& list, int nRow)
+{
+    if (nRow >= 0 && IsDevices(list)) {
+        ShowDeviceInformation(nRow);
+        if (!m_wndDevicesSearch.IsActionsVisible())
+            m_wndDevicesSearch.Repaint();
+        return;
+    }
+    if (nRow >= 0) {
+        ShowNodeInformation(nRow);
+        if (!m_wndNodesSearch.IsActionsVisible())
+            m_wndNodesSearch.Repaint();
+        return;
+    }
+    if (m_wndNodesSearch.IsActionsVisible())
+        m_wndNodesSearch.Repaint();
+    if (m_wndDevicesSearch.IsActionsVisible())
+        m_wndDevicesSearch.Repaint();
+}
+
+void CMonitorWnd::OnListDoubleClick(int nRow)
+{
+    if (nRow < 0)
+        return;
+    if (m_wndDevicesSearch.IsActionsVisible())
+        m_wndDevicesSearch.m_wndActions.OnDeviceDetails();
+    if (m_wndNodesSearch.IsActionsVisible())
+        m_wndNodesSearch.m_wndActions.OnLearnMore();
+}
+
+void CMonitorWnd::OnListRightClick(CCustomDrawListCtrl& list, int nRow)
+{
+    if (nRow < 0)
+        return;
+    if (IsDevices(list))
+        ShowDeviceCommands(nRow);
+    else
+        ShowNodeCommands(nRow);
+}
+
+void CMonitorWnd::OnListKey(CCustomDrawListCtrl& list, int nKey)
+{
+    if (nKey == Qt::Key_F3) {
+        if (IsDevices(list))
+            m_wndDevicesSearch.SearchNext();
+        else
+            m_wndNodesSearch.SearchNext();
+        return;
+    }
+    if (nKey != Qt::Key_Up && nKey != Qt::Key_Down)
+        return;
+    int nSelected = -1;
+    if (list.selectionModel()->hasSelection())
+        nSelected = list.selectionModel()->selectedRows().front().row();
+    const int nRow = nKey == Qt::Key_Down ? nSelected + 1 : nSelected - 1;
+    if (nRow >= 0 && nRow < list.model()->rowCount())
+        OnListClick(list, nRow);
+}
+
+bool CMonitorWnd::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    for (CCustomDrawListCtrl* pList : {&m_wndDevicesList, &m_wndNodesList}) {
+        if (pObject == pList && pEvent->type() == QEvent::KeyPress) {
+            OnListKey(*pList, static_cast<QKeyEvent*>(pEvent)->key());
+            break;
+        }
+        if (pObject != pList->viewport())
+            continue;
+        const auto type = pEvent->type();
+        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            break;
+        const auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+        const QModelIndex index = pList->indexAt(pMouse->position().toPoint());
+        const int nRow = index.isValid() ? index.row() : -1;
+        if (type == QEvent::MouseButtonDblClick && pMouse->button() == Qt::LeftButton)
+            OnListDoubleClick(nRow);
+        else if (pMouse->button() == Qt::LeftButton)
+            OnListClick(*pList, nRow);
+        else if (pMouse->button() == Qt::RightButton)
+            OnListRightClick(*pList, nRow);
+        break;
+    }
+    return QWidget::eventFilter(pObject, pEvent);
+}
+
+// The item information and the local commands fill these in.
+void CMonitorWnd::ShowDeviceInformation(int) {}
+void CMonitorWnd::ShowNodeInformation(int) {}
+void CMonitorWnd::ShowDeviceCommands(int) {}
+void CMonitorWnd::ShowNodeCommands(int) {}

@@ -1,0 +1,102 @@
+#pragma once
+// The monitor page: the devices monitor (command 32776) or the nodes
+// monitor (command 32777), each a list with its header, toolbar and search
+// panels. Every show resets the sort and fills the mode's list once, right
+// after the page has appeared; the panels fill it again on demand.
+#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/monitor/MonitorHeaderPanel.h"
+#include "viewer/monitor/MonitorSearchPanel.h"
+#include "viewer/monitor/MonitorSortProxy.h"
+#include "viewer/monitor/MonitorToolbarPanel.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMonitorWnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMonitorWnd(const CDataHub& hub, QWidget* pParent = nullptr);
+
+    // Set by the main view before it shows the page.
+    unsigned m_nPageMode;
+    // MAC of a device to select after the next devices fill; emptied by it.
+    std::string m_strSelectText;
+
+    // The lists come first: the search panels search them.
+    CCustomDrawListCtrl m_wndDevicesList;
+    CCustomDrawListCtrl m_wndNodesList;
+    CNodesHeaderPanel m_wndNodesHeader;
+    CMonitorToolbarPanel m_wndNodesToolbar;
+    CNodesSearchPanel m_wndNodesSearch;
+    CDevicesHeaderPanel m_wndDevicesHeader;
+    CMonitorToolbarPanel m_wndDevicesToolbar;
+    CDevicesSearchPanel m_wndDevicesSearch;
+
+    std::vector<QPixmap> m_ilNodesState, m_ilDevicesState; // 16 x 16 state icons
+    std::vector<QPixmap> m_ilLevels, m_ilLevelsSelected;   // 69 x 13 level bars
+    std::vector<QPixmap> m_ilNodesMore, m_ilDevicesMore;   // 29 x 14 "more" tag
+
+    bool m_bFillingNodes = false;
+    bool m_bFillingDevices = false;
+
+    // One sort state for both lists: the column (5: the usage level, then
+    // the errors level) and the direction.
+    static int s_nSortColumn;
+    static bool s_bSortAscending;
+
+    // Refill a list from the hub's snapshots with the header's filter, sort
+    // it and write the count.
+    void FillDevicesList();
+    void FillNodesList();
+
+    // What the lists report, as rows shown (-1: no row).
+    void OnListClick(CCustomDrawListCtrl& list, int nRow);
+    void OnListDoubleClick(int nRow);
+    void OnListRightClick(CCustomDrawListCtrl& list, int nRow);
+    void OnListKey(CCustomDrawListCtrl& list, int nKey);
+    void OnHeaderClick(CCustomDrawListCtrl& list, int nColumn);
+
+protected:
+    // The information box of the search panel about a selected row, and the
+    // local commands menu of a row (filled in with the item information).
+    virtual void ShowDeviceInformation(int nRow);
+    virtual void ShowNodeInformation(int nRow);
+    virtual void ShowDeviceCommands(int nRow);
+    virtual void ShowNodeCommands(int nRow);
+
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    struct ListCount {
+        size_t nShown = 0;
+        size_t nTotal = 0;
+        bool bAllShown = true;
+    };
+
+    void SetUpList(CCustomDrawListCtrl& list, CMonitorSortProxy& sort, const std::vector<unsigned>& arrHeadings,
+                   const std::vector<int>& arrWidths, unsigned nEmptyText);
+    void SortList(CCustomDrawListCtrl& list);
+    void OnRowsDeleted(CCustomDrawListCtrl& list, int nFirst, int nLast);
+    void SelectDevice(const std::string& strMac);
+    bool IsDevices(const CCustomDrawListCtrl& list) const { return &list == &m_wndDevicesList; }
+    int ScrollBarWidth() const;
+    void HideAll();
+
+    const CDataHub& m_hub;
+    CMonitorSortProxy m_devicesSort;
+    CMonitorSortProxy m_nodesSort;
+    ListCount m_devicesCount;
+    ListCount m_nodesCount;
+    // The snapshots the lists show, for the look-ups of the search panels.
+    std::shared_ptr<const HubDevices> m_pDevices;
+    std::shared_ptr<const HubNodes> m_pNodes;
+};
