@@ -1,9 +1,8 @@
 #include "tests/viewer/monitor/MonitorFixture.h"
 
 #include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DataFiles.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/core/ReloadThreads.h"
 #include "viewer/core/ViewerSettingsFile.h"
 
 #include <cstdio>
@@ -127,16 +126,13 @@ void LoadThroughHub(FixtureServer& server, const std::string& strFolder, CDataHu
 {
     RegisterViewerClasses();
     server.WriteTo(strFolder);
-    auto pDoc = std::make_shared<CZandrelDoc>();
     ViewerSettingsTarget target;
     target.strServerPath = strFolder;
     target.strServerHost = "fixture"; // not the local service: no hand-off folder is read
-    if (!ViewerOpenSettings(*pDoc, hub.SettingsFileLock(), target))
+    target.retryWait = std::chrono::milliseconds(1);
+    hub.SetServer(target);
+    if (!ReloadHubSettings(hub))
         throw std::runtime_error("the fixture's settings cannot be read");
-    CDatabaseFile db;
-    if (!LoadArchiveFile(strFolder + "/" + DATABASE_FILE_NAME, [&](CArchive& ar) { db.Serialize(ar, false); }))
+    if (!hub.LoadDatabase({1, std::chrono::milliseconds(1)}).bLoaded)
         throw std::runtime_error("the fixture's database cannot be read");
-    hub.AdoptDatabase(MakeHubDevices(std::move(db.m_mapDevices), *pDoc), MakeHubPorts(std::move(db.m_mapPorts)),
-                      MakeHubNodes(std::move(db.m_mapNodes)));
-    hub.SetSettings(std::move(pDoc));
 }
