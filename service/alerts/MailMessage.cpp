@@ -6,8 +6,8 @@
 namespace {
 
 constexpr const char* kHex = "0123456789ABCDEF";
-constexpr size_t kMaxEncodedLine = 76;  // quoted-printable line
-constexpr size_t kMaxEncodedWord = 75;  // one RFC 2047 encoded word
+constexpr size_t kMaxEncodedLine = 76;   // quoted-printable line
+constexpr size_t kMaxEncodedWord = 75;   // one RFC 2047 encoded word
 constexpr size_t kMaxPlainSubject = 900; // beyond this the subject line is folded
 
 void AppendHex(std::string& strOut, unsigned char c)
@@ -22,8 +22,8 @@ std::string QWordByte(unsigned char c)
 {
     if (c == ' ')
         return "_";
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '*'
-        || c == '+' || c == '-' || c == '/')
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '*' || c == '+'
+        || c == '-' || c == '/')
         return std::string(1, static_cast<char>(c));
     std::string str;
     AppendHex(str, c);
@@ -151,7 +151,7 @@ std::string FormatMailDate(int64_t tNow)
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const time_t t = static_cast<time_t>(tNow);
-    struct tm local {};
+    struct tm local { };
     if (localtime_r(&t, &local) == nullptr)
         return {};
     const long nOffset = local.tm_gmtoff / 60;

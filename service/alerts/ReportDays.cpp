@@ -7,7 +7,7 @@ namespace {
 struct tm LocalTm(int64_t t)
 {
     const time_t tt = static_cast<time_t>(t);
-    struct tm local {};
+    struct tm local { };
     localtime_r(&tt, &local);
     return local;
 }

@@ -16,8 +16,10 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {&CZandrelDoc::m_bReportDate, "Date"}, {&CZandrelDoc::m_bReportMac, "Mac"},
-    {&CZandrelDoc::m_bReportIp, "Ip"},     {&CZandrelDoc::m_bReportName, "Name"},
+    {&CZandrelDoc::m_bReportDate, "Date"},
+    {&CZandrelDoc::m_bReportMac, "Mac"},
+    {&CZandrelDoc::m_bReportIp, "Ip"},
+    {&CZandrelDoc::m_bReportName, "Name"},
     {&CZandrelDoc::m_bReportDescription, "Description"},
 };
 
@@ -56,8 +58,8 @@ std::string BuildReportHtml(const CZandrelDoc& doc, const CAlertMap& store, cons
 
     for (size_t i = 0; i < arrRows.size(); ++i) {
         const auto& [strKey, pAlert] = arrRows[i];
-        const std::string arrValues[] = {FormatDateTimeText(AlertKeySeconds(strKey)), pAlert->m_strMac,
-                                         pAlert->m_strIp, pAlert->m_strName, fnDescription(*pAlert)};
+        const std::string arrValues[] = {FormatDateTimeText(AlertKeySeconds(strKey)), pAlert->m_strMac, pAlert->m_strIp,
+                                         pAlert->m_strName, fnDescription(*pAlert)};
         strHtml += i % 2 == 0 ? "<tr bgcolor=\"#FFFFFF\">" : "<tr bgcolor=\"#F1F1F1\">";
         for (size_t c = 0; c < std::size(kColumns); ++c) {
             if (doc.*kColumns[c].pSwitch == 0)
@@ -70,8 +72,8 @@ std::string BuildReportHtml(const CZandrelDoc& doc, const CAlertMap& store, cons
     }
     if (arrRows.empty())
         strHtml += "<tr><td align=\"center\" colspan=\"" + std::to_string(nColumns)
-                 + "\"><font size=\"2\" color=\"#535353\" face=\"arial\">No alerts found for the selected "
-                   "report.</font></td></tr>";
+            + "\"><font size=\"2\" color=\"#535353\" face=\"arial\">No alerts found for the selected "
+              "report.</font></td></tr>";
     strHtml += "</font></table>\r\n";
     return strHtml;
 }

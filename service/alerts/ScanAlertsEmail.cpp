@@ -10,7 +10,11 @@
 #include "service/alerts/ReportMail.h"
 #include "service/core/RunState.h"
 
-CScanAlertsEmail::CScanAlertsEmail() : CScanAlertsChannel(AlertChannel::Email), m_policy(ReadSmtpPolicy()) {}
+CScanAlertsEmail::CScanAlertsEmail()
+    : CScanAlertsChannel(AlertChannel::Email),
+      m_policy(ReadSmtpPolicy())
+{
+}
 
 SmtpAccount CScanAlertsEmail::AccountOf(const CZandrelDoc& doc)
 {

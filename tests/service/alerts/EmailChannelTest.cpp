@@ -107,8 +107,9 @@ TEST_F(EmailChannel, AlertMails)
               std::string("Content-Transfer-Encoding: 7bit")})
             EXPECT_TRUE(HasLine(strHeaders, strLine)) << strLine << " in\n" << strHeaders;
         EXPECT_NE(strHeaders.find("\nDate: Tue, 3 Mar 2026 "), std::string::npos) << strHeaders;
-        EXPECT_EQ(mail.Body(), "Mac: 0000AA000001\nIp: 10.0.0.1\nName: sw1\nOccurred on: "
-                                   + FormatDateTimeText(m_tNow) + "\nDescription: High: up to down\n\n\n");
+        EXPECT_EQ(mail.Body(),
+                  "Mac: 0000AA000001\nIp: 10.0.0.1\nName: sw1\nOccurred on: " + FormatDateTimeText(m_tNow)
+                      + "\nDescription: High: up to down\n\n\n");
     }
     std::sort(arrTo.begin(), arrTo.end());
     EXPECT_EQ(arrTo, (std::vector<std::string> {"a@example.test", "b@example.test"}));

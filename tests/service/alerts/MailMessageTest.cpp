@@ -6,7 +6,7 @@
 
 namespace {
 
-class MailMessage : public CetZoneTest {};
+class MailMessage : public CetZoneTest { };
 
 constexpr int64_t kTue3Mar2026At090507 = 1772525107; // CET
 
@@ -28,8 +28,8 @@ TEST_F(MailMessage, AlertMailOfTheFirstRunTemplates)
               "MIME-Version: 1.0\r\n"
               "Content-type: text/plain; charset=\"US-ASCII\"\r\n"
               "Content-Transfer-Encoding: 7bit\r\n"
-              "\r\n" +
-                  content.strBody + "\r\n");
+              "\r\n"
+                  + content.strBody + "\r\n");
 
     // A report mail: HTML; an empty subject and an empty body.
     content.bHtml = true;

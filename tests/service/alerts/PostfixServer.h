@@ -16,9 +16,9 @@
 
 // One held message as the queue file stores it.
 struct HeldMail {
-    int64_t nArrivalMicros = 0;          // when the server took it
+    int64_t nArrivalMicros = 0;             // when the server took it
     std::vector<std::string> arrRecipients; // envelope recipients
-    std::string strContent;              // header block and body, lines ended by "\n"
+    std::string strContent;                 // header block and body, lines ended by "\n"
 
     // The header block (up to the first empty line), each line ended by "\n".
     std::string Headers() const { return strContent.substr(0, strContent.find("\n\n") + 1); }
@@ -32,8 +32,18 @@ struct HeldMail {
 class CPostfixServer {
 public:
     // Modes and mechanisms as postfix_server.sh numbers them.
-    enum Mode { Plain = 0, Ssl = 1, StartTls = 2 };
-    enum Mechanism { NoAuth = 0, Login = 1, PlainAuth = 2, CramMd5 = 3, DigestMd5 = 4 };
+    enum Mode {
+        Plain = 0,
+        Ssl = 1,
+        StartTls = 2
+    };
+    enum Mechanism {
+        NoAuth = 0,
+        Login = 1,
+        PlainAuth = 2,
+        CramMd5 = 3,
+        DigestMd5 = 4
+    };
 
     // Why the server cannot run here; empty when it can.
     static std::string Unavailable()
@@ -44,7 +54,8 @@ public:
         return std::string();
     }
 
-    explicit CPostfixServer(int nBasePort) : m_nBasePort(nBasePort)
+    explicit CPostfixServer(int nBasePort)
+        : m_nBasePort(nBasePort)
     {
         ::setenv("ZANDREL_POSTFIX_PORT_BASE", std::to_string(nBasePort).c_str(), 1);
         m_bStarted = m_folder.RunScript("postfix_server.sh", "start " + std::to_string(::getpid())) == 0;
@@ -135,12 +146,25 @@ private:
                 mail.nArrivalMicros = nSeconds * 1000000 + nMicros;
                 break;
             }
-            case 'R': mail.arrRecipients.push_back(strData); break;
-            case 'M': bInMessage = true; break;
-            case 'X': bInMessage = false; break;
-            case 'N': if (bInMessage) mail.strContent += strData + "\n"; break;
-            case 'L': if (bInMessage) mail.strContent += strData; break;
-            default: break;
+            case 'R':
+                mail.arrRecipients.push_back(strData);
+                break;
+            case 'M':
+                bInMessage = true;
+                break;
+            case 'X':
+                bInMessage = false;
+                break;
+            case 'N':
+                if (bInMessage)
+                    mail.strContent += strData + "\n";
+                break;
+            case 'L':
+                if (bInMessage)
+                    mail.strContent += strData;
+                break;
+            default:
+                break;
             }
         }
         return mail;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class ReportMail : public CetZoneTest {};
+class ReportMail : public CetZoneTest { };
 
 // Local midnights, CET/CEST.
 constexpr int64_t kSat28Mar = 1774652400;
@@ -28,14 +28,14 @@ TEST_F(ReportMail, LocalDaysAcrossClockChanges)
         bool bSunday;
     };
     const Case cases[] = {
-        {kSun29Mar + 3 * 3600, 0, kSun29Mar, true},     // 04:00 CEST
-        {kMon30Mar + 1, 1, kSun29Mar, false},           // a day of 23 hours
+        {kSun29Mar + 3 * 3600, 0, kSun29Mar, true}, // 04:00 CEST
+        {kMon30Mar + 1, 1, kSun29Mar, false},       // a day of 23 hours
         {kMon30Mar + 1, 2, kSat28Mar, false},
-        {kMon30Mar - 1, 0, kSun29Mar, true},            // 23:59:59 CEST
-        {kMon26Oct + 5, 1, kSun25Oct, false},           // a day of 25 hours
+        {kMon30Mar - 1, 0, kSun29Mar, true},               // 23:59:59 CEST
+        {kMon26Oct + 5, 1, kSun25Oct, false},              // a day of 25 hours
         {kSun25Oct + 2 * 3600 + 1800, 0, kSun25Oct, true}, // the first 02:30
         {kSun25Oct + 3 * 3600 + 1800, 0, kSun25Oct, true}, // the second 02:30
-        {1775340000 + 1, 7, kSun29Mar, true}, // Sun 5 Apr 00:00:01 CEST, a week back
+        {1775340000 + 1, 7, kSun29Mar, true},              // Sun 5 Apr 00:00:01 CEST, a week back
         {kFri1Jan2027 + 60, 1, kFri1Jan2027 - 86400, false},
     };
     for (const Case& c : cases) {
@@ -87,9 +87,10 @@ TEST_F(ReportMail, TableOfTheSpan)
         BuildReportHtml(doc, store, span, [](const CAlertItem& a) { return "d:" + a.m_strName; });
 
     EXPECT_NE(strHtml.find("<b>daily &lt;report&gt; for 2026-03-29</b>"), std::string::npos) << strHtml;
-    EXPECT_NE(strHtml.find("&nbsp;Name</font></td><td bgcolor=\"#DDDDDD\" style=\"border:1px solid "
-                           "#C1C1C1\"><font size=\"2\" color=\"#535353\" face=\"arial\">&nbsp;Description</font></td></tr>"),
-              std::string::npos);
+    EXPECT_NE(
+        strHtml.find("&nbsp;Name</font></td><td bgcolor=\"#DDDDDD\" style=\"border:1px solid "
+                     "#C1C1C1\"><font size=\"2\" color=\"#535353\" face=\"arial\">&nbsp;Description</font></td></tr>"),
+        std::string::npos);
     EXPECT_EQ(strHtml.find("before"), std::string::npos);
     EXPECT_EQ(strHtml.find("at-end"), std::string::npos);
     std::vector<size_t> arrAt;
@@ -110,9 +111,10 @@ TEST_F(ReportMail, TableOfTheSpan)
 
     // No columns and no alerts: an empty heading row and the no-alerts row.
     const std::string strEmpty = BuildReportHtml(CZandrelDoc(), store, {"weekly report", 0, 10}, {});
-    EXPECT_NE(strEmpty.find("<tr></tr>\r\n<tr><td align=\"center\" colspan=\"0\"><font size=\"2\" color=\"#535353\" "
-                            "face=\"arial\">No alerts found for the selected report.</font></td></tr></font></table>\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        strEmpty.find("<tr></tr>\r\n<tr><td align=\"center\" colspan=\"0\"><font size=\"2\" color=\"#535353\" "
+                      "face=\"arial\">No alerts found for the selected report.</font></td></tr></font></table>\r\n"),
+        std::string::npos)
         << strEmpty;
 }
 

@@ -23,7 +23,10 @@ struct Delivery {
 
 class CRecordingChannel : public CScanAlertsChannel {
 public:
-    explicit CRecordingChannel(AlertChannel channel) : CScanAlertsChannel(channel) {}
+    explicit CRecordingChannel(AlertChannel channel)
+        : CScanAlertsChannel(channel)
+    {
+    }
 
     std::vector<Delivery> Deliveries()
     {
@@ -68,10 +71,18 @@ protected:
             arr = std::move(arrList);
         };
         switch (channel) {
-        case AlertChannel::Email: set(doc.m_bEmailAlerts, doc.m_arrEmailRecipients); break;
-        case AlertChannel::Trap: set(doc.m_bTrapAlerts, doc.m_arrTrapManagers); break;
-        case AlertChannel::Syslog: set(doc.m_bSyslogAlerts, doc.m_arrSyslogListeners); break;
-        case AlertChannel::Run: set(doc.m_bRunAlerts, doc.m_arrRunCommands); break;
+        case AlertChannel::Email:
+            set(doc.m_bEmailAlerts, doc.m_arrEmailRecipients);
+            break;
+        case AlertChannel::Trap:
+            set(doc.m_bTrapAlerts, doc.m_arrTrapManagers);
+            break;
+        case AlertChannel::Syslog:
+            set(doc.m_bSyslogAlerts, doc.m_arrSyslogListeners);
+            break;
+        case AlertChannel::Run:
+            set(doc.m_bRunAlerts, doc.m_arrRunCommands);
+            break;
         }
         m_worker.ApplyDoc();
     }
@@ -159,10 +170,16 @@ TEST_F(ScanAlertsChannel, HandsOnTheAcceptingDestinationsInListOrder)
          "Device State",
          "00AA00000001",
          {"all@x", "mac@x", "desc@x"}},
-        {AlertChannel::Trap, {"10.0.0.1|0/11*;3/Port State", "10.0.0.2|1/10.*"}, "Port State", "0000AA000001",
+        {AlertChannel::Trap,
+         {"10.0.0.1|0/11*;3/Port State", "10.0.0.2|1/10.*"},
+         "Port State",
+         "0000AA000001",
          {"10.0.0.1"}},
         {AlertChannel::Syslog, {}, "Device State", "0000AA000001", {}},
-        {AlertChannel::Run, {"n;prog;a|b;;;;|3/Device*", "m;prog;;;;;|3/Port*"}, "Device State", "0000AA000001",
+        {AlertChannel::Run,
+         {"n;prog;a|b;;;;|3/Device*", "m;prog;;;;;|3/Port*"},
+         "Device State",
+         "0000AA000001",
          {"n;prog;a|b;;;;"}},
     };
     for (const Case& c : cases) {
