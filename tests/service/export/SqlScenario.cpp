@@ -3,26 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "ExportFixture.h"
 #include "service/export/ScanExportSql.h"
-#include "service/export/SqlConnectString.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-std::string FindDriver(const char* pszFile)
-{
-    for (const char* pszFolder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
-                                  "/usr/lib64", "/usr/lib"})
-        if (fs::exists(fs::path(pszFolder) / pszFile))
-            return (fs::path(pszFolder) / pszFile).string();
-    return {};
-}
 
 std::vector<std::string> DefaultColumns(std::initializer_list<const char*> names)
 {
@@ -95,23 +80,6 @@ struct CScenario {
 };
 
 } // namespace
-
-std::string UseTestOdbcDrivers(const std::string& strFolder)
-{
-    const std::string strSqlite = FindDriver("libsqlite3odbc.so");
-    const std::string strPostgres = FindDriver("psqlodbca.so");
-    if (strSqlite.empty() || strPostgres.empty())
-        return "the SQLite or PostgreSQL ODBC driver is not installed (scripts/install-deps.sh)";
-    std::ofstream out(fs::path(strFolder) / "odbcinst.ini");
-    out << "[" << kSqliteDriver << "]\nDriver=" << strSqlite << "\n\n"
-        << "[" << kServerDriver << "]\nDriver=" << strPostgres << "\n";
-    out.close();
-    std::ofstream(fs::path(strFolder) / "odbc.ini").close();
-    setenv("ODBCSYSINI", strFolder.c_str(), 1);
-    setenv("ODBCINSTINI", "odbcinst.ini", 1);
-    setenv("ODBCINI", (fs::path(strFolder) / "odbc.ini").c_str(), 1);
-    return {};
-}
 
 void RunSqlExportScenario(const CSqlTestEngine& engine)
 {

@@ -1,17 +1,12 @@
-// The database export's scenario, run on each engine: a test-local ODBC
-// driver list, the engine's own client for looking at the tables, and the
-// passes with their checks.
+// The database export's scenario, run on each engine: the engine's own
+// client for looking at the tables, and the passes with their checks.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// Writes an ODBC driver list into strFolder naming the SQLite and
-// PostgreSQL drivers under the names the export uses, and points the driver
-// manager at it (ODBCSYSINI), so that the system's list plays no part.
-// Returns the reason the drivers cannot be used, or "" when they can.
-std::string UseTestOdbcDrivers(const std::string& strFolder);
+#include "SqlTestEngines.h"
 
 // One engine as the scenario sees it.
 struct CSqlTestEngine {
