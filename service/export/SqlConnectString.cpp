@@ -41,6 +41,10 @@ CSqlConnectString BuildSqlConnectString(std::string_view strConnection)
         result.strConnect = std::string("Driver={") + kServerDriver + "};";
         for (std::string_view strKey : {"SERVER=", "PORT=", "DATABASE=", "UID=", "PWD=", "SSLMODE="})
             result.strConnect += CopyPart(strConnection, strUpper, strKey);
+        // A failed statement rolls back its whole transaction, as the export
+        // does itself: the driver then sets no savepoint around each
+        // statement.
+        result.strConnect += "Protocol=7.4-1;";
         return result;
     }
     result.nKind = SQL_DATABASE_SQLITE;

@@ -5,7 +5,9 @@
 //
 // - A text with a "SERVER=" part is a database server, reached through the
 //   PostgreSQL driver: "Driver={PostgreSQL ANSI};" then the parts "SERVER=",
-//   "PORT=", "DATABASE=", "UID=", "PWD=", "SSLMODE=" in this order.
+//   "PORT=", "DATABASE=", "UID=", "PWD=", "SSLMODE=" in this order, and
+//   "Protocol=7.4-1;" (an error rolls back the transaction: no savepoint
+//   around every statement).
 // - Any other text is the embedded database, one SQLite file: "Driver=
 //   {SQLite3};", the part "DATABASE=" and "NoCreat=1;" (the export makes a
 //   missing file itself, see PrepareSqliteFile).

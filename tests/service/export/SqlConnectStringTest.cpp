@@ -28,9 +28,10 @@ TEST(SqlConnectStringTest, CopiesOnlyTheNamedPartsInTheirOrder)
         {"ODBC;DSN=ZandrelDB;pwd=Secret;UID=zandrel;Database=netdb;Server=db.lan;Port=5433;Driver={Evil};"
          "ConnSettings=DROP;sslmode=require",
          SQL_DATABASE_SERVER,
-         "Driver={PostgreSQL ANSI};Server=db.lan;Port=5433;Database=netdb;UID=zandrel;pwd=Secret;sslmode=require;", ""},
+         "Driver={PostgreSQL ANSI};Server=db.lan;Port=5433;Database=netdb;UID=zandrel;pwd=Secret;sslmode=require;"
+         "Protocol=7.4-1;", ""},
         // A key found inside another key copies from its first occurrence.
-        {"XSERVER=a;SERVER=b;", SQL_DATABASE_SERVER, "Driver={PostgreSQL ANSI};SERVER=a;", ""},
+        {"XSERVER=a;SERVER=b;", SQL_DATABASE_SERVER, "Driver={PostgreSQL ANSI};SERVER=a;Protocol=7.4-1;", ""},
     };
     for (const auto& c : cases) {
         const CSqlConnectString result = BuildSqlConnectString(c.pszText);
