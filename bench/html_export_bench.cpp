@@ -25,23 +25,6 @@ constexpr unsigned kPortsPerDevice = 48;
 constexpr unsigned kNodes = 100000;
 constexpr unsigned kAlerts = 10000;
 
-void FillAlerts(CAlertMap& alerts)
-{
-    const char* const types[] = {"Port State", "Device State", "Node Discover", "Receive Threshold"};
-    for (unsigned n = 0; n < kAlerts; ++n) {
-        auto p = std::make_unique<CAlertItem>();
-        p->m_strType = types[n % 4];
-        p->m_strCurrent = n % 2 == 0 ? "down" : "up";
-        p->m_strBefore = n % 2 == 0 ? "up" : "down";
-        p->m_nSeverity = static_cast<int>(n % 6);
-        p->m_strMac = GeneratedMac(0x0011, n % kDevices);
-        p->m_strIp = GeneratedAddress(n % kDevices);
-        p->m_strName = "switch-" + std::to_string(n % kDevices) + ".example.lan";
-        p->m_strPort = "GigabitEthernet1/0/" + std::to_string(n % kPortsPerDevice + 1);
-        alerts.SetAt(std::to_string(1700000000u + n / 3) + "." + std::to_string(n % 3), std::move(p));
-    }
-}
-
 void SetColumns(CZandrelDoc& doc)
 {
     doc.m_arrHtmlDevicesColumns.clear();
@@ -74,7 +57,7 @@ int main()
     CDatabaseFile db;
     FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
     CAlertMap alerts;
-    FillAlerts(alerts);
+    FillGeneratedAlerts(alerts, kAlerts, kDevices, kPortsPerDevice);
     CZandrelDoc doc;
     SetColumns(doc);
     doc.m_strHtmlFolder = folder.string();

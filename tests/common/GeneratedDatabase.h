@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "common/AlertItem.h"
 #include "common/DatabaseFile.h"
+#include "common/ObMap.h"
 
 inline std::string GeneratedMac(unsigned nPrefix, unsigned n) {
   char ach[16];
@@ -100,5 +102,24 @@ inline void FillGeneratedDatabase(CDatabaseFile& db, unsigned nDevices, unsigned
     p->m_strMask = "255.255.255.0";
     p->m_strType = "4";
     db.m_mapRoutes.SetAt(GeneratedAddress(d) + "/" + GeneratedAddress(0x300000 + d), std::move(p));
+  }
+}
+
+// nAlerts alerts of four types about the devices and ports of
+// FillGeneratedDatabase, three a second.
+inline void FillGeneratedAlerts(CObMap<CAlertItem>& alerts, unsigned nAlerts, unsigned nDevices,
+                                unsigned nPortsPerDevice) {
+  const char* const types[] = {"Port State", "Device State", "Node Discover", "Receive Threshold"};
+  for (unsigned n = 0; n < nAlerts; ++n) {
+    auto p = std::make_unique<CAlertItem>();
+    p->m_strType = types[n % 4];
+    p->m_strCurrent = n % 2 == 0 ? "down" : "up";
+    p->m_strBefore = n % 2 == 0 ? "up" : "down";
+    p->m_nSeverity = static_cast<int>(n % 6);
+    p->m_strMac = GeneratedMac(0x0011, n % nDevices);
+    p->m_strIp = GeneratedAddress(n % nDevices);
+    p->m_strName = "switch-" + std::to_string(n % nDevices) + ".example.lan";
+    p->m_strPort = "GigabitEthernet1/0/" + std::to_string(n % nPortsPerDevice + 1);
+    alerts.SetAt(std::to_string(1700000000u + n / 3) + "." + std::to_string(n % 3), std::move(p));
   }
 }
