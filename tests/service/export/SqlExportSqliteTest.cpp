@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "ExportFixture.h"
 #include "SqlScenario.h"
+#include "service/core/RunState.h"
 #include "service/export/ScanExportSql.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
@@ -137,6 +139,40 @@ TEST_F(SqlExportSqliteTest, FailedOpenLogsTheDriversDiagnosticWithThePasswordMas
     thread.m_fnLog = [this](const std::string& str) { m_logs.push_back(str); };
     thread.ExportOnce();
     EXPECT_EQ(m_logs, std::vector<std::string> {});
+}
+
+TEST_F(SqlExportSqliteTest, ThreadWritesOnItsFirstPassAndAStopEndsItsPause)
+{
+    using namespace std::chrono_literals;
+    CRunState::Reset();
+    f.doc.m_bSqlExport = 1;
+    f.doc.m_nSqlExportMinutes = 0; // still a minute's pause, never a spin
+    f.doc.m_strSqlConnection = "DATABASE=" + m_strDatabase;
+    f.doc.m_strSqlNodesTable = "Nodes";
+    f.doc.m_arrSqlNodesColumns = {"Mac"};
+    CScanExportSql thread;
+    thread.m_fnGetDoc = [pDoc = std::make_shared<const CZandrelDoc>(f.doc)] { return pDoc; };
+    thread.m_source = {&f.devices, &f.ports, &f.nodes, nullptr, &f.alerts, nullptr};
+    thread.m_fnLog = [](const std::string& str) { ADD_FAILURE() << str; };
+    thread.Start();
+    auto nodes = [this] {
+        int nStatus = 0;
+        return ztest::RunCommand("sqlite3 -batch -noheader '" + m_strDatabase +
+                                     "' 'SELECT count(*) FROM Nodes;' 2>/dev/null",
+                                 &nStatus);
+    };
+    const auto tStart = std::chrono::steady_clock::now();
+    while (nodes() != "3\n" && std::chrono::steady_clock::now() - tStart < 10s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(nodes(), "3\n");
+    std::this_thread::sleep_for(100ms); // in the pause now
+    const auto tStop = std::chrono::steady_clock::now();
+    CRunState::Stop();
+    while (!thread.HasEnded() && std::chrono::steady_clock::now() - tStop < 10s)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - tStop, 1s);
+    thread.Join();
+    CRunState::Reset();
 }
 
 } // namespace
