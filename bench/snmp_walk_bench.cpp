@@ -1,7 +1,8 @@
 // Walk speed of CSnmpRequester::Query against net-snmp's snmpwalk: both walk
 // the lab's generated 10,000-row column (SNMPv1 GETNEXT, no pacing) on one
-// snmpsim agent, a few times each in turn; prints the medians and the ratios of
-// wall time and of the client's own processor time. Runs the lab, so it needs
+// snmpsim agent, a few times each in turn; prints the medians, the client's
+// own processor time per request, and the ratios of wall time and of that
+// processor time (snmpwalk's includes its start). Runs the lab, so it needs
 // root (run it from the source tree or set ZANDREL_SOURCE_DIR), inside
 // `unshare --net --mount`. Argument: the number of walks of each (default 3).
 #include "service/core/SnmpRequester.h"
@@ -85,9 +86,13 @@ int main(int argc, char** argv)
         walkCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - c0);
     }
     const double qW = Median(queryWall), qC = Median(queryCpu), wW = Median(walkWall), wC = Median(walkCpu);
+    // Both send one GETNEXT per row and one more that leaves the column.
+    const double dRequests = 10001;
     std::printf("10000-row walk, median of %d:\n", nReps);
-    std::printf("  Query    wall %.3f s  client cpu %.3f s  (%.1f us/row wall)\n", qW, qC, qW * 100);
-    std::printf("  snmpwalk wall %.3f s  client cpu %.3f s  (%.1f us/row wall)\n", wW, wC, wW * 100);
+    std::printf("  Query    wall %.3f s  client cpu %.3f s  (%.1f us/row wall, %.1f us cpu per request)\n", qW, qC,
+                qW * 100, qC * 1e6 / dRequests);
+    std::printf("  snmpwalk wall %.3f s  client cpu %.3f s  (%.1f us/row wall, %.1f us cpu per request)\n", wW, wC,
+                wW * 100, wC * 1e6 / dRequests);
     std::printf("  ratio Query/snmpwalk: wall %.3f  client cpu %.3f\n", qW / wW, wC > 0 ? qC / wC : 0.0);
     return 0;
 }

@@ -4,10 +4,12 @@
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
 #include "service/core/SnmpBootCounter.h"
+#include "service/core/SnmpSessionCache.h"
 #include "service/core/SnmpValueText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstring>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -41,6 +43,7 @@ const oid kSnmpTrapOid[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 1, 0};
 const oid kSnmpTrapEnterprise[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 3, 0};
 
 std::once_flag g_onceLibrary;
+std::atomic<uint64_t> g_nRequesters{0};
 
 void InitLibrary()
 {
@@ -164,12 +167,18 @@ struct CSnmpRequester::V3Setup {
 CSnmpRequester::CSnmpRequester(DocGetter getDoc, std::string strStateDir)
     : m_getDoc(std::move(getDoc)),
       m_strBootCounterPath(zpath::Join(strStateDir.empty() ? zpath::StateDir() : strStateDir, "snmpv3_boot_counter")),
+      m_nId(++g_nRequesters),
       m_tStart(std::chrono::steady_clock::now())
 {
     std::call_once(g_onceLibrary, InitLibrary);
 }
 
-CSnmpRequester::~CSnmpRequester() = default;
+// Other threads' sessions of this requester close when those threads end or
+// need the room.
+CSnmpRequester::~CSnmpRequester()
+{
+    CSnmpSessionCache::ForThisThread().DiscardOwner(m_nId);
+}
 
 void CSnmpRequester::LogOnce(bool& bLogged, const char* pszText, const std::string& strArg)
 {
@@ -359,20 +368,30 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
         session.community_len = std::strlen(pszCommunity);
     }
 
-    // Everything the library cached for an SNMPv3 call goes with the call.
+    // Everything the library cached for an SNMPv3 call goes with the call; a
+    // thread's SNMPv1 session for the agent stays for its next GET or GETNEXT
+    // unless the exchange failed.
     struct CallEnd {
         void* pSession = nullptr;
+        CSnmpSessionCache* pCache = nullptr; // holds pSession
+        bool bFailed = true;
         bool bV3 = false;
         ~CallEnd()
         {
-            if (pSession)
+            if (pSession && !pCache)
                 snmp_sess_close(pSession);
+            else if (pSession && bFailed)
+                pCache->Discard(pSession);
             if (bV3)
                 ClearUsmCache();
         }
     } end;
     end.bV3 = bV3;
-    end.pSession = snmp_sess_open(&session); // SNMPv3: discovers the agent's engine
+    if (!bV3 && nKind != SNMP_QUERY_TRAP) {
+        end.pCache = &CSnmpSessionCache::ForThisThread();
+        end.pSession = end.pCache->Acquire({m_nId, strPeer, pszCommunity, session.timeout, session.retries}, session);
+    } else
+        end.pSession = snmp_sess_open(&session); // SNMPv3: discovers the agent's engine
     if (!end.pSession)
         return false;
 
@@ -417,6 +436,7 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(pResponse, snmp_free_pdu);
     if (nStatus != STAT_SUCCESS || !pResponse || pResponse->command == SNMP_MSG_REPORT)
         return false;
+    end.bFailed = false; // an answer came: the session serves the next request
     if (pResponse->errstat != SNMP_ERR_NOERROR) {
         nErrorIndex = std::max(pResponse->errindex, 0L);
         if (pResponse->errstat == SNMP_ERR_TOOBIG && nEntries == 1 && nKind != SNMP_QUERY_TRAP &&

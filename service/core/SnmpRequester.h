@@ -2,10 +2,14 @@
 // The SNMP query object: every SNMP GET, walk step and trap of the service
 // goes through CSnmpRequester::Query, over net-snmp's single-session API.
 //
-// SNMPv1 calls (any community) run in parallel, each with its own session.
+// SNMPv1 calls (any community) run in parallel. A GET or GETNEXT reuses the
+// calling thread's session for the agent (CSnmpSessionCache), so a walk or a
+// pass over an agent opens one session; traps open one per call.
 // SNMPv3 calls (the marker community "SNMP/V3") use the settings' user and
 // are serialised by m_csQuery for their whole length, because the library's
-// SNMPv3 user table and engine times are process-wide.
+// SNMPv3 user table and engine times are process-wide; each opens its own
+// session, and the users and engine times it cached are cleared at its end,
+// so that a change of the settings' user or keys counts from the next call.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +99,8 @@ private:
 
     DocGetter m_getDoc;
     std::string m_strBootCounterPath;
+    // Tells this requester's cached sessions from those of others.
+    const uint64_t m_nId;
 
     // Held for the whole of every SNMPv3 call of every requester.
     static std::recursive_mutex m_csQuery;

@@ -542,3 +542,63 @@ TEST_F(SnmpLabTest, ParallelWalksGiveTheRowsOfOneThread)
 }
 
 } // namespace
+
+namespace {
+
+size_t OpenFiles()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// SNMPv1 GETs and walks keep one socket per thread and agent: a walk opens
+// one, asking the agent with another community replaces it, a thread holds at
+// most four, and they close when the thread ends or the requester goes.
+TEST_F(SnmpLabTest, SessionsAreKeptPerThreadAndAgent)
+{
+    const size_t nBase = OpenFiles();
+    const std::string strFdb = Agent("3com_4200");
+    std::thread([&] {
+        CSnmpRequester snmp([] { return std::shared_ptr<const CZandrelDoc>(); });
+        EXPECT_EQ(Walk(snmp, strFdb, "public", kFdbPort, Arcs(kFdbPort)).size(), 276u);
+        EXPECT_EQ(OpenFiles(), nBase + 1);
+        EXPECT_FALSE(Walk(snmp, Agent("awplus"), "public", kIfDescr, Arcs(kIfDescr)).empty());
+        EXPECT_EQ(OpenFiles(), nBase + 2);
+
+        // Another community of the same agent: its VLAN 20 tables, through a new session.
+        const char* const kDot1dFdbPort = "1.3.6.1.2.1.17.4.3.1.2";
+        EXPECT_EQ(Walk(snmp, Agent("lab_switch"), "public@20", kDot1dFdbPort, Arcs(kDot1dFdbPort)).size(), 2u);
+        EXPECT_TRUE(Walk(snmp, Agent("lab_switch"), "public", kDot1dFdbPort, Arcs(kDot1dFdbPort)).empty());
+        EXPECT_EQ(OpenFiles(), nBase + 3);
+
+        // A silent answer (a community the agent does not serve) drops the
+        // session; the next request opens a fresh one.
+        SnmpQueryEntry e;
+        e.SetOid("1.3.6.1.2.1.1.5.0");
+        EXPECT_FALSE(snmp.Query(SNMP_QUERY_GET, strFdb.c_str(), "private", 200, 0, 1, 0, &e));
+        EXPECT_EQ(OpenFiles(), nBase + 2);
+        EXPECT_TRUE(snmp.Query(SNMP_QUERY_GET, strFdb.c_str(), "public", 1000, 0, 1, 0, &e));
+
+        for (const std::string& strAgent : {Agent("lab_longname"), s_pLab->Var("LAB_SNMPD"), s_pLab->Var("LAB_TOOBIG")}) {
+            SnmpQueryEntry sys;
+            sys.SetOid("1.3.6.1.2.1.1.2.0");
+            EXPECT_TRUE(snmp.Query(SNMP_QUERY_GET, strAgent.c_str(), "public", 1000, 0, 1, 0, &sys)) << strAgent;
+        }
+        EXPECT_EQ(OpenFiles(), nBase + 4);
+        // The least recently used session (awplus) gave way; walking it again still works.
+        EXPECT_FALSE(Walk(snmp, Agent("awplus"), "public", kIfDescr, Arcs(kIfDescr)).empty());
+        EXPECT_EQ(OpenFiles(), nBase + 4);
+    }).join();
+    EXPECT_EQ(OpenFiles(), nBase);
+
+    {
+        CSnmpRequester snmp([] { return std::shared_ptr<const CZandrelDoc>(); });
+        EXPECT_EQ(Walk(snmp, strFdb, "public", kFdbPort, Arcs(kFdbPort)).size(), 276u);
+        EXPECT_EQ(OpenFiles(), nBase + 1);
+    }
+    EXPECT_EQ(OpenFiles(), nBase);
+}
+
+} // namespace
