@@ -16,8 +16,10 @@ bool GetRecord(const std::shared_ptr<const T>& pSnapshot, std::string_view strKe
 }
 
 // The hand-over rule: a set change flag refuses the offer once.
+// The replaced snapshot is swapped into pOffered, so that the caller frees
+// it (when no reader holds it any more) after releasing the lock.
 template <class T>
-bool HandOver(bool& bChanged, std::shared_ptr<const T>& pCurrent, std::shared_ptr<const T> pOffered)
+bool HandOver(bool& bChanged, std::shared_ptr<const T>& pCurrent, std::shared_ptr<const T>& pOffered)
 {
     if (!pOffered)
         return false;
@@ -25,7 +27,7 @@ bool HandOver(bool& bChanged, std::shared_ptr<const T>& pCurrent, std::shared_pt
         bChanged = false;
         return false;
     }
-    pCurrent = std::move(pOffered);
+    pCurrent.swap(pOffered);
     return true;
 }
 
@@ -121,7 +123,7 @@ bool CDataHub::GetAlert(std::string_view strKey, CAlertItem& out) const
 bool CDataHub::SetDevices(std::shared_ptr<const HubDevices> pDevices)
 {
     std::lock_guard lock(m_csData);
-    if (!HandOver(m_bDevicesChanged, m_pDevices, std::move(pDevices)))
+    if (!HandOver(m_bDevicesChanged, m_pDevices, pDevices))
         return false;
     m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
     return true;
@@ -130,17 +132,18 @@ bool CDataHub::SetDevices(std::shared_ptr<const HubDevices> pDevices)
 bool CDataHub::SetPorts(std::shared_ptr<const HubPorts> pPorts)
 {
     std::lock_guard lock(m_csData);
-    return HandOver(m_bPortsChanged, m_pPorts, std::move(pPorts));
+    return HandOver(m_bPortsChanged, m_pPorts, pPorts);
 }
 
 bool CDataHub::SetNodes(std::shared_ptr<const HubNodes> pNodes)
 {
     std::lock_guard lock(m_csData);
-    return HandOver(m_bNodesChanged, m_pNodes, std::move(pNodes));
+    return HandOver(m_bNodesChanged, m_pNodes, pNodes);
 }
 
 bool CDataHub::SetAlerts(std::shared_ptr<HubAlerts> pAlerts)
 {
+    std::shared_ptr<const HubAlerts> pOld;
     std::lock_guard lock(m_csAlertsMap);
     if (!pAlerts)
         return false;
@@ -148,32 +151,34 @@ bool CDataHub::SetAlerts(std::shared_ptr<HubAlerts> pAlerts)
         m_bAlertsChanged = false;
         return false;
     }
-    AdoptAlertsLocked(std::move(pAlerts));
+    pOld = AdoptAlertsLocked(std::move(pAlerts));
     return true;
 }
 
 void CDataHub::AdoptDatabase(std::shared_ptr<const HubDevices> pDevices, std::shared_ptr<const HubPorts> pPorts,
                              std::shared_ptr<const HubNodes> pNodes)
 {
+    // The replaced snapshots leave with the arguments, after the lock.
     std::lock_guard lock(m_csData);
     if (pDevices) {
-        m_pDevices = std::move(pDevices);
+        m_pDevices.swap(pDevices);
         m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
     }
     if (pPorts)
-        m_pPorts = std::move(pPorts);
+        m_pPorts.swap(pPorts);
     if (pNodes)
-        m_pNodes = std::move(pNodes);
+        m_pNodes.swap(pNodes);
 }
 
 void CDataHub::AdoptAlerts(std::shared_ptr<HubAlerts> pAlerts)
 {
+    std::shared_ptr<const HubAlerts> pOld;
     std::lock_guard lock(m_csAlertsMap);
     if (pAlerts)
-        AdoptAlertsLocked(std::move(pAlerts));
+        pOld = AdoptAlertsLocked(std::move(pAlerts));
 }
 
-void CDataHub::AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts)
+std::shared_ptr<const HubAlerts> CDataHub::AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts)
 {
     // The first alerts read from a server set the baseline of the pop-ups;
     // later ones of the same server keep it.
@@ -181,15 +186,20 @@ void CDataHub::AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts)
         pAlerts->m_strBaselineKey = m_pAlerts->m_strBaselineKey;
     else
         pAlerts->m_strBaselineKey = pAlerts->m_strGreatestKey;
+    std::shared_ptr<const HubAlerts> pOld = std::move(m_pAlerts);
     m_pAlerts = std::move(pAlerts);
+    return pOld;
 }
 
 void CDataHub::EmptyDatabase()
 {
+    std::shared_ptr<const HubDevices> pDevices = std::make_shared<HubDevices>();
+    std::shared_ptr<const HubPorts> pPorts = std::make_shared<HubPorts>();
+    std::shared_ptr<const HubNodes> pNodes = std::make_shared<HubNodes>();
     std::lock_guard lock(m_csData);
-    m_pDevices = std::make_shared<HubDevices>();
-    m_pPorts = std::make_shared<HubPorts>();
-    m_pNodes = std::make_shared<HubNodes>();
+    m_pDevices.swap(pDevices);
+    m_pPorts.swap(pPorts);
+    m_pNodes.swap(pNodes);
     m_nInactiveNotIgnored = 0;
     m_bNodesChanged = true;
 }

@@ -152,8 +152,12 @@ public:
     std::recursive_mutex& SettingsFileLock() const { return m_csSettingsFile; }
 
 private:
-    void AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts);
+    // Returns the replaced snapshot, to be released after the lock.
+    std::shared_ptr<const HubAlerts> AdoptAlertsLocked(std::shared_ptr<HubAlerts> pAlerts);
     bool ClearAlertsOfKind(std::string_view strKind);
+    // The alerts that fnKeep keeps become the snapshot; the next hand-over
+    // is refused.
+    bool ReplaceAlerts(const std::function<bool(const std::string&)>& fnKeep);
 
     mutable std::mutex m_csData;
     std::shared_ptr<const HubDevices> m_pDevices;

@@ -11,6 +11,31 @@ namespace {
 
 using KeySet = std::unordered_set<std::string_view>;
 
+bool IsZeroedRate(size_t nText)
+{
+    switch (nText) {
+    case CDbItemTexts::k_m_strRcvRate:
+    case CDbItemTexts::k_m_strXmtRate:
+    case CDbItemTexts::k_m_strErrRate:
+    case CDbItemTexts::k_m_strMaxRcvRate:
+    case CDbItemTexts::k_m_strMaxXmtRate:
+    case CDbItemTexts::k_m_strMaxErrRate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The receive, transmit and error rates and their maxima become "0"; the
+// record's texts are built anew once.
+void ZeroRates(CDbItem& port)
+{
+    CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
+    for (size_t i = 0; i < CDbItemTexts::nTextCount; ++i)
+        builder.Add(i, IsZeroedRate(i) ? std::string_view("0") : port.m_texts.Get(i));
+    port.m_texts.Assign(builder);
+}
+
 KeySet SetOf(const std::vector<std::string>& arr)
 {
     return KeySet(arr.begin(), arr.end());
@@ -28,6 +53,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
 
     // Every address of every device read, dropped ones too.
     std::unordered_set<std::string> addresses;
+    addresses.reserve(devices.GetCount() * 2);
     for (const auto& [strKey, pDevice] : devices) {
         for (std::string& strAddress : SplitIpList(pDevice->m_strIpList))
             addresses.insert(std::move(strAddress));
@@ -52,7 +78,8 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet withoutPorts = SetOf(doc.m_arrDevicesWithoutPorts);
     const KeySet unmanagedPorts = SetOf(doc.m_arrUnmanagedPorts);
     const KeySet removedPorts = SetOf(doc.m_arrRemovedPorts);
-    std::unordered_set<std::string> portAddresses;
+    KeySet portAddresses;
+    portAddresses.reserve(ports.GetCount());
     for (auto it = ports.begin(); it != ports.end();) {
         CDbItem& port = *it.Value();
         const CDbItem* pDevice = devices.Lookup(port.m_strPortDevice);
@@ -64,15 +91,10 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
             port.m_bPortUp = 0;
         const bool bManaged = !unmanagedPorts.contains(it.Key()) && !unmanagedDevices.contains(port.m_strPortDevice) &&
                               !withoutPorts.contains(port.m_strPortDevice);
-        if (!bManaged || !port.m_bPortUp) {
-            port.m_strRcvRate = "0";
-            port.m_strXmtRate = "0";
-            port.m_strErrRate = "0";
-            port.m_strMaxRcvRate = "0";
-            port.m_strMaxXmtRate = "0";
-            port.m_strMaxErrRate = "0";
-        }
-        portAddresses.insert(port.m_strPortPhysAddress);
+        if (!bManaged || !port.m_bPortUp)
+            ZeroRates(port);
+        // The port's texts stay as they are from here on.
+        portAddresses.insert(port.m_strPortPhysAddress.View());
         ++it;
     }
 
@@ -80,7 +102,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     for (auto it = nodes.begin(); it != nodes.end();) {
         const CDbItem& node = *it.Value();
         const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(node.m_strNodeMac) != nullptr ||
-                              portAddresses.contains(node.m_strNodeMac) || addresses.contains(node.m_strNodeIp) ||
+                              portAddresses.contains(node.m_strNodeMac.View()) || addresses.contains(node.m_strNodeIp.str()) ||
                               removedNodes.contains(it.Key());
         it = bDropped ? nodes.Erase(it) : std::next(it);
     }

@@ -73,28 +73,46 @@ bool CDataHub::RemoveDevice(const std::string& strKey)
     if (!pDoc)
         return false;
 
-    std::lock_guard lock(m_csData);
-    m_pDevices = MakeHubDevices(
-        CopyKept(m_pDevices->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()),
-        *pDoc);
-    m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
-    m_pPorts = MakeHubPorts(CopyKept(
-        m_pPorts->m_map, [&](const std::string&, const CDbItem& port) { return port.m_strPortDevice != strKey; },
-        NoChange()));
-    m_pNodes = MakeHubNodes(CopyKept(
-        m_pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
-        [&](CDbItem& node) {
-            if (node.m_strNodeDevice == strKey) {
-                node.m_strNodeDevice.clear();
-                node.m_strNodeIfIndex.clear();
-                node.m_strNodeConnection.clear();
-            }
-        }));
-    // A reload thread may hold a copy read before the service learnt of the
-    // removal: its next hand-over of any of the three maps could bring the
-    // device, its ports or its nodes' location back.
-    m_bDevicesChanged = m_bPortsChanged = m_bNodesChanged = true;
-    return true;
+    // The new snapshots are made off the lock from the current ones, and
+    // made again should a hand-over come between.
+    for (;;) {
+        std::shared_ptr<const HubDevices> pDevices;
+        std::shared_ptr<const HubPorts> pPorts;
+        std::shared_ptr<const HubNodes> pNodes;
+        {
+            std::lock_guard lock(m_csData);
+            pDevices = m_pDevices;
+            pPorts = m_pPorts;
+            pNodes = m_pNodes;
+        }
+        std::shared_ptr<const HubDevices> pNewDevices = MakeHubDevices(
+            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()),
+            *pDoc);
+        std::shared_ptr<const HubPorts> pNewPorts = MakeHubPorts(CopyKept(
+            pPorts->m_map, [&](const std::string&, const CDbItem& port) { return port.m_strPortDevice != strKey; },
+            NoChange()));
+        std::shared_ptr<const HubNodes> pNewNodes = MakeHubNodes(CopyKept(
+            pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
+            [&](CDbItem& node) {
+                if (node.m_strNodeDevice == strKey) {
+                    node.m_strNodeDevice.clear();
+                    node.m_strNodeIfIndex.clear();
+                    node.m_strNodeConnection.clear();
+                }
+            }));
+        std::lock_guard lock(m_csData);
+        if (m_pDevices != pDevices || m_pPorts != pPorts || m_pNodes != pNodes)
+            continue;
+        m_pDevices.swap(pNewDevices);
+        m_pPorts.swap(pNewPorts);
+        m_pNodes.swap(pNewNodes);
+        m_nInactiveNotIgnored = m_pDevices->CountInactiveNotIgnored(m_arrIgnoredDevices);
+        // A reload thread may hold a copy read before the service learnt of
+        // the removal: its next hand-over of any of the three maps could
+        // bring the device, its ports or its nodes' location back.
+        m_bDevicesChanged = m_bPortsChanged = m_bNodesChanged = true;
+        return true;
+    }
 }
 
 bool CDataHub::RemoveNode(const std::string& strKey)
@@ -108,11 +126,17 @@ bool CDataHub::RemoveNode(const std::string& strKey)
     if (!pDoc)
         return false;
 
-    std::lock_guard lock(m_csData);
-    m_pNodes = MakeHubNodes(CopyKept(
-        m_pNodes->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()));
-    m_bNodesChanged = true;
-    return true;
+    for (;;) {
+        const std::shared_ptr<const HubNodes> pNodes = CopyNodes();
+        std::shared_ptr<const HubNodes> pNew = MakeHubNodes(
+            CopyKept(pNodes->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()));
+        std::lock_guard lock(m_csData);
+        if (m_pNodes != pNodes)
+            continue; // a hand-over came between
+        m_pNodes.swap(pNew);
+        m_bNodesChanged = true;
+        return true;
+    }
 }
 
 bool CDataHub::RemoveAlert(const std::string& strKey)
@@ -122,13 +146,7 @@ bool CDataHub::RemoveAlert(const std::string& strKey)
     if (!ChangeSettings([&](CZandrelDoc& doc) { doc.m_arrRemovedAlerts.push_back(strKey); }))
         return false;
 
-    std::lock_guard lock(m_csAlertsMap);
-    AdoptAlertsLocked(MakeHubAlerts(
-        CopyKept(m_pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return str != strKey; },
-                 NoChange()),
-        m_pAlerts->m_strServerPath));
-    m_bAlertsChanged = true;
-    return true;
+    return ReplaceAlerts([&](const std::string& str) { return str != strKey; });
 }
 
 bool CDataHub::ClearStateAlerts()
@@ -154,11 +172,22 @@ bool CDataHub::ClearAlertsOfKind(std::string_view strKind)
         return false;
 
     const std::unordered_set<std::string_view> cleared(arrKeys.begin(), arrKeys.end());
-    std::lock_guard lock(m_csAlertsMap);
-    AdoptAlertsLocked(MakeHubAlerts(
-        CopyKept(m_pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return !cleared.contains(str); },
-                 NoChange()),
-        m_pAlerts->m_strServerPath));
-    m_bAlertsChanged = true;
-    return true;
+    return ReplaceAlerts([&](const std::string& str) { return !cleared.contains(str); });
+}
+
+bool CDataHub::ReplaceAlerts(const std::function<bool(const std::string&)>& fnKeep)
+{
+    for (;;) {
+        const std::shared_ptr<const HubAlerts> pAlerts = CopyAlerts();
+        std::shared_ptr<HubAlerts> pNew = MakeHubAlerts(
+            CopyKept(pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return fnKeep(str); }, NoChange()),
+            pAlerts->m_strServerPath);
+        std::shared_ptr<const HubAlerts> pOld;
+        std::lock_guard lock(m_csAlertsMap);
+        if (m_pAlerts != pAlerts)
+            continue; // a hand-over came between
+        pOld = AdoptAlertsLocked(std::move(pNew));
+        m_bAlertsChanged = true;
+        return true;
+    }
 }
