@@ -218,6 +218,12 @@ void CZandrelApp::UnignoreDevices(const std::vector<std::string>& arrKeys)
     m_hub.SetIgnoredDevices(arrIgnored);
 }
 
+void CZandrelApp::EmptyDatabase()
+{
+    m_hub.EmptyDatabase();
+    ApplyFindLists({});
+}
+
 bool CZandrelApp::SetIgnoredDevices(std::vector<std::string> arrIgnored)
 {
     m_pViewerSettings->Edit().m_arrIgnoredDevices = arrIgnored;

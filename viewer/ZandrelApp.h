@@ -60,6 +60,9 @@ public:
     bool IsLoading() const { return m_bLoading; }
     // The texts of the find combos of the current data.
     const FindLists& CurrentFindLists() const { return m_findLists; }
+    // A scan now: the hub's devices, ports and nodes and the find lists
+    // become empty.
+    void EmptyDatabase();
     // Stores the ignore list in the viewer's settings and the hub.
     bool SetIgnoredDevices(std::vector<std::string> arrIgnored);
     bool AreDataThreadsStarted() const { return m_pDbThread != nullptr; }
