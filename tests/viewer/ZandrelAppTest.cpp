@@ -216,6 +216,13 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     server.m_alerts.SetAt("1700000200.0", std::move(pAlert));
     server.WriteTo(Path("state").toStdString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.Hub().Counters().nAlerts == 4; }, 5000));
+
+    // A scan now empties the data and the find lists.
+    QSignalSpy lists(&app, &CZandrelApp::findListsChanged);
+    app.EmptyDatabase();
+    EXPECT_EQ(app.Hub().Counters().nTotalDevices, 0u);
+    EXPECT_TRUE(app.CurrentFindLists().arrFind.empty());
+    EXPECT_EQ(lists.count(), 1);
 }
 
 } // namespace
