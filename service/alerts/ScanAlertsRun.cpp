@@ -1,10 +1,27 @@
 #include "service/alerts/ScanAlertsRun.h"
 
-// Not built yet: the alert leaves the queue undelivered.
+#include "common/AlertKey.h"
+#include "common/DateTimeText.h"
+#include "service/alerts/RunCommandLaunch.h"
+#include "service/alerts/RunCommandLine.h"
+
+// Starts the command of every accepting entry, one after the other, without
+// waiting for any of them.
 void CScanAlertsRun::Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,
-                   const std::vector<AlertDestinationEntry>& arrDestinations)
+                             const std::vector<AlertDestinationEntry>& arrDestinations)
 {
     (void)doc;
-    (void)alert;
-    (void)arrDestinations;
+    if (arrDestinations.empty())
+        return;
+    const CAlertItem& item = alert.alert;
+    const RunCommandTokens tokens {FormatDateTimeText(AlertKeySeconds(alert.strKey)),
+                                   std::string(item.m_strMac),
+                                   std::string(item.m_strIp),
+                                   std::string(item.m_strName),
+                                   alert.texts.strTitle,
+                                   alert.texts.strDescription};
+    for (const AlertDestinationEntry& destination : arrDestinations) {
+        const RunCommandEntry entry = ParseRunCommandEntry(destination.strDestination);
+        LaunchRunCommand(RunCommandArguments(entry, tokens), entry);
+    }
 }

@@ -1,10 +1,18 @@
 #include "service/alerts/ScanAlertsSnmp.h"
 
-// Not built yet: the alert leaves the queue undelivered.
+#include "service/alerts/AlertTrap.h"
+#include "service/alerts/PayloadText.h"
+
+// One trap per accepting manager: the identifier from the alert's kind, type
+// and port, the value its address and description. A trap that cannot be
+// sent is lost.
 void CScanAlertsSnmp::Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,
-                   const std::vector<AlertDestinationEntry>& arrDestinations)
+                              const std::vector<AlertDestinationEntry>& arrDestinations)
 {
-    (void)doc;
-    (void)alert;
-    (void)arrDestinations;
+    if (m_ctx.m_pSnmp == nullptr || arrDestinations.empty())
+        return;
+    const std::string strSuffix = TrapSuffix(alert.alert);
+    const std::string strValue = AlertPayloadText(alert.alert.m_strIp, alert.texts.strDescription);
+    for (const AlertDestinationEntry& entry : arrDestinations)
+        SendAlertTrap(*m_ctx.m_pSnmp, doc, entry.strDestination, strSuffix, strValue);
 }

@@ -1,10 +1,16 @@
 #include "service/alerts/ScanAlertsSyslog.h"
 
-// Not built yet: the alert leaves the queue undelivered.
+#include "service/alerts/SyslogDatagram.h"
+#include "service/alerts/SyslogMessage.h"
+
+// One datagram per accepting listener; one that cannot be sent is lost.
 void CScanAlertsSyslog::Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,
-                   const std::vector<AlertDestinationEntry>& arrDestinations)
+                                const std::vector<AlertDestinationEntry>& arrDestinations)
 {
-    (void)doc;
-    (void)alert;
-    (void)arrDestinations;
+    if (arrDestinations.empty())
+        return;
+    const std::string strMessage =
+        SyslogMessage(SyslogPriority(doc, alert.alert.m_strKind), alert.alert.m_strIp, alert.texts.strDescription);
+    for (const AlertDestinationEntry& entry : arrDestinations)
+        SendSyslogDatagram(entry.strDestination, strMessage);
 }

@@ -3,16 +3,19 @@
 // community, and SNMPv3 from our engine id with the settings' user.
 #include "service/alerts/AlertTrap.h"
 #include "service/alerts/PayloadText.h"
+#include "service/alerts/ScanAlertsSnmp.h"
 
 #include "common/ZandrelDoc.h"
 #include "service/core/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWorker.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
@@ -64,6 +67,19 @@ protected:
     std::unique_ptr<CSnmpRequester> m_pSnmp;
 };
 
+// Each trap is one line of the log, holding each of its parts.
+void ExpectTraps(const std::string& strLog, const std::vector<std::vector<std::string>>& arrTraps)
+{
+    for (const auto& arrParts : arrTraps) {
+        bool bFound = false;
+        std::istringstream lines(strLog);
+        for (std::string line; !bFound && std::getline(lines, line);)
+            bFound = std::all_of(arrParts.begin(), arrParts.end(),
+                                 [&](const std::string& strPart) { return line.find(strPart) != std::string::npos; });
+        EXPECT_TRUE(bFound) << arrParts.back() << "\n--- log:\n" << strLog;
+    }
+}
+
 std::unique_ptr<CLabSession> AlertTrapLab::s_pLab;
 std::string AlertTrapLab::s_strWhyNot;
 
@@ -108,7 +124,6 @@ TEST_F(AlertTrapLab, TrapsCarryTheIdentifierAndTheAddressAndDescription)
     doc.m_strSnmpV3PrivPassword = "shaaes-priv";
     ASSERT_TRUE(Send(doc, Alert("Threshold", "Receive Threshold", "00AABB001122/3", "10.0.0.7"), "Receive 91%"));
 
-    // One line per trap, holding each of its parts.
     const std::vector<std::vector<std::string>> kTraps = {
         {"TRAP1 TRAP, SNMP v1, community public from UDP: [10.77.0.1]",
          "enterprise .1.3.6.1.3 specific .12: .1.3.6.1.3.1.12 = STRING: \"10.0.0.5: Port 12 is down\""},
@@ -119,15 +134,7 @@ TEST_F(AlertTrapLab, TrapsCarryTheIdentifierAndTheAddressAndDescription)
          ".1.3.6.1.4.1.99999.2.3 = STRING: \"10.0.0.7: Receive 91%\"",
          ".1.3.6.1.6.3.1.1.4.3.0 = OID: .1.3.6.1.4.1.99999"},
     };
-    const std::string strLog = TrapLog("Receive 91%");
-    for (const auto& arrParts : kTraps) {
-        bool bFound = false;
-        std::istringstream lines(strLog);
-        for (std::string line; !bFound && std::getline(lines, line);)
-            bFound = std::all_of(arrParts.begin(), arrParts.end(),
-                                 [&](const std::string& strPart) { return line.find(strPart) != std::string::npos; });
-        EXPECT_TRUE(bFound) << arrParts.back() << "\n--- log:\n" << strLog;
-    }
+    ExpectTraps(TrapLog("Receive 91%"), kTraps);
 }
 
 TEST_F(AlertTrapLab, AnIdentifierTooLongForTheFieldIsNotSent)
@@ -138,6 +145,50 @@ TEST_F(AlertTrapLab, AnIdentifierTooLongForTheFieldIsNotSent)
     for (int i = 0; i < 400; ++i)
         doc.m_strTrapEnterpriseOid += ".7";
     EXPECT_FALSE(Send(doc, Alert("State", "Device State", "00AABB001122", "10.0.0.8"), "too long"));
+}
+
+// The channel's passes: each alert to the managers whose filters accept it,
+// and a test alert while the channel is switched off.
+TEST_F(AlertTrapLab, ChannelSendsEachAlertToItsManagers)
+{
+    ztest::CTestWorker worker(1000, 0);
+    CZandrelDoc& doc = worker.m_doc;
+    doc.m_bTrapAlerts = 1;
+    doc.m_bTrapEnterprise = 1;
+    doc.m_bTrapV1 = 1;
+    doc.m_strTrapCommunity = "channel";
+    doc.m_strTrapEnterpriseOid = "1.3.6.1.4.1.4343";
+    doc.m_arrTrapManagers = {s_pLab->Var("LAB_TRAPD") + "|3/Port*;3/Test*", "10.77.9.9|3/Device*", "trapd.example"};
+    doc.m_arrSeverityNames = {"Normal", "Low"};
+    doc.m_arrAlertDescriptions.assign(15, "$severity: $port $before to $current");
+    worker.ApplyDoc();
+    CAlertLog& log = worker.m_frm.Alerts();
+    const auto queue = [&](const char* pszKey, const char* pszType, const char* pszSource) {
+        auto p = Alert("State", pszType, pszSource, "10.0.0.9");
+        p.m_nSeverity = 1;
+        p.m_strPort = "uplink\n7";
+        p.m_strBefore = "up";
+        p.m_strCurrent = "down";
+        std::lock_guard lock(log.m_csAlerts);
+        log.Queue(AlertChannel::Trap).SetAt(pszKey, std::make_unique<CAlertItem>(p));
+    };
+    queue("100.0", "Port State", "00AABB001122/7");
+    queue("100.1", "Device State", "00AABB001122"); // only for the dead manager
+    CScanAlertsSnmp channel;
+    channel.m_ctx = {&worker.m_frm, worker.m_pSnmp.get()};
+    EXPECT_TRUE(channel.RunPass());
+    EXPECT_TRUE(channel.RunPass());
+    doc.m_bTrapAlerts = 0;
+    worker.ApplyDoc();
+    worker.m_frm.TestTrapAlert();
+    EXPECT_TRUE(channel.RunPass());
+    const std::string strLog = TrapLog("127.0.0.1: Normal");
+    ExpectTraps(strLog, {
+        {"community channel", "enterprise .1.3.6.1.4.1.4343 specific .7: .1.3.6.1.4.1.4343.1.7 = STRING: "
+                              "\"10.0.0.9: Low: uplink 7 up to down\""},
+        {"community channel", ": .1.3.6.1.4.1.4343 = STRING: \"127.0.0.1: Normal: "},
+    });
+    EXPECT_EQ(strLog.find(".1.3.6.1.4.1.4343.1.0"), std::string::npos) << strLog;
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include "service/alerts/CommandArguments.h"
 #include "service/alerts/RunCommandLaunch.h"
 #include "service/alerts/RunCommandLine.h"
+#include "service/alerts/ScanAlertsRun.h"
+
+#include "common/DateTimeText.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
@@ -293,6 +298,54 @@ TEST_F(RunAsUser, RootRunsOnlyWhenTheConfigurationAllowsIt)
     ASSERT_FALSE(strRecord.empty()) << "the program did not run";
     EXPECT_EQ(strRecord.substr(0, strRecord.find('\n')), "0");
     EXPECT_NE(strRecord.find("\nUSER=root\n"), std::string::npos) << strRecord;
+}
+
+// A pass of the channel starts the command of each accepting entry: one as
+// the user (the domain left empty), one as the service, none for an entry
+// whose filter refuses the alert.
+TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
+{
+    ztest::CTestWorker worker;
+    CZandrelDoc& doc = worker.m_doc;
+    doc.m_bRunAlerts = 1;
+    const std::string strParameters = " $ip \"$name\" \"$date\" \"$alert\" '$description' $mac $mac";
+    doc.m_arrRunCommands = {
+        "as user;" + m_strProgram + ";" + m_strHome + "/user" + strParameters + ";zalert;;Secret-1;|3/Port*",
+        "as service;" + m_strProgram + ";" + m_dir.Str() + "/service" + strParameters + ";;;;",
+        "refused;" + m_strProgram + ";" + m_dir.Str() + "/refused" + strParameters + ";;;;|3/Device*",
+    };
+    doc.m_arrSeverityNames = {"Normal", "Low"};
+    doc.m_arrAlertTitles.assign(15, "Port $port | $current");
+    doc.m_arrAlertDescriptions.assign(15, "$severity: was $before");
+    worker.ApplyDoc();
+    CAlertLog& log = worker.m_frm.Alerts();
+    {
+        auto p = std::make_unique<CAlertItem>();
+        p->m_strKind = "State";
+        p->m_strType = "Port State";
+        p->m_strMac = "00AABB001122";
+        p->m_strIp = "10.0.0.5";
+        p->m_strName = "sw\" & evil";
+        p->m_strPort = "7";
+        p->m_nSeverity = 1;
+        p->m_strBefore = "up";
+        p->m_strCurrent = "down";
+        std::lock_guard lock(log.m_csAlerts);
+        log.Queue(AlertChannel::Run).SetAt("1700000000.0", std::move(p));
+    }
+    CScanAlertsRun channel;
+    channel.m_ctx = worker.m_frm.Context();
+    EXPECT_TRUE(channel.RunPass());
+    EXPECT_TRUE(Children().empty());
+    const std::string strArgs = "[10.0.0.5]\n[sw\" & evil]\n[" + FormatDateTimeText(1700000000) +
+                                "]\n[Port 7 | down]\n[Low: was up]\n[00AABB001122]\n[$mac]\n";
+    const std::string strUser = Record(m_strHome + "/user");
+    EXPECT_EQ(strUser.rfind("52123\n", 0), 0u) << strUser;
+    EXPECT_NE(strUser.find(strArgs), std::string::npos) << strUser;
+    const std::string strService = Record(m_dir.Str() + "/service");
+    EXPECT_EQ(strService.rfind(std::to_string(geteuid()) + "\n", 0), 0u) << strService;
+    EXPECT_NE(strService.find(strArgs), std::string::npos) << strService;
+    EXPECT_EQ(Record(m_dir.Str() + "/refused", 500ms), "");
 }
 
 } // namespace

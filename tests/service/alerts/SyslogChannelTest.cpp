@@ -1,11 +1,13 @@
 // What the syslog channel sends: the priority of each settings row, the
 // message text, and the datagrams as a plain UDP listener and a real
 // rsyslogd (started by the test in a network namespace of its own) see them.
+#include "service/alerts/ScanAlertsSyslog.h"
 #include "service/alerts/SyslogDatagram.h"
 #include "service/alerts/SyslogMessage.h"
 
 #include "common/ZandrelDoc.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -94,37 +98,112 @@ size_t OpenDescriptors()
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
+// A UDP socket on port 514 of one loopback address.
+class Listener {
+public:
+    explicit Listener(const char* pszAddress)
+    {
+        m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(kSyslogPort);
+        inet_pton(AF_INET, pszAddress, &addr.sin_addr);
+        m_bBound = bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        timeval tv {0, 500000};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    ~Listener() { close(m_fd); }
+    bool Bound() const { return m_bBound; }
+    // The next datagram, or nothing after half a second.
+    std::optional<std::string> Receive(uint16_t* pnFromPort = nullptr)
+    {
+        char buffer[2048];
+        sockaddr_in from {};
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < 0)
+            return std::nullopt;
+        if (pnFromPort)
+            *pnFromPort = ntohs(from.sin_port);
+        return std::string(buffer, static_cast<size_t>(n));
+    }
+
+private:
+    int m_fd = -1;
+    bool m_bBound = false;
+};
+
 TEST(SyslogChannel, DatagramsReachAListenerOnPort514)
 {
     if (!OwnNetworkNamespace())
         GTEST_SKIP() << "needs root for a network namespace of its own";
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(514);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    timeval tv {2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-
+    Listener listener("127.0.0.1");
+    ASSERT_TRUE(listener.Bound());
     const size_t nBefore = OpenDescriptors();
     const std::string strMessage = SyslogMessage("134", "10.0.0.1", "Port 3 is down");
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(SendSyslogDatagram("127.0.0.1", strMessage));
     EXPECT_EQ(OpenDescriptors(), nBefore) << "every datagram's socket is closed";
     for (int i = 0; i < 50; ++i) {
-        char buffer[2048];
-        sockaddr_in from {};
-        socklen_t len = sizeof from;
-        ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
-        ASSERT_GT(n, 0) << "datagram " << i;
-        EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), strMessage); // no NUL, nothing added
-        EXPECT_NE(ntohs(from.sin_port), 514);
+        uint16_t nPort = 0;
+        EXPECT_EQ(listener.Receive(&nPort), strMessage) << "datagram " << i; // no NUL, nothing added
+        EXPECT_NE(nPort, kSyslogPort);
     }
     // Names are not looked up; texts that are no address send nothing.
     for (const char* pszListener : {"localhost", "", "127.0.0.1:514", "127.1", "::1"})
         EXPECT_FALSE(SendSyslogDatagram(pszListener, strMessage)) << pszListener;
-    close(fd);
+    EXPECT_EQ(listener.Receive(), std::nullopt);
+}
+
+// The channel's passes: each alert to the listeners whose filters accept
+// it, with the priority of its kind; a test alert while switched off.
+TEST(SyslogChannel, ChannelSendsEachAlertToItsListeners)
+{
+    if (!OwnNetworkNamespace())
+        GTEST_SKIP() << "needs root for a network namespace of its own";
+    Listener all("127.0.0.1"), ports("127.0.0.2");
+    ASSERT_TRUE(all.Bound() && ports.Bound());
+    ztest::CTestWorker worker;
+    CZandrelDoc& doc = worker.m_doc;
+    doc.m_bSyslogAlerts = 1;
+    doc.m_bSyslogStandard = 1;
+    doc.m_arrSyslogListeners = {"127.0.0.1", "127.0.0.2|3/Port*", "localhost", "127.0.0.3|9/x"};
+    doc.m_arrSeverityNames = {"Normal", "Low"};
+    doc.m_arrAlertDescriptions.assign(15, "$severity: $before to $current");
+    worker.ApplyDoc();
+    CAlertLog& log = worker.m_frm.Alerts();
+    const auto queue = [&](const char* pszKey, const char* pszKind, const char* pszType, const char* pszCurrent) {
+        auto p = std::make_unique<CAlertItem>();
+        p->m_strKind = pszKind;
+        p->m_strType = pszType;
+        p->m_strIp = "10.0.0.5";
+        p->m_nSeverity = 1;
+        p->m_strBefore = "up\r\n<1>forged";
+        p->m_strCurrent = pszCurrent;
+        std::lock_guard lock(log.m_csAlerts);
+        log.Queue(AlertChannel::Syslog).SetAt(pszKey, std::move(p));
+    };
+    queue("100.0", "State", "Device State", "down");
+    queue("100.1", "Threshold", "Receive Threshold", "91%");
+    queue("100.2", "State", "Port State", "down");
+    CScanAlertsSyslog channel;
+    channel.m_ctx = worker.m_frm.Context();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(channel.RunPass());
+    EXPECT_EQ(all.Receive(), "<134>10.0.0.5: Low: up  <1>forged to down");
+    EXPECT_EQ(all.Receive(), "<132>10.0.0.5: Low: up  <1>forged to 91%");
+    EXPECT_EQ(all.Receive(), "<134>10.0.0.5: Low: up  <1>forged to down");
+    EXPECT_EQ(ports.Receive(), "<134>10.0.0.5: Low: up  <1>forged to down");
+    EXPECT_EQ(ports.Receive(), std::nullopt);
+
+    doc.m_bSyslogAlerts = 0;
+    worker.ApplyDoc();
+    worker.m_frm.TestSyslogAlert();
+    EXPECT_TRUE(channel.RunPass());
+    const std::optional<std::string> strTest = all.Receive();
+    ASSERT_TRUE(strTest.has_value());
+    EXPECT_EQ(strTest->rfind("<191>127.0.0.1: ", 0), 0u) << *strTest;
+    EXPECT_EQ(all.Receive(), std::nullopt);
 }
 
 // rsyslogd in the foreground, reading UDP on 127.0.0.1:514 and writing each
