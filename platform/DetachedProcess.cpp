@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -54,6 +56,17 @@ bool FindProgram(const std::string& strName, const std::string& strPath, std::st
     return false;
 }
 
+// Clears every capability of the process: ambient, inheritable, permitted
+// and effective. System calls only.
+bool DropCapabilities()
+{
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL)
+        return false; // EINVAL: a kernel without ambient capabilities
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 void Report(int fd, int nStage)
 {
     ChildFailure failure {nStage, errno};
@@ -89,6 +102,11 @@ void Report(int fd, int nStage)
     if (pUser) {
         if (setgroups(pUser->arrGroups.size(), pUser->arrGroups.data()) != 0 || setgid(pUser->nGid) != 0 ||
             setuid(pUser->nUid) != 0)
+            Report(fdReport, 1);
+        // A service that is not root switches users with capabilities
+        // (ambient ones, under systemd), which a change between two
+        // ordinary users keeps: the user's program gets none of them.
+        if (pUser->nUid != 0 && !DropCapabilities())
             Report(fdReport, 1);
         if (setuid(0) == 0 && pUser->nUid != 0) { // the switch must not be undoable
             errno = EPERM;

@@ -17,6 +17,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -127,7 +131,8 @@ protected:
         std::ofstream(m_strProgram) << "#!/bin/sh\n"
                                        "out=$1; shift\n"
                                        "{ id -u; id -G; pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
-                                       " env | sort; } > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+                                       " env | sort; grep ^Cap /proc/self/status; } > \"$out.tmp\"\n"
+                                       "mv \"$out.tmp\" \"$out\"\n";
         chmod(m_strProgram.c_str(), 0755);
     }
 
@@ -346,6 +351,40 @@ TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
     EXPECT_EQ(strService.rfind(std::to_string(geteuid()) + "\n", 0), 0u) << strService;
     EXPECT_NE(strService.find(strArgs), std::string::npos) << strService;
     EXPECT_EQ(Record(m_dir.Str() + "/refused", 500ms), "");
+}
+
+// A service that is not root but holds the capabilities to switch users (as
+// systemd gives them, ambient) leaves none of them to the user's program,
+// which could otherwise become root.
+TEST_F(RunAsUser, ServiceCapabilitiesDoNotReachTheUsersProgram)
+{
+    const std::string strOut = m_strHome + "/capabilities";
+    RunCommandEntry entry = Entry(strOut, "zalert", "Secret-1");
+    const std::vector<std::string> arrArgs = RunCommandArguments(entry, Tokens());
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The service: uid 52199 with CAP_SETUID and CAP_SETGID, ambient too.
+        const uint32_t nCaps = (1u << CAP_SETUID) | (1u << CAP_SETGID);
+        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        data[0].permitted = data[0].effective = data[0].inheritable = nCaps;
+        if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(52199, 52199, 52199) != 0 ||
+            setresuid(52199, 52199, 52199) != 0 || syscall(SYS_capset, &header, data) != 0 ||
+            prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0 ||
+            prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETGID, 0, 0) != 0)
+            _exit(2);
+        LaunchRunCommand(arrArgs, entry);
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the service's set-up failed";
+    const std::string strRecord = Record(strOut);
+    ASSERT_FALSE(strRecord.empty()) << "the program did not run";
+    EXPECT_EQ(strRecord.rfind("52123\n", 0), 0u) << strRecord;
+    for (const char* pszSet : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
+        EXPECT_NE(strRecord.find(std::string(pszSet) + ":\t0000000000000000\n"), std::string::npos)
+            << pszSet << "\n" << strRecord;
 }
 
 } // namespace
