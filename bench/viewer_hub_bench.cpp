@@ -2,7 +2,8 @@
 // in the server folder: the hub's load (read, filter, figures, find lists,
 // hand-over) and one cycle of the database reload thread. Target: under one
 // second each. Counters: "swap_us" (longest time a reader waited for the
-// hub's lock during the run), "peak_rss_MB" (the process's peak), and
+// hub's lock during the run), "release_ms" (freeing the data a load
+// replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
 #include <benchmark/benchmark.h>
 
@@ -99,11 +100,18 @@ void BM_HubLoadDatabase(benchmark::State& state)
     CDataHub hub;
     hub.SetServer(Target());
     double dSwap = 0;
+    double dRelease = 0;
     for (auto _ : state) {
         Reader reader(hub);
-        benchmark::DoNotOptimize(hub.LoadDatabase({1, std::chrono::milliseconds(1)}));
+        DatabaseLoad load = hub.LoadDatabase({1, std::chrono::milliseconds(1)});
+        state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
+        const auto t0 = Clock::now();
+        load = {};
+        dRelease = std::max(dRelease, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        state.ResumeTiming();
     }
+    state.counters["release_ms"] = dRelease;
     Report(state, hub, dSwap);
 }
 BENCHMARK(BM_HubLoadDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);

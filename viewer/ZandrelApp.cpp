@@ -177,6 +177,8 @@ bool CZandrelApp::LoadData()
     emit loadingChanged(true);
     m_loadThread = std::thread([this] {
         auto pLoad = std::make_shared<DatabaseLoad>(m_hub.LoadDatabase(m_options.loadOptions));
+        // The old data is freed here, after the GUI thread was told.
+        const auto arrReplaced = std::exchange(pLoad->arrReplaced, {});
         m_hub.LoadAlertsLog(m_options.loadOptions);
         QMetaObject::invokeMethod(
             this,

@@ -63,6 +63,9 @@ struct DatabaseLoad {
     bool bLoaded = false; // false: every try failed, the hub kept its data
     std::vector<std::string> arrUnignored; // keys to take out of the ignore list
     FindLists findLists; // the find combos' texts of the data now in the hub
+    // The snapshots the load replaced, freed when the last holder drops
+    // them: drop this off the GUI thread (it may hold the whole old data).
+    std::vector<std::shared_ptr<const void>> arrReplaced;
 };
 
 class CDataHub {

@@ -38,6 +38,7 @@ DatabaseLoad CDataHub::LoadDatabase(const HubLoadOptions& options)
     load.findLists = BuildFindLists(*filtered.pDevices, *filtered.pPorts, *filtered.pNodes);
     load.arrUnignored = std::move(filtered.arrUnignored);
     UnignoreDevices(load.arrUnignored);
+    load.arrReplaced = {CopyDevices(), CopyPorts(), CopyNodes()};
     AdoptDatabase(std::move(filtered.pDevices), std::move(filtered.pPorts), std::move(filtered.pNodes));
     return load;
 }
