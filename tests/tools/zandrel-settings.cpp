@@ -5,8 +5,8 @@
 // Starts from a document whose members are all empty or 0 (every scanner and
 // discovery source off) and sets the named members: integers and texts by
 // "NAME=VALUE", list members by appending each "NAME+=ENTRY". Only the
-// members that discovery, availability, their alerts and the address-scan
-// requests read are known.
+// members that discovery, availability, their alerts, the address-scan
+// requests and the trap, syslog and command channels read are known.
 // Exit status: 0 written, 2 usage or an unknown name.
 #include <charconv>
 #include <cstdio>
@@ -42,6 +42,10 @@ struct Members {
         {"m_bAlertDeviceDiscover", &CZandrelDoc::m_bAlertDeviceDiscover},
         {"m_bAlertDeviceUp", &CZandrelDoc::m_bAlertDeviceUp},
         {"m_bAlertDeviceDown", &CZandrelDoc::m_bAlertDeviceDown},
+        {"m_bTrapAlerts", &CZandrelDoc::m_bTrapAlerts},
+        {"m_bSyslogAlerts", &CZandrelDoc::m_bSyslogAlerts},
+        {"m_bSyslogStandard", &CZandrelDoc::m_bSyslogStandard},
+        {"m_bRunAlerts", &CZandrelDoc::m_bRunAlerts},
     };
     std::map<std::string, std::string CZandrelDoc::*> mapTexts = {
         {"m_strSnmpV3Context", &CZandrelDoc::m_strSnmpV3Context},
@@ -60,6 +64,10 @@ struct Members {
         {"m_arrPreferredAddresses", &CZandrelDoc::m_arrPreferredAddresses},
         {"m_arrRouters", &CZandrelDoc::m_arrRouters},
         {"m_arrScanDeviceRequests", &CZandrelDoc::m_arrScanDeviceRequests},
+        {"m_arrTrapManagers", &CZandrelDoc::m_arrTrapManagers},
+        {"m_arrSyslogListeners", &CZandrelDoc::m_arrSyslogListeners},
+        {"m_arrRunCommands", &CZandrelDoc::m_arrRunCommands},
+        {"m_arrAlertDescriptions", &CZandrelDoc::m_arrAlertDescriptions},
     };
 };
 
