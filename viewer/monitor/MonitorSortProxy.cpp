@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace {
 
@@ -52,10 +53,24 @@ void CMonitorSortProxy::SortBy(int nColumn, bool bAscending)
     if (!pList)
         return;
     m_nColumn = nColumn;
+    const int nRows = pList->GetItemCount();
+    m_arrKeys.resize(size_t(nRows));
     if (nColumn == kSortByLevels || nColumn == 1) {
-        m_arrKeys.resize(size_t(pList->GetItemCount()));
-        for (int r = 0; r < pList->GetItemCount(); ++r)
+        for (int r = 0; r < nRows; ++r)
             m_arrKeys[size_t(r)] = SortKey(*pList, r, nColumn);
+    } else {
+        // Texts: each row's rank among the texts, equal texts equal ranks.
+        std::vector<int> arrOrder(static_cast<size_t>(nRows));
+        std::iota(arrOrder.begin(), arrOrder.end(), 0);
+        std::sort(arrOrder.begin(), arrOrder.end(), [&](int a, int b) {
+            return pList->ItemText(a, nColumn) < pList->ItemText(b, nColumn);
+        });
+        int64_t nRank = 0;
+        for (size_t n = 0; n < arrOrder.size(); ++n) {
+            if (n > 0 && pList->ItemText(arrOrder[n - 1], nColumn) != pList->ItemText(arrOrder[n], nColumn))
+                nRank = int64_t(n);
+            m_arrKeys[size_t(arrOrder[n])] = nRank;
+        }
     }
     // The proxy sorts by its column 0 and asks lessThan, which compares by
     // m_nColumn; a sort by the same column and order must still run. The

@@ -35,7 +35,7 @@ private:
     const CListModel* List() const;
 
     int m_nColumn = 0;
-    // While a sort by address or by levels runs: the keys of every row, read
-    // once instead of at every comparison.
+    // While a sort runs: the key of every row (address, levels or the rank
+    // of its text), read once instead of at every comparison.
     std::vector<int64_t> m_arrKeys;
 };

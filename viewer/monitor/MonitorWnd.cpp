@@ -51,6 +51,13 @@ CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
     , m_wndDevicesSearch(m_wndDevicesList, this)
     , m_hub(hub)
 {
+    for (QTextCharFormat* pFormat : {&m_cfBold, &m_cfNormal}) {
+        pFormat->setFontFamilies({"Tahoma"});
+        pFormat->setFontPointSize(8);
+    }
+    m_cfBold.setFontWeight(QFont::Bold);
+    m_cfNormal.setFontWeight(QFont::Normal);
+
     m_ilDevicesState = m_ilNodesState = PaintStateImages();
     m_ilLevels = PaintLevelImages(false);
     m_ilLevelsSelected = PaintLevelImages(true);

@@ -11,6 +11,7 @@
 #include "viewer/monitor/MonitorToolbarPanel.h"
 
 #include <QPixmap>
+#include <QTextCharFormat>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,11 @@ public:
     std::vector<QPixmap> m_ilNodesState, m_ilDevicesState; // 16 x 16 state icons
     std::vector<QPixmap> m_ilLevels, m_ilLevelsSelected;   // 69 x 13 level bars
     std::vector<QPixmap> m_ilNodesMore, m_ilDevicesMore;   // 29 x 14 "more" tag
+
+    // The character formats of the information boxes: Tahoma 8 points,
+    // bold for titles and labels, regular for values.
+    QTextCharFormat m_cfBold;
+    QTextCharFormat m_cfNormal;
 
     bool m_bFillingNodes = false;
     bool m_bFillingDevices = false;

@@ -71,9 +71,11 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
     std::unordered_map<std::string_view, SwitchPart> switches;
     std::string strPortKey;
 
+    // The location is built in one buffer; only a row kept takes a copy.
+    std::string strLocation;
     for (const auto& [strKey, pNode] : nodes) {
         const CDbItem& node = *pNode;
-        std::string strLocation;
+        strLocation.clear();
         int nState = STATE_UNKNOWN;
         if (!node.m_strNodeDevice.empty() && !node.m_strNodeIfIndex.empty()) {
             auto [it, bAdded] = switches.try_emplace(node.m_strNodeDevice.View());
@@ -92,7 +94,7 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
             strPortKey.assign(node.m_strNodeDevice.View()).append("/").append(node.m_strNodeIfIndex.View());
             const CDbItem* pPort = part.pDevice ? ports.Lookup(strPortKey) : nullptr;
             if (pPort) {
-                strLocation = part.strText + " - " + pPort->m_strPortDescr.str();
+                strLocation.append(part.strText).append(" - ").append(pPort->m_strPortDescr.View());
                 if (!pPort->m_strPortAlias.empty())
                     strLocation.append(" (").append(pPort->m_strPortAlias.View()).append(")");
                 const bool bPortManaged = !unmanagedPorts.contains(strPortKey);
@@ -103,7 +105,7 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
         if (!Keeps(filter, strUpperValue, nState, node, strLocation))
             continue;
         rows.arrTexts.push_back({node.m_strNodeMac.str(), node.m_strNodeIp.str(), node.m_strNodeName.str(),
-                                 std::move(strLocation)});
+                                 strLocation});
         rows.arrImages.push_back({nState});
     }
     return rows;

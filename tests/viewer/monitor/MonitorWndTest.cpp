@@ -322,7 +322,21 @@ TEST_F(MonitorWnd, SelectTextSelectsItsRowOnce)
     EXPECT_TRUE(m_wnd.m_strSelectText.empty());
     EXPECT_TRUE(m_wnd.m_wndDevicesSearch.IsActionsVisible());
 
+    // Down shows the next row, Up the one before; nothing past either end.
+    devices.setFocus();
+    QTest::keyClick(&devices, Qt::Key_Down);
+    EXPECT_EQ(m_wnd.m_nDeviceClicks, 2);
+    EXPECT_EQ(m_wnd.m_nLastDeviceRow, nShown + 1);
+    devices.selectRow(devices.model()->rowCount() - 1);
+    QTest::keyClick(&devices, Qt::Key_Down);
+    devices.selectRow(0);
+    QTest::keyClick(&devices, Qt::Key_Up);
+    EXPECT_EQ(m_wnd.m_nDeviceClicks, 2);
+    QTest::keyClick(&devices, Qt::Key_Down);
+    EXPECT_EQ(m_wnd.m_nLastDeviceRow, 1);
+
     // Not found: nothing selected, no notification, emptied all the same.
+    m_wnd.m_nDeviceClicks = 1;
     m_wnd.m_strSelectText = "00AA0000FFFF";
     m_wnd.FillDevicesList();
     EXPECT_FALSE(devices.selectionModel()->hasSelection());

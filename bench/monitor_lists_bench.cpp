@@ -1,0 +1,82 @@
+// The nodes list of the monitor page over a large network: 5,000 devices,
+// 100,000 ports, 100,000 nodes and 1,000 unmanaged ports, in the data hub.
+// Times the nodes fill, the sorts by address and by port location, and a
+// fill under a location filter, each with the view laid out and painted
+// after it; then the peak memory of the process.
+// Target: each well under a second.
+#include "tests/common/GeneratedDatabase.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/monitor/MonitorWnd.h"
+#include "viewer/resources/CommandIds.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void Report(const char* pszWhat, QElapsedTimer& timer, CMonitorWnd& wnd)
+{
+    QApplication::processEvents();
+    wnd.m_wndNodesList.grab();
+    std::printf("%-40s %6lld ms  (%d rows, count %s)\n", pszWhat, static_cast<long long>(timer.restart()),
+                wnd.m_wndNodesList.List().GetItemCount(),
+                wnd.m_wndNodesHeader.CountText().toStdString().c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr unsigned kDevices = 5000;
+    constexpr unsigned kPortsPerDevice = 20;
+    constexpr unsigned kNodes = 100000;
+
+    CDatabaseFile db;
+    FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
+    auto pSettings = std::make_shared<CZandrelDoc>();
+    pSettings->SetFirstRunValues();
+    unsigned n = 0;
+    for (const auto& [strKey, pPort] : db.m_mapPorts) {
+        if (n++ % 100 == 0)
+            pSettings->m_arrUnmanagedPorts.push_back(strKey);
+    }
+    std::printf("%zu devices, %zu ports, %zu nodes, %zu unmanaged ports\n", db.m_mapDevices.GetCount(),
+                db.m_mapPorts.GetCount(), db.m_mapNodes.GetCount(), pSettings->m_arrUnmanagedPorts.size());
+    CDataHub hub;
+    hub.SetSettings(pSettings);
+    hub.AdoptDatabase(MakeHubDevices(std::move(db.m_mapDevices), *pSettings), MakeHubPorts(std::move(db.m_mapPorts)),
+                      MakeHubNodes(std::move(db.m_mapNodes)));
+
+    CMonitorWnd wnd(hub);
+    wnd.resize(1280, 800);
+    wnd.m_nPageMode = ID_NODES_MONITOR;
+    wnd.show();
+    QApplication::processEvents(); // the show's own fill
+
+    QElapsedTimer timer;
+    timer.start();
+    wnd.FillNodesList();
+    Report("nodes fill (sorted by MAC)", timer, wnd);
+    wnd.OnHeaderClick(wnd.m_wndNodesList, 1);
+    Report("sort by address", timer, wnd);
+    wnd.OnHeaderClick(wnd.m_wndNodesList, 3);
+    Report("sort by port location", timer, wnd);
+    wnd.m_wndNodesHeader.SetFilter(ID_FILTER_USER_NODES, 3, "switch-12");
+    wnd.FillNodesList();
+    Report("fill under a location filter", timer, wnd);
+    wnd.m_wndNodesHeader.SetFilter(ID_FILTER_ALL_NODES, -1, "");
+    wnd.FillNodesList();
+    Report("nodes fill again (sorted by location)", timer, wnd);
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    return 0;
+}
