@@ -16,7 +16,12 @@ struct StringEntry {
 // Sorted by id.
 constexpr StringEntry kStrings[] = {
     {IDS_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
+    {IDS_STATE_RUNNING_NORMALLY, "Running Normally"},
+    {IDS_STATE_RUNNING_PARTIALLY, "Running Partially"},
+    {IDS_STATE_STOPPED, "Stopped"},
     {IDS_NOT_CONNECTED, "Not Connected"},
+    {IDS_NETWORK_AVAILABILITY, "Network Availability"},
+    {IDS_NETWORK_USAGE, "Network Usage"},
     {IDS_DEVICES_COLUMN_MAC, "MAC Address"},
     {IDS_DEVICES_COLUMN_IP, "IP Address"},
     {IDS_DEVICES_COLUMN_NAME, "Name"},
@@ -67,6 +72,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
+    {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
+                         "or told to scan from this one."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
 };

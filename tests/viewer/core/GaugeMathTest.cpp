@@ -1,0 +1,99 @@
+// The summary page's arithmetic: the gauge's value text, needle and sector
+// for a table of values, and the server state line over the title, the
+// service's state and the scanner switches.
+#include "viewer/core/DataHub.h"
+#include "viewer/core/GaugeMath.h"
+#include "viewer/core/ServerStateText.h"
+#include "viewer/resources/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+TEST(GaugeMath, MeanTextNeedleAndSector)
+{
+    // Two devices at 100 and 99.5 % read 99.750 %, in any locale.
+    auto pDevices = std::make_shared<HubDevices>();
+    for (const char* pszAvailability : {"100", "99.5"}) {
+        auto pDevice = std::make_unique<CDbItem>();
+        pDevice->m_strAvailability = pszAvailability;
+        pDevice->m_bActive = 1;
+        pDevices->m_map.SetAt(pszAvailability, std::move(pDevice));
+    }
+    CZandrelDoc doc;
+    CObMap<CDbItem> map;
+    for (const auto& [strKey, pItem] : pDevices->m_map)
+        map.SetAt(strKey, CloneDbItem(*pItem));
+    const double dMean = MakeHubDevices(std::move(map), doc)->MeanAvailability();
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(GaugeText(dMean), "99.750 %");
+    EXPECT_EQ(GaugeText(0), "0.000 %");
+    std::setlocale(LC_NUMERIC, "C");
+
+    // The availability gauge of a 1024-pixel page: box (774, 20)-(1004, 193).
+    const GaugeRect dial = GaugeDial({774, 20, 1004, 193});
+    EXPECT_EQ(dial, (GaugeRect {840, 84, 940, 186}));
+    const int nCx = dial.CentreX(), nCy = dial.CentreY();
+    const struct {
+        double dPercent;
+        GaugePoint tip;
+        double dSpan; // degrees of the sector
+    } kCases[] = {
+        {0, {nCx - 40, nCy + 29}, 0},        // lower left, no sector
+        {50, {nCx, nCy - 51}, 126},          // top
+        {99.75, {nCx + 40, nCy + 30}, 252},  // slightly short of the lower right
+        {100, {nCx + 40, nCy + 30}, 252},    // lower right
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dPercent);
+        const GaugePoint tip = GaugeValuePoint(dial, c.dPercent);
+        EXPECT_NEAR(tip.nX, c.tip.nX, 1);
+        EXPECT_NEAR(tip.nY, c.tip.nY, 1);
+        double dStart = 0, dSpan = 0;
+        GaugeSector(dial, c.dPercent, dStart, dSpan);
+        EXPECT_NEAR(dSpan, c.dSpan, 1.5);
+        // The needle's base lies across it, 4 pixels each side of the centre.
+        GaugePoint a, b;
+        GaugeNeedleBase(dial, c.dPercent, a, b);
+        EXPECT_NEAR(a.nX + b.nX, 2 * nCx, 1);
+        EXPECT_NEAR(a.nY + b.nY, 2 * nCy, 1);
+        const int nDot = (a.nX - b.nX) * (tip.nX - nCx) + (a.nY - b.nY) * (tip.nY - nCy);
+        EXPECT_LE(std::abs(nDot), 8 * 60 / 4); // roughly at right angles
+    }
+    // 50 % splits the dial: as far left of the top as 100 % is right of it.
+    EXPECT_LT(GaugeValuePoint(dial, 49).nX, nCx);
+    EXPECT_GT(GaugeValuePoint(dial, 51).nX, nCx);
+}
+
+TEST(ServerStateText, TitleStateAndScanners)
+{
+    const std::string strNotConnected = LoadString(IDS_NOT_CONNECTED);
+    CZandrelDoc all;
+    all.m_bScanPorts = all.m_bScanMac = all.m_bScanIp = all.m_bScanNames = 1; // VLAN, type, users off
+    CZandrelDoc noNames = all;
+    noNames.m_bScanNames = 0;
+    CZandrelDoc noPorts = all;
+    noPorts.m_bScanPorts = 0;
+    const struct {
+        const std::string strTitle;
+        int nState;
+        const CZandrelDoc* pDoc;
+        unsigned nText;
+    } kCases[] = {
+        {strNotConnected, 1, &all, IDS_NOT_CONNECTED},
+        {"Local", 1, &all, IDS_STATE_RUNNING_NORMALLY},
+        {"Local", 1, &noNames, IDS_STATE_RUNNING_PARTIALLY},
+        {"Local", 1, &noPorts, IDS_STATE_RUNNING_PARTIALLY},
+        {"Local", 0, &all, IDS_STATE_STOPPED},
+        {"Local", -1, &all, IDS_NOT_CONNECTED}, // a service that cannot be asked is not running
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(LoadString(ServerStateText(c.strTitle, c.nState, *c.pDoc)), LoadString(c.nText))
+            << c.strTitle << " " << c.nState;
+    EXPECT_FALSE(ServerStateNeedsService(strNotConnected));
+    EXPECT_TRUE(ServerStateNeedsService("Local"));
+}
+
+} // namespace
