@@ -1,5 +1,9 @@
 #include "viewer/LookKit.h"
 
+#include <QBitmap>
+#include <QFont>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,6 +19,74 @@ void PaintGradient(QPainter& painter, const QRect& rect)
                               Channel(kGradientTop.blue(), kGradientBottom.blue())));
         painter.drawLine(rect.left(), rect.top() + y, rect.right(), rect.top() + y);
     }
+}
+
+void PaintGradientAcross(QPainter& painter, const QRect& rect)
+{
+    const int nWidth = std::max(rect.width(), 1);
+    for (int x = 0; x < rect.width(); ++x) {
+        auto Channel = [&](int nStart, int nEnd) { return nStart + (nEnd - nStart) * x / nWidth; };
+        painter.setPen(QColor(Channel(kGradientTop.red(), kGradientBottom.red()),
+                              Channel(kGradientTop.green(), kGradientBottom.green()),
+                              Channel(kGradientTop.blue(), kGradientBottom.blue())));
+        painter.drawLine(rect.left() + x, rect.top(), rect.left() + x, rect.bottom());
+    }
+}
+
+const BeadColours kGreenBead = {
+    {qRgb(189, 227, 207), qRgb(161, 229, 186), qRgb(170, 231, 191), qRgb(198, 239, 216)},
+    {qRgb(152, 226, 179), qRgb(181, 235, 200), qRgb(196, 239, 214), qRgb(184, 235, 203)},
+    {qRgb(162, 229, 187), qRgb(196, 239, 214), qRgb(177, 247, 236), qRgb(198, 239, 216)},
+    {qRgb(196, 238, 214), qRgb(184, 235, 203), qRgb(198, 239, 216), qRgb(206, 241, 220)},
+};
+
+const BeadColours kGreyBead = {
+    {qRgb(235, 235, 235), qRgb(225, 225, 225), qRgb(229, 229, 229), qRgb(245, 245, 245)},
+    {qRgb(220, 220, 220), qRgb(233, 233, 233), qRgb(240, 240, 240), qRgb(235, 235, 235)},
+    {qRgb(225, 225, 225), qRgb(240, 240, 240), qRgb(252, 252, 252), qRgb(241, 241, 241)},
+    {qRgb(244, 244, 244), qRgb(235, 235, 235), qRgb(241, 241, 241), qRgb(249, 249, 249)},
+};
+
+void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const BeadColours& colours)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int b = nFirst; b - 2 < nLimit; b += 7) {
+        for (int nRow = 0; nRow < 4; ++nRow) {
+            for (int nColumn = 0; nColumn < 4; ++nColumn) {
+                painter.setPen(QColor(colours[nRow][nColumn]));
+                painter.drawPoint(nX + nColumn, b - 2 + nRow);
+            }
+        }
+    }
+    painter.restore();
+}
+
+QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold, bool bUnderline, bool bItalic)
+{
+    QFont font(strFamily);
+    font.setPixelSize(std::max(nPixelHeight, 1));
+    font.setBold(bBold);
+    font.setUnderline(bUnderline);
+    font.setItalic(bItalic);
+    return font;
+}
+
+int SmallFontHeight(const QPaintDevice& device)
+{
+    return device.logicalDpiX() / 7;
+}
+
+QList<QPixmap> LoadImageList(const QString& strPath, int nWidth)
+{
+    QList<QPixmap> images;
+    const QImage strip(strPath);
+    for (int x = 0; nWidth > 0 && x + nWidth <= strip.width(); x += nWidth) {
+        QPixmap image = QPixmap::fromImage(strip.copy(x, 0, nWidth, strip.height()));
+        image.setMask(image.createMaskFromColor(QColor(255, 0, 255)));
+        images.append(image);
+    }
+    return images;
 }
 
 void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight)

@@ -2,9 +2,14 @@
 // What many windows of the viewer paint alike: the light gradient
 // background, the green caption band and the white rounded panel.
 #include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
 #include <QRect>
+#include <QString>
 
 class QPainter;
+class QPaintDevice;
 
 namespace look {
 
@@ -16,8 +21,35 @@ inline const QColor kText {83, 83, 83};
 inline const QColor kLink {0, 66, 26};
 inline const QColor kSelectedBox {178, 234, 204};
 
+inline const QColor kHotText {0, 66, 26};
+inline const QColor kSummaryTitle {20, 145, 60};
+
 // Each pixel row of rect from the top colour to the bottom one.
 void PaintGradient(QPainter& painter, const QRect& rect);
+// Each pixel column of rect from the left colour (the gradient's top) to the
+// right one, every channel start + (end - start) * x / width.
+void PaintGradientAcross(QPainter& painter, const QRect& rect);
+
+// A bead: 4 by 4 pixels, rows from its top.
+using BeadColours = QRgb[4][4];
+// The green beads of the flat toolbars' spacers and the grey ones of the
+// summary panel.
+extern const BeadColours kGreenBead;
+extern const BeadColours kGreyBead;
+// A column of beads 7 pixels apart at x (its left column): one at each
+// b = nFirst, nFirst + 7, ... while b - 2 < nLimit, covering b - 2 to b + 1.
+void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const BeadColours& colours);
+
+// The font a look names, its height in pixels.
+QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold = false, bool bUnderline = false,
+               bool bItalic = false);
+// The font height of the toolbars and labels: the painter's horizontal
+// pixels per inch divided by 7.
+int SmallFontHeight(const QPaintDevice& device);
+
+// The images of a strip bitmap nWidth pixels wide each, magenta
+// (255, 0, 255) transparent.
+QList<QPixmap> LoadImageList(const QString& strPath, int nWidth);
 // The caption band across the top: (0, 0) to (width, nHeight).
 void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight = 22);
 // A white panel with 6-pixel rounded corners and a one-pixel outline.

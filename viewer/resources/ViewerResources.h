@@ -7,3 +7,12 @@ void InitViewerResources();
 
 // Resource path of the program's icon.
 inline constexpr const char* kAppIconPath = ":/icons/zandrel.xpm";
+
+// Strip bitmaps, magenta transparent (drawn by scripts/make-viewer-bitmaps.py).
+inline constexpr const char* kMainBarBitmap = ":/bitmaps/134.png";    // page buttons, 40x40 each
+inline constexpr const char* kMainBarHotBitmap = ":/bitmaps/135.png"; // the same, hot
+inline constexpr const char* kGaugeBitmap = ":/bitmaps/137.png";      // the dial face, 154x124
+inline constexpr const char* kSummaryBitmap = ":/bitmaps/142.png";    // the summary picture, 48x48
+inline constexpr const char* kFavouriteBitmap = ":/bitmaps/144.png";  // favourites bullet, 24x24
+inline constexpr const char* kServiceBitmap = ":/bitmaps/290.png";    // 0 stopped, 1 running; 51x20
+inline constexpr const char* kDevicesBitmap = ":/bitmaps/291.png";    // 0 inactive, 1 ignored, 2 active
