@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSpacerWidth = 8;
+constexpr int kSpacerWidth = 7;
 constexpr int kPadding = 6;
 constexpr int kDropArrowWidth = 12;
 
