@@ -72,10 +72,10 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
-    {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
-                         "or told to scan from this one."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
+    {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
+                         "or told to scan from this one."},
 };
 
 constexpr MenuItem kMainFrameMenu[] = {

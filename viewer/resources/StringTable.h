@@ -60,9 +60,9 @@ enum StringId : unsigned {
     IDS_STOP_FAILED = 20002,
     IDS_STOP_CONFIRM = 20003,
     IDS_SCAN_NOW_FAILED = 20010,
-    IDS_REMOTE_SERVICE = 20100, // the service of a server on another computer
     IDS_NO_MORE_DEVICES_FOUND = 20012,
     IDS_NO_MORE_NODES_FOUND = 20015,
+    IDS_REMOTE_SERVICE = 20100, // the service of a server on another computer
 };
 
 // The text of a string id; empty for an id the table does not hold.
