@@ -9,26 +9,32 @@
 
 namespace look {
 
+namespace {
+
+// The gradient's colour at step n of nSteps: every channel
+// start + (end - start) * n / nSteps, truncated.
+QColor GradientAt(int n, int nSteps)
+{
+    auto Channel = [&](int nStart, int nEnd) { return nStart + (nEnd - nStart) * n / std::max(nSteps, 1); };
+    return QColor(Channel(kGradientTop.red(), kGradientBottom.red()),
+                  Channel(kGradientTop.green(), kGradientBottom.green()),
+                  Channel(kGradientTop.blue(), kGradientBottom.blue()));
+}
+
+} // namespace
+
 void PaintGradient(QPainter& painter, const QRect& rect)
 {
-    const int nHeight = std::max(rect.height(), 1);
     for (int y = 0; y < rect.height(); ++y) {
-        auto Channel = [&](int nStart, int nEnd) { return nStart + (nEnd - nStart) * y / nHeight; };
-        painter.setPen(QColor(Channel(kGradientTop.red(), kGradientBottom.red()),
-                              Channel(kGradientTop.green(), kGradientBottom.green()),
-                              Channel(kGradientTop.blue(), kGradientBottom.blue())));
+        painter.setPen(GradientAt(y, rect.height()));
         painter.drawLine(rect.left(), rect.top() + y, rect.right(), rect.top() + y);
     }
 }
 
 void PaintGradientAcross(QPainter& painter, const QRect& rect)
 {
-    const int nWidth = std::max(rect.width(), 1);
     for (int x = 0; x < rect.width(); ++x) {
-        auto Channel = [&](int nStart, int nEnd) { return nStart + (nEnd - nStart) * x / nWidth; };
-        painter.setPen(QColor(Channel(kGradientTop.red(), kGradientBottom.red()),
-                              Channel(kGradientTop.green(), kGradientBottom.green()),
-                              Channel(kGradientTop.blue(), kGradientBottom.blue())));
+        painter.setPen(GradientAt(x, rect.width()));
         painter.drawLine(rect.left() + x, rect.top(), rect.left() + x, rect.bottom());
     }
 }
