@@ -47,6 +47,15 @@ std::string FormatDecimal(int64_t n)
     return std::string(buf, ptr);
 }
 
+std::string FormatGeneral(double d)
+{
+    char buf[32];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 6);
+    if (ec != std::errc())
+        return {};
+    return std::string(buf, ptr);
+}
+
 std::string FormatFixed(double d, int nDecimals)
 {
     char buf[400];

@@ -20,5 +20,8 @@ double ReadNumber(std::string_view str);
 // "%ld" of n.
 std::string FormatDecimal(int64_t n);
 
+// "%g" of d, as the C locale writes it.
+std::string FormatGeneral(double d);
+
 // "%.Nf" of d with N = nDecimals.
 std::string FormatFixed(double d, int nDecimals);

@@ -27,3 +27,27 @@ std::string HtmlEscape(std::string_view str)
     AppendHtmlEscaped(strOut, str);
     return strOut;
 }
+
+void AppendScriptString(std::string& strOut, std::string_view str)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    strOut += '\'';
+    for (size_t i = 0; i < str.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(str[i]);
+        // U+2028 and U+2029 end a line in older script engines.
+        const bool bLineSeparator = ch == 0xE2 && i + 2 < str.size() && str[i + 1] == '\x80' &&
+                                    (str[i + 2] == '\xA8' || str[i + 2] == '\xA9');
+        if (bLineSeparator) {
+            strOut += str[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else if (ch == '\\' || ch == '\'' || ch == '"' || ch == '<' || ch == '>' || ch == '&' || ch < 0x20 ||
+                   ch == 0x7F) {
+            strOut += "\\u00";
+            strOut += kHex[ch >> 4];
+            strOut += kHex[ch & 0xF];
+        } else {
+            strOut += static_cast<char>(ch);
+        }
+    }
+    strOut += '\'';
+}

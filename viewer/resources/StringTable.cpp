@@ -13,6 +13,13 @@ struct StringEntry {
     const char* pszText;
 };
 
+// The help page of an alert kind: its title, kind word ("State" or
+// "Threshold") and the answers to its two questions.
+#define HELP_PAGE(title, kind, what, is)                                                                        \
+    "<style type='text/css'>body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}</style>" \
+    "\r\n<body><h1>" title "</h1>\r\n<p><b>What does this " kind " Alert do?</b><br>\r\n" what                  \
+    "\r\n<p><b>What is a " title " Alert?</b><br>" is "</p>\r\n</body>\n"
+
 // Sorted by id.
 constexpr StringEntry kStrings[] = {
     {IDS_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
@@ -39,6 +46,46 @@ constexpr StringEntry kStrings[] = {
     {IDS_NODES_MONITOR_HELP, "The Nodes Monitor screen contains the nodes that were discovered by Zandrel scan. At "
                              "any time you can select a node in order to check its details or perform your preferred "
                              "task over it."},
+    {IDS_HELP_DEVICE_DISCOVER,
+     HELP_PAGE("Device Discover", "State",
+               "The Device Discover Alert notifies about a new device that was discovered by the system.",
+               "The Device Discover Alert is a notification about a device that is discovered for the first time. This alert is sent when the new device is discovered on the network.")},
+    {IDS_HELP_DEVICE_STATE,
+     HELP_PAGE("Device State", "State",
+               "The Device State Alert notifies about specific device that changed its activity state and it is currently up or down.",
+               "The Device State Alert is a notification about device activity status. This alert is sent when the device changes its state from active to inactive or vice versa.")},
+    {IDS_HELP_PORT_STATE,
+     HELP_PAGE("Port State", "State",
+               "The Port State Alert notifies about specific port that changed its activity state and it is currently up or down.",
+               "The Port State Alert is a notification about port activity status. This alert is sent when the port changes its state from active to inactive or vice versa.")},
+    {IDS_HELP_NODE_DISCOVER,
+     HELP_PAGE("Node Discover", "State",
+               "The Node Discover Alert notifies about a new node that was discovered by the system.",
+               "The Node Discover Alert is a notification about a node that is discovered for the first time. This alert is sent when the mac address of the node is discovered on specific device or when the ip address of the node is discovered on the local network or specific router.")},
+    {IDS_HELP_NODE_CHANGED,
+     HELP_PAGE("Node Changed", "State",
+               "The Node Changed Alert notifies about specific node that changed one of its operation properties.",
+               "The Node Changed Alert is a notification about a node that the system discovered that one of its properties was changed. This alert is sent when the node property is changed from one value to another value.")},
+    {IDS_HELP_RECEIVE_THRESHOLD,
+     HELP_PAGE("Receive Threshold", "Threshold",
+               "The Receive Threshold Alert notifies about a network entity that exceeded its minimum receive rate threshold.",
+               "The Receive Threshold Alert is a notification about specific port that was receiving high rate of data. This alert is sent when the receive rate of the port exceeded from the minimum receive threshold.")},
+    {IDS_HELP_TRANSMIT_THRESHOLD,
+     HELP_PAGE("Transmit Threshold", "Threshold",
+               "The Transmit Threshold Alert notifies about a network entity that exceeded its minimum transmit rate threshold.",
+               "The Transmit Threshold Alert is a notification about specific port that was transmitting high rate of data. This alert is sent when the transmit rate of the port exceeded from the minimum transmit threshold.")},
+    {IDS_HELP_ERRORS_THRESHOLD,
+     HELP_PAGE("Errors Threshold", "Threshold",
+               "The Errors Threshold Alert notifies about a network entity that exceeded its minimum errors rate threshold.",
+               "The Errors Threshold Alert is a notification about specific port that was receiving high rate of errors. This alert is sent when the errors rate of the port exceeded from the minimum errors threshold.")},
+    {IDS_HELP_BROADCASTS_THRESHOLD,
+     HELP_PAGE("Broadcasts Threshold", "Threshold",
+               "The Broadcasts Threshold Alert notifies about a network entity that exceeded its minimum broadcasts rate threshold.",
+               "The Broadcasts Threshold Alert is a notification about specific port that was transmitting high rate of broadcasts. This alert is sent when the broadcasts rate of the port exceeded from the minimum broadcasts threshold.")},
+    {IDS_HELP_NORMAL_THRESHOLD,
+     HELP_PAGE("Normal Threshold", "Threshold",
+               "The Normal Threshold Alert notifies about a network entity that its minimum threshold rate is back to normal.",
+               "The Normal Threshold Alert is a notification about specific port that was exceeded specific threshold and it is currently below its minimum threshold rate. This alert is sent after the threshold rate of the port back to its normal threshold.")},
     {IDS_GUEST_ACCOUNT, "Guest/Built-in account for guest access to the selected Zandrel server"},
     {IDS_EVERYONE, "Everyone"},
     {PERM_GROUP_SERVICE, "Service Permissions"},
@@ -77,6 +124,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
                          "or told to scan from this one."},
 };
+#undef HELP_PAGE
 
 constexpr MenuItem kMainFrameMenu[] = {
     {0, "File", 0},
