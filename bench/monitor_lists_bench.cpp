@@ -1,11 +1,13 @@
 // The nodes list of the monitor page over a large network: 5,000 devices,
 // 100,000 ports, 100,000 nodes and 1,000 unmanaged ports, in the data hub.
-// Times the nodes fill, the sorts by address and by port location, and a
-// fill under a location filter, each with the view laid out and painted
-// after it; then the peak memory of the process.
+// Times the node rows alone, then on the page the nodes fill, the sorts by
+// address and by port location, and a fill under a location filter, each
+// with the view laid out and painted after it; then the peak memory of the
+// process.
 // Target: each well under a second.
 #include "tests/common/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/monitor/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 
@@ -53,6 +55,16 @@ int main(int argc, char** argv)
     hub.SetSettings(pSettings);
     hub.AdoptDatabase(MakeHubDevices(std::move(db.m_mapDevices), *pSettings), MakeHubPorts(std::move(db.m_mapPorts)),
                       MakeHubNodes(std::move(db.m_mapNodes)));
+
+    {
+        // The rows alone, without the list (dropped before the page is made).
+        QElapsedTimer rowsTimer;
+        rowsTimer.start();
+        const MonitorRows rows = BuildNodeRows(hub.CopyNodes()->m_map, hub.CopyDevices()->m_map,
+                                               hub.CopyPorts()->m_map, *hub.CopySettings(), {ID_FILTER_ALL_NODES, -1, ""});
+        std::printf("%-40s %6lld ms  (%zu rows)\n", "node rows alone", static_cast<long long>(rowsTimer.elapsed()),
+                    rows.arrTexts.size());
+    }
 
     CMonitorWnd wnd(hub);
     wnd.resize(1280, 800);

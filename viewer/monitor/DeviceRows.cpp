@@ -89,8 +89,13 @@ MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem
         if (!Keeps(filter, strUpperValue, nState, bManaged, device, strName))
             continue;
         const bool bMore = device.m_strIpList.find(';') != std::string_view::npos;
-        rows.arrTexts.push_back({device.m_strMac.str(), GetPreferredAddress(device, settings), std::string(strName),
-                                 std::to_string(nUsageLevel), std::to_string(nErrorsLevel)});
+        std::vector<std::string>& row = rows.arrTexts.emplace_back();
+        row.reserve(5);
+        row.emplace_back(device.m_strMac.View());
+        row.emplace_back(GetPreferredAddress(device, settings));
+        row.emplace_back(strName);
+        row.emplace_back(std::to_string(nUsageLevel));
+        row.emplace_back(std::to_string(nErrorsLevel));
         rows.arrImages.push_back({nState, bMore ? kMoreAddressesImage : -1});
     }
     return rows;

@@ -146,12 +146,12 @@ void CMonitorWnd::showEvent(QShowEvent* pEvent)
         const auto pSettings = m_hub.CopySettings();
         if (pSettings->m_bAlertBars) {
             s_nSortColumn = kSortByLevels;
-            m_wndDevicesList.setColumnWidth(2, nWidth - ScrollBarWidth() - 692);
+            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - 692, 0));
             m_wndDevicesList.setColumnWidth(3, 75);
             m_wndDevicesList.setColumnWidth(4, 75);
         } else {
             s_nSortColumn = 0;
-            m_wndDevicesList.setColumnWidth(2, nWidth - ScrollBarWidth() - 542);
+            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - 542, 0));
             m_wndDevicesList.setColumnWidth(3, 0);
             m_wndDevicesList.setColumnWidth(4, 0);
         }
@@ -204,10 +204,11 @@ void CMonitorWnd::resizeEvent(QResizeEvent* pEvent)
         pList->setGeometry(30, 61, std::max(cx - 302, 0), std::max(cy - 122, 0));
     if (isVisible()) {
         const auto pSettings = m_hub.CopySettings();
-        m_wndDevicesList.setColumnWidth(2, cx - sb - (pSettings->m_bAlertBars ? 692 : 542));
+        m_wndDevicesList.setColumnWidth(2, std::max(cx - sb - (pSettings->m_bAlertBars ? 692 : 542), 0));
     }
-    m_wndNodesList.setColumnWidth(2, (cx - sb - 542) / 2);
-    m_wndNodesList.setColumnWidth(3, (cx - sb - 542) / 2);
+    // A page not laid out yet (narrower than its fixed columns) gets 0.
+    m_wndNodesList.setColumnWidth(2, std::max((cx - sb - 542) / 2, 0));
+    m_wndNodesList.setColumnWidth(3, std::max((cx - sb - 542) / 2, 0));
 }
 
 void CMonitorWnd::paintEvent(QPaintEvent*)

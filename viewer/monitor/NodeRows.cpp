@@ -104,8 +104,12 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
         }
         if (!Keeps(filter, strUpperValue, nState, node, strLocation))
             continue;
-        rows.arrTexts.push_back({node.m_strNodeMac.str(), node.m_strNodeIp.str(), node.m_strNodeName.str(),
-                                 strLocation});
+        std::vector<std::string>& row = rows.arrTexts.emplace_back();
+        row.reserve(4);
+        row.emplace_back(node.m_strNodeMac.View());
+        row.emplace_back(node.m_strNodeIp.View());
+        row.emplace_back(node.m_strNodeName.View());
+        row.emplace_back(strLocation);
         rows.arrImages.push_back({nState});
     }
     return rows;
