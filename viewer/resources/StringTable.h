@@ -12,6 +12,26 @@ enum StringId : unsigned {
     IDS_NOT_CONNECTED = 10003,
     IDS_NETWORK_AVAILABILITY = 10004,
     IDS_NETWORK_USAGE = 10005,
+    // The scan status page.
+    IDS_SCAN_STATUS_REPORT = 10019,
+    IDS_DEVICES_SCAN = 10020,
+    IDS_PORTS_SCAN = 10021,
+    IDS_MAC_SCAN = 10022,
+    IDS_IP_SCAN = 10023,
+    IDS_NAMES_SCAN = 10024,
+    IDS_TYPES_SCAN = 10025,
+    IDS_VLANS_SCAN = 10026,
+    IDS_USERS_SCAN = 10027,
+    IDS_CURRENT_STATUS = 10028,
+    IDS_LAST_START = 10029,
+    IDS_LAST_END = 10030,
+    IDS_RUNNING_FROM = 10031,
+    IDS_WAITING_FROM = 10032,
+    IDS_STOPPED_FROM = 10033,
+    IDS_NOT_AVAILABLE_YET = 10034,
+    // The scan status panel's row states.
+    IDS_SCANNER_ACTIVE = 10035,
+    IDS_SCANNER_INACTIVE = 10036,
     // The monitor page's lists.
     IDS_DEVICES_COLUMN_MAC = 10037,
     IDS_DEVICES_COLUMN_IP = 10038,
@@ -26,6 +46,14 @@ enum StringId : unsigned {
     IDS_NODES_COLUMN_LOCATION = 10053,
     IDS_NO_NODES = 10054,
     IDS_NODES_MONITOR_HELP = 10055,
+    // The node type names a settings document starts with.
+    IDS_TYPE_L3_DEVICE = 10056,
+    IDS_TYPE_L2_DEVICE = 10057,
+    IDS_TYPE_ROUTER = 10058,
+    IDS_TYPE_SERVER = 10059,
+    IDS_TYPE_WORKSTATION = 10060,
+    IDS_TYPE_PRINTER = 10061,
+    IDS_TYPE_UNKNOWN = 10062,
     // The help pages of the ten alert kinds (whole HTML pages).
     IDS_HELP_DEVICE_DISCOVER = 10193,
     IDS_HELP_DEVICE_STATE = 10194,
@@ -65,6 +93,10 @@ enum StringId : unsigned {
     PERM_DEVICES_SETTINGS = 10421,
     PERM_NODES_SETTINGS = 10422,
     PERM_ALERTS_SETTINGS = 10423,
+    // Captions of the scan options' property sheets.
+    IDS_TYPES_OPTIONS = 10440,
+    IDS_VLANS_OPTIONS = 10441,
+    IDS_USERNAMES_OPTIONS = 10442,
     // Messages.
     IDS_CONNECT_FAILED = 20000,
     IDS_START_FAILED = 20001,
@@ -73,6 +105,7 @@ enum StringId : unsigned {
     IDS_SCAN_NOW_FAILED = 20010,
     IDS_NO_MORE_DEVICES_FOUND = 20012,
     IDS_NO_MORE_NODES_FOUND = 20015,
+    IDS_SETTINGS_SAVE_FAILED = 20044,
     IDS_REMOTE_SERVICE = 20100, // the service of a server on another computer
 };
 
