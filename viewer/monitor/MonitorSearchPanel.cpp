@@ -5,6 +5,8 @@
 #include "viewer/resources/StringTable.h"
 
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,14 +29,28 @@ void CNodeActionsPanel::OnLearnMore()
 }
 
 CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions,
-                                         unsigned nHelpText, unsigned nNoMoreText, QWidget* pParent)
+                                         const Texts& texts, QWidget* pParent)
     : QWidget(pParent)
+    , m_ctlSearchLabel("Search:", this)
+    , m_edtSearch(this)
     , m_ctlHelp(this)
     , m_list(list)
     , m_pActions(pActions)
-    , m_nHelpText(nHelpText)
-    , m_nNoMoreText(nNoMoreText)
+    , m_texts(texts)
 {
+    QFont linkFont("Tahoma");
+    linkFont.setPixelSize(13);
+    linkFont.setUnderline(true);
+    m_ctlSearchLabel.setFont(linkFont);
+    m_ctlSearchLabel.setTextFormat(Qt::PlainText);
+    QPalette linkPalette = m_ctlSearchLabel.palette();
+    linkPalette.setColor(QPalette::WindowText, look::kLink);
+    m_ctlSearchLabel.setPalette(linkPalette);
+    m_ctlSearchLabel.setCursor(Qt::PointingHandCursor);
+    m_ctlSearchLabel.adjustSize();
+    m_ctlSearchLabel.installEventFilter(this);
+    connect(&m_edtSearch, &QLineEdit::returnPressed, this, [this] { OnSearch(); });
+
     // Device and node texts are shown as they are, never as markup.
     m_ctlHelp.setReadOnly(true);
     m_ctlHelp.setAcceptRichText(false);
@@ -47,14 +63,15 @@ CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActi
 }
 
 CDevicesSearchPanel::CDevicesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
-    : CMonitorSearchPanel(list, &m_wndActions, IDS_DEVICES_MONITOR_HELP, IDS_NO_MORE_DEVICES_FOUND, pParent)
+    : CMonitorSearchPanel(list, &m_wndActions, {IDS_DEVICES_MONITOR_HELP, IDS_NO_DEVICES_FOUND, IDS_NO_MORE_DEVICES_FOUND},
+                          pParent)
     , m_wndActions(this)
 {
     m_bDeviceRecords = true;
 }
 
 CNodesSearchPanel::CNodesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
-    : CMonitorSearchPanel(list, &m_wndActions, IDS_NODES_MONITOR_HELP, IDS_NO_MORE_NODES_FOUND, pParent)
+    : CMonitorSearchPanel(list, &m_wndActions, {IDS_NODES_MONITOR_HELP, IDS_NO_NODES_FOUND, IDS_NO_MORE_NODES_FOUND}, pParent)
     , m_wndActions(this)
 {
 }
@@ -78,6 +95,40 @@ bool CMonitorSearchPanel::RowMatches(int nShownRow) const
     return ContainsUpper(strRecord, m_bDeviceRecords ? m_strSearch + ";" : m_strSearch);
 }
 
+bool CMonitorSearchPanel::FindFrom(int nStart)
+{
+    for (int r = nStart; r < m_list.model()->rowCount(); ++r) {
+        if (!RowMatches(r))
+            continue;
+        m_list.setFocus();
+        const QModelIndex index = m_list.model()->index(r, 0);
+        m_list.scrollTo(index, QAbstractItemView::EnsureVisible);
+        // Added to the selection: other selected rows stay selected.
+        m_list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        m_list.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (m_onFound)
+            m_onFound(r);
+        m_list.setFocus();
+        return true;
+    }
+    return false;
+}
+
+void CMonitorSearchPanel::OnSearch()
+{
+    m_strSearch = UpperText(m_edtSearch.text().toStdString());
+    if (m_strSearch.empty()) {
+        m_list.setFocus();
+        return;
+    }
+    m_list.clearSelection();
+    if (FindFrom(0))
+        return;
+    Repaint();
+    QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(m_texts.nNotFound)));
+    m_list.setFocus();
+}
+
 void CMonitorSearchPanel::SearchNext()
 {
     if (m_strSearch.empty()) {
@@ -94,20 +145,11 @@ void CMonitorSearchPanel::SearchNext()
                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         nStart = nFirst + 1;
     }
-    for (int r = nStart; r < m_list.model()->rowCount(); ++r) {
-        if (!RowMatches(r))
-            continue;
-        m_list.setFocus();
-        m_list.scrollTo(m_list.model()->index(r, 0), QAbstractItemView::EnsureVisible);
-        m_list.selectRow(r);
-        if (m_onFound)
-            m_onFound(r);
-        m_list.setFocus();
+    if (FindFrom(nStart))
         return;
-    }
     Repaint();
     m_strSearch.clear();
-    QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(m_nNoMoreText)));
+    QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(m_texts.nNoMore)));
     m_list.setFocus();
 }
 
@@ -119,7 +161,7 @@ void CMonitorSearchPanel::Repaint()
     palette.setColor(QPalette::Text, look::kText);
     m_ctlHelp.setPalette(palette);
     if (!bSelected)
-        m_ctlHelp.setPlainText(QString::fromStdString(LoadString(m_nHelpText)));
+        m_ctlHelp.setPlainText(QString::fromStdString(LoadString(m_texts.nHelp)));
     m_pActions->setVisible(bSelected);
     repaint();
 }
@@ -127,9 +169,28 @@ void CMonitorSearchPanel::Repaint()
 void CMonitorSearchPanel::resizeEvent(QResizeEvent* pEvent)
 {
     const int nActions = m_pActions->height();
+    m_ctlSearchLabel.move(width() - 100 - m_ctlSearchLabel.width(), 10);
+    m_edtSearch.setGeometry(width() - 100, 8, 90, 20);
     m_ctlHelp.setGeometry(10, 42, width() - 20, std::max(height() - nActions - 45, 0));
     m_pActions->setGeometry(1, height() - nActions - 3, width() - 3, nActions);
     QWidget::resizeEvent(pEvent);
+}
+
+void CMonitorSearchPanel::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (!pEvent->spontaneous())
+        m_edtSearch.clear();
+}
+
+bool CMonitorSearchPanel::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pObject == &m_ctlSearchLabel && pEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        OnSearch();
+        return true;
+    }
+    return QWidget::eventFilter(pObject, pEvent);
 }
 
 void CMonitorSearchPanel::paintEvent(QPaintEvent*)

@@ -4,6 +4,8 @@
 // panel, and the search that F3 continues.
 #include "viewer/CustomDrawListCtrl.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -41,9 +43,21 @@ public:
     // Runs for the row a search selects (a row as shown), as a click would.
     using RowFound = std::function<void(int nShownRow)>;
 
-    CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions, unsigned nHelpText,
-                        unsigned nNoMoreText, QWidget* pParent);
+    // What tells the twins apart.
+    struct Texts {
+        unsigned nHelp;     // the help text while nothing is selected
+        unsigned nNotFound; // a search found nothing
+        unsigned nNoMore;   // a search next found nothing more
+    };
 
+    CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions, const Texts& texts,
+                        QWidget* pParent);
+
+    // Enter in the search box or a click on "Search:": searches the list
+    // from its first row for the box's text (upper case). Found: the row is
+    // selected and reported; not found: a message says so. An empty text
+    // only focuses the list.
+    void OnSearch();
     // Searches on from the row after the first selected one for m_strSearch
     // (upper case); the list does not wrap. Found: the row is selected and
     // reported; not found: the search is forgotten and a message says so.
@@ -53,6 +67,8 @@ public:
     void Repaint();
     bool IsActionsVisible() const;
 
+    QLabel m_ctlSearchLabel; // "Search:", a link
+    QLineEdit m_edtSearch;
     QTextEdit m_ctlHelp; // the information box; plain text unless the page formats it
     std::string m_strSearch;
     RecordText m_recordText;
@@ -62,14 +78,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     bool RowMatches(int nShownRow) const;
+    // Tests the rows from nStart on; selects and reports the first match.
+    bool FindFrom(int nStart);
 
     CCustomDrawListCtrl& m_list;
     CMonitorActionsPanel* m_pActions;
-    unsigned m_nHelpText;
-    unsigned m_nNoMoreText;
+    Texts m_texts;
 };
 
 class CDevicesSearchPanel : public CMonitorSearchPanel {

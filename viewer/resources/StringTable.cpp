@@ -147,7 +147,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
+    {IDS_NO_DEVICES_FOUND, "No devices where found for the current search."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
+    {IDS_NO_NODES_FOUND, "No nodes where found for the current search."},
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
     {IDS_SETTINGS_SAVE_FAILED, "Failed saving your settings, please check your access permissions."},
     {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
