@@ -1,6 +1,7 @@
 #include "viewer/monitor/MonitorSearchPanel.h"
 
 #include "viewer/LookKit.h"
+#include "viewer/monitor/MonitorLink.h"
 #include "viewer/monitor/UpperText.h"
 #include "viewer/resources/StringTable.h"
 
@@ -38,16 +39,7 @@ CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActi
     , m_pActions(pActions)
     , m_texts(texts)
 {
-    QFont linkFont("Tahoma");
-    linkFont.setPixelSize(13);
-    linkFont.setUnderline(true);
-    m_ctlSearchLabel.setFont(linkFont);
-    m_ctlSearchLabel.setTextFormat(Qt::PlainText);
-    QPalette linkPalette = m_ctlSearchLabel.palette();
-    linkPalette.setColor(QPalette::WindowText, look::kLink);
-    m_ctlSearchLabel.setPalette(linkPalette);
-    m_ctlSearchLabel.setCursor(Qt::PointingHandCursor);
-    m_ctlSearchLabel.adjustSize();
+    StyleMonitorLink(m_ctlSearchLabel);
     m_ctlSearchLabel.installEventFilter(this);
     connect(&m_edtSearch, &QLineEdit::returnPressed, this, [this] { OnSearch(); });
 

@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorToolbarPanel.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/monitor/MonitorLink.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -11,17 +11,8 @@ CMonitorToolbarPanel::CMonitorToolbarPanel(const QString& strRefresh, std::funct
     , m_ctlRefresh(strRefresh, this)
     , m_onRefresh(std::move(onRefresh))
 {
-    QFont font("Tahoma");
-    font.setPixelSize(13);
-    font.setUnderline(true);
-    m_ctlRefresh.setFont(font);
-    m_ctlRefresh.setTextFormat(Qt::PlainText);
-    QPalette palette = m_ctlRefresh.palette();
-    palette.setColor(QPalette::WindowText, look::kLink);
-    m_ctlRefresh.setPalette(palette);
-    m_ctlRefresh.setCursor(Qt::PointingHandCursor);
+    StyleMonitorLink(m_ctlRefresh);
     m_ctlRefresh.move(5, 7);
-    m_ctlRefresh.adjustSize();
     m_ctlRefresh.installEventFilter(this);
     resize(300, 30);
     hide();

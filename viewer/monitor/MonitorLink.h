@@ -1,0 +1,6 @@
+#pragma once
+// The links of the monitor's panels: plain-text labels in the link colour,
+// "Tahoma" 13 underlined, with the pointing-hand cursor.
+class QLabel;
+
+void StyleMonitorLink(QLabel& label);
