@@ -32,7 +32,11 @@ public:
         pPainter->setPen(bLink ? look::kLink
                                : opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
-        const QRect rect = opt.rect.adjusted(CLinkListCtrl::kTextMargin, 0, -CLinkListCtrl::kTextMargin, 0);
+        // A cell with a check box keeps its text right of the box.
+        QRect rect = opt.rect.adjusted(CLinkListCtrl::kTextMargin, 0, -CLinkListCtrl::kTextMargin, 0);
+        if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
+            rect.setLeft(opt.widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).left()
+                         + CLinkListCtrl::kTextMargin / 2);
         const QString strShown = QFontMetrics(font).elidedText(strText, Qt::ElideRight, rect.width());
         pPainter->drawText(rect, int(opt.displayAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, strShown);
         pPainter->restore();

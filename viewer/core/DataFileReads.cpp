@@ -61,3 +61,9 @@ FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& grou
                 ar.Io(str);
     });
 }
+
+FileRead ReadDeviceScansFile(const std::string& strFolder, CObMap<CScanDeviceItem>& scans)
+{
+    return ReadInto(strFolder, DEVICE_SCANS_FILE_NAME, scans,
+                    [](CArchive& ar, CObMap<CScanDeviceItem>& map) { map.Serialize(ar); });
+}

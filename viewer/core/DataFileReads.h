@@ -7,6 +7,7 @@
 #include "common/MapStringToOb.h"
 #include "common/ObList.h"
 #include "common/ObMap.h"
+#include "common/ScanDeviceItem.h"
 
 #include <array>
 #include <string>
@@ -29,3 +30,5 @@ FileRead ReadAlertsFile(const std::string& strFolder, CObMap<CAlertItem>& alerts
 FileRead ReadPortHistoryFile(const std::string& strFolder, PortHistory& history);
 // The scanner status groups of "Zandrel.stf".
 FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& groups);
+// The address-scan progress of "Zandrel.dsm", by requested address.
+FileRead ReadDeviceScansFile(const std::string& strFolder, CObMap<CScanDeviceItem>& scans);

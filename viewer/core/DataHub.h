@@ -134,6 +134,12 @@ public:
     // The one settings change: read afresh, fnChange, save; on success the
     // saved document becomes the settings snapshot and is returned.
     std::shared_ptr<const CZandrelDoc> ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange);
+    // The same when fnChange may find nothing to change: it returns false
+    // for that, and nothing is saved (NoChange). ppSaved, when given, gets
+    // the saved document.
+    enum class SettingsChange { Saved, NoChange, Failed };
+    SettingsChange ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
+                                    std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
 
     // The viewer's ignore list, for the inactive-not-ignored count.
     void SetIgnoredDevices(std::vector<std::string> arrIgnored);

@@ -44,7 +44,8 @@ auto NoChange()
 
 } // namespace
 
-std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange)
+CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
+                                                    std::shared_ptr<const CZandrelDoc>* ppSaved)
 {
     const ViewerSettingsTarget target = Server();
     // One read and one save under the file lock: two changes never
@@ -52,12 +53,27 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<
     std::lock_guard lock(m_csSettingsFile);
     auto pDoc = std::make_shared<CZandrelDoc>();
     if (!ViewerOpenSettings(*pDoc, m_csSettingsFile, target))
-        return nullptr;
-    fnChange(*pDoc);
+        return SettingsChange::Failed;
+    if (!fnChange(*pDoc))
+        return SettingsChange::NoChange;
     if (!ViewerSaveSettings(*pDoc, m_csSettingsFile, target))
-        return nullptr;
+        return SettingsChange::Failed;
     SetSettings(pDoc);
-    return pDoc;
+    if (ppSaved)
+        *ppSaved = pDoc;
+    return SettingsChange::Saved;
+}
+
+std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange)
+{
+    std::shared_ptr<const CZandrelDoc> pSaved;
+    ChangeSettingsIf(
+        [&](CZandrelDoc& doc) {
+            fnChange(doc);
+            return true;
+        },
+        &pSaved);
+    return pSaved;
 }
 
 bool CDataHub::RemoveDevice(const std::string& strKey)

@@ -71,6 +71,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_TYPE_WORKSTATION, "Workstation"},
     {IDS_TYPE_PRINTER, "Printer"},
     {IDS_TYPE_UNKNOWN, "Unknown"},
+    {IDS_INACTIVE_COLUMN_MAC, "MAC Address"},
+    {IDS_INACTIVE_COLUMN_IP, "IP Address"},
+    {IDS_INACTIVE_COLUMN_NAME, "DNS Name"},
     {IDS_HELP_DEVICE_DISCOVER,
      HELP_PAGE("Device Discover", "State",
                "The Device Discover Alert notifies about a new device that was discovered by the system.",
@@ -146,12 +149,28 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_FAILED, "Zandrel failed stopping selected server, please check your access permissions."},
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
+    {IDS_SCAN_DEVICE_FAILED, "Zandrel failed scanning selected device, please check your access permissions."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
     {IDS_NO_DEVICES_FOUND, "No devices where found for the current search."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
     {IDS_NO_NODES_FOUND, "No nodes where found for the current search."},
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
     {IDS_SETTINGS_SAVE_FAILED, "Failed saving your settings, please check your access permissions."},
+    {IDS_SCAN_NO_SNMP, "Failed receiving SNMP response from selected device, please check device configuration and "
+                       "current Zandrel settings."},
+    {IDS_SCAN_NO_BRIDGE_MIB, "Failed receiving Bridge-MIB response from selected device, please verify that the "
+                             "device module and version supporting this option."},
+    {IDS_SCAN_EXCLUDED, "The selected device is currently belongs to devices exclude list, please remove the "
+                        "appropriate entry from Zandrel settings."},
+    {IDS_SCAN_NOT_DISCOVERED, "The selected device is currently not belongs to any devices discovery option, please "
+                              "select an appropriate Zandrel discovery settings."},
+    {IDS_SCAN_NOT_IN_DATABASE, "The selected device is currently not exist in the devices database, please wait for "
+                               "next devices discovery scan or use Zandrel settings to add it manually."},
+    {IDS_SCAN_ACTIVE, "The selected device is currently active and exists in the devices database using the "
+                      "following address $MAC."},
+    {IDS_SCAN_WAIT, "Wait while scanning selected device"},
+    {IDS_SCAN_STOPPED, "Stop scanning selected device."},
+    {IDS_SCAN_BAD_ADDRESS, "Please enter the device IP address as four numbers separated by dots."},
     {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
                          "or told to scan from this one."},
 };

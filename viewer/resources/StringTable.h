@@ -54,6 +54,10 @@ enum StringId : unsigned {
     IDS_TYPE_WORKSTATION = 10060,
     IDS_TYPE_PRINTER = 10061,
     IDS_TYPE_UNKNOWN = 10062,
+    // The inactive-devices dialog's list.
+    IDS_INACTIVE_COLUMN_MAC = 10073,
+    IDS_INACTIVE_COLUMN_IP = 10074,
+    IDS_INACTIVE_COLUMN_NAME = 10075,
     // The help pages of the ten alert kinds (whole HTML pages).
     IDS_HELP_DEVICE_DISCOVER = 10193,
     IDS_HELP_DEVICE_STATE = 10194,
@@ -102,12 +106,24 @@ enum StringId : unsigned {
     IDS_START_FAILED = 20001,
     IDS_STOP_FAILED = 20002,
     IDS_STOP_CONFIRM = 20003,
+    IDS_SCAN_DEVICE_FAILED = 20008,
     IDS_SCAN_NOW_FAILED = 20010,
     IDS_NO_DEVICES_FOUND = 20011,
     IDS_NO_MORE_DEVICES_FOUND = 20012,
     IDS_NO_NODES_FOUND = 20014,
     IDS_NO_MORE_NODES_FOUND = 20015,
     IDS_SETTINGS_SAVE_FAILED = 20044,
+    // The scan-device dialog: the outcomes by the step reached (0 to 5),
+    // then its other texts.
+    IDS_SCAN_NO_SNMP = 20051,
+    IDS_SCAN_NO_BRIDGE_MIB = 20052,
+    IDS_SCAN_EXCLUDED = 20053,
+    IDS_SCAN_NOT_DISCOVERED = 20054,
+    IDS_SCAN_NOT_IN_DATABASE = 20055,
+    IDS_SCAN_ACTIVE = 20056,
+    IDS_SCAN_WAIT = 20057,
+    IDS_SCAN_STOPPED = 20058,
+    IDS_SCAN_BAD_ADDRESS = 20059,
     IDS_REMOTE_SERVICE = 20100, // the service of a server on another computer
 };
 
