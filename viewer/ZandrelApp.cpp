@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "viewer/MainFrame.h"
 #include "viewer/core/ServerHost.h"
+#include "viewer/core/ServiceControl.h"
 #include "viewer/core/UserPermissions.h"
 #include "viewer/resources/StringTable.h"
 
@@ -13,10 +14,14 @@
 #include <utility>
 #include <QMessageBox>
 
-CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitted(nToken); }) {}
+CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitted(nToken); })
+{
+    ResetServiceControl();
+}
 
 CZandrelApp::~CZandrelApp()
 {
+    m_pServiceControl->Cancel(); // a start or stop still waiting gives up
     if (m_pDbThread)
         m_pDbThread->Stop();
     if (m_pLogThread)
@@ -72,9 +77,24 @@ void CZandrelApp::SelectServer(const std::string& strName)
             m_strServerPath = server.m_strPath;
             m_strServerHost = ServerHostOf(server.m_strPath);
             m_hub.SetServer(SettingsTarget());
-            return;
+            break;
         }
     }
+    ResetServiceControl();
+}
+
+int CZandrelApp::IsServerRunning() const
+{
+    return m_pServiceControl->IsServerRunning();
+}
+
+void CZandrelApp::ResetServiceControl()
+{
+    // A request still running keeps the object it started with.
+    ServiceControlTarget target;
+    target.strServerHost = m_strServerHost;
+    target.strControlSocket = zpath::ControlSocketPath();
+    m_pServiceControl = std::make_shared<CServiceControl>(target);
 }
 
 ViewerSettingsTarget CZandrelApp::SettingsTarget() const

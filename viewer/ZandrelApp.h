@@ -27,6 +27,7 @@
 #include <thread>
 
 class CMainFrame;
+class CServiceControl;
 
 class CZandrelApp : public QObject {
     Q_OBJECT
@@ -85,6 +86,11 @@ public:
     CDataHub& Hub() { return m_hub; }
     const CDataHub& Hub() const { return m_hub; }
     CCommandRouter& Router() { return m_router; }
+    // The selected server's service: state, start, stop, scan now (a
+    // remote server's is never acted on). Waits run off the GUI thread
+    // (RunServiceRequest); the state may be asked on it.
+    std::shared_ptr<CServiceControl> ServiceControl() const { return m_pServiceControl; }
+    int IsServerRunning() const;
     CViewerSettingsStore& ViewerSettings() { return *m_pViewerSettings; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
     const LocalIdentity& Identity() const { return m_identity; }
@@ -132,4 +138,6 @@ private:
     bool m_bIdentityRead = false;
     CCommandRouter m_router;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::shared_ptr<CServiceControl> m_pServiceControl;
+    void ResetServiceControl();
 };

@@ -6,6 +6,7 @@
 #include "viewer/MainFrame.h"
 #include "viewer/SingleInstance.h"
 #include "viewer/ZandrelApp.h"
+#include "viewer/core/ServiceControl.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
@@ -124,6 +125,7 @@ TEST_F(ViewerStart, WithoutSettingsTheFrameShowsNotConnectedAndSaysSo)
     EXPECT_EQ(app.m_strServerName, "Local");
     EXPECT_EQ(app.m_strServerPath, Path("state").toStdString());
     EXPECT_EQ(app.m_strServerHost, "");
+    EXPECT_FALSE(app.ServiceControl()->IsRemote()); // the local service is controlled
     EXPECT_EQ(app.m_strLocalDataFolder, Path("handoff").toStdString());
     EXPECT_EQ(app.m_strViewerVersion, kZandrelVersion);
 
