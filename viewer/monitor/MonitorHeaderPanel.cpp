@@ -1,44 +1,80 @@
 #include "viewer/monitor/MonitorHeaderPanel.h"
 
 #include "viewer/LookKit.h"
+#include "viewer/monitor/MonitorLink.h"
 #include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
-QFont PanelFont(bool bBold)
-{
-    QFont font("Tahoma");
-    font.setPixelSize(13);
-    font.setBold(bBold);
-    return font;
-}
+constexpr const char* kFilterLink = "Filter by type:";
 
 } // namespace
 
-CMonitorHeaderPanel::CMonitorHeaderPanel(const QString& strTitle, unsigned nAllCommand, QWidget* pParent)
+CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dlgFilter, QWidget* pParent)
     : QWidget(pParent)
-    , m_nFilterCommand(nAllCommand)
-    , m_ctlTitle(strTitle, this)
+    , m_nFilterCommand(twin.nAllCommand)
+    , m_ctlFilterLink(kFilterLink, this)
+    , m_twin(twin)
+    , m_dlgFilter(dlgFilter)
+    , m_ctlTitle(twin.pszTitle, this)
+    , m_ctlTotalLabel(twin.pszTotal, this)
     , m_ctlTotal(this)
 {
-    for (QLabel* pLabel : {&m_ctlTitle, &m_ctlTotal}) {
+    for (QLabel* pLabel : {&m_ctlTitle, &m_ctlTotalLabel, &m_ctlTotal}) {
         // Counts and titles only: never rich text.
         pLabel->setTextFormat(Qt::PlainText);
         QPalette palette = pLabel->palette();
         palette.setColor(QPalette::WindowText, look::kText);
         pLabel->setPalette(palette);
+        pLabel->setFont(look::LookFont("Tahoma", 13));
     }
-    m_ctlTitle.setFont(PanelFont(true));
-    m_ctlTotal.setFont(PanelFont(false));
+    m_ctlTitle.setFont(look::LookFont("Tahoma", 13, true));
+    StyleMonitorLink(m_ctlFilterLink);
+    m_ctlFilterLink.installEventFilter(this);
+    m_ctlTotal.setMinimumWidth(60);
     auto* pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setContentsMargins(10, 6, 0, 0);
     pLayout->addWidget(&m_ctlTitle);
+    pLayout->addSpacing(12);
+    pLayout->addWidget(&m_ctlTotalLabel);
     pLayout->addWidget(&m_ctlTotal);
+    pLayout->addWidget(&m_ctlFilterLink);
     pLayout->addStretch(1);
-    resize(500, 30);
+    SetLinkCaption(QString::fromStdString(MenuText(twin.nMenu, m_nFilterCommand)));
+    resize(505, 30);
     hide();
+}
+
+CDevicesHeaderPanel::CDevicesHeaderPanel(QWidget* pParent)
+    : CMonitorHeaderPanel({"Devices Monitor", "Total devices:", IDR_DEVICE_FILTERS, ID_FILTER_ALL_DEVICES,
+                           ID_FILTER_USER_DEVICES, true},
+                          m_dlgFilter, pParent)
+    , m_dlgFilter(this)
+{
+    m_dlgFilter.m_pHeader = this;
+}
+
+CNodesHeaderPanel::CNodesHeaderPanel(QWidget* pParent)
+    : CMonitorHeaderPanel({"Nodes Monitor", "Total nodes:", IDR_NODE_FILTERS, ID_FILTER_ALL_NODES,
+                           ID_FILTER_USER_NODES, false},
+                          m_dlgFilter, pParent)
+    , m_dlgFilter(this)
+{
+    m_dlgFilter.m_pHeader = this;
+}
+
+void CMonitorHeaderPanel::SetLinkCaption(const QString& strCaption)
+{
+    const QString strText = m_ctlFilterLink.text();
+    m_ctlFilterLink.setText(strText.left(strText.indexOf(':')) + ": " + strCaption);
+    m_ctlFilterLink.adjustSize();
 }
 
 void CMonitorHeaderPanel::SetFilter(unsigned nCommand, int nField, const std::string& strValue)
@@ -48,17 +84,78 @@ void CMonitorHeaderPanel::SetFilter(unsigned nCommand, int nField, const std::st
     m_strFilterValue = strValue;
 }
 
+void CMonitorHeaderPanel::ApplyFilter(unsigned nCommand, const QString& strCaption, int nField,
+                                      const std::string& strValue)
+{
+    SetFilter(nCommand, nField, strValue);
+    SetLinkCaption(strCaption);
+    if (m_onRefill)
+        m_onRefill();
+}
+
 void CMonitorHeaderPanel::SetCount(const std::string& strCount)
 {
     m_ctlTotal.setText(QString::fromStdString(strCount));
 }
 
-CDevicesHeaderPanel::CDevicesHeaderPanel(QWidget* pParent)
-    : CMonitorHeaderPanel("Devices Monitor", ID_FILTER_ALL_DEVICES, pParent)
+void CMonitorHeaderPanel::OnFilterByType()
 {
+    QMenu menu(this);
+    for (const MenuItem& item : LoadMenu(m_twin.nMenu)) {
+        if (item.nDepth != 1)
+            continue;
+        if (item.nCommand == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* pAction = menu.addAction(item.pszText);
+        pAction->setData(item.nCommand);
+        if (item.nCommand == m_nFilterCommand)
+            menu.setDefaultAction(pAction); // drawn bold
+    }
+    const QAction* pChosen = menu.exec(m_ctlFilterLink.mapToGlobal(QPoint(0, m_ctlFilterLink.height())));
+    if (!pChosen)
+        return;
+    const unsigned nCommand = pChosen->data().toUInt();
+    if (nCommand == m_twin.nUserCommand) {
+        ShowFilterDlg();
+        return;
+    }
+    if (nCommand == m_nFilterCommand && !m_twin.bSameCommandRefills)
+        return;
+    ApplyFilter(nCommand, pChosen->text(), -1, std::string());
 }
 
-CNodesHeaderPanel::CNodesHeaderPanel(QWidget* pParent)
-    : CMonitorHeaderPanel("Nodes Monitor", ID_FILTER_ALL_NODES, pParent)
+void CMonitorHeaderPanel::ShowFilterDlg()
 {
+    m_dlgFilter.move(m_ctlFilterLink.mapToGlobal(QPoint(0, m_ctlFilterLink.height())));
+    m_dlgFilter.show();
+    m_dlgFilter.raise();
+    m_dlgFilter.activateWindow();
+}
+
+bool CMonitorHeaderPanel::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pObject == &m_ctlFilterLink && pEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        OnFilterByType();
+        return true;
+    }
+    return QWidget::eventFilter(pObject, pEvent);
+}
+
+void CMonitorHeaderPanel::paintEvent(QPaintEvent*)
+{
+    // A tab-shaped outline behind the title: the top and left edges with
+    // the rounded top-left corner.
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Light);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0.5, 3.5, 135, 27), 3, 3);
+    painter.setPen(look::kPanelOutline);
+    painter.drawPath(outline);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 25, 136, 6), background);
+    painter.fillRect(QRect(130, 3, 6, 28), background);
 }

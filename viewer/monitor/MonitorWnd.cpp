@@ -88,6 +88,8 @@ CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
         const CDbItem* pNode = m_pNodes ? m_pNodes->m_map.Lookup(strMac) : nullptr;
         return pNode ? pNode->m_strNodeUsers.str() : std::string();
     };
+    m_wndDevicesHeader.m_onRefill = [this] { FillDevicesList(); };
+    m_wndNodesHeader.m_onRefill = [this] { FillNodesList(); };
     m_wndDevicesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndDevicesList, nRow); };
     m_wndNodesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndNodesList, nRow); };
     HideAll();

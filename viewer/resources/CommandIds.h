@@ -72,8 +72,10 @@ enum MenuId : unsigned {
     IDR_MAINFRAME = 128,   // the frame's menu
     IDR_MAIN_TOOLBAR = 136,
     IDR_FAVORITES = 140,
+    IDR_DEVICE_FILTERS = 157, // the devices monitor's filter menu
     IDR_TRAY_MENU = 169,
     IDR_MAIN_MENU = 173,
     IDR_BACK_MENU = 174,
     IDR_MAIN_TITLEBAR = 175,
+    IDR_NODE_FILTERS = 178, // the nodes monitor's filter menu
 };

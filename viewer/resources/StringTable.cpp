@@ -260,10 +260,39 @@ constexpr MenuItem kMainTitlebarMenu[] = {
     {ID_TITLE_SETTINGS, "Settings", 1},
 };
 
+constexpr MenuItem kDeviceFiltersMenu[] = {
+    {0, "Device Filters", 0},
+    {ID_FILTER_ALL_DEVICES, "All Devices", 1},
+    {0, "", 1},
+    {ID_FILTER_ACTIVE_DEVICES, "Active Devices", 1},
+    {ID_FILTER_INACTIVE_DEVICES, "Inactive Devices", 1},
+    {0, "", 1},
+    {ID_FILTER_MANAGED_DEVICES, "Managed Devices", 1},
+    {ID_FILTER_UNMANAGED_DEVICES, "Unmanaged Devices", 1},
+    {0, "", 1},
+    {ID_FILTER_USER_DEVICES, "User Define Filter...", 1},
+};
+
+constexpr MenuItem kNodeFiltersMenu[] = {
+    {0, "Node Filters", 0},
+    {ID_FILTER_ALL_NODES, "All Nodes", 1},
+    {0, "", 1},
+    {ID_FILTER_ACTIVE_NODES, "Active Nodes", 1},
+    {ID_FILTER_INACTIVE_NODES, "Inactive Nodes", 1},
+    {0, "", 1},
+    {ID_FILTER_DIRECT_NODES, "Direct Nodes", 1},
+    {ID_FILTER_INDIRECT_NODES, "Indirect Nodes", 1},
+    {0, "", 1},
+    {ID_FILTER_LOCATED_NODES, "Located Nodes", 1},
+    {ID_FILTER_UNLOCATED_NODES, "Unlocated Nodes", 1},
+    {0, "", 1},
+    {ID_FILTER_USER_NODES, "User Define Filter...", 1},
+};
+
 constexpr std::pair<unsigned, std::span<const MenuItem>> kMenus[] = {
     {IDR_MAINFRAME, kMainFrameMenu},   {IDR_MAIN_TOOLBAR, kMainToolbarMenu}, {IDR_FAVORITES, kFavoritesMenu},
     {IDR_TRAY_MENU, kTrayMenu},        {IDR_MAIN_MENU, kMainMenu},           {IDR_BACK_MENU, kBackMenu},
-    {IDR_MAIN_TITLEBAR, kMainTitlebarMenu},
+    {IDR_MAIN_TITLEBAR, kMainTitlebarMenu}, {IDR_DEVICE_FILTERS, kDeviceFiltersMenu}, {IDR_NODE_FILTERS, kNodeFiltersMenu},
 };
 
 } // namespace

@@ -1,0 +1,153 @@
+#include "viewer/monitor/MonitorFilterDlg.h"
+
+#include "viewer/LookKit.h"
+#include "viewer/monitor/MonitorHeaderPanel.h"
+#include "viewer/monitor/MonitorLink.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kFrame {172, 168, 153};
+const QColor kShadow[3] = {{142, 142, 142}, {171, 171, 171}, {212, 212, 212}};
+
+} // namespace
+
+CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pParent)
+    : QDialog(pParent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_edtValue(this)
+    , m_ctlClose("X", this)
+    , m_ctlSelect("Select Filter", this)
+    , m_arrFields(std::move(arrFields))
+    , m_ctlTitle("User Define Filter", this)
+    , m_ctlPrompt("Type your preferred filter value:", this)
+{
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Light));
+    setPalette(background);
+    m_ctlTitle.setFont(look::LookFont("Tahoma", 13, true));
+    m_ctlTitle.move(10, 5);
+    m_ctlTitle.adjustSize();
+    StyleMonitorLink(m_ctlClose);
+    QPalette closePalette = m_ctlClose.palette();
+    closePalette.setColor(QPalette::WindowText, look::kText);
+    m_ctlClose.setPalette(closePalette);
+    m_ctlClose.move(154, 5);
+    m_ctlClose.installEventFilter(this);
+
+    const QFont font = look::LookFont("Tahoma", 13);
+    int y = 32;
+    for (const Field& field : m_arrFields) {
+        auto pButton = std::make_unique<QRadioButton>(field.pszButton, this);
+        pButton->setFont(font);
+        pButton->move(10, y);
+        pButton->adjustSize();
+        connect(pButton.get(), &QRadioButton::clicked, this, [this] { OnFilterField(); });
+        m_arrButtons.push_back(std::move(pButton));
+        y += 24;
+    }
+    y += 8;
+    m_ctlPrompt.setFont(font);
+    m_ctlPrompt.move(10, y);
+    m_ctlPrompt.adjustSize();
+    m_edtValue.setGeometry(10, y + 16, 150, 20);
+    StyleMonitorLink(m_ctlSelect);
+    m_ctlSelect.move(30, y + 46);
+    m_ctlSelect.installEventFilter(this);
+    setFixedSize(171, y + 72);
+    hide();
+}
+
+CDeviceFilterDlg::CDeviceFilterDlg(QWidget* pParent)
+    : CMonitorFilterDlg({{"Mac Filter", "Mac - "}, {"Ip Filter", "Ip - "}, {"Name Filter", "Name - "}}, pParent)
+{
+}
+
+CNodeFilterDlg::CNodeFilterDlg(QWidget* pParent)
+    : CMonitorFilterDlg({{"Mac Filter", "Mac - "},
+                         {"Ip Filter", "Ip - "},
+                         {"Name Filter", "Name - "},
+                         {"Location Filter", "Location - "}},
+                        pParent)
+{
+}
+
+int CMonitorFilterDlg::CheckedField() const
+{
+    for (size_t i = 0; i < m_arrButtons.size(); ++i)
+        if (m_arrButtons[i]->isChecked())
+            return int(i);
+    return 0;
+}
+
+void CMonitorFilterDlg::OnFilterField()
+{
+    m_edtValue.clear();
+    m_edtValue.setFocus();
+}
+
+void CMonitorFilterDlg::OnOK()
+{
+    hide();
+    const QString strValue = m_edtValue.text();
+    if (!strValue.isEmpty() && m_pHeader) {
+        const int nField = CheckedField();
+        m_pHeader->ApplyFilter(m_pHeader->UserCommand(), m_arrFields[size_t(nField)].pszPrefix + strValue, nField,
+                               strValue.toStdString());
+    }
+    accept();
+}
+
+void CMonitorFilterDlg::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    if (!m_arrButtons.empty())
+        m_arrButtons.front()->setChecked(true);
+    OnFilterField();
+}
+
+void CMonitorFilterDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        OnOK();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent); // Escape hides it unapplied
+}
+
+bool CMonitorFilterDlg::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        if (pObject == &m_ctlClose) {
+            reject();
+            return true;
+        }
+        if (pObject == &m_ctlSelect) {
+            OnOK();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(pObject, pEvent);
+}
+
+void CMonitorFilterDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    // Rectangles (left, top)-(right, bottom), right and bottom excluded.
+    const auto Fill = [&painter](int l, int t, int r, int b, const QColor& colour) {
+        painter.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), colour);
+    };
+    painter.fillRect(QRect(0, 0, w, h), palette().color(QPalette::Window));
+    painter.setPen(kFrame);
+    painter.drawRect(0, 0, w - 4, h - 4); // covers (0, 0)-(w - 3, h - 3)
+    painter.drawLine(4, 25, w - 10, 25);
+    for (int i = 0; i < 3; ++i) {
+        Fill(4 + i, h - 3 + i, w - (i == 2 ? 1 : 0), h - 2 + i, kShadow[i]);
+        Fill(w - 3 + i, 4 + i, w - 2 + i, h - (i == 2 ? 1 : 0), kShadow[i]);
+    }
+}
