@@ -21,6 +21,9 @@ PACKAGES=(
   # look names (Tahoma and MS Sans Serif faces, Arial metrics, DejaVu for
   # Verdana and Impact)
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev
+  # the pinned chart scripts of the information window's pages (their
+  # SHA-256 is checked by the build: viewer/resources/chart-scripts.sha256)
+  libjs-d3 libjs-rickshaw
   fontconfig fonts-wine fonts-liberation2 fonts-dejavu-core
 )
 

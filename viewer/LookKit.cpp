@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace look {
 
@@ -108,6 +109,25 @@ void PaintPanel(QPainter& painter, const QRect& rect)
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(rect, 3, 3);
     painter.restore();
+}
+
+QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent)
+{
+    auto* pLink = new QPushButton(strText, pParent);
+    pLink->setFlat(true);
+    pLink->setCursor(Qt::PointingHandCursor);
+    pLink->setStyleSheet("QPushButton{color:white;border:none;text-decoration:underline;"
+                         "font-family:Tahoma;font-size:13px;background:transparent;}");
+    pLink->adjustSize();
+    return pLink;
+}
+
+void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links)
+{
+    for (QWidget* pLink : links) {
+        pLink->move(nRight - pLink->width(), 1);
+        nRight = pLink->x() - 20;
+    }
 }
 
 } // namespace look

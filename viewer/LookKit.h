@@ -6,9 +6,14 @@
 #include <QList>
 #include <QPixmap>
 #include <QRect>
+
+#include <initializer_list>
 #include <QString>
 
 class QPainter;
+class QPushButton;
+class QString;
+class QWidget;
 class QPaintDevice;
 
 namespace look {
@@ -54,5 +59,11 @@ QList<QPixmap> LoadImageList(const QString& strPath, int nWidth);
 void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight = 22);
 // A white panel with 6-pixel rounded corners and a one-pixel outline.
 void PaintPanel(QPainter& painter, const QRect& rect);
+
+// A link of the caption band: white, underlined Tahoma on the band.
+QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent);
+// The caption band's links in a row from the right edge nRight leftwards,
+// 20 pixels apart; hidden links keep their place.
+void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links);
 
 } // namespace look

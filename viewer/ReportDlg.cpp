@@ -1,13 +1,13 @@
 #include "viewer/ReportDlg.h"
 
 #include "viewer/DeviceActions.h"
+#include "viewer/ExportDialog.h"
 #include "viewer/LookKit.h"
 #include "viewer/PageBuilder.h"
 #include "viewer/PagePrinter.h"
 #include "viewer/core/ListExport.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -18,21 +18,6 @@
 
 int CReportDlg::s_nSortColumn = -1;
 bool CReportDlg::s_bSortAscending = true;
-
-namespace {
-
-QPushButton* Link(const QString& strText, QWidget* pParent)
-{
-    auto* pLink = new QPushButton(strText, pParent);
-    pLink->setFlat(true);
-    pLink->setCursor(Qt::PointingHandCursor);
-    pLink->setStyleSheet("QPushButton{color:white;border:none;text-decoration:underline;"
-                         "font-family:Tahoma;font-size:13px;background:transparent;}");
-    pLink->adjustSize();
-    return pLink;
-}
-
-} // namespace
 
 CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const std::string& strWebAddress,
                        const std::string& strTelnetAddress, QWidget* pParent)
@@ -61,10 +46,10 @@ CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const
     m_pHeading->setStyleSheet("font-family:Tahoma;font-size:16px;font-weight:bold;");
     m_pCount = new QLabel(this);
     m_pCount->setStyleSheet("font-family:Tahoma;font-size:13px;font-weight:bold;");
-    m_pPrint = Link("Print", this);
-    m_pExport = Link("Export", this);
-    m_pWeb = Link("Device Web", this);
-    m_pTelnet = Link("Telnet Device", this);
+    m_pPrint = look::MakeCaptionLink("Print", this);
+    m_pExport = look::MakeCaptionLink("Export", this);
+    m_pWeb = look::MakeCaptionLink("Device Web", this);
+    m_pTelnet = look::MakeCaptionLink("Telnet Device", this);
     m_pWeb->setVisible(!m_strWebAddress.empty());
     m_pTelnet->setVisible(!m_strTelnetAddress.empty());
     m_pClose = new QPushButton("Close", this);
@@ -135,14 +120,9 @@ void CReportDlg::OnPrint()
 
 void CReportDlg::OnExport()
 {
-    QString strFilter;
-    QFileDialog dialog(this, QString(), QString(), "CSV (Comma delimited) (*.csv);;Text (Tab delimited) (*.txt)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("csv");
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing a file
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    ExportTo(dialog.selectedFiles().front(), dialog.selectedNameFilter());
+    QString strPath, strFilter;
+    if (AskExportFile(this, strPath, strFilter))
+        ExportTo(strPath, strFilter);
 }
 
 void CReportDlg::showEvent(QShowEvent* pEvent)
@@ -167,10 +147,7 @@ void CReportDlg::LayOut()
     const int cx = width();
     const int cy = height();
     m_pTitle->move(6, 3);
-    m_pPrint->move(cx - 10 - m_pPrint->width(), 1);
-    m_pExport->move(m_pPrint->x() - 20 - m_pExport->width(), 1);
-    m_pWeb->move(m_pExport->x() - 20 - m_pWeb->width(), 1);
-    m_pTelnet->move(m_pWeb->x() - 20 - m_pTelnet->width(), 1);
+    look::PlaceCaptionLinks(cx - 10, {m_pPrint, m_pExport, m_pWeb, m_pTelnet});
     m_pHeading->move(22, 45);
     m_pCount->move(22, 75);
     m_pClose->move(cx - 10 - m_pClose->width(), cy - 11 - m_pClose->height());

@@ -1,5 +1,6 @@
 // Zandrel, the viewer of the network switch monitor.
 #include "viewer/FontSubstitution.h"
+#include "viewer/InformationDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/ViewerResources.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    CInformationDlg::PrepareEnvironment();
     QApplication app(argc, argv);
     InitViewerResources();
     InstallFontSubstitutions();

@@ -7,6 +7,7 @@
 static void InitResourcesOnce()
 {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(chartscripts);
 }
 
 void InitViewerResources()

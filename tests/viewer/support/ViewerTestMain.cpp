@@ -2,6 +2,7 @@
 // the offscreen platform, at 96 dpi and scale 1, with the viewer's fonts
 // and resources in place.
 #include "viewer/FontSubstitution.h"
+#include "viewer/InformationDlg.h"
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
+    CInformationDlg::PrepareEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     InitViewerResources();

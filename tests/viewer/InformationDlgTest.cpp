@@ -1,0 +1,146 @@
+// The information window offscreen: the page and its scripts in a private
+// folder that goes when the window closes, the graphs drawn, a PDF
+// printout, and the export of the page's text.
+#include "common/DecimalText.h"
+#include "viewer/HistoryGraph.h"
+#include "viewer/InformationDlg.h"
+#include "viewer/PageBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Runs a script in the page and waits for its result.
+QVariant RunScript(QWebEngineView& view, const QString& strScript)
+{
+    QVariant result;
+    bool bDone = false;
+    view.page()->runJavaScript(strScript, [&](const QVariant& value) {
+        result = value;
+        bDone = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bDone; }, 20000));
+    return result;
+}
+
+bool WaitLoaded(CInformationDlg& dlg)
+{
+    QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
+    if (!loaded.wait(30000))
+        return false;
+    return loaded.front().front().toBool();
+}
+
+// A node page with the four graphs of three samples.
+std::string GraphPage(const std::string& strName)
+{
+    CObList<CMapStringToOb> history;
+    for (int i = 0; i < 3; ++i) {
+        auto pSample = std::make_unique<CPortStatItem>();
+        pSample->m_strTime = FormatDecimal(1797242400 - 300 * i);
+        pSample->m_strSpeed = "100000000";
+        pSample->m_strRcvRate = FormatDecimal(10 * (i + 1));
+        pSample->m_strXmtRate = "5";
+        pSample->m_strErrRate = "1";
+        pSample->m_strBcastRate = i == 1 ? "" : "2.5";
+        auto pSnapshot = std::make_unique<CMapStringToOb>();
+        pSnapshot->SetAt("0050C2000001/3", std::move(pSample));
+        history.AddTail(std::move(pSnapshot));
+    }
+    std::string strPage = BuildFourGraphPageHead();
+    AppendReportHead(strPage, ReportHeading(strName, "", ""));
+    AppendSectionCaption(strPage, "Node details");
+    AppendTableStart(strPage, PageTable::Narrow);
+    AppendTableRow(strPage, "Name", strName, RowAlign::Key);
+    AppendTableEnd(strPage);
+    BuildHistoryGraph(strPage, {"Node utilization history", "Node usage history", "Node broadcasts history",
+                                "Node errors history"},
+                      PortSamples(history, "0050C2000001/3"));
+    AppendPageEnd(strPage);
+    return strPage;
+}
+
+TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)
+{
+    auto pDlg = std::make_unique<CInformationDlg>("Node Information", GraphPage("pc-7 <b>&"), "10.0.1.7", "");
+    const QString strFolder = pDlg->PageFolder();
+    ASSERT_FALSE(strFolder.isEmpty());
+    EXPECT_EQ(QFileInfo(strFolder).permissions() & 0x7777,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                  QFile::ExeUser);
+    for (const char* pszFile : {"Information.htm", "d3.v3.min.js", "rickshaw.js"})
+        EXPECT_TRUE(QFileInfo(strFolder + "/" + pszFile).size() > 0) << pszFile;
+    pDlg->show();
+    ASSERT_TRUE(WaitLoaded(*pDlg));
+
+    // The scripts ran: four charts, and the name is text, not markup.
+    EXPECT_EQ(RunScript(pDlg->View(), "document.querySelectorAll('div[id$=Chart] > svg path.area').length").toInt(), 4);
+    EXPECT_EQ(RunScript(pDlg->View(), "document.querySelector('h1').textContent").toString(),
+              "Zandrel - report for pc-7 <b>&");
+    EXPECT_EQ(RunScript(pDlg->View(), "document.querySelectorAll('h1 b').length").toInt(), 0);
+
+    // A printout of the page, rendered for a person to look at.
+    const QString strShots = QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer-shots";
+    QDir().mkpath(strShots);
+    const QString strPdf = strShots + "/information-page.pdf";
+    QFile::remove(strPdf);
+    QSignalSpy printed(pDlg->View().page(), &QWebEnginePage::pdfPrintingFinished);
+    pDlg->View().printToPdf(strPdf);
+    ASSERT_TRUE(printed.wait(30000));
+    ASSERT_TRUE(printed.front().at(1).toBool());
+    QProcess render;
+    render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", strPdf, strShots + "/information-page"});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(strShots + "/information-page-1.png"));
+
+    pDlg->accept();
+    EXPECT_FALSE(QFileInfo::exists(strFolder));
+    EXPECT_TRUE(pDlg->PageFolder().isEmpty());
+}
+
+TEST(InformationDlg, ExportWritesThePageTextWithTheChosenSeparator)
+{
+    const std::string strPage = BuildDetailPageHead("Zandrel - scan status") +
+                                "<div>Device[sep]Status</div><div>sw1[sep]up</div>\r\n</body>";
+    CInformationDlg dlg("Scan Status", strPage, "", "");
+    dlg.show();
+    ASSERT_TRUE(WaitLoaded(dlg));
+
+    QTemporaryDir out;
+    struct Case {
+        const char* pszFile;
+        const char* pszFilter;
+        const char* pszExpected;
+    };
+    const Case kCases[] = {
+        {"status.txt", "Text (Tab delimited) (*.txt)", "Zandrel - scan status\r\nDevice\tStatus\r\nsw1\tup"},
+        {"status.csv", "CSV (Comma delimited) (*.csv)", "Zandrel - scan status\r\nDevice,Status\r\nsw1,up"},
+        // Without a chosen filter the extension decides.
+        {"status2.TXT", "", "Zandrel - scan status\r\nDevice\tStatus\r\nsw1\tup"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszFile);
+        int nResult = -1;
+        dlg.ExportTo(out.filePath(c.pszFile), c.pszFilter, [&](int n) { nResult = n; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, 20000));
+        EXPECT_EQ(nResult, 0);
+        QFile file(out.filePath(c.pszFile));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().trimmed().toStdString(), c.pszExpected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// The information window: one HTML page in a browser view under the green
+// caption band, with Print and Export (and Device Web and Telnet Device
+// when the page is about one device or node). The page and the two chart
+// scripts it loads by relative name are written into a private folder of
+// this window (0700, files created new, never through a link), which is
+// removed when the window closes. The page cannot reach remote URLs.
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTemporaryDir;
+class QWebEngineProfile;
+class QWebEngineView;
+
+class CInformationDlg : public QDialog {
+public:
+    CInformationDlg(const QString& strTitle, const std::string& strHtml, const std::string& strWebAddress,
+                    const std::string& strTelnetAddress, QWidget* pParent = nullptr);
+    ~CInformationDlg() override;
+
+    // The folder the page lies in; empty once the window has closed (or
+    // when it could not be made).
+    QString PageFolder() const;
+    QWebEngineView& View() { return *m_pView; }
+
+    // The page's text as the browser shows it, with every "[sep]" made the
+    // separator of the chosen file kind ("," for CSV, TAB for text), written
+    // by the report window's save rules; done gets 0 or an errno value.
+    void ExportTo(const QString& strPath, const QString& strChosenFilter, std::function<void(int)> done);
+
+    void done(int nResult) override;
+
+    // The environment the browser engine needs, set before the application
+    // object is made: as root its sandbox cannot start.
+    static void PrepareEnvironment();
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    bool WritePage();
+    void OnPrint();
+    void OnExport();
+    void LayOut();
+
+    std::string m_strHtml, m_strWebAddress, m_strTelnetAddress;
+    std::unique_ptr<QTemporaryDir> m_pFolder;
+    std::unique_ptr<QPrinter> m_pPrinter; // alive while the view prints
+    QWebEngineProfile* m_pProfile;
+    QWebEngineView* m_pView;
+    QLabel* m_pTitle;
+    QPushButton* m_pPrint;
+    QPushButton* m_pExport;
+    QPushButton* m_pWeb;
+    QPushButton* m_pTelnet;
+    QPushButton* m_pClose;
+};
