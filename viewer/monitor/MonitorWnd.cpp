@@ -1,6 +1,7 @@
 #include "viewer/monitor/MonitorWnd.h"
 
 #include "viewer/LookKit.h"
+#include "viewer/monitor/ItemInformation.h"
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
@@ -415,8 +416,37 @@ bool CMonitorWnd::eventFilter(QObject* pObject, QEvent* pEvent)
     return QWidget::eventFilter(pObject, pEvent);
 }
 
-// The item information and the local commands fill these in.
-void CMonitorWnd::ShowDeviceInformation(int) {}
-void CMonitorWnd::ShowNodeInformation(int) {}
+// ---------------------------------------------------------------------------
+// Item information
+
+std::vector<std::string> CMonitorWnd::RowTexts(const CCustomDrawListCtrl& list, int nRow) const
+{
+    std::vector<std::string> arrRow;
+    const int nSource = list.SourceRow(nRow);
+    for (int c = 0; c < list.List().GetColumnCount(); ++c)
+        arrRow.push_back(list.List().ItemText(nSource, c));
+    return arrRow;
+}
+
+void CMonitorWnd::ShowDeviceInformation(int nRow)
+{
+    const std::vector<std::string> arrRow = RowTexts(m_wndDevicesList, nRow);
+    const CDbItem* pDevice = m_pDevices && !arrRow.empty() ? m_pDevices->m_map.Lookup(arrRow[0]) : nullptr;
+    if (pDevice)
+        WriteInformation(m_wndDevicesSearch.m_ctlHelp, DeviceInformation(*pDevice, arrRow));
+}
+
+void CMonitorWnd::ShowNodeInformation(int nRow)
+{
+    const std::vector<std::string> arrRow = RowTexts(m_wndNodesList, nRow);
+    const CDbItem* pNode = m_pNodes && !arrRow.empty() ? m_pNodes->m_map.Lookup(arrRow[0]) : nullptr;
+    if (!pNode)
+        return;
+    const auto pPorts = m_hub.CopyPorts();
+    const CDbItem* pPort = pPorts->m_map.Lookup(pNode->m_strNodeDevice.str() + "/" + pNode->m_strNodeIfIndex.str());
+    WriteInformation(m_wndNodesSearch.m_ctlHelp,
+                     NodeInformation(*pNode, arrRow, pPort ? pPort->m_strPortVlans.str() : std::string()));
+}
+
 void CMonitorWnd::ShowDeviceCommands(int) {}
 void CMonitorWnd::ShowNodeCommands(int) {}

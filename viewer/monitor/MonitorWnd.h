@@ -93,6 +93,8 @@ private:
     void SortList(CCustomDrawListCtrl& list);
     void OnRowsDeleted(CCustomDrawListCtrl& list, int nFirst, int nLast);
     void SelectDevice(const std::string& strMac);
+    // The texts of a row as shown, by column.
+    std::vector<std::string> RowTexts(const CCustomDrawListCtrl& list, int nRow) const;
     bool IsDevices(const CCustomDrawListCtrl& list) const { return &list == &m_wndDevicesList; }
     int ScrollBarWidth() const;
     void HideAll();
