@@ -19,9 +19,9 @@
 #include "common/RouteItem.h"
 #include "common/ZandrelDoc.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/DownlinkResolver.h"
-#include "service/scan/ScanDownlinksThread.h"
-#include "tests/service/scan/WiredNetwork.h"
+#include "service/scan/topology/DownlinkResolver.h"
+#include "service/scan/topology/ScanDownlinksThread.h"
+#include "tests/service/scan/topology/WiredNetwork.h"
 
 namespace {
 

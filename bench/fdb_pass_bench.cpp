@@ -27,7 +27,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/ScanMacThread.h"
+#include "service/scan/forwarding/ScanMacThread.h"
 #include "tests/support/LabSession.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "common/ZandrelDoc.h"
 #include "service/core/SnmpRequester.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/ScanPortsThread.h"
+#include "service/scan/interfaces/ScanPortsThread.h"
 #include "tests/support/LabSession.h"
 
 #include <algorithm>

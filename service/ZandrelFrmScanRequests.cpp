@@ -2,8 +2,8 @@
 // checks of one address.
 #include "service/ZandrelFrm.h"
 
-#include "service/scan/ScanDeviceThread.h"
-#include "service/scan/ScanNowThread.h"
+#include "service/scan/discovery/ScanDeviceThread.h"
+#include "service/scan/discovery/ScanNowThread.h"
 
 void CZandrelFrm::StartScanNowThread(const std::string& strKey, const std::string& strMac)
 {

@@ -8,9 +8,9 @@
 // "pass SCANNER MILLISECONDS". Exit status: 0 done, 2 usage.
 #include "common/ZandrelDoc.h"
 #include "service/ZandrelFrm.h"
-#include "service/scan/ScanNamesThread.h"
-#include "service/scan/ScanTypesThread.h"
-#include "service/scan/ScanUsersThread.h"
+#include "service/scan/nodes/ScanNamesThread.h"
+#include "service/scan/nodes/ScanTypesThread.h"
+#include "service/scan/nodes/ScanUsersThread.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,109 @@
+#include "service/scan/discovery/DeviceMac.h"
+#include "service/core/ScanHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "common/DecimalText.h"
+#include "common/ZandrelDoc.h"
+#include "service/scan/SnmpTable.h"
+
+namespace {
+
+constexpr const char* kBridgeAddress = "1.3.6.1.2.1.17.1.1.0";
+constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
+constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
+constexpr const char* kIfPhysAddress = "1.3.6.1.2.1.2.2.1.6";
+constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
+constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
+constexpr const char* kNoMac = "000000000000";
+
+std::string Upper(std::string str)
+{
+    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return str;
+}
+
+// The hardware address of the interface of the first own address that has
+// one.
+std::string MacFromAddressTable(CSnmpTable& snmp)
+{
+    std::string strMac;
+    snmp.Walk({kIpAdEntAddr, kIpAdEntIfIndex}, [&](const std::vector<std::string>& row) {
+        std::string strPhys;
+        if (snmp.Get({std::string(kIfPhysAddress) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
+            && strPhys != kNoMac)
+            strMac = strPhys;
+        return strMac.empty();
+    });
+    return strMac;
+}
+
+// A router without the bridge MIB: the MAC of one of its interfaces that is
+// a known device's key, else the address table's, else the one MAC that all
+// its interfaces share.
+std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::string& strObjectId)
+{
+    std::string strCount;
+    snmp.Get({kIfNumber}, {&strCount});
+    int64_t nRows = ReadDecimal(strCount) + (IsAddressTableFamily(strObjectId) ? 1 : 0);
+
+    std::string strMac;
+    std::set<std::string> setPhys;
+    if (nRows > 0)
+        snmp.Walk(
+            {kIfIndex, kIfPhysAddress},
+            [&](const std::vector<std::string>& row) {
+                const std::string strPhys = Upper(row[1]);
+                if (!strPhys.empty() && strPhys != kNoMac) {
+                    setPhys.insert(strPhys);
+                    std::lock_guard lock(pHost->Database().m_csDatabase);
+                    if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
+                        strMac = strPhys;
+                }
+                return --nRows > 0;
+            },
+            {false, true});
+    if (strMac.empty())
+        strMac = MacFromAddressTable(snmp);
+    if (strMac.empty() && setPhys.size() == 1)
+        strMac = *setPhys.begin();
+    return strMac;
+}
+
+} // namespace
+
+bool IsAddressTableFamily(const std::string& strObjectId)
+{
+    static const std::string kPrefix = "1.3.6.1.4.1.81.17.1.1";
+    return strObjectId.compare(0, kPrefix.size(), kPrefix) == 0 && strObjectId.size() >= 22
+        && (strObjectId.size() == 22 || strObjectId[22] < '7');
+}
+
+DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc& doc, IScanHost* pHost,
+                                const std::string& strAddress, const std::string& strCommunity,
+                                const std::string& strObjectId, bool bRouter)
+{
+    CSnmpTable snmp(snmpRequester, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
+    DeviceMacResult result;
+    if (IsAddressTableFamily(strObjectId)) {
+        result.bSwitch = true;
+        result.strMac = MacFromAddressTable(snmp);
+    } else {
+        std::string strBridge;
+        if (snmp.Get({kBridgeAddress}, {&strBridge}, true)) {
+            result.bSwitch = true;
+            result.strMac = strBridge;
+            if (result.strMac.empty() || result.strMac == kNoMac)
+                result.strMac = MacFromAddressTable(snmp);
+        }
+    }
+    if (result.strMac.empty() && bRouter)
+        result.strMac = MacFromInterfaces(snmp, pHost, strObjectId);
+    result.strMac = Upper(result.strMac);
+    return result;
+}

@@ -1,0 +1,110 @@
+#include "service/scan/discovery/ScanDeviceThread.h"
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/DbItem.h"
+#include "common/SettingsEntries.h"
+#include "common/ZandrelDoc.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
+#include "common/DeviceIpList.h"
+#include "service/scan/discovery/DeviceMac.h"
+#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/SnmpTable.h"
+
+namespace {
+
+constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
+
+} // namespace
+
+void CScanDeviceThread::Run()
+{
+    using namespace std::chrono_literals;
+    if (!WaitForQueryObject())
+        return;
+    m_pDoc = m_ctx.Host().GetDoc();
+
+    const std::string& A = m_strAddress;
+    m_ctx.Host().SetDeviceScanState(A, false, 0, m_strMac);
+    using Check = bool (CScanDeviceThread::*)(const std::string&);
+    const Check arrChecks[] = {&CScanDeviceThread::FindCommunity, &CScanDeviceThread::FindDeviceMac,
+                               &CScanDeviceThread::IsAdmittedAddress, &CScanDeviceThread::IsInDiscoveryScope,
+                               &CScanDeviceThread::IsKnownDevice};
+    int nStep = 0;
+    for (int k = 1; k <= 5; ++k) {
+        if (!(this->*arrChecks[k - 1])(A))
+            break;
+        nStep = k;
+        if (k >= 2)
+            std::this_thread::sleep_for(m_pause);
+        m_ctx.Host().SetDeviceScanState(A, false, k, m_strMac);
+    }
+    m_ctx.Host().SetDeviceScanState(A, true, nStep, m_strMac);
+}
+
+bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
+{
+    const CZandrelDoc& doc = *m_pDoc;
+    std::vector<std::string> arrCommunities;
+    {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strKey, pDevice] : *m_ctx.Devices()) {
+            if (pDevice->m_bRemoved != 0)
+                continue;
+            for (const auto& strIp : SplitIpList(pDevice->m_strIpList))
+                if (strIp == strAddress)
+                    arrCommunities.push_back(pDevice->m_strCommunity);
+        }
+    }
+    if (doc.m_bSnmpPublic)
+        arrCommunities.emplace_back("public");
+    if (doc.m_bSnmpCommunities)
+        for (const auto& strEntry : doc.m_arrSnmpCommunities) {
+            auto entry = ParseCommunityEntry(strEntry);
+            if (entry && entry->bRead && !IsOutsideAddressFilter(strAddress, entry->strFilter))
+                arrCommunities.push_back(entry->strCommunity);
+        }
+    if (doc.m_bSnmpV3 && IsSnmpV3Address(doc, strAddress))
+        arrCommunities.emplace_back(kSnmpV3Community);
+
+    for (const auto& strCommunity : arrCommunities) {
+        CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
+        std::string strValue;
+        if (snmp.Get({kSysObjectId}, {&strValue})) {
+            m_strSysObjectId = strValue;
+            m_strCommunity = strCommunity;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The MAC by which discovery would key the agent. Routers without the bridge
+// address are keyed through their interfaces, as discovery does for them.
+bool CScanDeviceThread::FindDeviceMac(const std::string& strAddress)
+{
+    m_strMac = FindDeviceMacOf(*m_ctx.m_pSnmp, *m_pDoc, &m_ctx.Host(), strAddress, m_strCommunity, m_strSysObjectId, true).strMac;
+    return !m_strMac.empty();
+}
+
+bool CScanDeviceThread::IsAdmittedAddress(const std::string& strAddress)
+{
+    return !IsExcludedAddress(*m_pDoc, strAddress);
+}
+
+bool CScanDeviceThread::IsInDiscoveryScope(const std::string& strAddress)
+{
+    const CZandrelDoc& doc = *m_pDoc;
+    if (doc.m_bDevicesFromGateway || doc.m_bDevicesFromLocalNetworks)
+        return true;
+    return doc.m_bDevicesFromNetworks && IsInNetworkList(doc.m_arrDiscoveryNetworks, strAddress);
+}
+
+bool CScanDeviceThread::IsKnownDevice(const std::string&)
+{
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    return m_ctx.Devices()->Lookup(m_strMac) != nullptr;
+}

@@ -1,0 +1,130 @@
+#include "service/scan/discovery/ScanSwitchesActivity.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/DecimalText.h"
+#include "common/ZandrelDoc.h"
+#include "service/core/RunState.h"
+#include "common/DeviceIpList.h"
+#include "service/scan/nodes/NodeFilters.h"
+
+namespace {
+using namespace std::chrono_literals;
+} // namespace
+
+void CScanSwitchesActivity::Run()
+{
+    while (CRunState::IsRunning()) {
+        RunPass();
+        CRunState::SleepWhileRunning(10000ms);
+    }
+}
+
+void CScanSwitchesActivity::RunPass()
+{
+    const auto pDoc = m_ctx.Host().GetDoc();
+    AddressMap mapPending;
+    DeviceMap mapAnswered;
+    SelectAddresses(*pDoc, mapPending);
+    const int nRounds = pDoc->m_nSnmpRetries + 5;
+    for (int nRound = 1; nRound <= nRounds && !mapPending.empty() && CRunState::IsRunning(); ++nRound) {
+        ProbeRound(*pDoc, nRound, mapPending, mapAnswered);
+        std::this_thread::sleep_for(1ms);
+    }
+    if (CRunState::IsRunning())
+        Conclude(*pDoc, mapPending, mapAnswered);
+}
+
+// The addresses of the managed devices; excluded vendors and addresses are
+// taken off the devices first.
+void CScanSwitchesActivity::SelectAddresses(const CZandrelDoc& doc, AddressMap& mapPending)
+{
+    const auto& arrUnmanaged = doc.m_arrUnmanagedDevices;
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (auto [strKey, pDevice] : *m_ctx.Devices()) {
+        if (pDevice->m_bRemoved != 0
+            || std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end())
+            continue;
+        if (IsExcludedVendor(doc, pDevice->m_strSysObjectId)) {
+            pDevice->m_bRemoved = 1;
+            continue;
+        }
+        for (const auto& strAddress : SplitIpList(pDevice->m_strIpList)) {
+            if (!IsExcludedAddress(doc, strAddress)) {
+                mapPending[strAddress] = pDevice;
+                continue;
+            }
+            pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);
+            if (pDevice->m_strIpList.empty())
+                pDevice->m_bRemoved = 1;
+        }
+    }
+}
+
+void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, AddressMap& mapPending,
+                                       DeviceMap& mapAnswered)
+{
+    std::vector<ProbeTarget> arrTargets;
+    {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const auto& [strAddress, pDevice] : mapPending)
+            if (!pDevice->m_strCommunity.empty())
+                arrTargets.push_back({strAddress, pDevice->m_strCommunity});
+    }
+    const auto wait = std::chrono::milliseconds(static_cast<int64_t>(doc.m_nSnmpTimeout) * nRound * 5);
+    const auto arrResponders = m_prober.Probe(arrTargets, false, wait);
+    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
+    const bool bUpAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceUp;
+    for (const auto& strAddress : arrResponders) {
+        auto it = mapPending.find(strAddress);
+        if (it == mapPending.end())
+            continue;
+        CDbItem* pDevice = it->second;
+        std::string strMac;
+        bool bWasDown = false;
+        {
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
+            strMac = pDevice->m_strMac;
+            bWasDown = pDevice->m_bActive == 0;
+        }
+        if (bUpAlerts && bWasDown)
+            m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "down", "up");
+        mapAnswered[strMac] = pDevice;
+        m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, {});
+        mapPending.erase(it);
+    }
+}
+
+// Addresses that stayed silent: dropped from a device that answered on
+// another, else the device is down.
+void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending,
+                                     const DeviceMap& mapAnswered)
+{
+    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
+    const bool bDownAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceDown;
+    for (const auto& [strAddress, pDevice] : mapPending) {
+        std::string strMac, strShortened;
+        bool bWasUp = false, bKnown = false;
+        {
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
+            strMac = pDevice->m_strMac;
+            bWasUp = pDevice->m_bActive == 1;
+            bKnown = m_ctx.Devices()->Lookup(strMac) == pDevice;
+            if (mapAnswered.count(strMac) != 0) {
+                if (IpListHolds(pDevice->m_strIpList, strAddress))
+                    pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);
+                strShortened = pDevice->m_strIpList;
+            }
+        }
+        if (mapAnswered.count(strMac) != 0) {
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, strShortened);
+        } else if (bKnown) {
+            if (bDownAlerts && bWasUp)
+                m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "up", "down");
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, false, {}, {});
+        }
+    }
+}

@@ -1,0 +1,258 @@
+#include "service/scan/forwarding/ScanMacSwitch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "common/DbItem.h"
+#include "common/DecimalText.h"
+#include "common/ZandrelDoc.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
+#include "service/scan/forwarding/BridgeOids.h"
+#include "service/scan/forwarding/ForwardingTable.h"
+#include "service/scan/nodes/NodeReport.h"
+#include "service/scan/SnmpColumnWalk.h"
+
+namespace {
+
+// The vendor forwarding table: unit, port, and the MACs learnt there as one
+// octet string of six-byte addresses.
+constexpr const char* kVendorUnitColumn = kSlotColumn;
+constexpr const char* kVendorPortColumn = kSlotPortColumn;
+constexpr const char* kVendorMacsColumn = kSlotMacsColumn;
+constexpr std::string_view kVendorTablePrefix = "1.3.6.1.4.1.81.17.1.1";
+
+// The standard forwarding table: address, bridge port, status.
+constexpr const char* kFdbAddressColumn = "1.3.6.1.2.1.17.4.3.1.1";
+constexpr const char* kFdbPortColumn = "1.3.6.1.2.1.17.4.3.1.2";
+constexpr const char* kFdbStatusColumn = "1.3.6.1.2.1.17.4.3.1.3";
+// The VLAN-aware forwarding table: address, bridge port, status.
+constexpr const char* kVlanFdbAddressColumn = "1.3.6.1.2.1.17.7.1.2.2.1.1";
+constexpr const char* kVlanFdbPortColumn = "1.3.6.1.2.1.17.7.1.2.2.1.2";
+constexpr const char* kVlanFdbStatusColumn = "1.3.6.1.2.1.17.7.1.2.2.1.3";
+
+void Yield()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool IsPositiveNumber(const std::string& str)
+{
+    return !str.empty() && str.find_first_not_of("0123456789") == std::string::npos && ReadDecimal(str) > 0;
+}
+
+// Entries learnt (3) or configured for management (5) count; other (1),
+// invalid (2) and the switch's own addresses (4) do not.
+bool IsCountedStatus(const std::string& strStatus)
+{
+    return strStatus == "3" || strStatus == "5";
+}
+
+// A bridge port or interface number 0 names no port: the switch knows the
+// address but not where it was learnt.
+bool IsNoPort(const std::string& str)
+{
+    return str.empty() || str == "0";
+}
+
+} // namespace
+
+bool CScanMacSwitch::HasVendorTable(const std::string& strSysObjectId)
+{
+    if (!strSysObjectId.starts_with(kVendorTablePrefix) || strSysObjectId.size() <= 21)
+        return false;
+    const char chModel = strSysObjectId.size() > 22 ? strSysObjectId[22] : '\0';
+    return chModel < '7';
+}
+
+std::vector<std::string> CScanMacSwitch::BuildCommunityList(const std::string& strCommunity,
+                                                            const std::string& strSysObjectId,
+                                                            const ColumnReader& readColumn)
+{
+    std::vector<std::string> arrCommunities;
+    if (strCommunity.empty())
+        return arrCommunities;
+    if (strCommunity != kSnmpV3Community) {
+        for (const char* pszColumn : VlanColumnsOf(strSysObjectId))
+            for (const std::string& strValue : readColumn(pszColumn)) {
+                if (!IsPositiveNumber(strValue))
+                    continue;
+                std::string strVariant = strCommunity + "@" + strValue;
+                if (std::find(arrCommunities.begin(), arrCommunities.end(), strVariant) == arrCommunities.end())
+                    arrCommunities.push_back(std::move(strVariant));
+            }
+    }
+    arrCommunities.push_back(strCommunity);
+    return arrCommunities;
+}
+
+std::string CScanMacSwitch::MacOfVlanRow(const std::string& strOid)
+{
+    std::string strMac;
+    size_t nComponent = 0;
+    size_t pos = 0;
+    while (pos <= strOid.size() && !strOid.empty()) {
+        size_t dot = strOid.find('.', pos);
+        if (dot == std::string::npos)
+            dot = strOid.size();
+        if (++nComponent >= 15) {
+            const std::string_view strPart(strOid.data() + pos, dot - pos);
+            if (strPart.empty() || strPart.find_first_not_of("0123456789") != std::string_view::npos)
+                return {};
+            char szHex[24];
+            std::snprintf(szHex, sizeof szHex, "%02llX", static_cast<unsigned long long>(ReadDecimal(strPart)));
+            strMac += szHex;
+        }
+        pos = dot + 1;
+    }
+    return strMac.size() == 12 ? strMac : std::string();
+}
+
+void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std::string& strAddress,
+                                         const std::string& strCommunity, const std::string& strSysObjectId)
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    auto makeWalk = [&](const std::string& strWalkCommunity) {
+        return CSnmpColumnWalk(*m_ctx.m_pSnmp, strAddress, strWalkCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
+                               pDoc->m_nMacScanRate);
+    };
+
+    const std::vector<std::string> arrCommunities =
+        BuildCommunityList(strCommunity, strSysObjectId, [&](const std::string& strColumn) {
+            std::vector<std::string> arrValues;
+            makeWalk(strCommunity).Walk({strColumn}, {}, [&](const SnmpWalkRow& row) {
+                if (!row.arrOids[0].empty())
+                    arrValues.push_back(row.arrValues[0]);
+            });
+            return arrValues;
+        });
+
+    CForwardingTable table;
+    for (const std::string& strWalkCommunity : arrCommunities) {
+        if (!CRunState::IsRunning())
+            return; // the service stops: leave the ports as they are
+        CSnmpColumnWalk walk = makeWalk(strWalkCommunity);
+        if (HasVendorTable(strSysObjectId))
+            ReadVendorTable(walk, table);
+        else
+            ReadStandardTables(walk, table);
+    }
+    if (!CRunState::IsRunning())
+        return;
+    ReportPorts(*pDoc, strDevice, table);
+}
+
+void CScanMacSwitch::ReadVendorTable(CSnmpColumnWalk& walk, CForwardingTable& table)
+{
+    walk.Walk({kVendorUnitColumn, kVendorPortColumn, kVendorMacsColumn}, {false, false, true},
+              [&](const SnmpWalkRow& row) {
+                  if (row.arrOids[0].empty() || row.arrOids[1].empty())
+                      return;
+                  const std::string strKey =
+                      FormatDecimal(ReadDecimal(row.arrValues[0]) * 1024 + ReadDecimal(row.arrValues[1]));
+                  table.SetPort(strKey, strKey);
+                  const std::string& strMacs = row.arrValues[2];
+                  for (size_t pos = 0; pos + 12 <= strMacs.size(); pos += 12)
+                      table.AddMac(strKey, strMacs.substr(pos, 12));
+              });
+}
+
+void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable& table)
+{
+    // a. Bridge ports. The port number is the row's index, which is also the
+    // value of the first column; agents that leave that column out still
+    // give the index.
+    walk.Walk({kBasePortColumn, kBasePortIfIndexColumn}, {}, [&](const SnmpWalkRow& row) {
+        if (row.arrOids[1].empty())
+            return;
+        std::string strPort = row.arrOids[0].empty() ? CSnmpColumnWalk::IndexOf(row.arrOids[1], kBasePortIfIndexColumn)
+                                                     : row.arrValues[0];
+        if (!strPort.empty())
+            table.SetPort(strPort, row.arrValues[1]);
+    });
+
+    // b. The standard forwarding table, one column at a time, by row index.
+    std::map<std::string, std::string> mapAddress, mapPort, mapStatus;
+    const std::pair<const char*, std::map<std::string, std::string>*> columns[] = {
+        {kFdbAddressColumn, &mapAddress}, {kFdbPortColumn, &mapPort}, {kFdbStatusColumn, &mapStatus}};
+    for (const auto& [pszColumn, pMap] : columns)
+        walk.Walk({pszColumn}, {pszColumn == kFdbAddressColumn}, [&](const SnmpWalkRow& row) {
+            const std::string strIndex = CSnmpColumnWalk::IndexOf(row.arrOids[0], pszColumn);
+            if (!strIndex.empty())
+                (*pMap)[strIndex] = row.arrValues[0];
+        });
+
+    // c. Learnt entries with a 12-digit address go to their bridge port. An
+    // agent without the status column (its walk gave no row) has every row
+    // with a port learnt.
+    const bool bNoStatusColumn = mapStatus.empty();
+    for (const auto& [strIndex, strMac] : mapAddress) {
+        auto itPort = mapPort.find(strIndex);
+        auto itStatus = mapStatus.find(strIndex);
+        const bool bLearnt = bNoStatusColumn
+            || (itStatus != mapStatus.end() && IsCountedStatus(FormatDecimal(ReadDecimal(itStatus->second))));
+        if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second))
+            table.AddMac(itPort->second, strMac);
+        Yield();
+    }
+
+    // d. The VLAN-aware forwarding table: the MAC is in the row's index. The
+    // port column goes last, so that the walk follows it even where the agent
+    // has no status column (one whose first step gives no status has none:
+    // every row with a port is learnt).
+    bool bFirstRow = true;
+    bool bNoVlanStatusColumn = false;
+    walk.Walk({kVlanFdbAddressColumn, kVlanFdbStatusColumn, kVlanFdbPortColumn}, {true, false, false},
+              [&](const SnmpWalkRow& row) {
+                  if (bFirstRow)
+                      bNoVlanStatusColumn = row.arrOids[1].empty();
+                  bFirstRow = false;
+                  const std::string& strPort = row.arrValues[2];
+                  if (!bNoVlanStatusColumn && !IsCountedStatus(row.arrValues[1]))
+                      return;
+                  if (IsNoPort(strPort))
+                      return;
+                  std::string strMac = MacOfVlanRow(row.arrOids[2]);
+                  if (strMac.empty()) {
+                      if (row.arrValues[0].size() != 12)
+                          return;
+                      strMac = row.arrValues[0];
+                  }
+                  table.AddMac(strPort, strMac);
+                  if (!table.HasPort(strPort))
+                      table.SetPort(strPort, strPort);
+              });
+}
+
+void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strDevice, const CForwardingTable& table)
+{
+    for (const CForwardingTable::Port& port : table.GetPorts()) {
+        if (!CRunState::IsRunning())
+            return;
+        const int64_t nCount = IsNoPort(port.strIfIndex) ? 0 : static_cast<int64_t>(port.arrMacs.size());
+        std::string strSwitchMacs;
+        if (nCount > 0) {
+            {
+                std::lock_guard lock(m_ctx.Db().m_csDatabase);
+                for (const std::string& strMac : port.arrMacs)
+                    if (m_ctx.PortsByMac()->contains(strMac))
+                        strSwitchMacs += (strSwitchMacs.empty() ? "" : "; ") + strMac;
+            }
+            for (const std::string& strMac : port.arrMacs)
+                ReportNodeLocation(m_ctx.Host(), doc, strDevice, strMac, port.strIfIndex, nCount);
+        }
+        {
+            std::lock_guard lock(m_ctx.Db().m_csDatabase);
+            if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + port.strIfIndex)) {
+                pPort->m_strPortSwitchMacs = strSwitchMacs;
+                pPort->m_strPortMacCount = FormatDecimal(nCount);
+            }
+        }
+        Yield();
+    }
+}

@@ -1,0 +1,85 @@
+#include "service/scan/interfaces/PortRates.h"
+
+#include <charconv>
+#include <limits>
+
+#include "common/DecimalText.h"
+
+namespace {
+
+bool ParseCounter(std::string_view str, uint64_t& n)
+{
+    if (str.empty())
+        return false;
+    auto [ptr, ec] = std::from_chars(str.data(), str.data() + str.size(), n);
+    return ec == std::errc() && ptr == str.data() + str.size();
+}
+
+std::string CapPercent(double dPercent)
+{
+    if (dPercent >= 100)
+        return "100";
+    return FormatFixed(dPercent, 3);
+}
+
+} // namespace
+
+std::optional<double> CounterIncrease(std::string_view strPrev, std::string_view strCur, double dMaxIncrease)
+{
+    uint64_t nPrev = 0;
+    uint64_t nCur = 0;
+    if (!ParseCounter(strPrev, nPrev) || !ParseCounter(strCur, nCur))
+        return std::nullopt;
+    if (nCur >= nPrev)
+        return static_cast<double>(nCur - nPrev);
+    constexpr uint64_t n32 = std::numeric_limits<uint32_t>::max();
+    // Unsigned subtraction wraps at 2^64; a 32-bit counter wraps at 2^32.
+    uint64_t nIncrease = nCur - nPrev;
+    if (nPrev <= n32)
+        nIncrease = (n32 - nPrev) + nCur + 1;
+    double dIncrease = static_cast<double>(nIncrease);
+    if (!(dIncrease <= dMaxIncrease))
+        return std::nullopt;
+    return dIncrease;
+}
+
+std::string FormatUtilisation(double dOctets, int64_t nSeconds, double dSpeed)
+{
+    return CapPercent(dOctets / static_cast<double>(nSeconds) * 800 / dSpeed);
+}
+
+std::string FormatBitRateUtilisation(double dBits, double dSpeed)
+{
+    return CapPercent(dBits * 100 / dSpeed);
+}
+
+std::string FormatPerSecond(double dCount, int64_t nSeconds)
+{
+    return FormatFixed(dCount / static_cast<double>(nSeconds), 0);
+}
+
+double MaxOctets(double dSpeed, int64_t nSeconds)
+{
+    return dSpeed / 8 * static_cast<double>(nSeconds);
+}
+
+double MaxPackets(double dSpeed, int64_t nSeconds)
+{
+    return dSpeed / (8 * 64) * static_cast<double>(nSeconds);
+}
+
+std::optional<SeverityBand> GetSeverityBand(double dValue)
+{
+    if (dValue > 80)
+        return SeverityBand {"Severe", 5};
+    if (dValue > 60)
+        return SeverityBand {"High", 4};
+    if (dValue > 40)
+        return SeverityBand {"Elevated", 3};
+    if (dValue > 20)
+        return SeverityBand {"Moderate", 2};
+    if (dValue > 0)
+        return SeverityBand {"Low", 1};
+    return std::nullopt;
+}
+

@@ -1,0 +1,119 @@
+#include "service/scan/interfaces/ScanAliasSwitch.h"
+
+#include <mutex>
+#include <string_view>
+
+#include "common/DbItem.h"
+#include "common/DecimalText.h"
+#include "common/ZandrelDoc.h"
+#include "service/scan/interfaces/SlotPortModel.h"
+#include "service/scan/SnmpColumnWalk.h"
+
+namespace {
+
+constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
+constexpr const char* kIfDescr = "1.3.6.1.2.1.2.2.1.2";
+constexpr const char* kIfName = "1.3.6.1.2.1.31.1.1.1.1";
+constexpr const char* kIfAlias = "1.3.6.1.2.1.31.1.1.1.18";
+// Port names and their ifIndex on the chassis switches.
+constexpr const char* kChassisPortName = "1.3.6.1.4.1.437.1.1.3.3.1.1.3";
+constexpr const char* kChassisPortIfIndex = "1.3.6.1.4.1.437.1.1.3.3.1.1.37";
+constexpr const char* kPortName = "1.3.6.1.4.1.9.5.1.4.1.1.4";
+constexpr const char* kPortIfIndex = "1.3.6.1.4.1.9.5.1.4.1.1.11";
+
+constexpr std::string_view kChassisPrefixes[] = {"1.3.6.1.4.1.9.1.375", "1.3.6.1.4.1.9.5.18", "1.3.6.1.4.1.9.5.28",
+                                                 "1.3.6.1.4.1.9.5.175"};
+constexpr std::string_view kPortTablePrefix = "1.3.6.1.4.1.9.5";
+constexpr std::string_view kNamedDescrPrefix = "1.3.6.1.4.1.2272";
+
+// The text after the last "." of an identifier.
+std::string LastArc(const std::string& strOid)
+{
+    const size_t pos = strOid.rfind('.');
+    return pos == std::string::npos ? strOid : strOid.substr(pos + 1);
+}
+
+} // namespace
+
+std::string CScanAliasSwitch::NameFromDescr(const std::string& strDescr)
+{
+    const size_t pos = strDescr.find(" Name ");
+    return pos == std::string::npos ? std::string() : strDescr.substr(pos + 6);
+}
+
+std::string CScanAliasSwitch::SlotPortAlias(const std::string& strIfIndex)
+{
+    const int64_t n = ReadDecimal(strIfIndex);
+    return "Slot: " + FormatDecimal(n / 1024) + " Port: " + FormatDecimal(n % 1024);
+}
+
+void CScanAliasSwitch::Run()
+{
+    ReadPortAliases(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId);
+    ReadPortNames(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId);
+}
+
+void CScanAliasSwitch::SetAlias(const std::string& strDevice, const std::string& strIfIndex,
+                                const std::string& strAlias)
+{
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + strIfIndex))
+        pPort->m_strPortAlias = strAlias;
+}
+
+void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::string& strAddress,
+                                       const std::string& strCommunity, const std::string& strSysObjectId)
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CSnmpColumnWalk snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+    const std::string_view strId = strSysObjectId;
+
+    if (IsSlotPortModel(strSysObjectId)) {
+        snmp.Walk({kIfIndex}, {}, [&](const SnmpWalkRow& row) {
+            SetAlias(strDevice, row.arrValues[0], SlotPortAlias(row.arrValues[0]));
+        });
+        return;
+    }
+    // Tables with the ifIndex in their second column and the name in the first.
+    const char* pszNames = nullptr;
+    const char* pszIfIndex = nullptr;
+    for (std::string_view strPrefix : kChassisPrefixes)
+        if (strId.starts_with(strPrefix)) {
+            pszNames = kChassisPortName;
+            pszIfIndex = kChassisPortIfIndex;
+            break;
+        }
+    if (!pszNames && strId.starts_with(kPortTablePrefix)) {
+        pszNames = kPortName;
+        pszIfIndex = kPortIfIndex;
+    }
+    if (pszNames) {
+        snmp.Walk({pszNames, pszIfIndex}, {}, [&](const SnmpWalkRow& row) {
+            SetAlias(strDevice, row.arrValues[1], row.arrValues[0]);
+        });
+        return;
+    }
+    if (strId.starts_with(kNamedDescrPrefix)) {
+        snmp.Walk({kIfIndex, kIfDescr}, {}, [&](const SnmpWalkRow& row) {
+            SetAlias(strDevice, row.arrValues[0], NameFromDescr(row.arrValues[1]));
+        });
+        return;
+    }
+    snmp.Walk({kIfAlias}, {}, [&](const SnmpWalkRow& row) {
+        SetAlias(strDevice, LastArc(row.arrOids[0]), row.arrValues[0]);
+    });
+}
+
+void CScanAliasSwitch::ReadPortNames(const std::string& strDevice, const std::string& strAddress,
+                                     const std::string& strCommunity, const std::string&)
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    CSnmpColumnWalk snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
+    snmp.Walk({kIfName}, {}, [&](const SnmpWalkRow& row) {
+        if (row.arrValues[0].empty())
+            return; // the description from ifDescr stays
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        if (CDbItem* pPort = m_ctx.Ports()->Lookup(strDevice + "/" + LastArc(row.arrOids[0])))
+            pPort->m_strPortDescr = row.arrValues[0];
+    });
+}

@@ -1,0 +1,23 @@
+#include "service/scan/interfaces/ScanAliasThread.h"
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/scan/interfaces/ManagedSwitches.h"
+#include "service/scan/interfaces/ScanAliasSwitch.h"
+
+void CScanAliasThread::Run()
+{
+    RunPasses([this] {
+        if (m_ctx.m_pSnmp)
+            RunPass();
+    });
+}
+
+void CScanAliasThread::RunPass()
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    if (!pDoc->m_bScanPorts)
+        return;
+
+    ScanManagedSwitchesInTurn<CScanAliasSwitch>(m_ctx, *pDoc);
+}

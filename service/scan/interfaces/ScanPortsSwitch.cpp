@@ -1,0 +1,212 @@
+#include "service/scan/interfaces/ScanPortsSwitch.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "common/DbItem.h"
+#include "common/DecimalText.h"
+#include "common/ZandrelDoc.h"
+#include "service/core/RunState.h"
+#include "service/core/SnmpRequester.h"
+#include "service/scan/interfaces/PortRates.h"
+
+namespace {
+
+// The interface table's columns that one walk step reads, in the order of
+// the row's texts: ifIndex, ifDescr, ifType, ifSpeed, ifPhysAddress,
+// ifAdminStatus, ifOperStatus, ifLastChange, ifInOctets, ifInErrors,
+// ifOutOctets.
+constexpr std::array<const char*, 11> kColumns = {
+    "1.3.6.1.2.1.2.2.1.1",  "1.3.6.1.2.1.2.2.1.2",  "1.3.6.1.2.1.2.2.1.3", "1.3.6.1.2.1.2.2.1.5",
+    "1.3.6.1.2.1.2.2.1.6",  "1.3.6.1.2.1.2.2.1.7",  "1.3.6.1.2.1.2.2.1.8", "1.3.6.1.2.1.2.2.1.9",
+    "1.3.6.1.2.1.2.2.1.10", "1.3.6.1.2.1.2.2.1.14", "1.3.6.1.2.1.2.2.1.16",
+};
+constexpr size_t kPhysAddressColumn = 4;
+// sysUpTime rides along with every step, so that each row's counters come
+// with the device's uptime at the same moment.
+constexpr const char* kSysUpTime = "1.3.6.1.2.1.1.3";
+constexpr const char* kSysUpTimeValue = "1.3.6.1.2.1.1.3.0";
+constexpr size_t kStepEntries = kColumns.size() + 1;
+
+constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
+constexpr const char* kIfHighSpeed = "1.3.6.1.2.1.31.1.1.1.15.";
+constexpr const char* kIfInBroadcastPkts = "1.3.6.1.2.1.31.1.1.1.3.";
+constexpr const char* kIfInNUcastPkts = "1.3.6.1.2.1.2.2.1.12.";
+constexpr const char* kVendorInBits = "1.3.6.1.4.1.9.2.2.1.1.6.";
+constexpr const char* kVendorOutBits = "1.3.6.1.4.1.9.2.2.1.1.8.";
+
+constexpr std::string_view kShortCountPrefix = "1.3.6.1.4.1.81.17.1.1";
+
+bool IsDecimal(std::string_view str)
+{
+    return !str.empty() && str.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+int64_t CScanPortsSwitch::GetWalkCount(const std::string& strIfNumber, const std::string& strSysObjectId)
+{
+    int64_t n = ReadDecimal(strIfNumber);
+    if (strSysObjectId.starts_with(kShortCountPrefix) && strSysObjectId.size() > 21) {
+        const char chModel = strSysObjectId.size() > 22 ? strSysObjectId[22] : '\0';
+        if (chModel < '7')
+            ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> CScanPortsSwitch::Get(const CZandrelDoc& doc, const std::vector<std::string>& arrOids)
+{
+    std::vector<SnmpQueryEntry> table(arrOids.size());
+    for (size_t i = 0; i < arrOids.size(); ++i)
+        table[i].SetOid(arrOids[i]);
+    m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, m_strAddress.c_str(), m_strCommunity.c_str(), doc.m_nSnmpTimeout,
+                   doc.m_nSnmpRetries, static_cast<int>(table.size()), 0, table.data());
+    std::vector<std::string> arrValues;
+    for (size_t i = 0; i < table.size(); ++i)
+        arrValues.emplace_back(table[i].m_szOid == arrOids[i] ? table[i].m_szValue : "");
+    return arrValues;
+}
+
+bool CScanPortsSwitch::Pace(const CZandrelDoc& doc, int64_t nRemaining)
+{
+    using namespace std::chrono;
+    if (doc.m_nPortScanRate > 0 && nRemaining % doc.m_nPortScanRate == 0) {
+        const bool bRunning = CRunState::SleepWhileRunning(milliseconds(1000));
+        m_tRowDue = steady_clock::now();
+        return bRunning;
+    }
+    m_tRowDue = std::max(m_tRowDue + milliseconds(1), steady_clock::now() - milliseconds(1));
+    std::this_thread::sleep_until(m_tRowDue);
+    return CRunState::IsRunning();
+}
+
+void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::string& strAddress,
+                                      const std::string& strCommunity)
+{
+    m_strAddress = strAddress;
+    m_strCommunity = strCommunity;
+    const int64_t nSteps = GetWalkCount(Get(*m_ctx.Host().GetDoc(), {kIfNumber})[0], m_strSysObjectId);
+
+    // Every step asks each column for the row after the last row's index, so
+    // that the columns stay on one row; a column without that row gives an
+    // empty text.
+    std::vector<SnmpQueryEntry> table(kStepEntries);
+    std::array<std::string, kStepEntries> arrRequests;
+    std::string strIndex; // of the last row; empty before the first
+    std::unordered_set<std::string> setSeen;
+    bool bComplete = nSteps <= 0;
+    m_tRowDue = std::chrono::steady_clock::now();
+    for (int64_t nStep = 1; nStep <= nSteps; ++nStep) {
+        const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+        for (size_t i = 0; i < kColumns.size(); ++i) {
+            arrRequests[i] = strIndex.empty() ? kColumns[i] : std::string(kColumns[i]) + "." + strIndex;
+            table[i].m_bHexValue = i == kPhysAddressColumn;
+        }
+        arrRequests[kColumns.size()] = kSysUpTime;
+        for (size_t i = 0; i < kStepEntries; ++i) {
+            table[i].SetOid(arrRequests[i]);
+            table[i].SetValue("");
+        }
+        m_ctx.m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
+                       pDoc->m_nSnmpRetries, static_cast<int>(kStepEntries), 0, table.data());
+
+        bool bAnswered = false;
+        for (size_t i = 0; i < kStepEntries; ++i)
+            bAnswered = bAnswered || arrRequests[i] != table[i].m_szOid;
+        if (!bAnswered)
+            break; // no answer: the walk ends here, unfinished
+
+        // A row counts only when the index column moved on inside its column;
+        // an answer from beyond the column is the end of the table.
+        const std::string strIndexColumn = std::string(kColumns[0]) + ".";
+        const std::string_view strOid0 = table[0].m_szOid;
+        if (strOid0 == arrRequests[0])
+            break; // the index column made no progress: unfinished
+        if (!strOid0.starts_with(strIndexColumn)) {
+            bComplete = true;
+            Pace(*pDoc, nSteps - nStep);
+            break;
+        }
+        strIndex = std::string(strOid0.substr(strIndexColumn.size()));
+
+        std::array<std::string, kColumns.size()> arrValues;
+        for (size_t i = 0; i < kColumns.size(); ++i)
+            if (table[i].m_szOid == std::string(kColumns[i]) + "." + strIndex)
+                arrValues[i] = table[i].m_szValue;
+        if (ReadDecimal(arrValues[0]) > 0) {
+            PortSample sample;
+            sample.strIfIndex = arrValues[0];
+            sample.strDescr = arrValues[1];
+            sample.strType = arrValues[2];
+            sample.strSpeed = arrValues[3];
+            sample.strPhysAddress = arrValues[4];
+            sample.strAdminStatus = arrValues[5];
+            sample.strOperStatus = arrValues[6];
+            sample.strLastChange = arrValues[7];
+            sample.strInOctets = arrValues[8];
+            sample.strInErrors = arrValues[9];
+            sample.strOutOctets = arrValues[10];
+            if (table[kColumns.size()].m_szOid == std::string_view(kSysUpTimeValue))
+                sample.nUpTime = ReadDecimal(table[kColumns.size()].m_szValue);
+            setSeen.insert(strDevice + "/" + sample.strIfIndex);
+            UpdatePort(strDevice, std::move(sample));
+        }
+        if (nStep == nSteps)
+            bComplete = true;
+        if (!Pace(*pDoc, nSteps - nStep))
+            return; // the service stops: leave the ports as they are
+    }
+
+    // Only a walk that went through to its end tells which ports are gone.
+    if (!bComplete || setSeen.empty())
+        return;
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    for (const auto& [strKey, pPort] : *m_ctx.Ports())
+        if (pPort->m_strPortDevice == strDevice && !setSeen.contains(strKey))
+            pPort->m_bPortRemoved = 1;
+}
+
+void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sample)
+{
+    const int64_t now = m_ctx.Host().Now();
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    const std::string& strIfIndex = sample.strIfIndex;
+
+    if (NeedsHighSpeed(sample.strSpeed)) {
+        const std::string strHigh = Get(*pDoc, {kIfHighSpeed + strIfIndex})[0];
+        if (IsDecimal(strHigh))
+            sample.strSpeed = FormatDecimal(ReadDecimal(strHigh) * 1000000);
+    }
+    sample.strBcastPkts = Get(*pDoc, {kIfInBroadcastPkts + strIfIndex})[0];
+    if (sample.strBcastPkts.empty())
+        sample.strBcastPkts = Get(*pDoc, {kIfInNUcastPkts + strIfIndex})[0];
+    if (HasVendorBitRates(m_strSysObjectId) && ReadDecimal(sample.strOperStatus) == 1) {
+        const std::vector<std::string> arrBits = Get(*pDoc, {kVendorInBits + strIfIndex, kVendorOutBits + strIfIndex});
+        if (!arrBits[0].empty() && !arrBits[1].empty()) {
+            sample.bVendorRates = true;
+            sample.dVendorInBits = ReadNumber(arrBits[0]);
+            sample.dVendorOutBits = ReadNumber(arrBits[1]);
+        }
+    }
+
+    const std::string strKey = strDevice + "/" + strIfIndex;
+    std::vector<PortAlert> arrAlerts;
+    {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        CDbItem* pPort = m_ctx.Ports()->Lookup(strKey);
+        if (pPort != nullptr)
+            UpdatePortRecord(*pPort, strDevice, sample, *pDoc, now, arrAlerts);
+        else
+            pPort = m_ctx.Db().AddPort(strKey, NewPortRecord(strDevice, sample, now));
+        (*m_ctx.PortsByMac())[pPort->m_strPortPhysAddress] = pPort;
+    }
+    // Alerts take the alerts lock and then the database lock: never raised
+    // while the database lock is held.
+    for (const PortAlert& alert : arrAlerts)
+        m_ctx.Host().RaiseAlert(alert.nSeverity, alert.strKind, alert.strType, strKey, alert.strBefore, alert.strCurrent);
+}

@@ -1,0 +1,76 @@
+#include "service/scan/topology/ScanDownlinksThread.h"
+
+#include <mutex>
+
+#include "common/DbItem.h"
+#include "common/RouteItem.h"
+#include "common/ZandrelDoc.h"
+#include "platform/EventLog.h"
+#include "service/core/RunState.h"
+#include "service/scan/topology/DownlinkResolver.h"
+
+namespace {
+
+constexpr auto kPassInterval = std::chrono::milliseconds(10000);
+
+} // namespace
+
+void CScanDownlinksThread::Run()
+{
+    while (CRunState::IsRunning()) {
+        RunPass();
+        if (!CRunState::SleepWhileRunning(kPassInterval))
+            break;
+    }
+}
+
+void CScanDownlinksThread::TakeInput(DownlinkInput& input)
+{
+    std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    input.arrDevices.reserve(m_ctx.Devices()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Devices())
+        input.arrDevices.push_back({strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort,
+                                    p->m_strDownlinkPort, p->m_bActive, p->m_bRouter, p->m_bRemoved});
+    input.arrPorts.reserve(m_ctx.Ports()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Ports())
+        input.arrPorts.push_back({p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType,
+                                  p->m_strPortPhysAddress, p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp,
+                                  p->m_bPortRemoved});
+    input.arrNodes.reserve(m_ctx.Nodes()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Nodes())
+        input.arrNodes.push_back({strKey, p->m_strNodeIp, p->m_bNodeRemoved});
+    input.arrRoutes.reserve(m_ctx.Routes()->GetCount());
+    for (const auto& [strKey, p] : *m_ctx.Routes())
+        input.arrRoutes.push_back({strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale});
+}
+
+void CScanDownlinksThread::RunPass()
+{
+    const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    DownlinkInput input;
+    input.arrUnmanagedDevices = pDoc->m_arrUnmanagedDevices;
+    input.bPermanentConnections = pDoc->m_bPermanentConnections != 0;
+    input.arrPermanentConnections = pDoc->m_arrPermanentConnections;
+    TakeInput(input);
+
+    CDownlinkResolver resolver(input);
+    if (m_pause.count() > 0)
+        resolver.m_fnPause = [this] { CRunState::SleepWhileRunning(m_pause); }; // none once stopping
+    const DownlinkResult result = resolver.Resolve();
+
+    {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        for (const DownlinkWrite& w : result.arrWrites)
+            if (CDbItem* pDevice = m_ctx.Devices()->Lookup(w.strDevice)) {
+                pDevice->m_strUplinkPort = w.strUplinkPort;
+                pDevice->m_strDownlinkPort = w.strDownlinkPort;
+            }
+    }
+    std::unordered_set<std::string> setRefused;
+    for (const std::string& strText : result.arrRefused) {
+        if (!m_setRefused.contains(strText))
+            LogEvent("%s", strText.c_str());
+        setRefused.insert(strText);
+    }
+    m_setRefused = std::move(setRefused);
+}

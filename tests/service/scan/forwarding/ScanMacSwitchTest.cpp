@@ -1,0 +1,79 @@
+// The parts of the forwarding-table reader that decide what to read and how
+// to read a row: the community list, the MAC of a VLAN-aware row and the
+// models with the vendor table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "service/scan/forwarding/ScanMacSwitch.h"
+
+namespace {
+
+TEST(ScanMacSwitch, CommunityList)
+{
+    const std::map<std::string, std::vector<std::string>> columns = {
+        {"1.3.6.1.4.1.9.9.68.1.2.2.1.2", {"1", "10", "10", "0", "abc", "-3", ""}},
+        {"1.3.6.1.4.1.9.5.1.9.2.1.1", {"20", "1"}},
+        {"1.3.6.1.4.1.43.10.1.14.1.2.1.4", {"30", "0"}},
+    };
+    const struct {
+        const char* pszCommunity;
+        const char* pszSysObjectId;
+        std::vector<std::string> arrExpected;
+        std::vector<std::string> arrExpectedWalks;
+    } cases[] = {
+        {"public", "1.3.6.1.4.1.9.1.1208", {"public@1", "public@10", "public@20", "public"},
+         {"1.3.6.1.4.1.9.9.68.1.2.2.1.2", "1.3.6.1.4.1.9.5.1.9.2.1.1"}},
+        // A text prefix: 1.3.6.1.4.1.94 begins with 1.3.6.1.4.1.9.
+        {"public", "1.3.6.1.4.1.94.2", {"public@1", "public@10", "public@20", "public"},
+         {"1.3.6.1.4.1.9.9.68.1.2.2.1.2", "1.3.6.1.4.1.9.5.1.9.2.1.1"}},
+        {"c", "1.3.6.1.4.1.11.2.3.7.11.88", {"c@1", "c@10", "c@20", "c"},
+         {"1.3.6.1.4.1.9.9.68.1.2.2.1.2", "1.3.6.1.4.1.9.5.1.9.2.1.1"}},
+        {"public", "1.3.6.1.4.1.43.10.27.4.1.2.11", {"public@30", "public"}, {"1.3.6.1.4.1.43.10.1.14.1.2.1.4"}},
+        {"public", "1.3.6.1.4.1.8072.3.2.10", {"public"}, {}},
+        // SNMPv3 devices get no variants: the query object would send
+        // "SNMP/V3@1" as an SNMPv1 community.
+        {"SNMP/V3", "1.3.6.1.4.1.9.1.1208", {"SNMP/V3"}, {}},
+        {"", "1.3.6.1.4.1.9.1.1208", {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arrWalks;
+        const std::vector<std::string> arrList =
+            CScanMacSwitch::BuildCommunityList(c.pszCommunity, c.pszSysObjectId, [&](const std::string& strColumn) {
+                arrWalks.push_back(strColumn);
+                return columns.at(strColumn);
+            });
+        EXPECT_EQ(arrList, c.arrExpected) << c.pszCommunity << " " << c.pszSysObjectId;
+        EXPECT_EQ(arrWalks, c.arrExpectedWalks) << c.pszCommunity << " " << c.pszSysObjectId;
+    }
+}
+
+TEST(ScanMacSwitch, MacOfVlanRow)
+{
+    const struct {
+        const char* pszOid;
+        const char* pszMac;
+    } cases[] = {
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.20.0.22.227.11.0.1", "0016E30B0001"},
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.4094.255.255.255.255.255.254", "FFFFFFFFFFFE"},
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0", ""},         // five octets
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0.1.7", ""},     // seven
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0.256", ""},     // not an octet
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CScanMacSwitch::MacOfVlanRow(c.pszOid), c.pszMac) << c.pszOid;
+}
+
+TEST(ScanMacSwitch, VendorTableModels)
+{
+    EXPECT_TRUE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.1.1.5"));
+    EXPECT_TRUE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.1.1.1.2"));
+    EXPECT_FALSE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.1.1.7"));
+    EXPECT_FALSE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.1.1"));
+    EXPECT_FALSE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.2.1.5"));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Rate arithmetic: counter increases across a wrap, utilisation and
+// per-second texts, severity bands.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/IfTypeName.h"
+#include "service/scan/interfaces/PortRates.h"
+
+namespace {
+
+struct IncreaseCase {
+    const char* pszName;
+    const char* pszPrev;
+    const char* pszCur;
+    double dMax;
+    std::optional<double> expected;
+};
+
+TEST(PortRates, CounterIncrease)
+{
+    const IncreaseCase cases[] = {
+        {"grown", "1000", "76001000", 1e12, 76000000.0},
+        {"unchanged is zero", "5000", "5000", 1e12, 0.0},
+        {"32-bit wrap once", "4294967000", "704", 1e6, 1000.0},
+        {"32-bit wrap to zero", "4294967295", "0", 1e6, 1.0},
+        {"wrap larger than the port can carry is a reset", "4000000000", "10", 1.25e8, std::nullopt},
+        {"wrap without a speed is a reset", "4294967000", "704", 0, std::nullopt},
+        {"64-bit wrap once", "18446744073709551606", "5", 1e6, 15.0},
+        {"64-bit counter that dropped far is a reset", "9000000000", "5", 1e12, std::nullopt},
+        {"no previous counter", "", "5", 1e12, std::nullopt},
+        {"no current counter", "5", "", 1e12, std::nullopt},
+        {"not a counter", "12", "1x", 1e12, std::nullopt},
+        {"negative text", "-4", "12", 1e12, std::nullopt},
+    };
+    for (const IncreaseCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CounterIncrease(c.pszPrev, c.pszCur, c.dMax), c.expected);
+    }
+}
+
+TEST(PortRates, UtilisationAndPerSecondTexts)
+{
+    // A 100 Mbit/s port over 60 seconds.
+    EXPECT_EQ(FormatUtilisation(75000000, 60, 1e8), "10.000");
+    EXPECT_EQ(FormatUtilisation(750000, 60, 1e8), "0.100");
+    EXPECT_EQ(FormatUtilisation(900000000, 60, 1e8), "100"); // 120 capped
+    EXPECT_EQ(FormatUtilisation(750000000, 60, 1e8), "100"); // exactly 100
+    EXPECT_EQ(FormatUtilisation(0, 60, 1e8), "0.000");
+    EXPECT_EQ(FormatBitRateUtilisation(2.5e6, 1e7), "25.000");
+    EXPECT_EQ(FormatBitRateUtilisation(2e7, 1e7), "100");
+    EXPECT_EQ(FormatPerSecond(125, 10), "12"); // 12.5 rounds to even
+    EXPECT_EQ(FormatPerSecond(135, 10), "14");
+    EXPECT_EQ(FormatPerSecond(0, 10), "0");
+}
+
+TEST(PortRates, SeverityBands)
+{
+    const struct {
+        double dValue;
+        const char* pszWord; // null: no band
+        int nSeverity;
+    } cases[] = {
+        {95, "Severe", 5}, {80.001, "Severe", 5}, {80, "High", 4}, {60.5, "High", 4}, {60, "Elevated", 3},
+        {41, "Elevated", 3}, {40, "Moderate", 2}, {20.001, "Moderate", 2}, {20, "Low", 1}, {0.001, "Low", 1},
+        {0, nullptr, 0}, {-3, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dValue);
+        auto band = GetSeverityBand(c.dValue);
+        if (c.pszWord == nullptr) {
+            EXPECT_FALSE(band.has_value());
+        } else {
+            ASSERT_TRUE(band.has_value());
+            EXPECT_STREQ(band->pszWord, c.pszWord);
+            EXPECT_EQ(band->nSeverity, c.nSeverity);
+        }
+    }
+}
+
+TEST(PortRates, ReadNumberIsLocaleFreeAndLenient)
+{
+    EXPECT_EQ(ReadNumber("10.500"), 10.5);
+    EXPECT_EQ(ReadNumber("100"), 100);
+    EXPECT_EQ(ReadNumber(" 7 p/s"), 7);
+    EXPECT_EQ(ReadNumber(""), 0);
+    EXPECT_EQ(ReadNumber("abc"), 0);
+    EXPECT_EQ(ReadNumber("4294967295"), 4294967295.0);
+}
+
+TEST(IfTypeName, LabelsAndKinds)
+{
+    const struct {
+        int nType;
+        const char* pszLabel;
+        PortKind kind;
+    } cases[] = {
+        {1, "other", PortKind::Other},
+        {6, "ethernet-csmacd", PortKind::Ethernet},
+        {7, "iso88023-csmacd", PortKind::Ethernet},
+        {26, "ethernet-3Mbit", PortKind::Ethernet},
+        {117, "gigabitEthernet", PortKind::Ethernet},
+        {62, "fastEther", PortKind::Other}, // the search is case-sensitive
+        {71, "ieee80211", PortKind::Wireless},
+        {157, "propWirelessP2P", PortKind::Wireless},
+        {180, "propDocsWirelessMaclayer", PortKind::Wireless},
+        {53, "propVirtual", PortKind::Virtual},
+        {112, "virtualIpAddress", PortKind::Virtual},
+        {149, "atmVirtual", PortKind::Virtual},
+        {202, "virtualTg", PortKind::Virtual},
+        {234, "atmbond", PortKind::Other},
+        {0, "", PortKind::Other},
+        {235, "", PortKind::Other},
+        {300, "", PortKind::Other},
+        {-6, "", PortKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        EXPECT_EQ(GetIfTypeName(c.nType), c.pszLabel);
+        EXPECT_EQ(GetPortKind(GetIfTypeName(c.nType)), c.kind);
+    }
+}
+
+} // namespace

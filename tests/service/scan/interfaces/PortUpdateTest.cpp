@@ -1,0 +1,428 @@
+// The port update: state alerts, rates from counters, threshold alerts by
+// band, maxima and the record's fields, against a clock the test sets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/DbItem.h"
+#include "common/ZandrelDoc.h"
+#include "service/scan/interfaces/PortUpdate.h"
+
+namespace {
+
+const std::string kDevice = "0016E3000100";
+const std::string kKey = kDevice + "/3";
+
+class PortUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.SetFirstRunValues();
+        doc.m_bAlertPortUp = doc.m_bAlertPortDown = 1;
+        doc.m_nReceiveThreshold = 50;
+        sample.strIfIndex = "3";
+        sample.strDescr = "Port 3";
+        sample.strType = "6";
+        sample.strSpeed = "100000000";
+        sample.strPhysAddress = "0016E3000103";
+        sample.strAdminStatus = "1";
+        sample.strOperStatus = "1";
+        sample.strLastChange = "100";
+        SetCounters();
+        port = NewPortRecord(kDevice, sample, now);
+    }
+
+    void SetCounters()
+    {
+        sample.strInOctets = std::to_string(inOctets);
+        sample.strOutOctets = std::to_string(outOctets);
+        sample.strInErrors = std::to_string(inErrors);
+        sample.strBcastPkts = bBcastAnswered ? std::to_string(bcastPkts) : std::string();
+    }
+
+    // One poll nSeconds after the previous one, with the counters as they are.
+    std::vector<PortAlert> Poll(int64_t nSeconds = 10)
+    {
+        now += nSeconds;
+        SetCounters();
+        std::vector<PortAlert> alerts;
+        UpdatePortRecord(*port, kDevice, sample, doc, now, alerts);
+        return alerts;
+    }
+
+    // One poll after 10 s in which the port received at dPercent of its
+    // 100 Mbit/s.
+    std::vector<PortAlert> PollReceiving(double dPercent)
+    {
+        inOctets += static_cast<uint64_t>(dPercent * 1250000);
+        return Poll(10);
+    }
+
+    CZandrelDoc doc;
+    PortSample sample;
+    std::unique_ptr<CDbItem> port;
+    int64_t now = 1700000000;
+    uint64_t inOctets = 1000;
+    uint64_t outOctets = 2000;
+    uint64_t inErrors = 0;
+    uint64_t bcastPkts = 0;
+    bool bBcastAnswered = true;
+};
+
+void ExpectAlert(const PortAlert& a, int nSeverity, const char* pszType, const char* pszBefore, const char* pszCurrent)
+{
+    EXPECT_EQ(a.nSeverity, nSeverity);
+    EXPECT_EQ(a.strKind, nSeverity == 0 && std::string(pszType) == "Port State" ? "State" : "Threshold");
+    EXPECT_EQ(a.strType, pszType);
+    EXPECT_EQ(a.strBefore, pszBefore);
+    EXPECT_EQ(a.strCurrent, pszCurrent);
+}
+
+TEST_F(PortUpdateTest, NewPortHasZeroRatesAndNoAlerts)
+{
+    EXPECT_EQ(port->m_strPortDevice, kDevice);
+    EXPECT_EQ(port->m_strPortIfIndex, "3");
+    EXPECT_EQ(port->m_strPortType, "ethernet-csmacd");
+    EXPECT_EQ(port->m_strPortAdminStatus, "up");
+    EXPECT_EQ(port->m_strRcvRate, "0");
+    EXPECT_EQ(port->m_strMaxBcastRate, "0");
+    EXPECT_EQ(port->m_strMaxRcvTime, "1700000000");
+    EXPECT_EQ(port->m_strPortFirstSeen, "1700000000");
+    EXPECT_EQ(port->m_strPortLastUp, "1700000000");
+    EXPECT_EQ(port->m_bPortUp, 1);
+    EXPECT_EQ(port->m_strPrevInOctets, "1000");
+
+    sample.strDescr.clear();
+    sample.strOperStatus = "2";
+    sample.strAdminStatus = "7";
+    auto pDown = NewPortRecord(kDevice, sample, now);
+    EXPECT_EQ(pDown->m_strPortDescr, "3");
+    EXPECT_EQ(pDown->m_strPortAdminStatus, "");
+    EXPECT_EQ(pDown->m_strPortLastUp, "");
+    EXPECT_EQ(pDown->m_bPortUp, 0);
+}
+
+TEST_F(PortUpdateTest, ReceiveRateFromOctets)
+{
+    inOctets += 12500000; // 1,250,000 octets a second on 100 Mbit/s
+    outOctets += 125000;
+    inErrors += 30;
+    bcastPkts += 5000;
+    EXPECT_TRUE(Poll(10).empty());
+    EXPECT_EQ(port->m_strRcvRate, "10.000");
+    EXPECT_EQ(port->m_strXmtRate, "0.100");
+    EXPECT_EQ(port->m_strErrRate, "3");
+    EXPECT_EQ(port->m_strBcastRate, "500");
+    EXPECT_EQ(port->m_strMaxRcvRate, "10.000");
+    EXPECT_EQ(port->m_strMaxRcvTime, "1700000010");
+    EXPECT_EQ(port->m_strPortLastSeen, "1700000010");
+}
+
+TEST_F(PortUpdateTest, ReceiveThresholdBandsUpAndDown)
+{
+    struct Step {
+        double dPercent;
+        int nSeverity; // -1: no alert
+        const char* pszBefore;
+        const char* pszCurrent;
+        const char* pszLevel;
+    };
+    const Step steps[] = {
+        {55, 3, "0%", "55.000%", "Elevated"},
+        {58, -1, "", "", "Elevated"}, // same band: nothing
+        {85, 5, "58.000%", "85.000%", "Severe"},
+        {65, 4, "85.000%", "65.000%", "High"},
+        {52, 3, "65.000%", "52.000%", "Elevated"},
+        {45, 0, "52.000%", "45.000%", ""}, // at or below the threshold
+        {30, -1, "", "", ""},
+        {20, -1, "", "", ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.dPercent);
+        auto alerts = PollReceiving(s.dPercent);
+        if (s.nSeverity < 0) {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1u);
+            ExpectAlert(alerts[0], s.nSeverity, "Receive Threshold", s.pszBefore, s.pszCurrent);
+        }
+        EXPECT_EQ(port->m_strRcvSeverity, s.pszLevel);
+    }
+    EXPECT_EQ(port->m_strMaxRcvRate, "85.000");
+}
+
+TEST_F(PortUpdateTest, BackToNormalOff)
+{
+    doc.m_bThresholdBackToNormal = 0;
+    ASSERT_EQ(PollReceiving(55).size(), 1u);
+    EXPECT_TRUE(PollReceiving(30).empty());
+    EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+}
+
+TEST_F(PortUpdateTest, LowThresholdRaisesLowBand)
+{
+    doc.m_nReceiveThreshold = 10;
+    auto alerts = PollReceiving(15);
+    ASSERT_EQ(alerts.size(), 1u);
+    ExpectAlert(alerts[0], 1, "Receive Threshold", "0%", "15.000%");
+    EXPECT_EQ(port->m_strRcvSeverity, "Low");
+}
+
+TEST_F(PortUpdateTest, AllFourMetricsAndTheirSwitches)
+{
+    doc.m_nReceiveThreshold = 50;
+    doc.m_nTransmitThreshold = 50;
+    doc.m_nErrorsThreshold = 10;
+    doc.m_nBroadcastsThreshold = 10;
+    inOctets += 90 * 1250000;
+    outOctets += 70 * 1250000;
+    inErrors += 500;   // 50 a second
+    bcastPkts += 1000; // 100 a second
+    auto alerts = Poll(10);
+    ASSERT_EQ(alerts.size(), 4u);
+    ExpectAlert(alerts[0], 5, "Receive Threshold", "0%", "90.000%");
+    ExpectAlert(alerts[1], 4, "Transmit Threshold", "0%", "70.000%");
+    ExpectAlert(alerts[2], 3, "Errors Threshold", "0 p/s", "50 p/s");
+    ExpectAlert(alerts[3], 5, "Broadcasts Threshold", "0 p/s", "100 p/s");
+
+    // -1 turns off only its own metric: no back-to-normal for it either.
+    doc.m_nErrorsThreshold = -1;
+    auto quiet = Poll(10); // every counter unchanged: all four rates 0
+    ASSERT_EQ(quiet.size(), 3u);
+    EXPECT_EQ(quiet[0].strType, "Receive Threshold");
+    EXPECT_EQ(quiet[1].strType, "Transmit Threshold");
+    EXPECT_EQ(quiet[2].strType, "Broadcasts Threshold");
+    EXPECT_EQ(port->m_strErrSeverity, "Elevated");
+
+    // All four off: nothing at all.
+    doc.m_nReceiveThreshold = doc.m_nTransmitThreshold = doc.m_nErrorsThreshold = doc.m_nBroadcastsThreshold = -1;
+    inOctets += 90 * 1250000;
+    EXPECT_TRUE(Poll(10).empty());
+    EXPECT_EQ(port->m_strRcvRate, "90.000");
+}
+
+TEST_F(PortUpdateTest, PortKindsSelectThresholds)
+{
+    const struct {
+        const char* pszType;
+        int32_t CZandrelDoc::*pSwitch;
+    } kinds[] = {
+        {"6", &CZandrelDoc::m_bThresholdEthernetPorts},
+        {"71", &CZandrelDoc::m_bThresholdWirelessPorts},
+        {"53", &CZandrelDoc::m_bThresholdVirtualPorts},
+        {"62", &CZandrelDoc::m_bThresholdOtherPorts},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.pszType);
+        sample.strType = k.pszType;
+        doc.m_bThresholdEthernetPorts = doc.m_bThresholdWirelessPorts = 1;
+        doc.m_bThresholdVirtualPorts = doc.m_bThresholdOtherPorts = 1;
+        doc.*k.pSwitch = 0;
+        EXPECT_TRUE(PollReceiving(90).empty());
+        doc.*k.pSwitch = 1;
+        EXPECT_EQ(PollReceiving(95).size(), 1u);
+        EXPECT_EQ(PollReceiving(0).size(), 1u); // back to normal
+    }
+}
+
+TEST_F(PortUpdateTest, UnmanagedPortsAndDevicesGetRatesWithoutAlerts)
+{
+    const struct {
+        const char* pszName;
+        std::vector<std::string> CZandrelDoc::*pList;
+        std::string strEntry;
+    } cases[] = {
+        {"unmanaged port", &CZandrelDoc::m_arrUnmanagedPorts, kKey},
+        {"device without ports", &CZandrelDoc::m_arrDevicesWithoutPorts, kDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetUp();
+        doc.*c.pList = {c.strEntry};
+        EXPECT_TRUE(PollReceiving(90).empty());
+        EXPECT_EQ(port->m_strRcvRate, "90.000");
+        sample.strOperStatus = "2";
+        EXPECT_TRUE(Poll().empty());
+        EXPECT_EQ(port->m_bPortUp, 0);
+    }
+}
+
+TEST_F(PortUpdateTest, PortStateAlerts)
+{
+    sample.strOperStatus = "7"; // lowerLayerDown: no alert
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(port->m_bPortUp, 0);
+    sample.strOperStatus = "1";
+    auto up = Poll();
+    ASSERT_EQ(up.size(), 1u);
+    ExpectAlert(up[0], 0, "Port State", "down", "up");
+    sample.strOperStatus = "2";
+    auto down = Poll();
+    ASSERT_EQ(down.size(), 1u);
+    ExpectAlert(down[0], 0, "Port State", "up", "down");
+    EXPECT_TRUE(Poll().empty()); // still down
+
+    // The lists name the ports that raise them; other ports stay quiet.
+    doc.m_arrPortUpPorts = {kDevice + "/4"};
+    sample.strOperStatus = "1";
+    EXPECT_TRUE(Poll().empty());
+    doc.m_arrPortDownPorts = {kKey};
+    sample.strOperStatus = "2";
+    EXPECT_EQ(Poll().size(), 1u);
+    doc.m_bAlertPortUp = 0;
+    sample.strOperStatus = "1";
+    EXPECT_TRUE(Poll().empty());
+    doc.m_bAlertsScan = 0;
+    sample.strOperStatus = "2";
+    EXPECT_TRUE(Poll().empty());
+}
+
+TEST_F(PortUpdateTest, DownPortKeepsRatesAndRaisesNoThreshold)
+{
+    PollReceiving(55);
+    sample.strOperStatus = "2";
+    doc.m_bAlertPortDown = 0;
+    inOctets += 999999999;
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(port->m_strRcvRate, "55.000");
+    EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+    EXPECT_EQ(port->m_strPrevInOctets, std::to_string(inOctets));
+}
+
+TEST_F(PortUpdateTest, MetricWithoutNewValueKeepsItsLevel)
+{
+    PollReceiving(55);
+    ASSERT_EQ(port->m_strRcvSeverity, "Elevated");
+
+    // A record read back from the file after a start has no previous counters.
+    port->m_strPrevInOctets.clear();
+    port->m_strPrevOutOctets.clear();
+    port->m_strPrevInErrors.clear();
+    port->m_strPrevBcastPkts.clear();
+    EXPECT_TRUE(PollReceiving(55).empty());
+    EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+    EXPECT_EQ(port->m_strRcvRate, "55.000");
+
+    // No speed: no utilisation, no alert.
+    sample.strSpeed = "0";
+    EXPECT_TRUE(PollReceiving(55).empty());
+    EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+    sample.strSpeed = "100000000";
+
+    // A counter that was reset: no value, no alert.
+    inOctets = 10;
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(port->m_strRcvRate, "55.000");
+}
+
+TEST_F(PortUpdateTest, IdlePortFallsBackToZero)
+{
+    PollReceiving(55);
+    auto alerts = Poll(); // counters unchanged
+    ASSERT_EQ(alerts.size(), 1u);
+    ExpectAlert(alerts[0], 0, "Receive Threshold", "55.000%", "0.000%");
+    EXPECT_EQ(port->m_strRcvRate, "0.000");
+    EXPECT_EQ(port->m_strMaxRcvRate, "55.000");
+}
+
+TEST_F(PortUpdateTest, CounterWrapRestartAndZeroInterval)
+{
+    // Wrap once: 2^32 - 5,000,000 to 7,500,000 is 12,500,000 octets in 10 s.
+    port->m_strPrevInOctets = std::to_string(4294967296ULL - 5000000);
+    inOctets = 7500000;
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(port->m_strRcvRate, "10.000");
+
+    // A device restart: its uptime (hundredths) is shorter than the 10 s
+    // since the last poll. The counters started again; no value, no alert,
+    // and the next poll computes from the new counters.
+    PollReceiving(55);
+    ASSERT_EQ(port->m_strRcvSeverity, "Elevated");
+    sample.nUpTime = 500;
+    inOctets = 100000000; // looks like 80% if taken at face value
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(port->m_strRcvRate, "55.000");
+    EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+    EXPECT_EQ(port->m_strPrevInOctets, "100000000");
+    sample.nUpTime = 1500;
+    inOctets += 12500000;
+    ASSERT_EQ(Poll().size(), 1u); // back to normal at 10%
+    EXPECT_EQ(port->m_strRcvRate, "10.000");
+
+    // A second poll within the same second computes nothing.
+    inOctets += 99999999;
+    EXPECT_TRUE(Poll(0).empty());
+    EXPECT_EQ(port->m_strRcvRate, "10.000");
+    EXPECT_EQ(port->m_strPrevInOctets, std::to_string(inOctets));
+}
+
+TEST_F(PortUpdateTest, DeviceBitRates)
+{
+    sample.bVendorRates = true;
+    sample.dVendorInBits = 25000000;
+    sample.dVendorOutBits = 150000000;
+    inOctets += 1250000 * 10;
+    Poll();
+    EXPECT_EQ(port->m_strRcvRate, "25.000");
+    EXPECT_EQ(port->m_strXmtRate, "100");
+    EXPECT_TRUE(HasVendorBitRates("1.3.6.1.4.1.9.1.516"));
+    EXPECT_FALSE(HasVendorBitRates("1.3.6.1.4.1.8072.3.2.10"));
+}
+
+TEST_F(PortUpdateTest, MaximaFollowRatesAndResetOnInterfaceChange)
+{
+    PollReceiving(40);
+    PollReceiving(20);
+    EXPECT_EQ(port->m_strMaxRcvRate, "40.000");
+    EXPECT_EQ(port->m_strMaxRcvTime, "1700000010");
+
+    // A changed ifLastChange resets the maxima to the rates, even when down.
+    sample.strOperStatus = "2";
+    sample.strLastChange = "9999";
+    Poll();
+    EXPECT_EQ(port->m_strMaxRcvRate, "20.000");
+    EXPECT_EQ(port->m_strMaxRcvTime, "1700000030");
+    EXPECT_EQ(port->m_strPortLastChange, "9999");
+}
+
+TEST_F(PortUpdateTest, FieldsOfAnExistingPort)
+{
+    port->m_strPortDescr = "uplink"; // set by the alias scanner
+    port->m_bPortRemoved = 1;
+    sample.strSpeed = "10000000000";
+    sample.strType = "117";
+    sample.strAdminStatus = "3";
+    sample.strPhysAddress = "0016E30001FF";
+    bBcastAnswered = false;
+    Poll();
+    EXPECT_EQ(port->m_strPortDescr, "uplink");
+    EXPECT_EQ(port->m_bPortRemoved, 0);
+    EXPECT_EQ(port->m_strPortFirstSeen, "1700000010");
+    EXPECT_EQ(port->m_strPortSpeed, "10000000000");
+    EXPECT_EQ(port->m_strPortType, "gigabitEthernet");
+    EXPECT_EQ(port->m_strPortAdminStatus, "testing");
+    EXPECT_EQ(port->m_strPortPhysAddress, "0016E30001FF");
+    EXPECT_EQ(port->m_strPrevBcastPkts, "");
+
+    port->m_strPortDescr.clear();
+    Poll();
+    EXPECT_EQ(port->m_strPortDescr, "Port 3");
+    EXPECT_EQ(port->m_strPortFirstSeen, "1700000010");
+}
+
+TEST(PortUpdateHelpers, AdminTextAndHighSpeed)
+{
+    EXPECT_EQ(GetAdminText("1"), "up");
+    EXPECT_EQ(GetAdminText("2"), "down");
+    EXPECT_EQ(GetAdminText("3"), "testing");
+    EXPECT_EQ(GetAdminText("4"), "");
+    EXPECT_EQ(GetAdminText(""), "");
+    EXPECT_TRUE(NeedsHighSpeed("4294967295"));
+    EXPECT_FALSE(NeedsHighSpeed("1000000000"));
+    EXPECT_FALSE(NeedsHighSpeed(""));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/ZandrelDoc.h"
+#include "service/ZandrelFrm.h"
+#include "service/scan/nodes/NodeReport.h"
+
+namespace {
+
+class NodeReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_frm.m_fnNow = [this] { return m_nNow; }; }
+
+    CDbItem* Node(const char* pszMac) { return m_frm.m_pmapNodes->Lookup(pszMac); }
+
+    CZandrelFrm m_frm;
+    CZandrelDoc m_doc;
+    int64_t m_nNow = 1000;
+};
+
+TEST_F(NodeReportTest, OnlyTwelveCharacterMacsAreKept)
+{
+    ReportNode(m_frm, m_doc, "0050c2aabbcc", "10.0.0.5");
+    for (const char* psz : {"000000000000", "ffffffffffff", "00:50:c2:aa:bb:cd", "0050C2AABB", ""})
+        ReportNode(m_frm, m_doc, psz, "10.0.0.6");
+    ASSERT_EQ(m_frm.m_pmapNodes->GetCount(), 1u);
+    const CDbItem* pNode = Node("0050C2AABBCC");
+    ASSERT_NE(pNode, nullptr);
+    EXPECT_EQ(pNode->m_strNodeMac, "0050C2AABBCC");
+    EXPECT_EQ(pNode->m_strNodeIp, "10.0.0.5");
+    EXPECT_EQ(pNode->m_strNodeFirstSeen, "1000");
+    EXPECT_EQ(pNode->m_strNodeLastSeen, "1000");
+
+    m_nNow = 1060;
+    ReportNode(m_frm, m_doc, "0050C2AABBCC", "10.0.0.7");
+    EXPECT_EQ(pNode->m_strNodeIp, "10.0.0.7");
+    EXPECT_EQ(pNode->m_strNodeFirstSeen, "1000");
+    EXPECT_EQ(pNode->m_strNodeLastSeen, "1060");
+}
+
+TEST_F(NodeReportTest, ExcludedNodesAreMarkedOnceAndTakenBack)
+{
+    ReportNode(m_frm, m_doc, "0050C2123456", "10.0.0.5");
+    m_doc.m_bNodesExcludeList = 1;
+    m_doc.m_arrNodeExcludeMacs = {"0050C2******"};
+    // A new excluded node is not added.
+    ReportNode(m_frm, m_doc, "0050C2999999", "10.0.0.9");
+    EXPECT_EQ(Node("0050C2999999"), nullptr);
+
+    m_nNow = 1100;
+    ReportNode(m_frm, m_doc, "0050C2123456", "10.0.0.6");
+    CDbItem* pNode = Node("0050C2123456");
+    EXPECT_EQ(pNode->m_bNodeRemoved, 1);
+    EXPECT_EQ(pNode->m_strNodeIp, "10.0.0.5");
+    EXPECT_EQ(pNode->m_strNodeLastSeen, "1000");
+    m_nNow = 1200;
+    ReportNode(m_frm, m_doc, "0050C2123456", "10.0.0.7");
+    EXPECT_EQ(pNode->m_strNodeLastSeen, "1000");
+
+    // No longer excluded: taken back with a new first-seen time.
+    m_doc.m_bNodesExcludeList = 0;
+    m_nNow = 1300;
+    ReportNode(m_frm, m_doc, "0050C2123456", "10.0.0.8");
+    EXPECT_EQ(pNode->m_bNodeRemoved, 0);
+    EXPECT_EQ(pNode->m_strNodeFirstSeen, "1300");
+    EXPECT_EQ(pNode->m_strNodeIp, "10.0.0.8");
+}
+
+// A node on device A's port 1 with one MAC there, reported again.
+TEST_F(NodeReportTest, NodeSettlesOnThePortWithFewestMacs)
+{
+    struct {
+        const char* pszName;
+        const char* pszDevice;
+        const char* pszPort;
+        int64_t nCount;
+        const char* pszWantDevice;
+        const char* pszWantPort;
+        const char* pszWantCount;
+    } const cases[] = {
+        {"more MACs on another device", "BBBBBBBBBBBB", "9", 5, "AAAAAAAAAAAA", "1", "1"},
+        {"as few MACs on another device", "BBBBBBBBBBBB", "9", 1, "BBBBBBBBBBBB", "9", "1"},
+        {"more MACs on the same device", "AAAAAAAAAAAA", "7", 7, "AAAAAAAAAAAA", "7", "7"},
+    };
+    for (const auto& c : cases) {
+        CZandrelFrm frm;
+        int64_t nNow = 1000;
+        frm.m_fnNow = [&nNow] { return nNow; };
+        ReportNodeLocation(frm, m_doc, "AAAAAAAAAAAA", "00163e000001", "1", 1);
+        nNow = 2000;
+        ReportNodeLocation(frm, m_doc, c.pszDevice, "00163E000001", c.pszPort, c.nCount);
+        const CDbItem* pNode = frm.m_pmapNodes->Lookup("00163E000001");
+        ASSERT_NE(pNode, nullptr);
+        EXPECT_EQ(pNode->m_strNodeDevice, c.pszWantDevice) << c.pszName;
+        EXPECT_EQ(pNode->m_strNodeIfIndex, c.pszWantPort) << c.pszName;
+        EXPECT_EQ(pNode->m_strNodeConnection, c.pszWantCount) << c.pszName;
+        EXPECT_EQ(pNode->m_strNodeLastSeen, "2000") << c.pszName;
+        EXPECT_EQ(pNode->m_strNodeFirstSeen, "1000") << c.pszName;
+    }
+}
+
+TEST_F(NodeReportTest, LocationOfAnExcludedMac)
+{
+    ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000001", "1", 1);
+    m_doc.m_bNodesExcludeList = 1;
+    m_doc.m_arrNodeExcludeMacs = {"00163E"};
+    ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000002", "1", 1);
+    EXPECT_EQ(Node("00163E000002"), nullptr);
+    ReportNodeLocation(m_frm, m_doc, "BBBBBBBBBBBB", "00163E000001", "2", 1);
+    EXPECT_EQ(Node("00163E000001")->m_bNodeRemoved, 1);
+    EXPECT_EQ(Node("00163E000001")->m_strNodeDevice, "AAAAAAAAAAAA");
+}
+
+} // namespace
