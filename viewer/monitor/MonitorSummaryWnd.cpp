@@ -1,0 +1,74 @@
+#include "viewer/monitor/MonitorSummaryWnd.h"
+
+#include "viewer/CommandRouter.h"
+#include "viewer/LookKit.h"
+#include "viewer/monitor/ScanPanelImages.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QPainter>
+
+CMonitorSummaryWnd::CMonitorSummaryWnd(const MonitorSummaryContext& context, QWidget* pParent)
+    : QWidget(pParent), m_wndRunScan(QString(), CPanelLabel::Kind::Text, this), m_wndScanOptions(context, this),
+      m_wndScanDetails(context, this),
+      m_wndScanStatus(context, [this] { m_wndScanOptions.OnToggleExpand(); }, this), m_context(context)
+{
+    m_wndRunScan.setPixmap(PaintRunScanPicture());
+    m_wndRunScan.setGeometry(30, 30, 160, 44);
+    connect(&m_wndRunScan, &CPanelLabel::clicked, this, &CMonitorSummaryWnd::OnRunScan);
+}
+
+void CMonitorSummaryWnd::OnRunScan()
+{
+    if (m_context.IsPermitted(PERM_NEW_SCAN_MONITOR))
+        m_context.router.Route(ID_RUN_SCAN_NOW);
+}
+
+int CMonitorSummaryWnd::LeftBoxBottom() const
+{
+    return m_wndScanOptions.m_bExpanded ? height() - 20 : 120;
+}
+
+void CMonitorSummaryWnd::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = std::max(width(), 1);
+    for (int i = 0; i < width(); ++i) {
+        // Whole steps of the fraction i / w, as the page always drew them.
+        painter.setPen(QColor(200 + 30 * i / w, 240 + 10 * i / w, 220 + 20 * i / w));
+        painter.drawLine(i, 0, i, height() - 1);
+    }
+    auto box = [&](QRect rect) {
+        painter.setPen(look::kPanelOutline);
+        painter.setBrush(summary_look::kPanelGround);
+        painter.drawRoundedRect(rect.adjusted(0, 0, -1, -1), 3, 3);
+    };
+    box(QRect(QPoint(20, 20), QPoint(199, LeftBoxBottom() - 1)));
+    box(QRect(QPoint(210, 20), QPoint(width() - 21, height() - 21)));
+}
+
+void CMonitorSummaryWnd::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    const int cx = width(), cy = height();
+    m_wndScanStatus.move(220, 30);
+    m_wndScanDetails.setGeometry(cx - m_wndScanDetails.width() - 30, 30, m_wndScanDetails.width(), cy - 60);
+    m_wndScanOptions.setGeometry(30, 85, 160, m_wndScanOptions.m_bExpanded ? cy - 110 : 30);
+}
+
+void CMonitorSummaryWnd::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    m_wndScanOptions.m_bExpanded = false;
+    m_wndScanStatus.show();
+    m_wndScanDetails.show();
+    m_wndScanOptions.show();
+}
+
+void CMonitorSummaryWnd::hideEvent(QHideEvent* pEvent)
+{
+    QWidget::hideEvent(pEvent);
+    m_wndScanStatus.hide();
+    m_wndScanDetails.hide();
+    m_wndScanOptions.hide();
+}

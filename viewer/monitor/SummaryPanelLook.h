@@ -1,0 +1,68 @@
+#pragma once
+// What the three panels of the monitor summary page share: their white
+// ground, the fonts and colours of their texts, places given in dialog
+// units, the header frame, and labels that report clicks.
+#include <QColor>
+#include <QLabel>
+#include <QRect>
+
+class QPainter;
+
+namespace summary_look {
+
+inline const QColor kPanelGround {255, 255, 255};
+inline const QColor kSilentLabel {172, 168, 153}; // a scanner label whose scanner is off
+inline const QColor kInactiveState {255, 0, 0};   // the state text of a scanner that is off
+
+// A place of the panels' templates (font "MS Sans Serif" 8: a dialog unit
+// is 6/4 pixels across and 13/8 pixels down) in pixels.
+QRect DialogRect(int x, int y, int cx, int cy);
+
+// Tahoma 13 pixels (bold, underlined as asked).
+QFont TextFont(bool bBold = false, bool bUnderline = false);
+// Tahoma bold, the screen's pixels per inch divided by 7.
+QFont HeadingFont(const QWidget& widget);
+
+// A label drawn in a colour and font of its own.
+void SetLabelLook(QLabel& label, const QColor& colour, const QFont& font);
+// Places a text at place, widened to its whole text when the font is
+// wider than the template's.
+void PlaceText(QLabel& label, const QRect& place);
+// Fills the widget with the panel ground.
+void PaintGround(QPainter& painter, const QWidget& widget);
+// The frame of a closed header strip: the rounded rectangle (0, 0)-(165, 30)
+// with only its top and left edges showing.
+void PaintHeaderFrame(QPainter& painter);
+
+} // namespace summary_look
+
+// A static text of a panel that reports clicks while it is enabled and
+// active ("notify"). As a link it is drawn green and underlined while
+// enabled and active; a silent label (not active) is drawn grey when asked
+// to; a disabled one is left to the style's disabled look.
+class CPanelLabel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Kind { Text, Link };
+    CPanelLabel(const QString& strText, Kind kind, QWidget* pParent);
+
+    // Active: clicks are reported (and the label drawn in its active look).
+    void SetNotify(bool bNotify);
+    bool IsNotify() const { return m_bNotify; }
+    // Silent labels are drawn grey (the scanner labels).
+    void SetGreyWhenSilent(bool bGrey);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void UpdateLook();
+
+    Kind m_kind;
+    bool m_bNotify = true;
+    bool m_bGreyWhenSilent = false;
+};
