@@ -119,10 +119,10 @@ CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
         m_arrRowIcons[size_t(nRow)] = pIcon;
         Label(pszSteps[nRow], false, this)->move(X(24) + 40, Y(82 + nRow * 21) + 8);
     }
-    Label("Scanning summary:", true, this)->move(X(200), Y(82));
+    Label("Scanning summary:", true, this)->move(X(232), Y(82));
     m_pSummary = new QPlainTextEdit(this);
     m_pSummary->setReadOnly(true);
-    m_pSummary->setGeometry(X(200), Y(94), X(148), Y(144));
+    m_pSummary->setGeometry(X(232), Y(94), X(116), Y(144));
     m_pSummary->setStyleSheet("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;");
     m_pClose = new QPushButton("Close", this);
     m_pClose->setGeometry(X(306), Y(254), X(50), Y(14));

@@ -3,12 +3,15 @@
 // that is missing or damaged, and a withdrawal that fails.
 #include "common/ArchiveFile.h"
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,18 @@ TEST_F(ScanDeviceFile, AWithdrawalTheServiceDoesNotTakeIsReported)
     EXPECT_EQ(m_dlg.Summary().toStdString(), LoadString(IDS_SCAN_NOT_DISCOVERED));
     EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_FAILED});
     EXPECT_EQ(m_dlg.m_state, CScanDeviceDlg::State::Idle);
+}
+
+TEST_F(ScanDeviceFile, ShotOfAScanInProgress)
+{
+    m_dlg.m_pAddress->setText(kAddress);
+    WriteScan(2, false);
+    m_dlg.OnTimer();
+    m_dlg.OnTimer();
+    m_dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+    EXPECT_EQ(Rows(), (ScanStepImages {P, P, C, I, I}));
+    KeepShot(m_dlg, "scan-device-" + QGuiApplication::platformName());
 }
 
 } // namespace
