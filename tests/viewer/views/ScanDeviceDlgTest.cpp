@@ -148,6 +148,31 @@ TEST_F(ScanDeviceFile, AWithdrawalTheServiceDoesNotTakeIsReported)
     EXPECT_EQ(m_dlg.m_state, CScanDeviceDlg::State::Idle);
 }
 
+TEST_F(ScanDeviceFile, AStartWhileAFinishedEntryIsThereShowsNoOutcomeUntilItGoes)
+{
+    m_dlg.m_state = CScanDeviceDlg::State::Idle;
+    WriteScan(5, true, "0016E3000100"); // the outcome of an earlier request
+    m_dlg.m_pAddress->setText(kAddress);
+    m_dlg.OnStart(); // not listed: nothing to withdraw, and nothing requested yet
+    EXPECT_EQ(m_dlg.m_state, CScanDeviceDlg::State::Clearing);
+    EXPECT_TRUE(m_arrMessages.empty());
+    EXPECT_TRUE(m_dlg.m_pStop->isEnabled());
+    m_dlg.OnTimer();
+    m_dlg.OnTimer();
+    EXPECT_EQ(m_dlg.Summary().toStdString(), LoadString(IDS_SCAN_WAIT) + " . .");
+    EXPECT_EQ(Rows(), (ScanStepImages {C, I, I, I, I}));
+
+    // The service dropped it: now the request goes out, which this folder
+    // without a service refuses.
+    m_fixture.m_deviceScans.RemoveAll();
+    m_fixture.WriteTo(Folder());
+    m_dlg.OnTimer();
+    EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SCAN_DEVICE_FAILED});
+    EXPECT_EQ(m_dlg.m_state, CScanDeviceDlg::State::Idle);
+    EXPECT_TRUE(m_dlg.m_pStart->isEnabled());
+    EXPECT_FALSE(m_dlg.m_timer.isActive());
+}
+
 TEST_F(ScanDeviceFile, ShotOfAScanInProgress)
 {
     m_dlg.m_pAddress->setText(kAddress);
