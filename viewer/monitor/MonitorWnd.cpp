@@ -2,6 +2,7 @@
 
 #include "viewer/LookKit.h"
 #include "viewer/monitor/ItemInformation.h"
+#include "viewer/monitor/LocalCommand.h"
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
@@ -9,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -448,5 +451,35 @@ void CMonitorWnd::ShowNodeInformation(int nRow)
                      NodeInformation(*pNode, arrRow, pPort ? pPort->m_strPortVlans.str() : std::string()));
 }
 
-void CMonitorWnd::ShowDeviceCommands(int) {}
-void CMonitorWnd::ShowNodeCommands(int) {}
+// ---------------------------------------------------------------------------
+// Local commands
+
+void CMonitorWnd::ShowCommands(CCustomDrawListCtrl& list, const std::vector<std::string>& arrCommands, int nRow)
+{
+    if (arrCommands.empty())
+        return;
+    QMenu menu(this);
+    for (size_t i = 0; i < arrCommands.size(); ++i)
+        menu.addAction(QString::fromStdString(LocalCommandName(arrCommands[i])))->setData(qulonglong(i));
+    const QAction* pChosen = menu.exec(QCursor::pos());
+    if (pChosen) {
+        const std::vector<std::string> arrRow = RowTexts(list, nRow);
+        RunLocalCommand(arrCommands[pChosen->data().toULongLong()], arrRow.size() > 1 ? arrRow[1] : std::string(),
+                        arrRow.size() > 2 ? arrRow[2] : std::string());
+    }
+    (IsDevices(list) ? static_cast<CMonitorSearchPanel&>(m_wndDevicesSearch)
+                     : static_cast<CMonitorSearchPanel&>(m_wndNodesSearch))
+        .Repaint();
+}
+
+void CMonitorWnd::ShowDeviceCommands(int nRow)
+{
+    if (m_pViewerSettings)
+        ShowCommands(m_wndDevicesList, m_pViewerSettings->m_arrDeviceCommands, nRow);
+}
+
+void CMonitorWnd::ShowNodeCommands(int nRow)
+{
+    if (m_pViewerSettings)
+        ShowCommands(m_wndNodesList, m_pViewerSettings->m_arrNodeCommands, nRow);
+}

@@ -5,6 +5,7 @@
 // after the page has appeared; the panels fill it again on demand.
 #include "viewer/CustomDrawListCtrl.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/core/ViewerSettings.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
 #include "viewer/monitor/MonitorSearchPanel.h"
 #include "viewer/monitor/MonitorSortProxy.h"
@@ -25,6 +26,9 @@ public:
 
     // Set by the main view before it shows the page.
     unsigned m_nPageMode;
+    // The viewer's settings, for the local commands of the rows' menus; set
+    // by the page's owner (no menu without them).
+    const CViewerSettings* m_pViewerSettings = nullptr;
     // MAC of a device to select after the next devices fill; emptied by it.
     std::string m_strSelectText;
 
@@ -93,6 +97,8 @@ private:
     void SortList(CCustomDrawListCtrl& list);
     void OnRowsDeleted(CCustomDrawListCtrl& list, int nFirst, int nLast);
     void SelectDevice(const std::string& strMac);
+    // The local commands menu of a row; runs the chosen command.
+    void ShowCommands(CCustomDrawListCtrl& list, const std::vector<std::string>& arrCommands, int nRow);
     // The texts of a row as shown, by column.
     std::vector<std::string> RowTexts(const CCustomDrawListCtrl& list, int nRow) const;
     bool IsDevices(const CCustomDrawListCtrl& list) const { return &list == &m_wndDevicesList; }

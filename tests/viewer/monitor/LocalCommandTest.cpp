@@ -1,0 +1,149 @@
+// Local commands of the monitor's row menus: the split and the markers, and
+// a fixture script started from a device row that records its arguments.
+#include "viewer/monitor/LocalCommand.h"
+
+#include "tests/viewer/monitor/MonitorFixture.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/monitor/MonitorWnd.h"
+#include "viewer/resources/CommandIds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList Argv(const std::string& strEntry, const std::string& strIp, const std::string& strName)
+{
+    const auto line = PrepareLocalCommand(strEntry, strIp, strName);
+    if (!line)
+        return {"(none)"};
+    return QStringList {line->strProgram} + line->arrArgs;
+}
+
+TEST(LocalCommand, SplitFirstThenTheFirstMarkers)
+{
+    EXPECT_EQ(LocalCommandName("Ping;ping $ip"), "Ping");
+    EXPECT_EQ(Argv("Ping;ping -c 1 $ip $ip", "10.0.0.5", "n"), (QStringList {"ping", "-c", "1", "10.0.0.5", "$ip"}));
+    // A name with blanks and shell characters stays one argument.
+    EXPECT_EQ(Argv("S;ssh $name", "1", "a b; touch x"), (QStringList {"ssh", "a b; touch x"}));
+    // Values holding markers are not replaced again.
+    EXPECT_EQ(Argv("T;t $ip $name", "$name", "$ip"), (QStringList {"t", "$name", "$ip"}));
+    EXPECT_EQ(Argv("T;t $name@$ip:$name", "10.0.0.5", "sw"), (QStringList {"t", "sw@10.0.0.5:$name"}));
+    EXPECT_EQ(Argv("T;t $IP $ip", "1", "n"), (QStringList {"t", "$IP", "1"})); // case-sensitive
+    EXPECT_EQ(Argv("T;\"my prog\" \"at $ip\"", "1", "n"), (QStringList {"my prog", "at 1"}));
+    EXPECT_EQ(Argv("Empty;", "1", "n"), QStringList {"(none)"});
+    EXPECT_EQ(Argv("no separator", "1", "n"), QStringList {"(none)"});
+}
+
+const char* const kDevice = "00AA00000001";
+
+class LocalCommandRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_work.isValid());
+        auto p = std::make_unique<CDbItem>();
+        p->m_strMac = kDevice;
+        p->m_strIpList = "10.0.0.5";
+        p->m_strName = "a b; touch x";
+        p->m_bActive = true;
+        p->m_bSwitch = 1;
+        m_server.m_database.m_mapDevices.SetAt(kDevice, std::move(p));
+        LoadThroughHub(m_server, m_folder.path().toStdString(), m_hub);
+        // The fixture script writes each argument on a line of its own.
+        m_strScript = m_work.filePath("record.sh");
+        m_strOutput = m_work.filePath("argv.txt");
+        QFile script(m_strScript);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + m_strOutput + "'\n")
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_strPreviousDir = QDir::currentPath();
+        QDir::setCurrent(m_work.path()); // where a "touch x" would land
+        m_wnd.m_pViewerSettings = &m_settings;
+        m_wnd.resize(1100, 640);
+        m_wnd.m_nPageMode = ID_DEVICES_MONITOR;
+        m_wnd.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        QTRY_COMPARE(m_wnd.m_wndDevicesList.List().GetItemCount(), 1);
+    }
+
+    void TearDown() override { QDir::setCurrent(m_strPreviousDir); }
+
+    // Right-clicks the row and answers the menu with item nItem (-1:
+    // dismiss); whether a menu showed.
+    bool RightClickRow(int nItem)
+    {
+        bool bMenu = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bMenu)
+                return;
+            bMenu = true;
+            if (nItem >= 0)
+                pMenu->setActiveAction(pMenu->actions().at(nItem));
+            QTest::keyClick(pMenu, nItem >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        timer.start();
+        CCustomDrawListCtrl& list = m_wnd.m_wndDevicesList;
+        const QRect cell = list.visualRect(list.model()->index(0, 2));
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, cell.center());
+        QTest::qWait(20);
+        timer.stop();
+        return bMenu;
+    }
+
+    QStringList Recorded() const
+    {
+        QFile file(m_strOutput);
+        if (!file.open(QIODevice::ReadOnly))
+            return {"(not run)"};
+        QStringList arrLines = QString::fromUtf8(file.readAll()).split('\n');
+        arrLines.removeLast();
+        return arrLines;
+    }
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_work;
+    QString m_strScript;
+    QString m_strOutput;
+    QString m_strPreviousDir;
+    FixtureServer m_server;
+    CDataHub m_hub;
+    CViewerSettings m_settings;
+    CMonitorWnd m_wnd {m_hub};
+};
+
+TEST_F(LocalCommandRun, ScriptGetsTheRowsValuesAsSeparateArguments)
+{
+    // No commands: no menu.
+    EXPECT_FALSE(RightClickRow(0));
+
+    m_settings.m_arrDeviceCommands = {"Missing;" + m_work.filePath("no-such-program").toStdString() + " $ip",
+                                      "Ping;" + m_strScript.toStdString() + " -c $ip $name $ip"};
+    EXPECT_TRUE(RightClickRow(-1)); // dismissed
+    EXPECT_TRUE(RightClickRow(0));  // cannot start: nothing happens
+    QTest::qWait(200);
+    EXPECT_EQ(Recorded(), QStringList {"(not run)"});
+
+    EXPECT_TRUE(RightClickRow(1));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_strOutput), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), 4, 5000);
+    EXPECT_EQ(Recorded(), (QStringList {"-c", "10.0.0.5", "a b; touch x", "$ip"}));
+    EXPECT_FALSE(QFile::exists(m_work.filePath("x")));
+}
+
+} // namespace
