@@ -16,48 +16,51 @@ namespace {
 
 // The settings file "Zandrel.ini" and hand-off files: the settings document
 // gives their text form here.
-int DumpSettingsFile(const std::string& strPath) {
-  std::cerr << strPath << ": settings files have no text form yet\n";
-  return 2;
+int DumpSettingsFile(const std::string& strPath)
+{
+    std::cerr << strPath << ": settings files have no text form yet\n";
+    return 2;
 }
 
-int DumpFile(const std::string& strPath) {
-  std::string strName = FileNameOf(strPath);
-  if (strName.find(".ini") != std::string::npos)
-    return DumpSettingsFile(strPath);
-  std::cout << "== " << strPath << '\n';
-  bool bSelected = true;
-  try {
-    bool bExists = LoadArchiveFile(strPath, [&](CArchive& ar) { bSelected = DumpDataFile(ar, std::cout); });
-    if (!bExists) {
-      std::cerr << strPath << ": no such file\n";
-      return 1;
+int DumpFile(const std::string& strPath)
+{
+    std::string strName = FileNameOf(strPath);
+    if (strName.find(".ini") != std::string::npos)
+        return DumpSettingsFile(strPath);
+    std::cout << "== " << strPath << '\n';
+    bool bSelected = true;
+    try {
+        bool bExists = LoadArchiveFile(strPath, [&](CArchive& ar) { bSelected = DumpDataFile(ar, std::cout); });
+        if (!bExists) {
+            std::cerr << strPath << ": no such file\n";
+            return 1;
+        }
+    } catch (const CArchiveException& e) {
+        std::cout.flush();
+        std::cerr << strPath << ": cannot be read whole: " << e.what() << '\n';
+        return 1;
     }
-  } catch (const CArchiveException& e) {
-    std::cout.flush();
-    std::cerr << strPath << ": cannot be read whole: " << e.what() << '\n';
-    return 1;
-  }
-  if (!bSelected) {
-    std::cerr << strPath << ": the name selects no content\n";
-    return 2;
-  }
-  return 0;
+    if (!bSelected) {
+        std::cerr << strPath << ": the name selects no content\n";
+        return 2;
+    }
+    return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: zandrel-dump FILE...\n";
-    return 2;
-  }
-  RegisterServiceClasses();
-  int nStatus = 0;
-  for (int i = 1; i < argc; ++i) {
-    int n = DumpFile(argv[i]);
-    if (n > nStatus)
-      nStatus = n;
-  }
-  return nStatus;
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: zandrel-dump FILE...\n";
+        return 2;
+    }
+    RegisterServiceClasses();
+    int nStatus = 0;
+    for (int i = 1; i < argc; ++i) {
+        int n = DumpFile(argv[i]);
+        if (n > nStatus)
+            nStatus = n;
+    }
+    return nStatus;
 }
