@@ -52,8 +52,31 @@ void CFlatToolBarCtrl::SetChecked(unsigned nCommand, bool bChecked)
     update();
 }
 
+void CFlatToolBarCtrl::SetButton(int i, const Button& button)
+{
+    if (i < 0 || i >= ButtonCount())
+        return;
+    m_arrButtons[size_t(i)] = button;
+    updateGeometry();
+    update();
+}
+
+void CFlatToolBarCtrl::SetHidden(unsigned nCommand, bool bHidden)
+{
+    for (Button& button : m_arrButtons) {
+        if (button.nCommand == nCommand)
+            button.bHidden = bHidden;
+    }
+    if (m_nHot >= 0 && m_arrButtons[size_t(m_nHot)].bHidden)
+        m_nHot = -1;
+    updateGeometry();
+    update();
+}
+
 int CFlatToolBarCtrl::ButtonWidth(const Button& button) const
 {
+    if (button.bHidden)
+        return 0;
     const QFontMetrics metrics(look::LookFont("Tahoma", look::SmallFontHeight(*this), true));
     const int nImage = button.nImage >= 0 && !m_arrImages.isEmpty() ? m_arrImages.first().width() : 0;
     int nWidth = 0;
@@ -81,8 +104,14 @@ int CFlatToolBarCtrl::RowHeight() const
 
 QRect CFlatToolBarCtrl::ButtonRect(int i) const
 {
-    if (m_bOneButtonPerRow)
-        return QRect(0, i * RowHeight(), width(), RowHeight());
+    if (m_arrButtons[size_t(i)].bHidden)
+        return QRect();
+    if (m_bOneButtonPerRow) {
+        int nRow = 0;
+        for (int j = 0; j < i; ++j)
+            nRow += m_arrButtons[size_t(j)].bHidden ? 0 : 1;
+        return QRect(0, nRow * RowHeight(), width(), RowHeight());
+    }
     int nX = 0;
     for (int j = 0; j < i; ++j)
         nX += ButtonWidth(m_arrButtons[size_t(j)]);
@@ -148,6 +177,8 @@ void CFlatToolBarCtrl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (int i = 0; i < ButtonCount(); ++i) {
         const Button& button = m_arrButtons[size_t(i)];
+        if (button.bHidden)
+            continue;
         const QRect rc = ButtonRect(i);
         const unsigned nState = StateOf(i);
         const QColor crText = TextColour(nState);

@@ -33,6 +33,7 @@ public:
         bool bAutoSize = false; // as wide as its text, else the fixed width
         bool bDropDown = false;
         bool bChecked = false;
+        bool bHidden = false; // takes no room and gets no clicks
     };
 
     explicit CFlatToolBarCtrl(Style style, QWidget* pParent = nullptr);
@@ -49,6 +50,9 @@ public:
     // One button per row (a wrapping list), else all in one row.
     void SetOneButtonPerRow(bool bOn);
     void SetChecked(unsigned nCommand, bool bChecked);
+    // Replaces button i (by index).
+    void SetButton(int i, const Button& button);
+    void SetHidden(unsigned nCommand, bool bHidden);
 
     int ButtonCount() const { return static_cast<int>(m_arrButtons.size()); }
     const Button& ButtonAt(int i) const { return m_arrButtons[size_t(i)]; }

@@ -4,38 +4,46 @@
 #include <QFont>
 #include <QImage>
 #include <QPaintDevice>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 
 namespace look {
 
-namespace {
-
-// The gradient's colour at step n of nSteps: every channel
-// start + (end - start) * n / nSteps, truncated.
-QColor GradientAt(int n, int nSteps)
+int GradientChannel(int nStart, int nEnd, int x, int nSteps)
 {
-    auto Channel = [&](int nStart, int nEnd) { return nStart + (nEnd - nStart) * n / std::max(nSteps, 1); };
-    return QColor(Channel(kGradientTop.red(), kGradientBottom.red()),
-                  Channel(kGradientTop.green(), kGradientBottom.green()),
-                  Channel(kGradientTop.blue(), kGradientBottom.blue()));
+    return nSteps <= 0 ? nStart : nStart + (nEnd - nStart) * x / nSteps;
 }
 
-} // namespace
+QColor GradientColour(const QColor& crStart, const QColor& crEnd, int x, int nSteps)
+{
+    return QColor(GradientChannel(crStart.red(), crEnd.red(), x, nSteps),
+                  GradientChannel(crStart.green(), crEnd.green(), x, nSteps),
+                  GradientChannel(crStart.blue(), crEnd.blue(), x, nSteps));
+}
 
 void PaintGradient(QPainter& painter, const QRect& rect)
 {
+    const int nHeight = std::max(rect.height(), 1);
     for (int y = 0; y < rect.height(); ++y) {
-        painter.setPen(GradientAt(y, rect.height()));
+        painter.setPen(GradientColour(kGradientTop, kGradientBottom, y, nHeight));
         painter.drawLine(rect.left(), rect.top() + y, rect.right(), rect.top() + y);
     }
 }
 
 void PaintGradientAcross(QPainter& painter, const QRect& rect)
 {
+    PaintGradientAcross(painter, rect, kGradientTop, kGradientBottom);
+}
+
+void PaintGradientAcross(QPainter& painter, const QRect& rect, const QColor& crLeft, const QColor& crRight,
+                         int nSteps)
+{
+    if (nSteps <= 0)
+        nSteps = std::max(rect.width(), 1);
     for (int x = 0; x < rect.width(); ++x) {
-        painter.setPen(GradientAt(x, rect.width()));
+        painter.setPen(GradientColour(crLeft, crRight, x, nSteps));
         painter.drawLine(rect.left() + x, rect.top(), rect.left() + x, rect.bottom());
     }
 }
@@ -52,6 +60,13 @@ const BeadColours kGreyBead = {
     {qRgb(220, 220, 220), qRgb(233, 233, 233), qRgb(240, 240, 240), qRgb(235, 235, 235)},
     {qRgb(225, 225, 225), qRgb(240, 240, 240), qRgb(252, 252, 252), qRgb(241, 241, 241)},
     {qRgb(244, 244, 244), qRgb(235, 235, 235), qRgb(241, 241, 241), qRgb(249, 249, 249)},
+};
+
+const BeadColours kHeaderBead = {
+    {qRgb(61, 187, 90), qRgb(55, 200, 96), qRgb(67, 204, 105), qRgb(72, 208, 103)},
+    {qRgb(51, 198, 94), qRgb(105, 215, 133), qRgb(131, 223, 156), qRgb(102, 214, 131)},
+    {qRgb(66, 203, 104), qRgb(131, 223, 156), qRgb(178, 237, 190), qRgb(127, 222, 149)},
+    {qRgb(70, 207, 102), qRgb(102, 214, 131), qRgb(128, 222, 150), qRgb(87, 212, 114)},
 };
 
 void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const BeadColours& colours)
@@ -81,7 +96,30 @@ QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold, bool bUnd
 
 int SmallFontHeight(const QPaintDevice& device)
 {
-    return device.logicalDpiX() / 7;
+    return DpiFontHeight(device, 1, 7);
+}
+
+int DpiFontHeight(const QPaintDevice& device, int nNumerator, int nDenominator)
+{
+    return std::max(device.logicalDpiX() * nNumerator / std::max(nDenominator, 1), 1);
+}
+
+QFont DialogFont()
+{
+    QFont font("MS Sans Serif");
+    font.setPointSize(8);
+    return font;
+}
+
+QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits)
+{
+    const QFontMetrics metrics(font);
+    static const QString kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int nBaseX = (metrics.horizontalAdvance(kAlphabet) / 26 + 1) / 2;
+    const int nBaseY = metrics.height();
+    auto X = [&](int n) { return n * nBaseX / 4; };
+    auto Y = [&](int n) { return n * nBaseY / 8; };
+    return QRect(X(rcUnits.x()), Y(rcUnits.y()), X(rcUnits.width()), Y(rcUnits.height()));
 }
 
 QList<QPixmap> LoadImageList(const QString& strPath, int nWidth)

@@ -27,13 +27,26 @@ inline const QColor kLink {0, 66, 26};
 inline const QColor kSelectedBox {178, 234, 204};
 
 inline const QColor kHotText {0, 66, 26};
+// The main view's header band: its gradient and its grey outline.
+inline const QColor kBandLeft {0, 150, 10};
+inline const QColor kBandRight {100, 220, 128};
+inline const QColor kBandOutline {135, 135, 135};
 inline const QColor kSummaryTitle {20, 145, 60};
+
+// One channel at step x of nSteps: nStart + (nEnd - nStart) * x / nSteps,
+// in integers (truncated toward zero).
+int GradientChannel(int nStart, int nEnd, int x, int nSteps);
+QColor GradientColour(const QColor& crStart, const QColor& crEnd, int x, int nSteps);
 
 // Each pixel row of rect from the top colour to the bottom one.
 void PaintGradient(QPainter& painter, const QRect& rect);
 // Each pixel column of rect from the left colour (the gradient's top) to the
 // right one, every channel start + (end - start) * x / width.
 void PaintGradientAcross(QPainter& painter, const QRect& rect);
+// The same from crLeft to crRight; x counts from rect's left, over nSteps
+// (rect's width when 0).
+void PaintGradientAcross(QPainter& painter, const QRect& rect, const QColor& crLeft, const QColor& crRight,
+                         int nSteps = 0);
 
 // A bead: 4 by 4 pixels, rows from its top.
 using BeadColours = QRgb[4][4];
@@ -41,6 +54,8 @@ using BeadColours = QRgb[4][4];
 // summary panel.
 extern const BeadColours kGreenBead;
 extern const BeadColours kGreyBead;
+// The beads left of "Take Me To:" in the main view's header band.
+extern const BeadColours kHeaderBead;
 // A column of beads 7 pixels apart at x (its left column): one at each
 // b = nFirst, nFirst + 7, ... while b - 2 < nLimit, covering b - 2 to b + 1.
 void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const BeadColours& colours);
@@ -51,6 +66,15 @@ QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold = false, b
 // The font height of the toolbars and labels: the painter's horizontal
 // pixels per inch divided by 7.
 int SmallFontHeight(const QPaintDevice& device);
+// A font height that follows the screen: the device's horizontal pixels per
+// inch times nNumerator / nDenominator (at least 1).
+int DpiFontHeight(const QPaintDevice& device, int nNumerator, int nDenominator);
+
+// Dialogs are laid out in dialog units of their font: a horizontal unit is
+// a quarter of the font's average character width, a vertical one an
+// eighth of its height.
+QFont DialogFont(); // "MS Sans Serif", 8 points
+QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits);
 
 // The images of a strip bitmap nWidth pixels wide each, magenta
 // (255, 0, 255) transparent.

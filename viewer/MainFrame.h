@@ -1,23 +1,92 @@
 #pragma once
-// The viewer's top-level window. It is created hidden; the application shows
-// it at start (unless started with "autoRun") and whenever another start of
-// the viewer asks for it.
+// The viewer's top-level window: no menu bar of its own, the main bar
+// (CMainReBar) as its menu widget, whose menu band drops down the popups of
+// the frame's menu, and the main view inside. It owns the tray icon and its
+// menu, the Start, Stop and Connect Server commands, and the server list of
+// the Options popup. Closing it hides it (minimises it where the desktop
+// has no tray); the tray menu's Shutdown ends the viewer. Each time it is
+// shown the splash runs first, then the Summary page comes up.
+//
+// Every menu item, tray item and button sends its command id through the
+// command router, which checks the user's rights.
+#include "viewer/MainReBar.h"
+#include "viewer/SplashDlg.h"
+#include "viewer/ZandrelView.h"
+
 #include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CZandrelApp;
+
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* pParent = nullptr);
+    explicit CMainFrame(CZandrelApp& app, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    CMainReBar m_wndReBar;
+    CZandrelView m_wndView;
 
     // Shows the frame normally, raised and focused.
     void Reveal();
-    // "Zandrel - " and the settings document's title.
+    // The tray tip and the caption: "Zandrel - " and the document's title,
+    // the tip cut to 127 characters.
     void SetDocumentTitle(const QString& strTitle);
+    QString TrayTip() const { return m_strTip; }
+    QSystemTrayIcon* TrayIcon() const { return m_pTray.get(); }
+
+    // A popup of the frame's menu for a menu band button (57346 File, 57347
+    // Options, 57348 Tools, 57670 Help): items carry their command id; the
+    // Options popup holds Stop or Start Server by the service state and the
+    // servers in place of Connect Server; guarded items are greyed.
+    std::unique_ptr<QMenu> BuildPopup(unsigned nMenuButton);
+    // Selects the named server and connects to it.
+    void ConnectToServer(const std::string& strName);
+
+    void OnStartServer();
+    void OnStopServer();
+    void OnConnectServer();
+    void OnTrayOpen();
+    void OnTrayShutdown();
+    void OnAppAbout();
+    bool IsServiceBusy() const { return m_bServiceBusy; }
+    CSplashDlg* Splash() const { return m_pSplash; }
+
+    // Asks or tells the user; tests replace it.
+    std::function<QMessageBox::StandardButton(QMessageBox::Icon, unsigned nText, QMessageBox::StandardButtons)>
+        m_fnMessage;
 
 signals:
-    // The frame became visible (each time).
-    void shown();
+    // The splash of this showing closed and the Summary page is up.
+    void shownAndLoaded();
+    // Connect Server ended (true when the server's data were loaded).
+    void connected(bool bConnected);
+    // A start or a stop of the service ended.
+    void serviceCommandDone(bool bDone);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void ShowMenu(unsigned nMenuButton, const QRect& rc);
+    void AfterSplash();
+    void RunServiceCommand(bool bStart);
+
+    CZandrelApp& m_app;
+    std::unique_ptr<QSystemTrayIcon> m_pTray;
+    std::unique_ptr<QMenu> m_pTrayMenu;
+    QString m_strTip;
+    QPointer<CSplashDlg> m_pSplash;
+    bool m_bServiceBusy = false;
+    std::thread m_serviceThread;
 };

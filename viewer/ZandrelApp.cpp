@@ -127,14 +127,16 @@ bool CZandrelApp::OpenSettingsDocument()
 
 bool CZandrelApp::InitInstance(const QStringList& arrArguments)
 {
-    m_pFrame = std::make_unique<CMainFrame>();
-    connect(m_pFrame.get(), &CMainFrame::shown, this, &CZandrelApp::StartDataThreads);
+    m_pFrame = std::make_unique<CMainFrame>(*this);
     OpenSettingsDocument();
 
     bool bAutoRun = false;
     for (const QString& strArgument : arrArguments.mid(1))
         bAutoRun = bAutoRun || strArgument.contains("autoRun", Qt::CaseSensitive);
-    if (!bAutoRun) {
+    if (bAutoRun && !m_pFrame->TrayIcon()) {
+        // Nothing to open it from but the task bar.
+        m_pFrame->showMinimized();
+    } else if (!bAutoRun) {
         m_pFrame->Reveal();
         if (m_strDocTitle == LoadString(IDS_NOT_CONNECTED)) {
             auto* pBox = new QMessageBox(QMessageBox::Information, "Zandrel",
@@ -153,18 +155,35 @@ void CZandrelApp::ShowFrame()
         m_pFrame->Reveal();
 }
 
-void CZandrelApp::StartDataThreads()
+void CZandrelApp::StartDataThreads(std::function<void()> fnDone)
 {
     if (!m_bIdentityRead) {
         m_identity = ReadLocalIdentity();
         m_bIdentityRead = true;
+        ++m_nIdentityReads;
     }
     if (!m_bDataStarted) {
         m_bDataStarted = true;
-        m_fnAfterLoad = [this] { StartReloadThreads(); };
-        if (!LoadData())
+        m_fnAfterLoad = [this, fnDone] {
             StartReloadThreads();
+            if (fnDone)
+                fnDone();
+        };
+        if (LoadData())
+            return;
+        StartReloadThreads();
+        m_fnAfterLoad = nullptr;
+    } else if (m_fnAfterLoad) {
+        // The start-up load still runs: done after it.
+        m_fnAfterLoad = [fnFirst = std::move(m_fnAfterLoad), fnDone] {
+            fnFirst();
+            if (fnDone)
+                fnDone();
+        };
+        return;
     }
+    if (fnDone)
+        fnDone();
 }
 
 void CZandrelApp::StartReloadThreads()
@@ -181,6 +200,7 @@ void CZandrelApp::StartReloadThreads()
         QMetaObject::invokeMethod(this, [this, arrKeys = std::move(arrKeys)] { UnignoreDevices(arrKeys); },
                                   Qt::QueuedConnection);
     };
+    ++m_nReloadStarts;
     m_pDbThread = std::make_unique<CZandrelDb>(m_hub, std::move(callbacks));
     m_pDbThread->Start(m_options.reloadPeriod);
     m_pLogThread = std::make_unique<CZandrelLog>(m_hub);
@@ -263,4 +283,36 @@ bool CZandrelApp::IsPermitted(unsigned nToken) const
     const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings(); // one snapshot for the whole check
     return ::IsPermitted(pDoc->m_arrAccessUsers, ::GetUserPermissions(pDoc->m_arrAccessUsers, m_identity),
                          LoadString(nToken));
+}
+
+bool CZandrelApp::AreReloadThreadsRunning() const
+{
+    return (m_pDbThread && m_pDbThread->Thread().IsRunning()) || (m_pLogThread && m_pLogThread->Thread().IsRunning());
+}
+
+void CZandrelApp::Shutdown()
+{
+    if (m_pPopups)
+        m_pPopups->Stop();
+    if (m_pDbThread)
+        m_pDbThread->Stop();
+    if (m_pLogThread)
+        m_pLogThread->Stop();
+    if (m_loadThread.joinable())
+        m_loadThread.join();
+    QCoreApplication::exit(0);
+}
+
+std::unique_ptr<CServiceControl> CZandrelApp::MakeServiceControl() const
+{
+    ServiceControlTarget target = m_options.serviceTarget;
+    target.strServerHost = m_strServerHost;
+    if (target.strControlSocket.empty())
+        target.strControlSocket = zpath::ControlSocketPath();
+    return std::make_unique<CServiceControl>(std::move(target));
+}
+
+int CZandrelApp::IsServerRunning() const
+{
+    return MakeServiceControl()->IsServerRunning();
 }

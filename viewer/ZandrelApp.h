@@ -12,6 +12,7 @@
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
 #include "viewer/core/LocalIdentity.h"
+#include "viewer/core/ServiceControl.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/core/ViewerSettingsStore.h"
 
@@ -38,6 +39,10 @@ public:
         std::chrono::milliseconds reloadPeriod {std::chrono::seconds(60)}; // the reload threads' cycle
         std::chrono::milliseconds popupPeriod {std::chrono::seconds(10)};  // the pop-ups' cycle
         HubLoadOptions loadOptions {};                                     // tries of the hub's loads
+        // How the service is reached; host and socket follow the selected
+        // server (the socket: zpath::ControlSocketPath() when empty here).
+        ServiceControlTarget serviceTarget {};
+        std::chrono::milliseconds splashDelay {3000}; // the splash's wait before the load
     };
 
     CZandrelApp();
@@ -52,8 +57,9 @@ public:
     bool InitInstance(const QStringList& arrArguments);
     // The start-up load; each step runs once per process: the identity,
     // then the hub's loads off the GUI thread, after which the reload
-    // threads start.
-    void StartDataThreads();
+    // threads start. fnDone runs on the GUI thread once that is done (at
+    // once when it was done before).
+    void StartDataThreads(std::function<void()> fnDone = {});
     // The hub's loads of the database and the alert log (Connect, Update
     // Now), off the GUI thread; dataLoaded follows. A load while one runs
     // does nothing (false).
@@ -67,6 +73,19 @@ public:
     // Stores the ignore list in the viewer's settings and the hub.
     bool SetIgnoredDevices(std::vector<std::string> arrIgnored);
     bool AreDataThreadsStarted() const { return m_pDbThread != nullptr; }
+    bool AreReloadThreadsRunning() const;
+    // How many times the reload threads and the identity were set going.
+    int ReloadThreadStarts() const { return m_nReloadStarts; }
+    int IdentityReads() const { return m_nIdentityReads; }
+    // The end of the viewer: the reload threads are stopped and joined
+    // (each looks at its stop flag between steps, so a cycle ends soon),
+    // the load in progress finishes, then the event loop ends with 0.
+    void Shutdown();
+
+    // The selected server's service, and its state (1 running, 0 stopped,
+    // -1 not readable); the state question blocks briefly.
+    std::unique_ptr<CServiceControl> MakeServiceControl() const;
+    int IsServerRunning() const;
     CAlertPopupPresenter* Popups() const { return m_pPopups.get(); }
 
     // Opens the selected server's settings into a new snapshot; true when
@@ -93,6 +112,7 @@ public:
     int IsServerRunning() const;
     CViewerSettingsStore& ViewerSettings() { return *m_pViewerSettings; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
+    std::chrono::milliseconds SplashDelay() const { return m_options.splashDelay; }
     const LocalIdentity& Identity() const { return m_identity; }
     bool IsIdentityRead() const { return m_bIdentityRead; }
 
@@ -136,6 +156,8 @@ private:
     std::string m_strDocTitle;
     LocalIdentity m_identity;
     bool m_bIdentityRead = false;
+    int m_nIdentityReads = 0;
+    int m_nReloadStarts = 0;
     CCommandRouter m_router;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::shared_ptr<CServiceControl> m_pServiceControl;

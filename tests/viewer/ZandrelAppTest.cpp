@@ -139,8 +139,8 @@ TEST_F(ViewerStart, WithoutSettingsTheFrameShowsNotConnectedAndSaysSo)
     KeepShot(*app.Frame(), "viewer-start-not-connected");
     pBox->close();
 
-    // Shown once, the identity was read; hiding and showing does not read it again.
-    EXPECT_TRUE(app.IsIdentityRead());
+    // Shown once, the identity is read (by the splash, after its wait).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.IsIdentityRead(); }, 10000));
 
     // Another start of the same user shows this frame again.
     app.Frame()->hide();

@@ -150,6 +150,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
                        "network devices monitoring."},
     {IDS_SCAN_DEVICE_FAILED, "Zandrel failed scanning selected device, please check your access permissions."},
+    {IDS_SCAN_NOW_CONFIRM, "Are you sure you want to run a new Zandrel scan? By clicking 'Yes' all currently discovered "
+                           "devices and nodes will be deleted."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
     {IDS_NO_DEVICES_FOUND, "No devices where found for the current search."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},

@@ -1,0 +1,398 @@
+#include "viewer/ZandrelView.h"
+
+#include "viewer/LookKit.h"
+#include "viewer/ZandrelApp.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
+#include "viewer/resources/ViewerResources.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPainter>
+#include <QUrl>
+
+namespace {
+
+constexpr int kBandBottom = 80;
+constexpr int kPageTop = 81;
+constexpr int kKept = -2;
+
+enum PageIndex { kSummary, kMonitorSummary, kMonitor, kViewsSummary, kNetworkView, kPerformanceView,
+                 kReportsSummary, kReports, kAlertsSummary, kAlerts, kSettings };
+
+// One row of the switch table: what a command shows. A top-level page sets
+// icon and title and shows its tab toolbar (nTabs, -1 none); a sub-page
+// keeps them and shows the back button instead.
+struct PageSwitch {
+    unsigned nCommand;
+    int nPage;
+    int nIcon;          // kKept on a sub-page
+    unsigned nTitle;    // 0 on a sub-page
+    int nTabs;          // 0 Monitor, 1 Views, 2 Reports, 3 Alerts; -1 none
+    unsigned nBack;     // the back button's command on a sub-page
+    unsigned nBackText; // its text in menu 174
+    bool bMode;         // the page takes the command as its mode
+};
+
+constexpr PageSwitch kSwitches[] = {
+    {ID_SUMMARY, kSummary, 0, ID_TITLE_SUMMARY, -1, 0, 0, false},
+    {ID_MONITOR, kMonitorSummary, 1, ID_TITLE_MONITOR, 0, 0, 0, false},
+    {ID_DEVICES_MONITOR, kMonitor, kKept, 0, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
+    {ID_NODES_MONITOR, kMonitor, kKept, 0, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
+    {ID_VIEWS, kViewsSummary, 2, ID_TITLE_VIEWS, 1, 0, 0, false},
+    {ID_NETWORK_VIEW, kNetworkView, kKept, 0, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
+    {ID_PERFORMANCE_VIEW, kPerformanceView, kKept, 0, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
+    {ID_REPORTS, kReportsSummary, 3, ID_TITLE_REPORTS, 2, 0, 0, false},
+    {ID_BUILTIN_REPORTS, kReports, kKept, 0, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
+    {ID_USER_DEFINE_REPORTS, kReports, kKept, 0, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
+    {ID_ALERTS, kAlertsSummary, 4, ID_TITLE_ALERTS, 3, 0, 0, false},
+    {ID_STATE_ALERTS, kAlerts, kKept, 0, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
+    {ID_THRESHOLD_ALERTS, kAlerts, kKept, 0, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
+    {ID_SETTINGS, kSettings, 5, ID_TITLE_SETTINGS, -1, 0, 0, false},
+};
+
+// Columns whose band or top edge ends higher: the rounded corners.
+int BandBottom(int x)
+{
+    static constexpr int kCorner[] = {77, 78, 79, 79};
+    return x >= 0 && x < 4 ? kCorner[x] : kBandBottom;
+}
+
+int TopEdge(int x, int w)
+{
+    static constexpr int kCorner[] = {2, 3, 4, 4};
+    if (x >= 0 && x < 4)
+        return kCorner[x];
+    if (w - 1 - x >= 0 && w - 1 - x < 4)
+        return kCorner[w - 1 - x];
+    return 5;
+}
+
+// The wait cursor while a handler works.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
+    : QWidget(pParent)
+    , m_nTitleCommand(ID_TITLE_SUMMARY)
+    , m_wndBackBar(CFlatToolBarCtrl::Style::List, this)
+    , m_wndMonitorTabs(CFlatToolBarCtrl::Style::List, this)
+    , m_wndViewsTabs(CFlatToolBarCtrl::Style::List, this)
+    , m_wndReportsTabs(CFlatToolBarCtrl::Style::List, this)
+    , m_wndAlertsTabs(CFlatToolBarCtrl::Style::List, this)
+    , m_wndSummary("Summary", this)
+    , m_wndMonitorSummary("Real-time Monitor", this)
+    , m_wndMonitor(app.Hub(), this)
+    , m_wndViewsSummary("Real-time Views", this)
+    , m_wndNetworkView("Network View", this)
+    , m_wndPerformanceView("Performance View", this)
+    , m_wndReportsSummary("Real-time Reports", this)
+    , m_wndReports("Reports", this)
+    , m_wndAlertsSummary("Real-time Alerts", this)
+    , m_wndAlerts("Alerts", this)
+    , m_wndSettings("Settings", this)
+    , m_app(app)
+{
+    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText, QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), buttons, this);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    };
+    m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    for (QWidget* pPage : Pages())
+        pPage->hide();
+    SetUpTabs(m_wndMonitorTabs, ID_DEVICES_MONITOR, ID_NODES_MONITOR);
+    SetUpTabs(m_wndViewsTabs, ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW);
+    SetUpTabs(m_wndReportsTabs, ID_BUILTIN_REPORTS, ID_USER_DEFINE_REPORTS);
+    SetUpTabs(m_wndAlertsTabs, ID_STATE_ALERTS, ID_THRESHOLD_ALERTS);
+    m_wndBackBar.m_crText = Qt::white;
+    m_wndBackBar.m_bHotUnderline = true;
+    CFlatToolBarCtrl::Button back;
+    back.bAutoSize = true;
+    m_wndBackBar.AddButtons({back});
+    m_wndBackBar.hide();
+    connect(&m_wndBackBar, &CFlatToolBarCtrl::commandSent, this, [this](unsigned n) { m_app.Router().Route(n); });
+    // Icons 1 to 4 (Monitor to Alerts) are the page buttons' own images.
+    m_ilPageIcons = look::LoadImageList(kMainBarHotBitmap, 40);
+
+    CCommandRouter& router = m_app.Router();
+    for (const PageSwitch& row : kSwitches)
+        router.Register(row.nCommand, [this, n = row.nCommand] { OnSwitch(n); });
+    router.Register(ID_UPDATE_NOW, [this] { OnUpdateNow(); });
+    router.Register(ID_RUN_SCAN_NOW, [this] { OnRunScanNow(); });
+    router.Register(ID_ADD_REPORT, [this] { OnAddReport(); });
+    router.Register(ID_SCAN_DEVICE, [this] { OnScanDevice(); });
+    router.Register(ID_VIEWER_HELP, [this] { OnHelp(); });
+}
+
+CZandrelView::~CZandrelView()
+{
+    if (m_scanThread.joinable())
+        m_scanThread.join();
+}
+
+void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nSecond)
+{
+    bar.m_crText = Qt::white;
+    bar.m_bHotUnderline = true;
+    bar.SetOneButtonPerRow(true);
+    std::vector<CFlatToolBarCtrl::Button> arrButtons(2);
+    arrButtons[0].nCommand = nFirst;
+    arrButtons[0].strText = QString::fromStdString(MenuText(IDR_MAINFRAME, nFirst));
+    arrButtons[1].nCommand = nSecond;
+    arrButtons[1].strText = QString::fromStdString(MenuText(IDR_MAINFRAME, nSecond));
+    bar.AddButtons(arrButtons);
+    bar.hide();
+    connect(&bar, &CFlatToolBarCtrl::commandSent, this, [this](unsigned n) { m_app.Router().Route(n); });
+}
+
+std::vector<QWidget*> CZandrelView::Pages()
+{
+    return {&m_wndSummary,      &m_wndMonitorSummary, &m_wndMonitor,  &m_wndViewsSummary,
+            &m_wndNetworkView,  &m_wndPerformanceView, &m_wndReportsSummary, &m_wndReports,
+            &m_wndAlertsSummary, &m_wndAlerts,          &m_wndSettings};
+}
+
+QWidget* CZandrelView::VisiblePage()
+{
+    for (QWidget* pPage : Pages()) {
+        if (!pPage->isHidden())
+            return pPage;
+    }
+    return nullptr;
+}
+
+std::vector<CFlatToolBarCtrl*> CZandrelView::TabBars()
+{
+    return {&m_wndMonitorTabs, &m_wndViewsTabs, &m_wndReportsTabs, &m_wndAlertsTabs};
+}
+
+void CZandrelView::ShowOnly(QWidget* pPage)
+{
+    for (QWidget* p : Pages())
+        p->hide();
+    pPage->show();
+}
+
+void CZandrelView::InvalidateHeader()
+{
+    update(QRect(QPoint(5, 5), QPoint(width() - 5, 75)));
+}
+
+void CZandrelView::OnSwitch(unsigned nCommand)
+{
+    const PageSwitch* pRow = nullptr;
+    for (const PageSwitch& row : kSwitches) {
+        if (row.nCommand == nCommand)
+            pRow = &row;
+    }
+    if (!pRow)
+        return;
+    CWaitCursor wait;
+    QWidget* pPage = Pages()[size_t(pRow->nPage)];
+    if (pRow->nIcon != kKept) {
+        m_nPageIcon = pRow->nIcon;
+        m_nTitleCommand = pRow->nTitle;
+        m_bSubPage = false;
+        ApplyTabPermissions();
+        const std::vector<CFlatToolBarCtrl*> arrTabs = TabBars();
+        for (int i = 0; i < int(arrTabs.size()); ++i)
+            arrTabs[size_t(i)]->setVisible(i == pRow->nTabs);
+        m_wndBackBar.hide();
+        InvalidateHeader();
+    } else {
+        ShowBackButton(pRow->nBack, pRow->nBackText);
+        if (pRow->bMode) {
+            if (pPage == &m_wndMonitor)
+                m_wndMonitor.m_nPageMode = nCommand;
+            else
+                static_cast<CLeastPage*>(pPage)->m_nPageMode = nCommand;
+        }
+    }
+    ShowOnly(pPage);
+}
+
+void CZandrelView::ShowBackButton(unsigned nBackCommand, unsigned nTextCommand)
+{
+    m_bSubPage = true;
+    CFlatToolBarCtrl::Button back = m_wndBackBar.ButtonAt(0);
+    back.nCommand = nBackCommand;
+    back.strText = QString::fromStdString(MenuText(IDR_BACK_MENU, nTextCommand));
+    m_wndBackBar.SetButton(0, back);
+    for (CFlatToolBarCtrl* pBar : TabBars())
+        pBar->hide();
+    m_wndBackBar.show();
+    m_wndBackBar.raise();
+    InvalidateHeader();
+}
+
+void CZandrelView::ApplyTabPermissions()
+{
+    if (m_app.SettingsDoc()->m_arrAccessUsers.empty())
+        return;
+    for (CFlatToolBarCtrl* pBar : TabBars()) {
+        for (int i = 0; i < pBar->ButtonCount(); ++i) {
+            const unsigned nCommand = pBar->ButtonAt(i).nCommand;
+            pBar->SetHidden(nCommand, !m_app.Router().IsAllowed(nCommand));
+        }
+    }
+}
+
+void CZandrelView::ShowDeviceInMonitor(const std::string& strDevice)
+{
+    if (!m_wndMonitor.isHidden())
+        m_wndMonitor.hide();
+    m_wndMonitor.m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ALL_DEVICES;
+    m_wndMonitor.m_strSelectText = strDevice;
+    if (m_app.Router().Route(ID_DEVICES_MONITOR) != CCommandRouter::Result::Done)
+        m_wndMonitor.m_strSelectText.clear();
+}
+
+void CZandrelView::OnUpdateNow()
+{
+    if (m_bUpdating)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_app.OpenSettingsDocument();
+    m_bUpdating = true;
+    connect(
+        &m_app, &CZandrelApp::dataLoaded, this,
+        [this](bool) {
+            m_bUpdating = false;
+            emit dataReloaded();
+            // Every visible page but Settings shows itself again, so it
+            // refreshes from the new data.
+            for (QWidget* pPage : Pages()) {
+                if (pPage != &m_wndSettings && !pPage->isHidden()) {
+                    pPage->hide();
+                    pPage->show();
+                }
+            }
+            QApplication::restoreOverrideCursor();
+        },
+        Qt::SingleShotConnection);
+    if (!m_app.LoadData()) {
+        // A load already runs: its end refreshes the pages.
+    }
+}
+
+void CZandrelView::OnRunScanNow()
+{
+    if (m_bScanRunning)
+        return;
+    if (m_fnMessage(QMessageBox::Information, IDS_SCAN_NOW_CONFIRM,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        != QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_bScanRunning = true;
+    if (m_scanThread.joinable())
+        m_scanThread.join();
+    // The service may have to be started first: the wait runs off the GUI
+    // thread.
+    m_scanThread = std::thread([this, pControl = std::shared_ptr<CServiceControl>(m_app.MakeServiceControl())] {
+        const bool bStarted = pControl->RunScanNow(m_app.Hub(), {});
+        QMetaObject::invokeMethod(
+            this,
+            [this, bStarted] {
+                m_bScanRunning = false;
+                QApplication::restoreOverrideCursor();
+                if (!bStarted) {
+                    m_fnMessage(QMessageBox::Information, IDS_SCAN_NOW_FAILED, QMessageBox::Ok);
+                } else if (!m_wndSummary.isHidden()) {
+                    m_wndSummary.hide();
+                    m_wndSummary.show();
+                }
+                emit scanFinished(bStarted);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CZandrelView::OnAddReport()
+{
+    // The report properties dialog comes with the report pages.
+}
+
+void CZandrelView::OnScanDevice()
+{
+    // The scan device dialog comes with the scan pages.
+}
+
+QString CZandrelView::HelpPage(const std::string& strViewerFolder)
+{
+    const QString strPage = QString::fromStdString(strViewerFolder) + "/help/Welcome.html";
+    return QFileInfo::exists(strPage) ? strPage : QString();
+}
+
+void CZandrelView::OnHelp()
+{
+    // A plain page shipped with the viewer, in the desktop's browser; a
+    // missing page is silent.
+    const QString strPage = HelpPage(m_app.m_strViewerFolder);
+    if (!strPage.isEmpty())
+        m_fnOpenUrl(QUrl::fromLocalFile(strPage));
+}
+
+void CZandrelView::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    const int cx = width();
+    const int cy = height();
+    for (CFlatToolBarCtrl* pBar : TabBars())
+        pBar->setGeometry(cx - 167, 30, cx, 45);
+    m_wndBackBar.setGeometry(cx - 217, 25, cx, 45);
+    for (QWidget* pPage : Pages())
+        pPage->setGeometry(0, kPageTop, cx, cy - (pPage == &m_wndSettings ? 75 : kPageTop));
+}
+
+void CZandrelView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    for (int x = 0; x < w; ++x) {
+        // Below the band, the light gradient.
+        painter.setPen(look::GradientColour(look::kGradientTop, look::kGradientBottom, x, w));
+        painter.drawLine(x, 75, x, h - 1);
+        // The band with its outline.
+        const int b = BandBottom(x);
+        painter.setPen(look::GradientColour(look::kBandLeft, look::kBandRight, x, w));
+        painter.drawLine(x, 0, x, b - 1);
+        painter.setPen(look::kBandOutline);
+        painter.drawPoint(x, b);
+        // The top edge, rounding the band's top corners.
+        const int t = TopEdge(x, w);
+        painter.setPen(look::GradientColour(look::kGradientTop, look::kGradientBottom, x, w));
+        painter.drawLine(x, 0, x, t - 1);
+        painter.setPen(look::kBandOutline);
+        painter.drawPoint(x, t);
+    }
+
+    QFont title = look::LookFont("Tahoma", 28);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(QPoint(60, 30), QPoint(400, 145)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromStdString(MenuText(IDR_MAIN_TITLEBAR, m_nTitleCommand)));
+    if (m_nPageIcon >= 0 && m_nPageIcon < m_ilPageIcons.size())
+        painter.drawPixmap(15, 25, m_ilPageIcons[m_nPageIcon]);
+
+    if (m_bSubPage)
+        return;
+    bool bTabs = false;
+    for (CFlatToolBarCtrl* pBar : TabBars())
+        bTabs = bTabs || !pBar->isHidden();
+    if (bTabs) {
+        painter.setFont(look::LookFont("Tahoma", 13, true));
+        painter.drawText(QRect(QPoint(w - 195, 15), QPoint(w, 145)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         "Take Me To:");
+        look::PaintBeadColumn(painter, w - 213, 22, 70, look::kHeaderBead);
+    }
+}
