@@ -134,15 +134,17 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     if (pEvent->spontaneous() || m_pSplash)
         return;
     // Each showing: the splash first (the start-up load the first time).
-    m_pSplash = new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); });
+    m_pSplash = new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
     m_pSplash->m_nDelayMs = int(m_app.SplashDelay().count());
-    m_pSplash->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_pSplash, &QDialog::finished, this, &CMainFrame::AfterSplash);
     m_pSplash->open();
 }
 
 void CMainFrame::AfterSplash()
 {
+    if (m_pSplash)
+        m_pSplash->deleteLater();
+    m_pSplash = nullptr;
     if (const QScreen* pScreen = screen())
         move(pScreen->availableGeometry().center() - frameGeometry().center() + pos());
     m_wndReBar.show();
@@ -169,7 +171,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildPopup(unsigned nMenuButton)
     const char* pszPopup = PopupOf(nMenuButton);
     if (!pszPopup)
         return nullptr;
-    auto pMenu = std::make_unique<QMenu>(this);
+    auto pMenu = std::make_unique<QMenu>();
     const bool bOptions = nMenuButton == ID_MENU_OPTIONS;
     const int nState = bOptions ? m_app.IsServerRunning() : -1;
     const bool bGrey = !m_app.SettingsDoc()->m_arrAccessUsers.empty();

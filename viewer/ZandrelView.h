@@ -7,6 +7,7 @@
 // router, which checks the user's rights first.
 #include "viewer/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
+#include "viewer/SummaryWnd.h"
 #include "viewer/monitor/MonitorWnd.h"
 
 #include <QList>
@@ -36,7 +37,7 @@ public:
     CFlatToolBarCtrl m_wndViewsTabs;
     CFlatToolBarCtrl m_wndReportsTabs;
     CFlatToolBarCtrl m_wndAlertsTabs;
-    CLeastPage m_wndSummary;
+    CSummaryWnd m_wndSummary;
     CLeastPage m_wndMonitorSummary;
     CMonitorWnd m_wndMonitor;
     CLeastPage m_wndViewsSummary;

@@ -159,11 +159,12 @@ TEST_F(ViewerStart, TheDefaultServersSettingsDecideWhatTheRouterLetsThrough)
     CZandrelApp app;
     ASSERT_TRUE(app.Construct(AppOptions()));
     ASSERT_TRUE(app.InitInstance({"Zandrel", "/autoRun"}));
-    EXPECT_FALSE(app.Frame()->isVisible());
+    // Hidden in the tray; without one (offscreen), minimised.
+    EXPECT_TRUE(app.Frame()->TrayIcon() ? !app.Frame()->isVisible() : app.Frame()->isMinimized());
     EXPECT_EQ(app.DocumentTitle(), "Local");
     ASSERT_TRUE(app.SettingsDoc());
     EXPECT_EQ(app.SettingsDoc()->m_arrAccessUsers, server.m_settings.m_arrAccessUsers);
-    EXPECT_FALSE(app.IsIdentityRead()); // nothing is loaded until the frame shows
+    EXPECT_FALSE(app.IsIdentityRead()); // nothing is loaded until the splash's wait ends
 
     int nHandled = 0;
     for (unsigned nCommand : {ID_NETWORK_VIEW, ID_START_SERVER, ID_STOP_SERVER, ID_SETTINGS})

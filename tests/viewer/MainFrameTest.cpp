@@ -1,0 +1,252 @@
+// The main frame: the Options popup by service state with the servers in
+// every state, greying by the user's rights, Connect Server, the splash
+// (Escape ignored, the start-up load once over two showings), Close without
+// a tray, and the tray menu's Shutdown joining the reload threads.
+#include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/ViewerFolders.h"
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/MainFrame.h"
+#include "viewer/SplashDlg.h"
+#include "viewer/ZandrelApp.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The texts of a popup's items, submenus as "name>" followed by their items.
+std::vector<std::string> Items(const QMenu& menu)
+{
+    std::vector<std::string> arrItems;
+    for (QAction* pAction : menu.actions()) {
+        if (pAction->isSeparator())
+            continue;
+        if (pAction->menu()) {
+            arrItems.push_back(pAction->text().toStdString() + ">");
+            for (const std::string& strSub : Items(*pAction->menu()))
+                arrItems.push_back("  " + strSub);
+        } else {
+            arrItems.push_back(pAction->text().toStdString());
+        }
+    }
+    return arrItems;
+}
+
+QAction* FindAction(const QMenu& menu, const QString& strText)
+{
+    for (QAction* pAction : menu.actions()) {
+        if (pAction->text() == strText)
+            return pAction;
+        if (pAction->menu())
+            if (QAction* pFound = FindAction(*pAction->menu(), strText))
+                return pFound;
+    }
+    return nullptr;
+}
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folders.IsValid()); }
+
+    // Two servers in the viewer's settings: "Local" (default) on the state
+    // folder and "Other" on a second folder.
+    void WriteServers(const QString& strOther)
+    {
+        QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
+        conf.setValue("Servers/Default", "Local");
+        conf.beginWriteArray("Servers/Server");
+        conf.setArrayIndex(0);
+        conf.setValue("Name", "Local");
+        conf.setValue("Path", m_folders.Path("state"));
+        conf.setArrayIndex(1);
+        conf.setValue("Name", "Other");
+        conf.setValue("Path", strOther);
+        conf.endArray();
+    }
+
+    CZandrelApp& Start(CZandrelApp::Options options, bool bAutoRun = true)
+    {
+        m_pApp = std::make_unique<CZandrelApp>();
+        EXPECT_TRUE(m_pApp->Construct(options));
+        QStringList arrArguments {"Zandrel"};
+        if (bAutoRun)
+            arrArguments << "/autoRun";
+        EXPECT_TRUE(m_pApp->InitInstance(arrArguments));
+        m_pApp->Frame()->m_fnMessage = [this](QMessageBox::Icon, unsigned nText, QMessageBox::StandardButtons) {
+            m_arrMessages.push_back(nText);
+            return QMessageBox::Yes;
+        };
+        return *m_pApp;
+    }
+
+    CViewerFolders m_folders;
+    std::unique_ptr<CZandrelApp> m_pApp;
+    std::vector<unsigned> m_arrMessages;
+};
+
+TEST_F(MainFrame, OptionsOffersStartOrStopByStateAndTheServersAlways)
+{
+    FixtureServer other;
+    other.BuildSmallNetwork();
+    ASSERT_TRUE(QDir().mkpath(m_folders.Path("other")));
+    other.WriteTo(m_folders.Path("other").toStdString());
+    WriteServers(m_folders.Path("other"));
+
+    // The direct way with no socket: a program that exists is a service
+    // installed but stopped (0); none is no service at all (-1).
+    struct Case {
+        const char* pszProgram;
+        int nState;
+        const char* pszStartStop;
+    };
+    for (const Case& c : {Case {"/bin/true", 0, "Start Server"}, Case {"/nonexistent/ZandrelSrv", -1, nullptr}}) {
+        SCOPED_TRACE(c.nState);
+        m_arrMessages.clear();
+        CZandrelApp::Options options = m_folders.AppOptions();
+        options.serviceTarget.strControlSocket = m_folders.Path("no-socket").toStdString();
+        options.serviceTarget.strProgram = c.pszProgram;
+        CZandrelApp& app = Start(options);
+        ASSERT_EQ(app.IsServerRunning(), c.nState);
+        CMainFrame& frame = *app.Frame();
+
+        auto pOptions = frame.BuildPopup(ID_MENU_OPTIONS);
+        std::vector<std::string> arrExpected {"Settings", "Update Now"};
+        if (c.pszStartStop)
+            arrExpected.push_back(c.pszStartStop);
+        for (const char* psz : {"Connect Server>", "  Local", "  Other"})
+            arrExpected.push_back(psz);
+        EXPECT_EQ(Items(*pOptions), arrExpected);
+        QMenu* pServers = FindAction(*pOptions, "Connect Server")->menu();
+        ASSERT_NE(pServers->defaultAction(), nullptr);
+        EXPECT_EQ(pServers->defaultAction()->text(), "Local");
+
+        // A server chosen connects to it, whatever the state; nothing stops.
+        QSignalSpy connected(&frame, &CMainFrame::connected);
+        FindAction(*pOptions, "Other")->trigger();
+        ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
+        EXPECT_TRUE(connected.at(0).at(0).toBool());
+        EXPECT_TRUE(m_arrMessages.empty()); // no stop question, no failure
+        EXPECT_FALSE(frame.IsServiceBusy());
+        EXPECT_EQ(app.m_strServerName, "Other");
+        EXPECT_EQ(app.DocumentTitle(), "Other");
+        EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
+        EXPECT_EQ(frame.TrayTip().toStdString(), frame.TrayIcon() ? "Zandrel - Other" : "Zandrel - Other");
+        EXPECT_FALSE(frame.m_wndView.m_wndSummary.isHidden());
+        m_pApp.reset();
+    }
+}
+
+TEST_F(MainFrame, ConnectingToAnEmptyFolderSaysSoAndKeepsTheDataShown)
+{
+    FixtureServer local;
+    local.BuildSmallNetwork();
+    local.WriteTo(m_folders.Path("state").toStdString());
+    ASSERT_TRUE(QDir().mkpath(m_folders.Path("empty")));
+    WriteServers(m_folders.Path("empty"));
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
+
+    QSignalSpy connected(app.Frame(), &CMainFrame::connected);
+    app.Frame()->ConnectToServer("Other");
+    ASSERT_EQ(connected.count(), 1);
+    EXPECT_FALSE(connected.at(0).at(0).toBool());
+    EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_CONNECT_FAILED});
+    EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
+    EXPECT_EQ(app.DocumentTitle(), "Local");
+}
+
+TEST_F(MainFrame, GuardedItemsAreGreyedForAUserWithoutTheirTokens)
+{
+    FixtureServer local;
+    local.m_settings.m_arrAccessUsers = {"Everyone/All users;Devices Monitor;State Alerts;"};
+    local.WriteTo(m_folders.Path("state").toStdString());
+    CZandrelApp& app = Start(m_folders.AppOptions());
+    auto pTools = app.Frame()->BuildPopup(ID_MENU_TOOLS);
+    std::map<std::string, bool> enabled;
+    for (const char* psz : {"Summary", "Scan device", "Run a Scan Now", "Devices Monitor", "Nodes Monitor",
+                            "Network View", "Performance View", "Add a new Report", "Built-in Reports",
+                            "User-define Reports", "State Alerts", "Threshold Alerts"}) {
+        QAction* pAction = FindAction(*pTools, psz);
+        ASSERT_NE(pAction, nullptr) << psz;
+        enabled[psz] = pAction->isEnabled();
+    }
+    EXPECT_TRUE(enabled["Summary"]);
+    EXPECT_TRUE(enabled["Scan device"]);
+    EXPECT_TRUE(enabled["Devices Monitor"]);
+    EXPECT_TRUE(enabled["State Alerts"]);
+    for (const char* psz : {"Run a Scan Now", "Nodes Monitor", "Network View", "Performance View", "Add a new Report",
+                            "Built-in Reports", "User-define Reports", "Threshold Alerts"})
+        EXPECT_FALSE(enabled[psz]) << psz;
+    // Greying is a convenience: the command itself is refused.
+    EXPECT_EQ(app.Router().Route(ID_NETWORK_VIEW), CCommandRouter::Result::Refused);
+}
+
+TEST_F(MainFrame, EscapeLeavesTheSplashOpenUntilTheLoadHasRun)
+{
+    int nLoads = 0;
+    CSplashDlg splash([&](std::function<void()> fnDone) {
+        ++nLoads;
+        fnDone();
+    });
+    splash.m_nDelayMs = 300;
+    QSignalSpy finished(&splash, &QDialog::finished);
+    splash.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(nLoads, 0);
+    KeepShot(splash, "splash");
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(nLoads, 1);
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)
+{
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CMainFrame& frame = *app.Frame();
+    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    EXPECT_FALSE(frame.m_wndReBar.isHidden());
+    EXPECT_FALSE(frame.m_wndView.m_wndSummary.isHidden());
+    EXPECT_GE(frame.minimumWidth(), 8 * frame.logicalDpiX());
+    EXPECT_GE(frame.minimumHeight(), 6 * frame.logicalDpiX());
+
+    frame.close(); // no tray offscreen: minimised, still there
+    if (!frame.TrayIcon()) {
+        EXPECT_TRUE(frame.isMinimized());
+        EXPECT_TRUE(frame.isVisible());
+    }
+    frame.hide();
+    frame.Reveal();
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(app.IdentityReads(), 1);
+    EXPECT_EQ(app.ReloadThreadStarts(), 1);
+    EXPECT_TRUE(app.AreReloadThreadsRunning());
+}
+
+TEST_F(MainFrame, ShutdownJoinsTheReloadThreadsAndEndsWithZero)
+{
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    ASSERT_TRUE(app.AreReloadThreadsRunning());
+    QTimer::singleShot(0, [&] { app.Frame()->OnTrayShutdown(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(app.AreReloadThreadsRunning());
+    EXPECT_FALSE(app.Frame()->isVisible());
+}
+
+} // namespace
