@@ -1,7 +1,9 @@
 #include "viewer/MainFrame.h"
 
 #include "viewer/AboutDlg.h"
+#include "viewer/ServiceTask.h"
 #include "viewer/SplashDlg.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -41,11 +43,6 @@ const char* PopupOf(unsigned nMenuButton)
     }
 }
 
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -107,8 +104,6 @@ CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
 
 CMainFrame::~CMainFrame()
 {
-    if (m_serviceThread.joinable())
-        m_serviceThread.join();
     setMenuWidget(nullptr);
     takeCentralWidget();
 }
@@ -257,23 +252,13 @@ void CMainFrame::RunServiceCommand(bool bStart)
     if (m_bServiceBusy)
         return;
     m_bServiceBusy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_serviceThread.joinable())
-        m_serviceThread.join();
-    // The service may take up to a minute: the wait runs off the GUI thread.
-    m_serviceThread = std::thread([this, bStart, pControl = std::shared_ptr<CServiceControl>(m_app.MakeServiceControl())] {
-        const bool bDone = bStart ? pControl->StartServer() : pControl->StopServer();
-        QMetaObject::invokeMethod(
-            this,
-            [this, bDone] {
-                m_bServiceBusy = false;
-                QApplication::restoreOverrideCursor();
-                if (bDone)
-                    m_wndReBar.UpdateServiceIcon();
-                emit serviceCommandDone(bDone);
-            },
-            Qt::QueuedConnection);
-    });
+    RunServiceRequest(m_app.ServiceControl(), bStart ? ServiceRequest::Start : ServiceRequest::Stop, this, nullptr, {},
+                      [this](bool bDone) {
+                          m_bServiceBusy = false;
+                          if (bDone)
+                              m_wndReBar.UpdateServiceIcon();
+                          emit serviceCommandDone(bDone);
+                      });
 }
 
 void CMainFrame::OnStartServer()

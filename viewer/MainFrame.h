@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class CZandrelApp;
 
@@ -88,5 +87,4 @@ private:
     QString m_strTip;
     QPointer<CSplashDlg> m_pSplash;
     bool m_bServiceBusy = false;
-    std::thread m_serviceThread;
 };

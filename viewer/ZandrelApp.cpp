@@ -22,6 +22,11 @@ CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitt
 CZandrelApp::~CZandrelApp()
 {
     m_pServiceControl->Cancel(); // a start or stop still waiting gives up
+    StopThreads();
+}
+
+void CZandrelApp::StopThreads()
+{
     if (m_pDbThread)
         m_pDbThread->Stop();
     if (m_pLogThread)
@@ -46,6 +51,7 @@ bool CZandrelApp::Construct(const Options& options)
     const QString strSettingsFile = options.strSettingsFile.isEmpty() ? ViewerSettingsPath() : options.strSettingsFile;
     m_pViewerSettings = std::make_unique<CViewerSettingsStore>(strSettingsFile, zpath::StateDir(), this);
     m_options = options;
+    ResetServiceControl();
     m_hub.SetIgnoredDevices(m_pViewerSettings->Settings().m_arrIgnoredDevices);
 
     for (const ViewerServer& server : m_pViewerSettings->Settings().m_arrServers) {
@@ -91,9 +97,10 @@ int CZandrelApp::IsServerRunning() const
 void CZandrelApp::ResetServiceControl()
 {
     // A request still running keeps the object it started with.
-    ServiceControlTarget target;
+    ServiceControlTarget target = m_options.serviceTarget;
     target.strServerHost = m_strServerHost;
-    target.strControlSocket = zpath::ControlSocketPath();
+    if (target.strControlSocket.empty())
+        target.strControlSocket = zpath::ControlSocketPath();
     m_pServiceControl = std::make_shared<CServiceControl>(target);
 }
 
@@ -294,25 +301,6 @@ void CZandrelApp::Shutdown()
 {
     if (m_pPopups)
         m_pPopups->Stop();
-    if (m_pDbThread)
-        m_pDbThread->Stop();
-    if (m_pLogThread)
-        m_pLogThread->Stop();
-    if (m_loadThread.joinable())
-        m_loadThread.join();
+    StopThreads();
     QCoreApplication::exit(0);
-}
-
-std::unique_ptr<CServiceControl> CZandrelApp::MakeServiceControl() const
-{
-    ServiceControlTarget target = m_options.serviceTarget;
-    target.strServerHost = m_strServerHost;
-    if (target.strControlSocket.empty())
-        target.strControlSocket = zpath::ControlSocketPath();
-    return std::make_unique<CServiceControl>(std::move(target));
-}
-
-int CZandrelApp::IsServerRunning() const
-{
-    return MakeServiceControl()->IsServerRunning();
 }

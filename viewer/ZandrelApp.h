@@ -82,10 +82,6 @@ public:
     // the load in progress finishes, then the event loop ends with 0.
     void Shutdown();
 
-    // The selected server's service, and its state (1 running, 0 stopped,
-    // -1 not readable); the state question blocks briefly.
-    std::unique_ptr<CServiceControl> MakeServiceControl() const;
-    int IsServerRunning() const;
     CAlertPopupPresenter* Popups() const { return m_pPopups.get(); }
 
     // Opens the selected server's settings into a new snapshot; true when
@@ -139,6 +135,7 @@ private:
     void ApplyFindLists(FindLists lists);
     void UnignoreDevices(const std::vector<std::string>& arrKeys);
     void StartReloadThreads();
+    void StopThreads();
 
     std::unique_ptr<CSingleInstance> m_pSingleInstance;
     std::unique_ptr<CViewerSettingsStore> m_pViewerSettings;

@@ -1,6 +1,8 @@
 #include "viewer/ZandrelView.h"
 
 #include "viewer/LookKit.h"
+#include "viewer/ServiceTask.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -69,12 +71,6 @@ int TopEdge(int x, int w)
     return 5;
 }
 
-// The wait cursor while a handler works.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -132,11 +128,7 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_VIEWER_HELP, [this] { OnHelp(); });
 }
 
-CZandrelView::~CZandrelView()
-{
-    if (m_scanThread.joinable())
-        m_scanThread.join();
-}
+CZandrelView::~CZandrelView() = default;
 
 void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nSecond)
 {
@@ -291,28 +283,16 @@ void CZandrelView::OnRunScanNow()
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
         != QMessageBox::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_bScanRunning = true;
-    if (m_scanThread.joinable())
-        m_scanThread.join();
     // The service may have to be started first: the wait runs off the GUI
-    // thread.
-    m_scanThread = std::thread([this, pControl = std::shared_ptr<CServiceControl>(m_app.MakeServiceControl())] {
-        const bool bStarted = pControl->RunScanNow(m_app.Hub(), {});
-        QMetaObject::invokeMethod(
-            this,
-            [this, bStarted] {
-                m_bScanRunning = false;
-                QApplication::restoreOverrideCursor();
-                if (!bStarted) {
-                    m_fnMessage(QMessageBox::Information, IDS_SCAN_NOW_FAILED, QMessageBox::Ok);
-                } else if (!m_wndSummary.isHidden()) {
-                    m_wndSummary.hide();
-                    m_wndSummary.show();
-                }
-                emit scanFinished(bStarted);
-            },
-            Qt::QueuedConnection);
+    // thread; a failure is told there (20010).
+    RunServiceRequest(m_app.ServiceControl(), ServiceRequest::ScanNow, this, &m_app.Hub(), {}, [this](bool bStarted) {
+        m_bScanRunning = false;
+        if (bStarted && !m_wndSummary.isHidden()) {
+            m_wndSummary.hide();
+            m_wndSummary.show();
+        }
+        emit scanFinished(bStarted);
     });
 }
 

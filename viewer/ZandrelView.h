@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CZandrelApp;
@@ -102,5 +101,4 @@ private:
     CZandrelApp& m_app;
     bool m_bUpdating = false;
     bool m_bScanRunning = false;
-    std::thread m_scanThread;
 };
