@@ -11,6 +11,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,7 +220,7 @@ TEST_F(MainView, UpdateNowReshowsTheVisiblePageButNeverSettings)
     EXPECT_FALSE(view.m_wndSettings.isHidden());
 }
 
-TEST_F(MainView, RunAScanNowAsksFirstAndSaysWhenTheServiceCannotBeReached)
+TEST_F(MainView, RunAScanNowAsksFirstAndSaysWhenTheServiceDoesNotComeUp)
 {
     CZandrelView& view = *m_pView;
     QSignalSpy finished(&view, &CZandrelView::scanFinished);
@@ -230,11 +231,15 @@ TEST_F(MainView, RunAScanNowAsksFirstAndSaysWhenTheServiceCannotBeReached)
 
     // A server of another computer: the request fails at once.
     m_answer = QMessageBox::Yes;
-    m_app.m_strServerHost = "fileserver";
+    // No service runs here and the one started does not come up.
     m_app.Router().Route(ID_RUN_SCAN_NOW);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_FALSE(finished.at(0).at(0).toBool());
-    EXPECT_EQ(m_arrMessages, (std::vector<unsigned> {IDS_SCAN_NOW_CONFIRM, IDS_SCAN_NOW_CONFIRM, IDS_SCAN_NOW_FAILED}));
+    EXPECT_EQ(m_arrMessages, (std::vector<unsigned> {IDS_SCAN_NOW_CONFIRM, IDS_SCAN_NOW_CONFIRM}));
+    QMessageBox* pBox = m_pView->findChild<QMessageBox*>();
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->text().toStdString(), LoadString(IDS_SCAN_NOW_FAILED));
+    pBox->close();
     EXPECT_FALSE(view.m_wndSummary.isHidden());
 }
 
