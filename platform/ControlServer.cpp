@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,9 +53,26 @@ int CControlServer::Start(const std::string& path, Handler handler)
     if (slash != std::string::npos && slash > 0)
         ::mkdir(path.substr(0, slash).c_str(), 0750);
 
-    m_nListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_nListen < 0)
+    // One server per socket: the lock beside it is held while serving, so a
+    // second instance on the same folders fails here instead of taking the
+    // socket (and the data files) from the first. A socket left by a server
+    // that died is replaced, since its lock went with it.
+    m_nLock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_nLock < 0)
         return errno;
+    if (::flock(m_nLock, LOCK_EX | LOCK_NB) != 0) {
+        const int rc = errno == EWOULDBLOCK ? EADDRINUSE : errno;
+        ::close(m_nLock);
+        m_nLock = -1;
+        return rc;
+    }
+
+    m_nListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_nListen < 0) {
+        const int rc = errno;
+        ReleaseLock();
+        return rc;
+    }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     ::unlink(path.c_str());
@@ -61,6 +80,7 @@ int CControlServer::Start(const std::string& path, Handler handler)
         int rc = errno;
         ::close(m_nListen);
         m_nListen = -1;
+        ReleaseLock();
         return rc;
     }
     // Group access for the administrators, nobody else.
@@ -92,12 +112,22 @@ void CControlServer::Stop()
         ::close(m_nWake);
         m_nWake = -1;
     }
+    ReleaseLock();
 }
 
 // One thread serves every peer through poll: the peer is judged when it is
 // accepted (a denied peer gets its status and is closed at once), and an
 // allowed peer has kPeerWait to send its code, so that a silent peer delays
 // nobody else. The handler runs on this thread, one code at a time.
+// The lock file stays: removing it could let two starters lock two files.
+void CControlServer::ReleaseLock()
+{
+    if (m_nLock >= 0) {
+        ::close(m_nLock);
+        m_nLock = -1;
+    }
+}
+
 void CControlServer::Serve()
 {
     struct Peer {

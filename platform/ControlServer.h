@@ -26,19 +26,22 @@ public:
 
     // Creates the socket at path (mode 0660, group zandrel-admin when it
     // exists; the folder is created 0750 when missing) and starts serving.
-    // Returns 0 or an errno value.
+    // Returns 0 or an errno value: EADDRINUSE while another server holds
+    // the socket's lock ("<path>.lock").
     int Start(const std::string& path, Handler handler);
     // Stops serving, joins the thread and removes the socket.
     void Stop();
 
 private:
     void Serve();
+    void ReleaseLock();
     // Accepts up to nRoom waiting peers; allowed ones go to keep.
     void AcceptPeers(size_t nRoom, const std::function<void(int)>& keep);
 
     std::string m_strPath;
     Handler m_handler;
     int m_nListen = -1;
+    int m_nLock = -1;
     int m_nWake = -1;
     std::thread m_thread;
 };

@@ -119,8 +119,9 @@ int CServiceHost::RunOnce()
     m_pWorkerThread->m_pfnStartFailed = [this] { m_quit.PostQuit(); };
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
-    if (control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }) != 0) {
-        LogEvent("Handler not installed");
+    if (const int rc = control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }); rc != 0) {
+        LogEvent("Handler not installed: %s", rc == EADDRINUSE ? "another instance of the service is running"
+                                                               : std::strerror(rc));
         return 1;
     }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -161,6 +162,26 @@ TEST_F(ControlChannel, SilentPeersDelayNoOne)
         close(fd);
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
+}
+
+// A second server on the same socket is refused and leaves the first
+// serving; once the first stops, the socket can be served again.
+TEST_F(ControlChannel, SecondServerOnTheSameSocketIsRefused)
+{
+    ASSERT_EQ(m_server.Start(m_path, [](uint32_t) { return zctl::kAccepted; }), 0);
+    {
+        zctl::CControlServer second;
+        EXPECT_EQ(second.Start(m_path, [](uint32_t) { return zctl::kNotReady; }), EADDRINUSE);
+    }
+    uint32_t status = 99;
+    ASSERT_EQ(zctl::SendControlCode(4, status, m_path), 0);
+    EXPECT_EQ(status, zctl::kAccepted);
+
+    m_server.Stop();
+    zctl::CControlServer next;
+    ASSERT_EQ(next.Start(m_path, [](uint32_t) { return zctl::kNotReady; }), 0);
+    ASSERT_EQ(zctl::SendControlCode(4, status, m_path), 0);
+    EXPECT_EQ(status, zctl::kNotReady);
 }
 
 TEST_F(ControlChannel, NoServiceIsAnErrorNotAStatus)
