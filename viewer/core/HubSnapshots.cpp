@@ -70,7 +70,16 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
         pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum,
                                          std::max(ReadNumber(pPort->m_strRcvRate), ReadNumber(pPort->m_strXmtRate)));
     pPorts->m_map = std::move(map);
+    for (const auto& [strKey, pPort] : pPorts->m_map)
+        pPorts->m_byDevice[pPort->m_strPortDevice.str()].push_back(pPort);
     return pPorts;
+}
+
+const std::vector<const CDbItem*>& HubPorts::PortsOf(const std::string& strDevice) const
+{
+    static const std::vector<const CDbItem*> s_none;
+    const auto it = m_byDevice.find(strDevice);
+    return it == m_byDevice.end() ? s_none : it->second;
 }
 
 NodeConnection NodeConnectionOf(const CDbItem& node)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CZandrelDoc;
@@ -38,9 +39,14 @@ struct HubPorts {
     // Sum over the ports of the larger of the receive and transmit rates
     // (percent), held to three decimals after each addition.
     double m_dUsageSum = 0;
+    // The ports of each device (by m_strPortDevice), in the map's order;
+    // the records are those of m_map.
+    std::unordered_map<std::string, std::vector<const CDbItem*>> m_byDevice;
 
     uint64_t Total() const { return m_map.GetCount(); }
     double MeanUsage() const; // to three decimals; 0 without ports
+    // The device's ports, in the map's order; empty for a device without.
+    const std::vector<const CDbItem*>& PortsOf(const std::string& strDevice) const;
 };
 
 // Nodes, keyed by node MAC.
