@@ -9,16 +9,22 @@
 
 class CMonitorToolbarPanel : public QWidget {
 public:
-    // onRefresh runs on a click of the refresh link.
-    CMonitorToolbarPanel(const QString& strRefresh, std::function<void()> onRefresh, QWidget* pParent);
+    // onRefresh runs on a click of the refresh link, onReport on one of the
+    // report link.
+    CMonitorToolbarPanel(const QString& strRefresh, std::function<void()> onRefresh, const QString& strReport,
+                         std::function<void()> onReport, QWidget* pParent);
 
     // A click on the refresh link.
     void OnRefresh();
+    // A click on the report link.
+    void OnCreateReport();
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     QLabel m_ctlRefresh;
+    QLabel m_ctlReport;
     std::function<void()> m_onRefresh;
+    std::function<void()> m_onReport;
 };

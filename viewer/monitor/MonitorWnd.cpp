@@ -3,7 +3,9 @@
 #include "viewer/LookKit.h"
 #include "viewer/monitor/ItemInformation.h"
 #include "viewer/monitor/LocalCommand.h"
+#include "viewer/ReportDlg.h"
 #include "viewer/monitor/MonitorImages.h"
+#include "viewer/monitor/MonitorReport.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -48,10 +50,14 @@ CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
     , m_wndDevicesList(this)
     , m_wndNodesList(this)
     , m_wndNodesHeader(this)
-    , m_wndNodesToolbar("Refresh nodes monitor", [this] { FillNodesList(); }, this)
+    , m_wndNodesToolbar(
+          "Refresh nodes monitor", [this] { FillNodesList(); }, "Create nodes report...",
+          [this] { MakeNodesReport(m_wndNodesList)->show(); }, this)
     , m_wndNodesSearch(m_wndNodesList, this)
     , m_wndDevicesHeader(this)
-    , m_wndDevicesToolbar("Refresh devices monitor", [this] { FillDevicesList(); }, this)
+    , m_wndDevicesToolbar(
+          "Refresh devices monitor", [this] { FillDevicesList(); }, "Create devices report...",
+          [this] { MakeDevicesReport(m_wndDevicesList)->show(); }, this)
     , m_wndDevicesSearch(m_wndDevicesList, this)
     , m_hub(hub)
 {

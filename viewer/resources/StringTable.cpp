@@ -52,6 +52,12 @@ constexpr StringEntry kStrings[] = {
     {IDS_DEVICES_COLUMN_NAME, "Name"},
     {IDS_DEVICES_COLUMN_USAGE, "Usage %"},
     {IDS_DEVICES_COLUMN_ERRORS, "Errors /s"},
+    {IDS_LEVEL_NONE, "None"},
+    {IDS_LEVEL_LOW, "Low"},
+    {IDS_LEVEL_MODERATE, "Moderate"},
+    {IDS_LEVEL_ELEVATED, "Elevated"},
+    {IDS_LEVEL_HIGH, "High"},
+    {IDS_LEVEL_SEVERE, "Severe"},
     {IDS_NO_DEVICES, "There are currently no devices."},
     {IDS_DEVICES_MONITOR_HELP, "The Devices Monitor screen contains the devices that were discovered by Zandrel scan. "
                                "At any time you can select a device in order to check its details or perform your "

@@ -2,11 +2,13 @@
 // user filter's pop-up, the link's caption, the refills and the counts.
 #include "tests/viewer/monitor/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/ReportDlg.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +252,71 @@ TEST_F(MonitorFilter, PopUpFrameAndShadow)
     KeepShot(dlg, "monitor-filter-popup-" + QGuiApplication::platformName());
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
+}
+
+// The report windows open now.
+std::vector<CReportDlg*> Reports()
+{
+    std::vector<CReportDlg*> arrReports;
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pReport = dynamic_cast<CReportDlg*>(pWidget); pReport && pReport->isVisible())
+            arrReports.push_back(pReport);
+    return arrReports;
+}
+
+bool HasLabel(const QWidget& widget, const QString& strText)
+{
+    for (const QLabel* pLabel : widget.findChildren<QLabel*>())
+        if (pLabel->text() == strText)
+            return true;
+    return false;
+}
+
+TEST_F(MonitorFilter, ReportsHoldTheListedRowsInListOrder)
+{
+    ShowMode(ID_DEVICES_MONITOR, 13);
+    CDevicesHeaderPanel& header = m_wnd.m_wndDevicesHeader;
+    ChooseFilter(header, "Active Devices");
+    CCustomDrawListCtrl& list = m_wnd.m_wndDevicesList;
+    ASSERT_EQ(list.model()->rowCount(), 8);
+    ASSERT_TRUE(Reports().empty());
+    m_wnd.m_wndDevicesToolbar.OnCreateReport();
+    ASSERT_EQ(Reports().size(), 1u);
+    CReportDlg& devices = *Reports().front();
+    EXPECT_TRUE(HasLabel(devices, "Devices Report Information"));
+    EXPECT_TRUE(HasLabel(devices, "Zandrel - devices report"));
+    EXPECT_EQ(devices.m_arrColumnWidths, (std::vector<int> {24, 24, 24, 14, 14}));
+    const char* const arrWords[] = {"None", "Low", "Moderate", "Elevated", "High", "Severe"};
+    ASSERT_EQ(devices.Results().GetItemCount(), 8);
+    bool bElevated = false;
+    for (int r = 0; r < 8; ++r) {
+        const int nSource = list.SourceRow(r);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(devices.Results().ItemText(r, c), list.List().ItemText(nSource, c));
+        for (int c = 3; c < 5; ++c)
+            EXPECT_EQ(devices.Results().ItemText(r, c), arrWords[std::stoi(list.List().ItemText(nSource, c))]);
+        if (list.List().ItemText(nSource, 0) == FixtureDevice(9)) {
+            EXPECT_EQ(devices.Results().ItemText(r, 3), "Elevated"); // usage level 3
+            bElevated = true;
+        }
+    }
+    EXPECT_TRUE(bElevated);
+    devices.close();
+
+    ShowMode(ID_NODES_MONITOR, 8);
+    UserFilter(m_wnd.m_wndNodesHeader, m_wnd.m_wndNodesHeader.m_dlgFilter, 2, "pc-t");
+    CCustomDrawListCtrl& nodes = m_wnd.m_wndNodesList;
+    ASSERT_EQ(nodes.model()->rowCount(), 2); // pc-two, pc-three
+    m_wnd.m_wndNodesToolbar.OnCreateReport();
+    ASSERT_EQ(Reports().size(), 1u);
+    CReportDlg& report = *Reports().front();
+    EXPECT_TRUE(HasLabel(report, "Nodes Report Information"));
+    EXPECT_TRUE(HasLabel(report, "Zandrel - nodes report"));
+    ASSERT_EQ(report.Results().GetItemCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(report.Results().ItemText(r, c), nodes.List().ItemText(nodes.SourceRow(r), c));
+    report.close();
 }
 
 } // namespace
