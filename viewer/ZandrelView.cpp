@@ -4,6 +4,7 @@
 #include "viewer/ServiceTask.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
+#include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
@@ -102,6 +103,9 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     };
     m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
+    // The monitor's row menus run the local commands of the viewer's own
+    // settings.
+    m_wndMonitor.m_pViewerSettings = &app.ViewerSettings().Settings();
     for (QWidget* pPage : Pages())
         pPage->hide();
     SetUpTabs(m_wndMonitorTabs, ID_DEVICES_MONITOR, ID_NODES_MONITOR);
