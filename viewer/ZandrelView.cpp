@@ -1,5 +1,6 @@
 #include "viewer/ZandrelView.h"
 
+#include "viewer/InformationDlg.h"
 #include "viewer/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/WaitCursor.h"
@@ -85,7 +86,13 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     , m_wndAlertsTabs(CFlatToolBarCtrl::Style::List, this)
     , m_wndSummary(app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); },
                    [&app] { return app.DocumentTitle(); }, this)
-    , m_wndMonitorSummary("Real-time Monitor", this)
+    , m_monitorSummaryContext{app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); },
+                              [this](const QString& strTitle, const std::string& strHtml) {
+                                  CInformationDlg dlg(strTitle, strHtml, {}, {}, this);
+                                  dlg.exec();
+                              },
+                              [this](unsigned nText) { m_fnMessage(QMessageBox::Critical, nText, QMessageBox::Ok); }}
+    , m_wndMonitorSummary(m_monitorSummaryContext, this)
     , m_wndMonitor(app.Hub(), this)
     , m_wndViewsSummary("Real-time Views", this)
     , m_wndNetworkView("Network View", this)

@@ -8,6 +8,8 @@
 #include "viewer/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
 #include "viewer/SummaryWnd.h"
+#include "viewer/monitor/MonitorSummaryContext.h"
+#include "viewer/monitor/MonitorSummaryWnd.h"
 #include "viewer/monitor/MonitorWnd.h"
 
 #include <QList>
@@ -37,7 +39,10 @@ public:
     CFlatToolBarCtrl m_wndReportsTabs;
     CFlatToolBarCtrl m_wndAlertsTabs;
     CSummaryWnd m_wndSummary;
-    CLeastPage m_wndMonitorSummary;
+    // What the monitor summary page uses of the application; it outlives
+    // the page.
+    MonitorSummaryContext m_monitorSummaryContext;
+    CMonitorSummaryWnd m_wndMonitorSummary;
     CMonitorWnd m_wndMonitor;
     CLeastPage m_wndViewsSummary;
     CLeastPage m_wndNetworkView;
