@@ -1,0 +1,28 @@
+// Writes the viewer tests' small network into a server folder, for runs of
+// the viewer by hand or by a script: zandrel-fixture <folder>.
+#include "tests/viewer/support/FixtureServer.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zandrel-fixture <folder>\n");
+        return 2;
+    }
+    try {
+        std::filesystem::create_directories(argv[1]);
+        FixtureServer fixture;
+        fixture.BuildSmallNetwork();
+        fixture.WriteTo(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zandrel-fixture: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "zandrel-fixture: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
