@@ -114,6 +114,11 @@ void Report(int fd, int nStage)
         }
         if (chdir(pszHome) != 0 && chdir("/") != 0)
             Report(fdReport, 1);
+    } else if (geteuid() != 0 && !DropCapabilities()) {
+        // Run as the service's own account, the program gets that account's
+        // rights only, not the capabilities the service was given to switch
+        // users and send raw packets.
+        Report(fdReport, 1);
     }
     execve(pszFile, argv, envp);
     Report(fdReport, 2);

@@ -354,37 +354,52 @@ TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
 }
 
 // A service that is not root but holds the capabilities to switch users (as
-// systemd gives them, ambient) leaves none of them to the user's program,
-// which could otherwise become root.
-TEST_F(RunAsUser, ServiceCapabilitiesDoNotReachTheUsersProgram)
+// systemd gives them, ambient) leaves none of them to the program, whether it
+// runs as the configured user or as the service's own account: either could
+// otherwise become root.
+TEST_F(RunAsUser, ServiceCapabilitiesDoNotReachTheProgram)
 {
-    const std::string strOut = m_strHome + "/capabilities";
-    RunCommandEntry entry = Entry(strOut, "zalert", "Secret-1");
-    const std::vector<std::string> arrArgs = RunCommandArguments(entry, Tokens());
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The service: uid 52199 with CAP_SETUID and CAP_SETGID, ambient too.
-        const uint32_t nCaps = (1u << CAP_SETUID) | (1u << CAP_SETGID);
-        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        data[0].permitted = data[0].effective = data[0].inheritable = nCaps;
-        if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(52199, 52199, 52199) != 0 ||
-            setresuid(52199, 52199, 52199) != 0 || syscall(SYS_capset, &header, data) != 0 ||
-            prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0 ||
-            prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETGID, 0, 0) != 0)
-            _exit(2);
-        LaunchRunCommand(arrArgs, entry);
-        _exit(0);
+    const std::string strOpen = m_dir.Str() + "/open";
+    std::filesystem::create_directory(strOpen);
+    chmod(strOpen.c_str(), 01777);
+    const struct {
+        const char* pszUser;
+        const char* pszPassword;
+        std::string strOut;
+        const char* pszUid;
+    } aCases[] = {
+        {"zalert", "Secret-1", m_strHome + "/capabilities", "52123\n"},
+        {"", "", strOpen + "/capabilities", "52199\n"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(*c.pszUser ? "as the configured user" : "as the service's account");
+        RunCommandEntry entry = Entry(c.strOut, c.pszUser, c.pszPassword);
+        const std::vector<std::string> arrArgs = RunCommandArguments(entry, Tokens());
+        pid_t pid = fork();
+        if (pid == 0) {
+            // The service: uid 52199 with CAP_SETUID and CAP_SETGID, ambient too.
+            const uint32_t nCaps = (1u << CAP_SETUID) | (1u << CAP_SETGID);
+            __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+            data[0].permitted = data[0].effective = data[0].inheritable = nCaps;
+            if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(52199, 52199, 52199) != 0 ||
+                setresuid(52199, 52199, 52199) != 0 || syscall(SYS_capset, &header, data) != 0 ||
+                prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0 ||
+                prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETGID, 0, 0) != 0)
+                _exit(2);
+            LaunchRunCommand(arrArgs, entry);
+            _exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+        ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the service's set-up failed";
+        const std::string strRecord = Record(c.strOut);
+        ASSERT_FALSE(strRecord.empty()) << "the program did not run";
+        EXPECT_EQ(strRecord.rfind(c.pszUid, 0), 0u) << strRecord;
+        for (const char* pszSet : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
+            EXPECT_NE(strRecord.find(std::string(pszSet) + ":\t0000000000000000\n"), std::string::npos)
+                << pszSet << "\n" << strRecord;
     }
-    int nStatus = 0;
-    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
-    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the service's set-up failed";
-    const std::string strRecord = Record(strOut);
-    ASSERT_FALSE(strRecord.empty()) << "the program did not run";
-    EXPECT_EQ(strRecord.rfind("52123\n", 0), 0u) << strRecord;
-    for (const char* pszSet : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
-        EXPECT_NE(strRecord.find(std::string(pszSet) + ":\t0000000000000000\n"), std::string::npos)
-            << pszSet << "\n" << strRecord;
 }
 
 } // namespace
