@@ -3,6 +3,8 @@
 // (Escape ignored, the start-up load once over two showings), Close without
 // a tray, and the tray menu's Shutdown joining the reload threads.
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/MenuProbe.h"
+#include "tests/viewer/support/OptionsPopupCheck.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/MainFrame.h"
@@ -12,7 +14,6 @@
 #include "viewer/resources/StringTable.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,55 +24,9 @@
 
 namespace {
 
-// The texts of a popup's items, submenus as "name>" followed by their items.
-std::vector<std::string> Items(const QMenu& menu)
-{
-    std::vector<std::string> arrItems;
-    for (QAction* pAction : menu.actions()) {
-        if (pAction->isSeparator())
-            continue;
-        if (pAction->menu()) {
-            arrItems.push_back(pAction->text().toStdString() + ">");
-            for (const std::string& strSub : Items(*pAction->menu()))
-                arrItems.push_back("  " + strSub);
-        } else {
-            arrItems.push_back(pAction->text().toStdString());
-        }
-    }
-    return arrItems;
-}
-
-QAction* FindAction(const QMenu& menu, const QString& strText)
-{
-    for (QAction* pAction : menu.actions()) {
-        if (pAction->text() == strText)
-            return pAction;
-        if (pAction->menu())
-            if (QAction* pFound = FindAction(*pAction->menu(), strText))
-                return pFound;
-    }
-    return nullptr;
-}
-
 class MainFrame : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folders.IsValid()); }
-
-    // Two servers in the viewer's settings: "Local" (default) on the state
-    // folder and "Other" on a second folder.
-    void WriteServers(const QString& strOther)
-    {
-        QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
-        conf.setValue("Servers/Default", "Local");
-        conf.beginWriteArray("Servers/Server");
-        conf.setArrayIndex(0);
-        conf.setValue("Name", "Local");
-        conf.setValue("Path", m_folders.Path("state"));
-        conf.setArrayIndex(1);
-        conf.setValue("Name", "Other");
-        conf.setValue("Path", strOther);
-        conf.endArray();
-    }
 
     CZandrelApp& Start(CZandrelApp::Options options, bool bAutoRun = true)
     {
@@ -99,7 +54,7 @@ TEST_F(MainFrame, OptionsOffersStartOrStopByStateAndTheServersAlways)
     other.BuildSmallNetwork();
     ASSERT_TRUE(QDir().mkpath(m_folders.Path("other")));
     other.WriteTo(m_folders.Path("other").toStdString());
-    WriteServers(m_folders.Path("other"));
+    m_folders.WriteServers(m_folders.Path("other"));
 
     // The direct way with no socket: a program that exists is a service
     // installed but stopped (0); none is no service at all (-1).
@@ -118,23 +73,7 @@ TEST_F(MainFrame, OptionsOffersStartOrStopByStateAndTheServersAlways)
         ASSERT_EQ(app.IsServerRunning(), c.nState);
         CMainFrame& frame = *app.Frame();
 
-        auto pOptions = frame.BuildPopup(ID_MENU_OPTIONS);
-        std::vector<std::string> arrExpected {"Settings", "Update Now"};
-        if (c.pszStartStop)
-            arrExpected.push_back(c.pszStartStop);
-        for (const char* psz : {"Connect Server>", "  Local", "  Other"})
-            arrExpected.push_back(psz);
-        EXPECT_EQ(Items(*pOptions), arrExpected);
-        QMenu* pServers = FindAction(*pOptions, "Connect Server")->menu();
-        ASSERT_NE(pServers->defaultAction(), nullptr);
-        EXPECT_EQ(pServers->defaultAction()->text(), "Local");
-
-        // A server chosen connects to it, whatever the state; nothing stops.
-        QSignalSpy connected(&frame, &CMainFrame::connected);
-        FindAction(*pOptions, "Other")->trigger();
-        ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
-        EXPECT_TRUE(connected.at(0).at(0).toBool());
-        EXPECT_TRUE(m_arrMessages.empty()); // no stop question, no failure
+        CheckOptionsPopup(frame, c.pszStartStop, m_arrMessages);
         EXPECT_FALSE(frame.IsServiceBusy());
         EXPECT_EQ(app.m_strServerName, "Other");
         EXPECT_EQ(app.DocumentTitle(), "Other");
@@ -151,7 +90,7 @@ TEST_F(MainFrame, ConnectingToAnEmptyFolderSaysSoAndKeepsTheDataShown)
     local.BuildSmallNetwork();
     local.WriteTo(m_folders.Path("state").toStdString());
     ASSERT_TRUE(QDir().mkpath(m_folders.Path("empty")));
-    WriteServers(m_folders.Path("empty"));
+    m_folders.WriteServers(m_folders.Path("empty"));
     CZandrelApp& app = Start(m_folders.AppOptions(), false);
     QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
     ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
@@ -177,7 +116,7 @@ TEST_F(MainFrame, GuardedItemsAreGreyedForAUserWithoutTheirTokens)
     for (const char* psz : {"Summary", "Scan device", "Run a Scan Now", "Devices Monitor", "Nodes Monitor",
                             "Network View", "Performance View", "Add a new Report", "Built-in Reports",
                             "User-define Reports", "State Alerts", "Threshold Alerts"}) {
-        QAction* pAction = FindAction(*pTools, psz);
+        QAction* pAction = FindMenuAction(*pTools, psz);
         ASSERT_NE(pAction, nullptr) << psz;
         enabled[psz] = pAction->isEnabled();
     }

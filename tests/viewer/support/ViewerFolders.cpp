@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 CViewerFolders::CViewerFolders()
 {
@@ -25,4 +26,18 @@ CZandrelApp::Options CViewerFolders::AppOptions() const
     options.serviceTarget.strProgram = "/bin/true";
     options.serviceTarget.wait = {3, std::chrono::milliseconds(10)};
     return options;
+}
+
+void CViewerFolders::WriteServers(const QString& strOther) const
+{
+    QSettings conf(SettingsFile(), QSettings::IniFormat);
+    conf.setValue("Servers/Default", "Local");
+    conf.beginWriteArray("Servers/Server");
+    conf.setArrayIndex(0);
+    conf.setValue("Name", "Local");
+    conf.setValue("Path", Path("state"));
+    conf.setArrayIndex(1);
+    conf.setValue("Name", "Other");
+    conf.setValue("Path", strOther);
+    conf.endArray();
 }

@@ -15,6 +15,9 @@ public:
     QString SettingsFile() const { return Path("config") + "/Quorvex/Zandrel.conf"; }
     // Options of an application on these folders, quick to load.
     CZandrelApp::Options AppOptions() const;
+    // Two servers in the viewer's settings: "Local" (the default) on the
+    // state folder and "Other" on strOther.
+    void WriteServers(const QString& strOther) const;
 
 private:
     QTemporaryDir m_root;
