@@ -2,6 +2,7 @@
 // folder that goes when the window closes, the graphs drawn, a PDF
 // printout, and the export of the page's text.
 #include "common/DecimalText.h"
+#include "tests/viewer/FourGraphPage.h"
 #include "viewer/HistoryGraph.h"
 #include "viewer/InformationDlg.h"
 #include "viewer/PageBuilder.h"
@@ -59,17 +60,7 @@ std::string GraphPage(const std::string& strName)
         pSnapshot->SetAt("0050C2000001/3", std::move(pSample));
         history.AddTail(std::move(pSnapshot));
     }
-    std::string strPage = BuildFourGraphPageHead();
-    AppendReportHead(strPage, ReportHeading(strName, "", ""));
-    AppendSectionCaption(strPage, "Node details");
-    AppendTableStart(strPage, PageTable::Narrow);
-    AppendTableRow(strPage, "Name", strName, RowAlign::Key);
-    AppendTableEnd(strPage);
-    BuildHistoryGraph(strPage, {"Node utilization history", "Node usage history", "Node broadcasts history",
-                                "Node errors history"},
-                      PortSamples(history, "0050C2000001/3"));
-    AppendPageEnd(strPage);
-    return strPage;
+    return FourGraphPage(history, strName, "Node details", "Name");
 }
 
 TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)

@@ -2,6 +2,7 @@
 // scripts of the build: every chart drawn, no script error, and a device
 // name that holds a script element shown as text.
 #include "common/DecimalText.h"
+#include "tests/viewer/FourGraphPage.h"
 #include "viewer/HistoryGraph.h"
 #include "viewer/PageBuilder.h"
 
@@ -42,16 +43,7 @@ TEST(InformationPageBrowser, FourGraphsDrawnAndTheNameStaysText)
         history.AddTail(std::move(pSnapshot));
     }
     const std::string strSysName = "<script>alert(1)</script>";
-    std::string strPage = BuildFourGraphPageHead();
-    AppendReportHead(strPage, ReportHeading(strSysName, "", ""));
-    AppendSectionCaption(strPage, "Device details");
-    AppendTableStart(strPage, PageTable::Narrow);
-    AppendTableRow(strPage, "System name", strSysName, RowAlign::Key);
-    AppendTableEnd(strPage);
-    BuildHistoryGraph(strPage, {"Node utilization history", "Node usage history", "Node broadcasts history",
-                                "Node errors history"},
-                      PortSamples(history, "0050C2000001/3"));
-    AppendPageEnd(strPage);
+    const std::string strPage = FourGraphPage(history, strSysName, "Device details", "System name");
 
     QTemporaryDir dir;
     const QString strScripts = QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer/resources/scripts/";
