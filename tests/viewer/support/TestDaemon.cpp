@@ -1,5 +1,6 @@
 #include "tests/viewer/support/TestDaemon.h"
 
+#include "common/ZandrelDoc.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 
@@ -47,9 +48,10 @@ std::string CTestDaemon::Program()
     return std::string(ZANDREL_BINARY_DIR) + "/service/ZandrelSrv";
 }
 
-CTestDaemon::CTestDaemon() : m_strRoot(m_dir.path().toStdString())
+CTestDaemon::CTestDaemon(bool bOwnNamespace) : m_strRoot(m_dir.path().toStdString())
 {
-    EnterOwnNetworkNamespace();
+    if (bOwnNamespace)
+        EnterOwnNetworkNamespace();
     for (const char* pszSub : {"/state", "/handoff", "/run"})
         ::mkdir((m_strRoot + pszSub).c_str(), 0750);
     ::setenv("ZANDREL_STATE_DIR", (m_strRoot + "/state").c_str(), 1);
@@ -67,6 +69,17 @@ CTestDaemon::~CTestDaemon()
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, &status, 0);
     }
+}
+
+ViewerSettingsTarget CTestDaemon::Target() const
+{
+    ViewerSettingsTarget target;
+    target.strServerPath = State();
+    target.strHandOffFolder = m_strRoot + "/handoff";
+    target.strControlSocket = Socket();
+    target.strVersion = kZandrelVersion;
+    target.retryWait = 100ms;
+    return target;
 }
 
 bool CTestDaemon::Start(std::chrono::milliseconds bound)

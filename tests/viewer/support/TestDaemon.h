@@ -2,6 +2,8 @@
 // ZandrelSrv run by a viewer test: in a network namespace of the test's own
 // (no route out), on service folders under a temporary folder, its output
 // kept in a file. Needs root (namespaces); CanRunHere says whether it can.
+#include "viewer/core/ViewerSettingsFile.h"
+
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -14,9 +16,10 @@ public:
 
     // Makes the folders (state, handoff, run) and points the service's
     // folder variables of this process at them, so that a daemon the viewer
-    // code starts finds them too. The first one moves the process into a
-    // network namespace of its own.
-    CTestDaemon();
+    // code starts finds them too. The first one moves the calling thread
+    // into a network namespace of its own, unless bOwnNamespace is false
+    // (it is in a lab's namespace already: see LabServer.h).
+    explicit CTestDaemon(bool bOwnNamespace = true);
     // Stops whatever daemon listens on the socket, and waits for it.
     ~CTestDaemon();
 
@@ -24,6 +27,9 @@ public:
     std::string Root() const { return m_strRoot; }
     std::string Socket() const { return m_strRoot + "/run/control"; }
     static std::string Program();
+    // The local server as the viewer reaches it here: the state folder, the
+    // hand-off folder and the socket, with short retries.
+    ViewerSettingsTarget Target() const;
 
     // Starts the daemon (output to the log file) and waits until it has
     // finished starting (code 4 accepted); false when it did not.

@@ -1,6 +1,7 @@
 // The main of every viewer test program: GoogleTest under a QApplication on
 // the offscreen platform, at 96 dpi and scale 1, with the viewer's fonts
-// and resources in place.
+// and resources in place. A program whose every test was skipped (no root
+// for the lab, say) exits 77, which CTest reports as skipped.
 #include "viewer/FontSubstitution.h"
 #include "viewer/InformationDlg.h"
 #include "viewer/resources/ViewerResources.h"
@@ -21,5 +22,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InitViewerResources();
     InstallFontSubstitutions();
-    return RUN_ALL_TESTS();
+    const int nResult = RUN_ALL_TESTS();
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (nResult == 0 && unit.test_to_run_count() > 0 && unit.skipped_test_count() == unit.test_to_run_count())
+        return 77;
+    return nResult;
 }

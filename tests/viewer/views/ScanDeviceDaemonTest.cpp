@@ -15,13 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class ScanDeviceDaemon : public ::testing::Test {
 protected:
@@ -32,11 +29,7 @@ protected:
         m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         fixture.WriteTo(m_pDaemon->State());
-        m_target.strServerPath = m_pDaemon->State();
-        m_target.strHandOffFolder = std::getenv("ZANDREL_HANDOFF_DIR");
-        m_target.strControlSocket = m_pDaemon->Socket();
-        m_target.strVersion = kZandrelVersion;
-        m_target.retryWait = 100ms;
+        m_target = m_pDaemon->Target();
         m_hub.SetServer(m_target);
         m_pDlg = std::make_unique<CScanDeviceDlg>(m_hub);
         m_pDlg->m_fnMessage = [this](QMessageBox::Icon, unsigned nId) { m_arrMessages.push_back(nId); };
