@@ -2,20 +2,24 @@
 
 #include "common/RecordArchive.h"
 
-const CRuntimeClass CAlertItem::classCAlertItem{"CAlertItem", 1, &CAlertItem::CreateObject, &CObject::classCObject};
+const CRuntimeClass CAlertItem::classCAlertItem {"CAlertItem", 1, &CAlertItem::CreateObject, &CObject::classCObject};
 
-CObject* CAlertItem::CreateObject() {
-  return new CAlertItem;
+CObject* CAlertItem::CreateObject()
+{
+    return new CAlertItem;
 }
 
-const CRuntimeClass* CAlertItem::GetRuntimeClass() const {
-  return &classCAlertItem;
+const CRuntimeClass* CAlertItem::GetRuntimeClass() const
+{
+    return &classCAlertItem;
 }
 
-void CAlertItem::Serialize(CArchive& ar) {
-  SerializeRecord(ar, *this);
+void CAlertItem::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar, *this);
 }
 
-void CAlertItem::Dump(std::ostream& out) const {
-  DumpRecord(out, *this);
+void CAlertItem::Dump(std::ostream& out) const
+{
+    DumpRecord(out, *this);
 }

@@ -23,164 +23,170 @@
 
 class CArchive {
 public:
-  static constexpr uint16_t wNullTag = 0x0000;
-  static constexpr uint16_t wBigObjectTag = 0x7FFF;
-  static constexpr uint16_t wNewClassTag = 0xFFFF;
-  static constexpr uint16_t wClassTag = 0x8000;
-  static constexpr uint32_t dwBigClassTag = 0x80000000;
-  static constexpr uint32_t nMaxIndex = 0x3FFFFFFD;  // classes and objects of one archive
+    static constexpr uint16_t wNullTag = 0x0000;
+    static constexpr uint16_t wBigObjectTag = 0x7FFF;
+    static constexpr uint16_t wNewClassTag = 0xFFFF;
+    static constexpr uint16_t wClassTag = 0x8000;
+    static constexpr uint32_t dwBigClassTag = 0x80000000;
+    static constexpr uint32_t nMaxIndex = 0x3FFFFFFD; // classes and objects of one archive
 
-  // A writer collecting bytes in memory; the name is that of the file the
-  // bytes are meant for (the data files select their content by it).
-  static CArchive ForWriting(std::string strFileName = {});
-  // A writer streaming to the open file descriptor fd (not closed here);
-  // call Flush after the last value.
-  static CArchive ForWritingFile(int fd, std::string strFileName);
-  // A reader over size bytes at data; the bytes must outlive the archive.
-  static CArchive ForReading(const void* pData, size_t nSize, std::string strFileName = {});
-  // A reader streaming the open regular file fd (not closed here) from its
-  // current position; it reads at most the nFileSize bytes the file had when
-  // it was opened.
-  static CArchive ForReadingFile(int fd, uint64_t nFileSize, std::string strFileName);
+    // A writer collecting bytes in memory; the name is that of the file the
+    // bytes are meant for (the data files select their content by it).
+    static CArchive ForWriting(std::string strFileName = {});
+    // A writer streaming to the open file descriptor fd (not closed here);
+    // call Flush after the last value.
+    static CArchive ForWritingFile(int fd, std::string strFileName);
+    // A reader over size bytes at data; the bytes must outlive the archive.
+    static CArchive ForReading(const void* pData, size_t nSize, std::string strFileName = {});
+    // A reader streaming the open regular file fd (not closed here) from its
+    // current position; it reads at most the nFileSize bytes the file had when
+    // it was opened.
+    static CArchive ForReadingFile(int fd, uint64_t nFileSize, std::string strFileName);
 
-  CArchive(CArchive&&) noexcept;
-  CArchive& operator=(CArchive&&) noexcept;
-  ~CArchive();
+    CArchive(CArchive&&) noexcept;
+    CArchive& operator=(CArchive&&) noexcept;
+    ~CArchive();
 
-  bool IsStoring() const { return m_bStoring; }
-  bool IsLoading() const { return !m_bStoring; }
-  // Name of the file given at creation (may be a path or empty).
-  const std::string& GetFileName() const { return m_strFileName; }
-  // Reader: bytes not read yet.
-  uint64_t GetBytesLeft() const { return static_cast<size_t>(m_pEnd - m_pCur) + m_nFileLeft; }
+    bool IsStoring() const { return m_bStoring; }
+    bool IsLoading() const { return !m_bStoring; }
+    // Name of the file given at creation (may be a path or empty).
+    const std::string& GetFileName() const { return m_strFileName; }
+    // Reader: bytes not read yet.
+    uint64_t GetBytesLeft() const { return static_cast<size_t>(m_pEnd - m_pCur) + m_nFileLeft; }
 
-  // 32-bit integers (int, BOOL, DWORD).
-  void WriteInt(int32_t n) { WriteRaw32(static_cast<uint32_t>(n)); }
-  int32_t ReadInt() { return static_cast<int32_t>(ReadRaw32()); }
-  void WriteWord(uint16_t w);
-  uint16_t ReadWord();
+    // 32-bit integers (int, BOOL, DWORD).
+    void WriteInt(int32_t n) { WriteRaw32(static_cast<uint32_t>(n)); }
+    int32_t ReadInt() { return static_cast<int32_t>(ReadRaw32()); }
+    void WriteWord(uint16_t w);
+    uint16_t ReadWord();
 
-  // Texts (UTF-8 bytes). Reading accepts the three length forms for any
-  // length and the UTF-16 form, which it converts to UTF-8.
-  void WriteString(std::string_view str);
-  std::string ReadString();
-  void ReadString(std::string& str);
-  // Appends the text read to str.
-  void ReadStringAppend(std::string& str);
+    // Texts (UTF-8 bytes). Reading accepts the three length forms for any
+    // length and the UTF-16 form, which it converts to UTF-8.
+    void WriteString(std::string_view str);
+    std::string ReadString();
+    void ReadString(std::string& str);
+    // Appends the text read to str.
+    void ReadStringAppend(std::string& str);
 
-  // Element counts: a word below 0xFFFF, else 0xFFFF and a 32-bit count.
-  // A count read is checked against the bytes left: every element takes at
-  // least nMinElementBytes, so a count that cannot fit is rejected before
-  // anything is allocated for it.
-  void WriteCount(uint32_t nCount);
-  uint32_t ReadCount(size_t nMinElementBytes = 1);
+    // Element counts: a word below 0xFFFF, else 0xFFFF and a 32-bit count.
+    // A count read is checked against the bytes left: every element takes at
+    // least nMinElementBytes, so a count that cannot fit is rejected before
+    // anything is allocated for it.
+    void WriteCount(uint32_t nCount);
+    uint32_t ReadCount(size_t nMinElementBytes = 1);
 
-  // Object references. Writing stores a null tag, the index of an object
-  // already stored, or a class reference and the object's values.
-  void WriteObject(const CObject* pObject);
-  // Reads a reference to a new object and returns it (the caller owns it),
-  // or null for the null tag. Throws wrongClass when the object's class is
-  // not pExpected or derived from it (null accepts any class), and badIndex
-  // for a reference to an object read before (it has an owner already) or
-  // an index that names a class.
-  CObject* ReadObject(const CRuntimeClass* pExpected);
-  // A record that a collection owns. Each record has one owner, so it is
-  // stored as a new object without a look-up in the table of stored objects
-  // (which large files would otherwise fill with every record). A null
-  // record throws (generic): readers reject null records.
-  void WriteRecord(const CObject* pRecord);
-  // A new object of class T that a collection will own; a null reference
-  // is rejected (wrongClass), as collections hold records only.
-  template <class T>
-  std::unique_ptr<T> ReadRecord() {
-    CObject* pObject = ReadObject(T::GetThisClass());
-    if (pObject == nullptr)
-      ThrowNoRecord(T::GetThisClass());
-    return std::unique_ptr<T>(static_cast<T*>(pObject));
-  }
+    // Object references. Writing stores a null tag, the index of an object
+    // already stored, or a class reference and the object's values.
+    void WriteObject(const CObject* pObject);
+    // Reads a reference to a new object and returns it (the caller owns it),
+    // or null for the null tag. Throws wrongClass when the object's class is
+    // not pExpected or derived from it (null accepts any class), and badIndex
+    // for a reference to an object read before (it has an owner already) or
+    // an index that names a class.
+    CObject* ReadObject(const CRuntimeClass* pExpected);
+    // A record that a collection owns. Each record has one owner, so it is
+    // stored as a new object without a look-up in the table of stored objects
+    // (which large files would otherwise fill with every record). A null
+    // record throws (generic): readers reject null records.
+    void WriteRecord(const CObject* pRecord);
+    // A new object of class T that a collection will own; a null reference
+    // is rejected (wrongClass), as collections hold records only.
+    template <class T>
+    std::unique_ptr<T> ReadRecord()
+    {
+        CObject* pObject = ReadObject(T::GetThisClass());
+        if (pObject == nullptr)
+            ThrowNoRecord(T::GetThisClass());
+        return std::unique_ptr<T>(static_cast<T*>(pObject));
+    }
 
-  // Class references on their own.
-  void WriteClass(const CRuntimeClass* pClass);
-  const CRuntimeClass* ReadClass(const CRuntimeClass* pExpected);
+    // Class references on their own.
+    void WriteClass(const CRuntimeClass* pClass);
+    const CRuntimeClass* ReadClass(const CRuntimeClass* pExpected);
 
-  // Symmetric helpers for Serialize bodies: store or load by mode.
-  void Io(int32_t& n) {
-    if (m_bStoring)
-      WriteInt(n);
-    else
-      n = ReadInt();
-  }
-  void Io(std::string& str) {
-    if (m_bStoring)
-      WriteString(str);
-    else
-      ReadString(str);
-  }
-  // An array of texts: the count, then the texts in index order.
-  void Io(std::vector<std::string>& arr);
+    // Symmetric helpers for Serialize bodies: store or load by mode.
+    void Io(int32_t& n)
+    {
+        if (m_bStoring)
+            WriteInt(n);
+        else
+            n = ReadInt();
+    }
+    void Io(std::string& str)
+    {
+        if (m_bStoring)
+            WriteString(str);
+        else
+            ReadString(str);
+    }
+    // An array of texts: the count, then the texts in index order.
+    void Io(std::vector<std::string>& arr);
 
-  // Writer in memory: the finished bytes; the archive is empty afterwards.
-  std::string TakeBytes();
-  // Writer to a file: writes the bytes still buffered (nothing to do in
-  // memory). Throws fileError.
-  void Flush();
+    // Writer in memory: the finished bytes; the archive is empty afterwards.
+    std::string TakeBytes();
+    // Writer to a file: writes the bytes still buffered (nothing to do in
+    // memory). Throws fileError.
+    void Flush();
 
 private:
-  CArchive(bool bStoring, std::string strFileName);
+    CArchive(bool bStoring, std::string strFileName);
 
-  void WriteRaw32(uint32_t n) {
-    char ab[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                  static_cast<char>(n >> 24)};
-    m_strBytes.append(ab, 4);
-  }
-  uint32_t ReadRaw32() {
-    if (m_pEnd - m_pCur < 4)
-      Refill(4);
-    const unsigned char* p = m_pCur;
-    m_pCur += 4;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-  }
-  uint8_t ReadByte() {
-    if (m_pCur == m_pEnd)
-      Refill(1);
-    return *m_pCur++;
-  }
-  // Makes at least n bytes (at most the buffer's size) available at m_pCur;
-  // throws endOfFile when the archive has fewer.
-  void Refill(size_t n);
-  // Copies the next n bytes to p; the caller has checked GetBytesLeft.
-  void ReadBytes(char* p, size_t n);
-  size_t ReadTextLength(bool& bWide);
-  uint32_t NextIndex();
-  void WriteClassReference(const CRuntimeClass* pClass);
-  void WriteValues(const CObject* pObject);
-  uint32_t ReadTag(uint16_t& wTag);
-  const CRuntimeClass* ReadNewClass();
-  const CRuntimeClass* ReadClassReference(uint16_t wTag, uint32_t v);
-  const CRuntimeClass* LoadedClass(uint32_t nIndex) const;
+    void WriteRaw32(uint32_t n)
+    {
+        char ab[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                      static_cast<char>(n >> 24)};
+        m_strBytes.append(ab, 4);
+    }
+    uint32_t ReadRaw32()
+    {
+        if (m_pEnd - m_pCur < 4)
+            Refill(4);
+        const unsigned char* p = m_pCur;
+        m_pCur += 4;
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
+            | static_cast<uint32_t>(p[3]) << 24;
+    }
+    uint8_t ReadByte()
+    {
+        if (m_pCur == m_pEnd)
+            Refill(1);
+        return *m_pCur++;
+    }
+    // Makes at least n bytes (at most the buffer's size) available at m_pCur;
+    // throws endOfFile when the archive has fewer.
+    void Refill(size_t n);
+    // Copies the next n bytes to p; the caller has checked GetBytesLeft.
+    void ReadBytes(char* p, size_t n);
+    size_t ReadTextLength(bool& bWide);
+    uint32_t NextIndex();
+    void WriteClassReference(const CRuntimeClass* pClass);
+    void WriteValues(const CObject* pObject);
+    uint32_t ReadTag(uint16_t& wTag);
+    const CRuntimeClass* ReadNewClass();
+    const CRuntimeClass* ReadClassReference(uint16_t wTag, uint32_t v);
+    const CRuntimeClass* LoadedClass(uint32_t nIndex) const;
 
-  [[noreturn]] static void ThrowEndOfFile();
-  [[noreturn]] static void ThrowNoRecord(const CRuntimeClass* pExpected);
+    [[noreturn]] static void ThrowEndOfFile();
+    [[noreturn]] static void ThrowNoRecord(const CRuntimeClass* pExpected);
 
-  bool m_bStoring;
-  std::string m_strFileName;
-  uint32_t m_nNextIndex = 1;  // the next index of the shared space
+    bool m_bStoring;
+    std::string m_strFileName;
+    uint32_t m_nNextIndex = 1; // the next index of the shared space
 
-  static constexpr size_t nFileBufferSize = 65536;
-  int m_fd = -1;  // the file read or written, or -1 in memory
+    static constexpr size_t nFileBufferSize = 65536;
+    int m_fd = -1; // the file read or written, or -1 in memory
 
-  // Writer.
-  std::string m_strBytes;  // everything written, or what awaits the file
-  CObjectIndexTable m_tableStoredObjects;
-  std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_arrStoredClasses;
+    // Writer.
+    std::string m_strBytes; // everything written, or what awaits the file
+    CObjectIndexTable m_tableStoredObjects;
+    std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_arrStoredClasses;
 
-  // Reader.
-  const unsigned char* m_pCur = nullptr;  // the bytes at hand
-  const unsigned char* m_pEnd = nullptr;
-  uint64_t m_nFileLeft = 0;  // bytes of the file not read into the buffer yet
-  std::unique_ptr<unsigned char[]> m_pBuffer;
-  // Indices that name classes, ascending; every other assigned index names
-  // an object.
-  std::vector<std::pair<uint32_t, const CRuntimeClass*>> m_arrLoadedClasses;
+    // Reader.
+    const unsigned char* m_pCur = nullptr; // the bytes at hand
+    const unsigned char* m_pEnd = nullptr;
+    uint64_t m_nFileLeft = 0; // bytes of the file not read into the buffer yet
+    std::unique_ptr<unsigned char[]> m_pBuffer;
+    // Indices that name classes, ascending; every other assigned index names
+    // an object.
+    std::vector<std::pair<uint32_t, const CRuntimeClass*>> m_arrLoadedClasses;
 };

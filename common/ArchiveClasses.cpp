@@ -11,23 +11,26 @@
 
 namespace {
 
-void RegisterSharedClasses() {
-  CRuntimeClass::Register(CDbItem::GetThisClass());
-  CRuntimeClass::Register(CAlertItem::GetThisClass());
-  CRuntimeClass::Register(CPortStatItem::GetThisClass());
-  CRuntimeClass::Register(CScanSwitchItem::GetThisClass());
-  CRuntimeClass::Register(CScanDeviceItem::GetThisClass());
-  CRuntimeClass::Register(CMapStringToOb::GetThisClass());
+void RegisterSharedClasses()
+{
+    CRuntimeClass::Register(CDbItem::GetThisClass());
+    CRuntimeClass::Register(CAlertItem::GetThisClass());
+    CRuntimeClass::Register(CPortStatItem::GetThisClass());
+    CRuntimeClass::Register(CScanSwitchItem::GetThisClass());
+    CRuntimeClass::Register(CScanDeviceItem::GetThisClass());
+    CRuntimeClass::Register(CMapStringToOb::GetThisClass());
 }
 
-}  // namespace
+} // namespace
 
-void RegisterServiceClasses() {
-  RegisterSharedClasses();
-  CRuntimeClass::Register(CRouteItem::GetThisClass());
+void RegisterServiceClasses()
+{
+    RegisterSharedClasses();
+    CRuntimeClass::Register(CRouteItem::GetThisClass());
 }
 
-void RegisterViewerClasses() {
-  RegisterSharedClasses();
-  CRuntimeClass::Register(CServerItem::GetThisClass());
+void RegisterViewerClasses()
+{
+    RegisterSharedClasses();
+    CRuntimeClass::Register(CServerItem::GetThisClass());
 }

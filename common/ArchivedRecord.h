@@ -13,13 +13,15 @@
 template <class T>
 class CArchivedRecord : public CObject {
 public:
-  static CObject* CreateObject() { return new T; }
-  const CRuntimeClass* GetRuntimeClass() const override { return T::GetThisClass(); }
-  void Serialize(CArchive& ar) override {
-    T::ForEachArchivedField(static_cast<T&>(*this), [&ar](const char*, auto& member) { ar.Io(member); });
-  }
-  void Dump(std::ostream& out) const override {
-    T::ForEachArchivedField(static_cast<const T&>(*this),
-                            [&out](const char* pszName, const auto& member) { DumpField(out, pszName, member); });
-  }
+    static CObject* CreateObject() { return new T; }
+    const CRuntimeClass* GetRuntimeClass() const override { return T::GetThisClass(); }
+    void Serialize(CArchive& ar) override
+    {
+        T::ForEachArchivedField(static_cast<T&>(*this), [&ar](const char*, auto& member) { ar.Io(member); });
+    }
+    void Dump(std::ostream& out) const override
+    {
+        T::ForEachArchivedField(static_cast<const T&>(*this),
+                                [&out](const char* pszName, const auto& member) { DumpField(out, pszName, member); });
+    }
 };

@@ -2,20 +2,24 @@
 
 #include "common/RecordArchive.h"
 
-const CRuntimeClass CDbItem::classCDbItem{"CDbItem", 1, &CDbItem::CreateObject, &CObject::classCObject};
+const CRuntimeClass CDbItem::classCDbItem {"CDbItem", 1, &CDbItem::CreateObject, &CObject::classCObject};
 
-CObject* CDbItem::CreateObject() {
-  return new CDbItem;
+CObject* CDbItem::CreateObject()
+{
+    return new CDbItem;
 }
 
-const CRuntimeClass* CDbItem::GetRuntimeClass() const {
-  return &classCDbItem;
+const CRuntimeClass* CDbItem::GetRuntimeClass() const
+{
+    return &classCDbItem;
 }
 
-void CDbItem::Serialize(CArchive& ar) {
-  SerializeRecord(ar, *this);
+void CDbItem::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar, *this);
 }
 
-void CDbItem::Dump(std::ostream& out) const {
-  DumpRecord(out, *this);
+void CDbItem::Dump(std::ostream& out) const
+{
+    DumpRecord(out, *this);
 }

@@ -8,11 +8,11 @@
 
 class CMapStringToOb : public CObject, public CObMap<CPortStatItem> {
 public:
-  static const CRuntimeClass classCMapStringToOb;
-  static const CRuntimeClass* GetThisClass() { return &classCMapStringToOb; }
-  static CObject* CreateObject();
-  const CRuntimeClass* GetRuntimeClass() const override;
-  // The map's own layout: the count, then each key and sample.
-  void Serialize(CArchive& ar) override;
-  void Dump(std::ostream& out) const override;
+    static const CRuntimeClass classCMapStringToOb;
+    static const CRuntimeClass* GetThisClass() { return &classCMapStringToOb; }
+    static CObject* CreateObject();
+    const CRuntimeClass* GetRuntimeClass() const override;
+    // The map's own layout: the count, then each key and sample.
+    void Serialize(CArchive& ar) override;
+    void Dump(std::ostream& out) const override;
 };

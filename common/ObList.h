@@ -12,52 +12,55 @@
 template <class T>
 class CObList {
 public:
-  using iterator = typename std::list<std::unique_ptr<T>>::iterator;
-  using const_iterator = typename std::list<std::unique_ptr<T>>::const_iterator;
+    using iterator = typename std::list<std::unique_ptr<T>>::iterator;
+    using const_iterator = typename std::list<std::unique_ptr<T>>::const_iterator;
 
-  size_t GetCount() const { return m_list.size(); }
-  bool IsEmpty() const { return m_list.empty(); }
+    size_t GetCount() const { return m_list.size(); }
+    bool IsEmpty() const { return m_list.empty(); }
 
-  T* AddHead(std::unique_ptr<T> p) { return m_list.emplace_front(std::move(p)).get(); }
-  T* AddTail(std::unique_ptr<T> p) { return m_list.emplace_back(std::move(p)).get(); }
-  T* GetHead() const { return m_list.front().get(); }
-  T* GetTail() const { return m_list.back().get(); }
-  // Take the first or last element out of the list (the list must not be empty).
-  std::unique_ptr<T> RemoveHead() {
-    std::unique_ptr<T> p = std::move(m_list.front());
-    m_list.pop_front();
-    return p;
-  }
-  std::unique_ptr<T> RemoveTail() {
-    std::unique_ptr<T> p = std::move(m_list.back());
-    m_list.pop_back();
-    return p;
-  }
-  // Removes the element at it, deleting it; returns the next element.
-  iterator Erase(iterator it) { return m_list.erase(it); }
-  // Deletes every element.
-  void RemoveAll() { m_list.clear(); }
-
-  iterator begin() { return m_list.begin(); }
-  iterator end() { return m_list.end(); }
-  const_iterator begin() const { return m_list.begin(); }
-  const_iterator end() const { return m_list.end(); }
-
-  // Stores the count and the elements from head to tail, or empties the
-  // list and loads it, appending each element at the tail.
-  void Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-      ar.WriteCount(static_cast<uint32_t>(m_list.size()));
-      for (const std::unique_ptr<T>& p : m_list)
-        ar.WriteRecord(p.get());
-    } else {
-      RemoveAll();
-      uint32_t nCount = ar.ReadCount(2);  // a reference takes at least its tag
-      for (uint32_t i = 0; i < nCount; ++i)
-        m_list.push_back(ar.ReadRecord<T>());
+    T* AddHead(std::unique_ptr<T> p) { return m_list.emplace_front(std::move(p)).get(); }
+    T* AddTail(std::unique_ptr<T> p) { return m_list.emplace_back(std::move(p)).get(); }
+    T* GetHead() const { return m_list.front().get(); }
+    T* GetTail() const { return m_list.back().get(); }
+    // Take the first or last element out of the list (the list must not be empty).
+    std::unique_ptr<T> RemoveHead()
+    {
+        std::unique_ptr<T> p = std::move(m_list.front());
+        m_list.pop_front();
+        return p;
     }
-  }
+    std::unique_ptr<T> RemoveTail()
+    {
+        std::unique_ptr<T> p = std::move(m_list.back());
+        m_list.pop_back();
+        return p;
+    }
+    // Removes the element at it, deleting it; returns the next element.
+    iterator Erase(iterator it) { return m_list.erase(it); }
+    // Deletes every element.
+    void RemoveAll() { m_list.clear(); }
+
+    iterator begin() { return m_list.begin(); }
+    iterator end() { return m_list.end(); }
+    const_iterator begin() const { return m_list.begin(); }
+    const_iterator end() const { return m_list.end(); }
+
+    // Stores the count and the elements from head to tail, or empties the
+    // list and loads it, appending each element at the tail.
+    void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<uint32_t>(m_list.size()));
+            for (const std::unique_ptr<T>& p : m_list)
+                ar.WriteRecord(p.get());
+        } else {
+            RemoveAll();
+            uint32_t nCount = ar.ReadCount(2); // a reference takes at least its tag
+            for (uint32_t i = 0; i < nCount; ++i)
+                m_list.push_back(ar.ReadRecord<T>());
+        }
+    }
 
 private:
-  std::list<std::unique_ptr<T>> m_list;
+    std::list<std::unique_ptr<T>> m_list;
 };

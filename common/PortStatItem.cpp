@@ -2,20 +2,25 @@
 
 #include "common/RecordArchive.h"
 
-const CRuntimeClass CPortStatItem::classCPortStatItem{"CPortStatItem", 1, &CPortStatItem::CreateObject, &CObject::classCObject};
+const CRuntimeClass CPortStatItem::classCPortStatItem {"CPortStatItem", 1, &CPortStatItem::CreateObject,
+                                                       &CObject::classCObject};
 
-CObject* CPortStatItem::CreateObject() {
-  return new CPortStatItem;
+CObject* CPortStatItem::CreateObject()
+{
+    return new CPortStatItem;
 }
 
-const CRuntimeClass* CPortStatItem::GetRuntimeClass() const {
-  return &classCPortStatItem;
+const CRuntimeClass* CPortStatItem::GetRuntimeClass() const
+{
+    return &classCPortStatItem;
 }
 
-void CPortStatItem::Serialize(CArchive& ar) {
-  SerializeRecord(ar, *this);
+void CPortStatItem::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar, *this);
 }
 
-void CPortStatItem::Dump(std::ostream& out) const {
-  DumpRecord(out, *this);
+void CPortStatItem::Dump(std::ostream& out) const
+{
+    DumpRecord(out, *this);
 }

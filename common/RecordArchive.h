@@ -18,37 +18,39 @@
 #include "common/RecordText.h"
 
 template <class Record>
-void SerializeRecord(CArchive& ar, Record& record) {
-  if (ar.IsStoring()) {
-    Record::ForEachArchivedField(record, [&ar](const char*, const auto& member) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
-        ar.WriteString(member.View());
-      else
-        ar.WriteInt(member);
-    });
-    return;
-  }
-  CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
-  size_t nArchived = 0;
-  Record::ForEachArchivedField(record, [&](const char*, auto& member) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>) {
-      builder.Read(ar, member.Index());
-      ++nArchived;
-    } else {
-      member = ar.ReadInt();
+void SerializeRecord(CArchive& ar, Record& record)
+{
+    if (ar.IsStoring()) {
+        Record::ForEachArchivedField(record, [&ar](const char*, const auto& member) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
+                ar.WriteString(member.View());
+            else
+                ar.WriteInt(member);
+        });
+        return;
     }
-  });
-  for (size_t i = nArchived; i < Record::nTextCount; ++i)
-    builder.Add(i, record.m_texts.Get(i));
-  record.m_texts.Assign(builder);
+    CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
+    size_t nArchived = 0;
+    Record::ForEachArchivedField(record, [&](const char*, auto& member) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>) {
+            builder.Read(ar, member.Index());
+            ++nArchived;
+        } else {
+            member = ar.ReadInt();
+        }
+    });
+    for (size_t i = nArchived; i < Record::nTextCount; ++i)
+        builder.Add(i, record.m_texts.Get(i));
+    record.m_texts.Assign(builder);
 }
 
 template <class Record>
-void DumpRecord(std::ostream& out, const Record& record) {
-  Record::ForEachArchivedField(record, [&out](const char* pszName, const auto& member) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
-      DumpField(out, pszName, member.View());
-    else
-      DumpField(out, pszName, member);
-  });
+void DumpRecord(std::ostream& out, const Record& record)
+{
+    Record::ForEachArchivedField(record, [&out](const char* pszName, const auto& member) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
+            DumpField(out, pszName, member.View());
+        else
+            DumpField(out, pszName, member);
+    });
 }

@@ -6,152 +6,167 @@
 
 #include "common/Archive.h"
 
-char* CTextBlock::Allocate(size_t nSize) {
-  char* p = static_cast<char*>(::operator new(nSize));
-  reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nSize);
-  return p;
+char* CTextBlock::Allocate(size_t nSize)
+{
+    char* p = static_cast<char*>(::operator new(nSize));
+    reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nSize);
+    return p;
 }
 
-void CTextBlock::Free(char* p) {
-  ::operator delete(p);
+void CTextBlock::Free(char* p)
+{
+    ::operator delete(p);
 }
 
-CTextBlock::CTextBlock(const CTextBlock& other) {
-  AssignBytes(other.GetBytes());
-}
-
-CTextBlock& CTextBlock::operator=(const CTextBlock& other) {
-  if (this != &other)
+CTextBlock::CTextBlock(const CTextBlock& other)
+{
     AssignBytes(other.GetBytes());
-  return *this;
 }
 
-CTextBlock& CTextBlock::operator=(CTextBlock&& other) noexcept {
-  if (this != &other) {
+CTextBlock& CTextBlock::operator=(const CTextBlock& other)
+{
+    if (this != &other)
+        AssignBytes(other.GetBytes());
+    return *this;
+}
+
+CTextBlock& CTextBlock::operator=(CTextBlock&& other) noexcept
+{
+    if (this != &other) {
+        Free(m_p);
+        m_p = other.m_p;
+        other.m_p = nullptr;
+    }
+    return *this;
+}
+
+CTextBlock::~CTextBlock()
+{
     Free(m_p);
-    m_p = other.m_p;
-    other.m_p = nullptr;
-  }
-  return *this;
 }
 
-CTextBlock::~CTextBlock() {
-  Free(m_p);
-}
-
-void CTextBlock::Clear() {
-  Free(m_p);
-  m_p = nullptr;
-}
-
-std::string_view CTextBlock::GetBytes() const {
-  if (m_p == nullptr)
-    return {};
-  return {m_p, Header().nSize};
-}
-
-void CTextBlock::AssignBytes(std::string_view bytes) {
-  if (bytes.empty()) {
-    Clear();
-    return;
-  }
-  if (m_p == nullptr || Header().nCapacity < bytes.size()) {
-    char* p = Allocate(bytes.size());
+void CTextBlock::Clear()
+{
     Free(m_p);
-    m_p = p;
-  }
-  // The capacity stays that of this allocation.
-  const uint32_t nCapacity = Header().nCapacity;
-  std::memcpy(m_p, bytes.data(), bytes.size());
-  Header().nCapacity = nCapacity;
+    m_p = nullptr;
 }
 
-void CTextBlock::Set(size_t i, std::string_view str) {
-  const uint64_t nBit = uint64_t{1} << i;
-  const uint64_t nOldMask = m_p == nullptr ? 0 : Header().nMask;
-  if ((nOldMask & nBit) == 0 && str.empty())
-    return;
-  const uint64_t nMask = str.empty() ? nOldMask & ~nBit : nOldMask | nBit;
-  if (nMask == 0) {
-    Clear();
-    return;
-  }
-  // The new block is built beside the old one: str may lie in the old one.
-  const size_t nOld = Get(i).size() + ((nOldMask & nBit) != 0);
-  const size_t nOldData = m_p == nullptr ? 0 : Header().nSize - (Data() - m_p);
-  const size_t nData = nOldData - nOld + (str.empty() ? 0 : str.size() + 1);
-  const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
-  const size_t nSize = sizeof(CHeader) + sizeof(uint32_t) * nCount + nData;
-  if (nSize > UINT32_MAX)
-    throw std::length_error("record texts longer than 4 GiB");
-  char* p = Allocate(nSize);
-  CHeader& header = *reinterpret_cast<CHeader*>(p);
-  header.nMask = nMask;
-  header.nSize = static_cast<uint32_t>(nSize);
-  uint32_t* pEnds = reinterpret_cast<uint32_t*>(p + sizeof(CHeader));
-  char* pData = p + sizeof(CHeader) + sizeof(uint32_t) * nCount;
-  uint32_t nEnd = 0;
-  for (uint64_t nRest = nMask; nRest != 0; nRest &= nRest - 1) {
-    const size_t k = static_cast<size_t>(__builtin_ctzll(nRest));
-    const std::string_view strText = k == i ? str : Get(k);
-    std::memcpy(pData + nEnd, strText.data(), strText.size());
-    nEnd += static_cast<uint32_t>(strText.size());
-    pData[nEnd++] = '\0';
-    *pEnds++ = nEnd;
-  }
-  Free(m_p);
-  m_p = p;
+std::string_view CTextBlock::GetBytes() const
+{
+    if (m_p == nullptr)
+        return {};
+    return {m_p, Header().nSize};
 }
 
-void CTextBlock::Assign(const CTextBlockBuilder& builder) {
-  if (builder.m_nMask == 0) {
-    Clear();
-    return;
-  }
-  const size_t nEnds = sizeof(uint32_t) * builder.m_arrEnds.size();
-  const size_t nSize = sizeof(CHeader) + nEnds + builder.m_strBytes.size();
-  if (nSize > UINT32_MAX)
-    throw std::length_error("record texts longer than 4 GiB");
-  if (m_p == nullptr || Header().nCapacity < nSize) {
+void CTextBlock::AssignBytes(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        Clear();
+        return;
+    }
+    if (m_p == nullptr || Header().nCapacity < bytes.size()) {
+        char* p = Allocate(bytes.size());
+        Free(m_p);
+        m_p = p;
+    }
+    // The capacity stays that of this allocation.
+    const uint32_t nCapacity = Header().nCapacity;
+    std::memcpy(m_p, bytes.data(), bytes.size());
+    Header().nCapacity = nCapacity;
+}
+
+void CTextBlock::Set(size_t i, std::string_view str)
+{
+    const uint64_t nBit = uint64_t {1} << i;
+    const uint64_t nOldMask = m_p == nullptr ? 0 : Header().nMask;
+    if ((nOldMask & nBit) == 0 && str.empty())
+        return;
+    const uint64_t nMask = str.empty() ? nOldMask & ~nBit : nOldMask | nBit;
+    if (nMask == 0) {
+        Clear();
+        return;
+    }
+    // The new block is built beside the old one: str may lie in the old one.
+    const size_t nOld = Get(i).size() + ((nOldMask & nBit) != 0);
+    const size_t nOldData = m_p == nullptr ? 0 : Header().nSize - (Data() - m_p);
+    const size_t nData = nOldData - nOld + (str.empty() ? 0 : str.size() + 1);
+    const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
+    const size_t nSize = sizeof(CHeader) + sizeof(uint32_t) * nCount + nData;
+    if (nSize > UINT32_MAX)
+        throw std::length_error("record texts longer than 4 GiB");
     char* p = Allocate(nSize);
+    CHeader& header = *reinterpret_cast<CHeader*>(p);
+    header.nMask = nMask;
+    header.nSize = static_cast<uint32_t>(nSize);
+    uint32_t* pEnds = reinterpret_cast<uint32_t*>(p + sizeof(CHeader));
+    char* pData = p + sizeof(CHeader) + sizeof(uint32_t) * nCount;
+    uint32_t nEnd = 0;
+    for (uint64_t nRest = nMask; nRest != 0; nRest &= nRest - 1) {
+        const size_t k = static_cast<size_t>(__builtin_ctzll(nRest));
+        const std::string_view strText = k == i ? str : Get(k);
+        std::memcpy(pData + nEnd, strText.data(), strText.size());
+        nEnd += static_cast<uint32_t>(strText.size());
+        pData[nEnd++] = '\0';
+        *pEnds++ = nEnd;
+    }
     Free(m_p);
     m_p = p;
-  }
-  Header().nMask = builder.m_nMask;
-  Header().nSize = static_cast<uint32_t>(nSize);
-  std::memcpy(m_p + sizeof(CHeader), builder.m_arrEnds.data(), nEnds);
-  std::memcpy(m_p + sizeof(CHeader) + nEnds, builder.m_strBytes.data(), builder.m_strBytes.size());
 }
 
-void CTextBlockBuilder::EndText(size_t i, size_t nStart) {
-  if (m_strBytes.size() == nStart)
-    return;  // empty: not present
-  if (i >= CTextBlock::nMaxTexts || (m_nMask >> i) != 0)
-    throw std::logic_error("record texts added out of order");
-  m_strBytes += '\0';
-  if (m_strBytes.size() > UINT32_MAX)
-    throw CArchiveException(CArchiveException::badLength, "record texts longer than 4 GiB");
-  m_nMask |= uint64_t{1} << i;
-  m_arrEnds.push_back(static_cast<uint32_t>(m_strBytes.size()));
+void CTextBlock::Assign(const CTextBlockBuilder& builder)
+{
+    if (builder.m_nMask == 0) {
+        Clear();
+        return;
+    }
+    const size_t nEnds = sizeof(uint32_t) * builder.m_arrEnds.size();
+    const size_t nSize = sizeof(CHeader) + nEnds + builder.m_strBytes.size();
+    if (nSize > UINT32_MAX)
+        throw std::length_error("record texts longer than 4 GiB");
+    if (m_p == nullptr || Header().nCapacity < nSize) {
+        char* p = Allocate(nSize);
+        Free(m_p);
+        m_p = p;
+    }
+    Header().nMask = builder.m_nMask;
+    Header().nSize = static_cast<uint32_t>(nSize);
+    std::memcpy(m_p + sizeof(CHeader), builder.m_arrEnds.data(), nEnds);
+    std::memcpy(m_p + sizeof(CHeader) + nEnds, builder.m_strBytes.data(), builder.m_strBytes.size());
 }
 
-void CTextBlockBuilder::Add(size_t i, std::string_view str) {
-  const size_t nStart = m_strBytes.size();
-  m_strBytes.append(str);
-  EndText(i, nStart);
+void CTextBlockBuilder::EndText(size_t i, size_t nStart)
+{
+    if (m_strBytes.size() == nStart)
+        return; // empty: not present
+    if (i >= CTextBlock::nMaxTexts || (m_nMask >> i) != 0)
+        throw std::logic_error("record texts added out of order");
+    m_strBytes += '\0';
+    if (m_strBytes.size() > UINT32_MAX)
+        throw CArchiveException(CArchiveException::badLength, "record texts longer than 4 GiB");
+    m_nMask |= uint64_t {1} << i;
+    m_arrEnds.push_back(static_cast<uint32_t>(m_strBytes.size()));
 }
 
-void CTextBlockBuilder::Read(CArchive& ar, size_t i) {
-  const size_t nStart = m_strBytes.size();
-  ar.ReadStringAppend(m_strBytes);
-  EndText(i, nStart);
+void CTextBlockBuilder::Add(size_t i, std::string_view str)
+{
+    const size_t nStart = m_strBytes.size();
+    m_strBytes.append(str);
+    EndText(i, nStart);
 }
 
-CTextBlockBuilder& CTextBlockBuilder::ForThisThread() {
-  thread_local CTextBlockBuilder builder;
-  // A record with very long texts leaves a large buffer behind: let it go.
-  if (builder.m_strBytes.capacity() > (size_t{1} << 20))
-    builder.m_strBytes = std::string();
-  builder.Clear();
-  return builder;
+void CTextBlockBuilder::Read(CArchive& ar, size_t i)
+{
+    const size_t nStart = m_strBytes.size();
+    ar.ReadStringAppend(m_strBytes);
+    EndText(i, nStart);
+}
+
+CTextBlockBuilder& CTextBlockBuilder::ForThisThread()
+{
+    thread_local CTextBlockBuilder builder;
+    // A record with very long texts leaves a large buffer behind: let it go.
+    if (builder.m_strBytes.capacity() > (size_t {1} << 20))
+        builder.m_strBytes = std::string();
+    builder.Clear();
+    return builder;
 }

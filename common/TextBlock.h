@@ -21,63 +21,70 @@ class CTextBlockBuilder;
 
 class CTextBlock {
 public:
-  static constexpr size_t nMaxTexts = 64;
+    static constexpr size_t nMaxTexts = 64;
 
-  CTextBlock() = default;
-  CTextBlock(const CTextBlock& other);
-  CTextBlock(CTextBlock&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
-  CTextBlock& operator=(const CTextBlock& other);
-  CTextBlock& operator=(CTextBlock&& other) noexcept;
-  ~CTextBlock();
+    CTextBlock() = default;
+    CTextBlock(const CTextBlock& other);
+    CTextBlock(CTextBlock&& other) noexcept
+        : m_p(other.m_p)
+    {
+        other.m_p = nullptr;
+    }
+    CTextBlock& operator=(const CTextBlock& other);
+    CTextBlock& operator=(CTextBlock&& other) noexcept;
+    ~CTextBlock();
 
-  // Text i (below nMaxTexts); empty when it was never set. The view lasts
-  // until the block changes.
-  std::string_view Get(size_t i) const {
-    if (m_p == nullptr)
-      return {};
-    const CHeader& header = Header();
-    const uint64_t nBit = uint64_t{1} << i;
-    if ((header.nMask & nBit) == 0)
-      return {};
-    const uint32_t* pEnds = Ends();
-    const int j = __builtin_popcountll(header.nMask & (nBit - 1));
-    const uint32_t nStart = j == 0 ? 0 : pEnds[j - 1];
-    return {Data() + nStart, pEnds[j] - nStart - 1};
-  }
-  // Text i followed by a zero byte.
-  const char* CStr(size_t i) const {
-    std::string_view str = Get(i);
-    return str.empty() ? "" : str.data();
-  }
-  // Sets text i; str may be a text of this block.
-  void Set(size_t i, std::string_view str);
-  // Makes every text empty and frees the block.
-  void Clear();
-  // Takes the texts collected by the builder.
-  void Assign(const CTextBlockBuilder& builder);
+    // Text i (below nMaxTexts); empty when it was never set. The view lasts
+    // until the block changes.
+    std::string_view Get(size_t i) const
+    {
+        if (m_p == nullptr)
+            return {};
+        const CHeader& header = Header();
+        const uint64_t nBit = uint64_t {1} << i;
+        if ((header.nMask & nBit) == 0)
+            return {};
+        const uint32_t* pEnds = Ends();
+        const int j = __builtin_popcountll(header.nMask & (nBit - 1));
+        const uint32_t nStart = j == 0 ? 0 : pEnds[j - 1];
+        return {Data() + nStart, pEnds[j] - nStart - 1};
+    }
+    // Text i followed by a zero byte.
+    const char* CStr(size_t i) const
+    {
+        std::string_view str = Get(i);
+        return str.empty() ? "" : str.data();
+    }
+    // Sets text i; str may be a text of this block.
+    void Set(size_t i, std::string_view str);
+    // Makes every text empty and frees the block.
+    void Clear();
+    // Takes the texts collected by the builder.
+    void Assign(const CTextBlockBuilder& builder);
 
-  // The block's bytes as they lie in memory, for a copy that AssignBytes
-  // takes back; the allocation is reused when it is large enough.
-  std::string_view GetBytes() const;
-  void AssignBytes(std::string_view bytes);
+    // The block's bytes as they lie in memory, for a copy that AssignBytes
+    // takes back; the allocation is reused when it is large enough.
+    std::string_view GetBytes() const;
+    void AssignBytes(std::string_view bytes);
 
 private:
-  struct CHeader {
-    uint64_t nMask;       // bit i set: text i is present (not empty)
-    uint32_t nSize;       // bytes used, header included
-    uint32_t nCapacity;   // bytes allocated
-  };
-  const CHeader& Header() const { return *reinterpret_cast<const CHeader*>(m_p); }
-  CHeader& Header() { return *reinterpret_cast<CHeader*>(m_p); }
-  const uint32_t* Ends() const { return reinterpret_cast<const uint32_t*>(m_p + sizeof(CHeader)); }
-  const char* Data() const {
-    return m_p + sizeof(CHeader) + sizeof(uint32_t) * static_cast<size_t>(__builtin_popcountll(Header().nMask));
-  }
-  // A new allocation of nSize bytes with its header's capacity set.
-  static char* Allocate(size_t nSize);
-  static void Free(char* p);
+    struct CHeader {
+        uint64_t nMask;     // bit i set: text i is present (not empty)
+        uint32_t nSize;     // bytes used, header included
+        uint32_t nCapacity; // bytes allocated
+    };
+    const CHeader& Header() const { return *reinterpret_cast<const CHeader*>(m_p); }
+    CHeader& Header() { return *reinterpret_cast<CHeader*>(m_p); }
+    const uint32_t* Ends() const { return reinterpret_cast<const uint32_t*>(m_p + sizeof(CHeader)); }
+    const char* Data() const
+    {
+        return m_p + sizeof(CHeader) + sizeof(uint32_t) * static_cast<size_t>(__builtin_popcountll(Header().nMask));
+    }
+    // A new allocation of nSize bytes with its header's capacity set.
+    static char* Allocate(size_t nSize);
+    static void Free(char* p);
 
-  char* m_p = nullptr;
+    char* m_p = nullptr;
 };
 
 // Collects the texts of one record in ascending order of index, for
@@ -85,23 +92,24 @@ private:
 // record allocates nothing but the record's block.
 class CTextBlockBuilder {
 public:
-  void Clear() {
-    m_nMask = 0;
-    m_arrEnds.clear();
-    m_strBytes.clear();
-  }
-  // Appends text i (greater than the last index added) when it is not empty.
-  void Add(size_t i, std::string_view str);
-  // Reads text i from the archive straight into the collected bytes.
-  void Read(CArchive& ar, size_t i);
-  // The builder of the calling thread, cleared.
-  static CTextBlockBuilder& ForThisThread();
+    void Clear()
+    {
+        m_nMask = 0;
+        m_arrEnds.clear();
+        m_strBytes.clear();
+    }
+    // Appends text i (greater than the last index added) when it is not empty.
+    void Add(size_t i, std::string_view str);
+    // Reads text i from the archive straight into the collected bytes.
+    void Read(CArchive& ar, size_t i);
+    // The builder of the calling thread, cleared.
+    static CTextBlockBuilder& ForThisThread();
 
 private:
-  friend class CTextBlock;
-  void EndText(size_t i, size_t nStart);
+    friend class CTextBlock;
+    void EndText(size_t i, size_t nStart);
 
-  uint64_t m_nMask = 0;
-  std::vector<uint32_t> m_arrEnds;
-  std::string m_strBytes;
+    uint64_t m_nMask = 0;
+    std::vector<uint32_t> m_arrEnds;
+    std::string m_strBytes;
 };

@@ -17,156 +17,162 @@ namespace {
 
 class ArchiveMalformed : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterAllClasses(); }
+    void SetUp() override { RegisterAllClasses(); }
 
-  static std::string DeviceClass() { return HexBytes("FF FF 01 00 07 00") + "CDbItem"; }
-  static std::string EmptyDevice() { return std::string(85, '\0'); }
+    static std::string DeviceClass() { return HexBytes("FF FF 01 00 07 00") + "CDbItem"; }
+    static std::string EmptyDevice() { return std::string(85, '\0'); }
 
-  // Reads bytes as a map of device records; the cause of the failure, or -1.
-  static int ReadDevices(const std::string& strBytes) {
-    CObMap<CDbItem> map;
-    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-    try {
-      map.Serialize(in);
-    } catch (const CArchiveException& e) {
-      return e.m_cause;
+    // Reads bytes as a map of device records; the cause of the failure, or -1.
+    static int ReadDevices(const std::string& strBytes)
+    {
+        CObMap<CDbItem> map;
+        CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+        try {
+            map.Serialize(in);
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+        return -1;
     }
-    return -1;
-  }
 
-  // A database file holding records of every kind and a route.
-  static std::string SampleDatabase() {
-    CDatabaseFile db;
-    auto pDevice = std::make_unique<CDbItem>();
-    pDevice->m_strMac = "0011223344AA";
-    pDevice->m_strSysDescr = std::string(300, 'd');  // a word-length text
-    pDevice->m_bActive = 1;
-    db.m_mapDevices.SetAt("0011223344AA", std::move(pDevice));
-    auto pPort = std::make_unique<CDbItem>();
-    pPort->m_strPortDevice = "0011223344AA";
-    pPort->m_strPortIfIndex = "7";
-    db.m_mapPorts.SetAt("0011223344AA/7", std::move(pPort));
-    auto pNode = std::make_unique<CDbItem>();
-    pNode->m_strNodeMac = "66778899AABB";
-    db.m_mapNodes.SetAt("66778899AABB", std::move(pNode));
-    db.m_mapNodes.SetAt("66778899AABC", std::make_unique<CDbItem>());
-    auto pRoute = std::make_unique<CRouteItem>();
-    pRoute->m_strNextHop = "10.0.0.1";
-    db.m_mapRoutes.SetAt("10.0.0.254/10.1.0.0", std::move(pRoute));
-    CArchive ar = CArchive::ForWriting("Zandrel.db");
-    db.Serialize(ar);
-    return ar.TakeBytes();
-  }
+    // A database file holding records of every kind and a route.
+    static std::string SampleDatabase()
+    {
+        CDatabaseFile db;
+        auto pDevice = std::make_unique<CDbItem>();
+        pDevice->m_strMac = "0011223344AA";
+        pDevice->m_strSysDescr = std::string(300, 'd'); // a word-length text
+        pDevice->m_bActive = 1;
+        db.m_mapDevices.SetAt("0011223344AA", std::move(pDevice));
+        auto pPort = std::make_unique<CDbItem>();
+        pPort->m_strPortDevice = "0011223344AA";
+        pPort->m_strPortIfIndex = "7";
+        db.m_mapPorts.SetAt("0011223344AA/7", std::move(pPort));
+        auto pNode = std::make_unique<CDbItem>();
+        pNode->m_strNodeMac = "66778899AABB";
+        db.m_mapNodes.SetAt("66778899AABB", std::move(pNode));
+        db.m_mapNodes.SetAt("66778899AABC", std::make_unique<CDbItem>());
+        auto pRoute = std::make_unique<CRouteItem>();
+        pRoute->m_strNextHop = "10.0.0.1";
+        db.m_mapRoutes.SetAt("10.0.0.254/10.1.0.0", std::move(pRoute));
+        CArchive ar = CArchive::ForWriting("Zandrel.db");
+        db.Serialize(ar);
+        return ar.TakeBytes();
+    }
 };
 
-TEST_F(ArchiveMalformed, RejectedWithCause) {
-  using E = CArchiveException;
-  struct Case {
-    const char* pszName;
-    std::string strBytes;
-    E::Cause cause;
-  };
-  const std::string strA = HexBytes("01 00 01 41");  // one entry under "A"
-  const std::string strTwo = HexBytes("02 00 01 41") + DeviceClass() + EmptyDevice() + HexBytes("01 42");
-  const Case aCases[] = {
-      {"record of another class", strA + HexBytes("FF FF 01 00 0A 00") + "CAlertItem" + std::string(17, '\0'),
-       E::wrongClass},
-      {"map object where a record is expected", strA + HexBytes("FF FF 00 00 0E 00") + "CMapStringToOb" +
-                                                    HexBytes("00 00"),
-       E::wrongClass},
-      {"null where a record is required", strA + HexBytes("00 00"), E::wrongClass},
-      {"object index not assigned", strA + HexBytes("05 00"), E::badIndex},
-      {"big object index not assigned", strA + HexBytes("FF 7F 00 00 00 40"), E::badIndex},
-      {"class index not assigned", strA + HexBytes("05 80"), E::badIndex},
-      {"big class index not assigned", strA + HexBytes("FF 7F 05 00 00 80"), E::badIndex},
-      {"class index 0", strA + HexBytes("00 80"), E::badIndex},
-      {"index of a class where an object is expected", strTwo + HexBytes("01 00"), E::badIndex},
-      {"index of an object where a class is expected", strTwo + HexBytes("02 80"), E::badIndex},
-      {"second reference to a record", strTwo + HexBytes("02 00"), E::badIndex},
-      {"schema differs", strA + HexBytes("FF FF 02 00 07 00") + "CDbItem" + EmptyDevice(), E::badSchema},
-      {"class not registered", strA + HexBytes("FF FF 01 00 07 00") + "CNoItem" + EmptyDevice(), E::badClass},
-      {"class name of 64 bytes", strA + HexBytes("FF FF 01 00 40 00") + std::string(64, 'C'), E::badClass},
-      {"class name cut short", strA + HexBytes("FF FF 01 00 07 00") + "CDb", E::badClass},
-      {"text longer than the file", HexBytes("01 00 FF FF FF FF FF FF 7F") + "AB", E::endOfFile},
-      {"wide text longer than the file", HexBytes("01 00 FF FE FF FF FF FF FF FF FF 3F 41 00"), E::endOfFile},
-      {"wide-text marker followed by a second marker", HexBytes("01 00 FF FE FF FF FE FF 01 00 41 00"),
-       E::badLength},
-      {"count larger than the file", HexBytes("FF FF FF FF FF 7F") + strA, E::badLength},
-      {"count of entries that cannot fit", HexBytes("FF FF 10 00 00 00") + std::string(40, '\0'), E::badLength},
-      {"empty file", "", E::endOfFile},
-  };
-  for (const Case& c : aCases) {
-    SCOPED_TRACE(c.pszName);
-    EXPECT_EQ(ReadDevices(c.strBytes), c.cause);
-  }
+TEST_F(ArchiveMalformed, RejectedWithCause)
+{
+    using E = CArchiveException;
+    struct Case {
+        const char* pszName;
+        std::string strBytes;
+        E::Cause cause;
+    };
+    const std::string strA = HexBytes("01 00 01 41"); // one entry under "A"
+    const std::string strTwo = HexBytes("02 00 01 41") + DeviceClass() + EmptyDevice() + HexBytes("01 42");
+    const Case aCases[] = {
+        {"record of another class", strA + HexBytes("FF FF 01 00 0A 00") + "CAlertItem" + std::string(17, '\0'),
+         E::wrongClass},
+        {"map object where a record is expected",
+         strA + HexBytes("FF FF 00 00 0E 00") + "CMapStringToOb" + HexBytes("00 00"), E::wrongClass},
+        {"null where a record is required", strA + HexBytes("00 00"), E::wrongClass},
+        {"object index not assigned", strA + HexBytes("05 00"), E::badIndex},
+        {"big object index not assigned", strA + HexBytes("FF 7F 00 00 00 40"), E::badIndex},
+        {"class index not assigned", strA + HexBytes("05 80"), E::badIndex},
+        {"big class index not assigned", strA + HexBytes("FF 7F 05 00 00 80"), E::badIndex},
+        {"class index 0", strA + HexBytes("00 80"), E::badIndex},
+        {"index of a class where an object is expected", strTwo + HexBytes("01 00"), E::badIndex},
+        {"index of an object where a class is expected", strTwo + HexBytes("02 80"), E::badIndex},
+        {"second reference to a record", strTwo + HexBytes("02 00"), E::badIndex},
+        {"schema differs", strA + HexBytes("FF FF 02 00 07 00") + "CDbItem" + EmptyDevice(), E::badSchema},
+        {"class not registered", strA + HexBytes("FF FF 01 00 07 00") + "CNoItem" + EmptyDevice(), E::badClass},
+        {"class name of 64 bytes", strA + HexBytes("FF FF 01 00 40 00") + std::string(64, 'C'), E::badClass},
+        {"class name cut short", strA + HexBytes("FF FF 01 00 07 00") + "CDb", E::badClass},
+        {"text longer than the file", HexBytes("01 00 FF FF FF FF FF FF 7F") + "AB", E::endOfFile},
+        {"wide text longer than the file", HexBytes("01 00 FF FE FF FF FF FF FF FF FF 3F 41 00"), E::endOfFile},
+        {"wide-text marker followed by a second marker", HexBytes("01 00 FF FE FF FF FE FF 01 00 41 00"), E::badLength},
+        {"count larger than the file", HexBytes("FF FF FF FF FF 7F") + strA, E::badLength},
+        {"count of entries that cannot fit", HexBytes("FF FF 10 00 00 00") + std::string(40, '\0'), E::badLength},
+        {"empty file", "", E::endOfFile},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(ReadDevices(c.strBytes), c.cause);
+    }
 }
 
-TEST_F(ArchiveMalformed, TextArrayCountBoundByTheBytesLeft) {
-  std::string strBytes = HexBytes("FF FF 00 00 00 10 00");
-  std::vector<std::string> arr;
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  try {
-    in.Io(arr);
-    FAIL() << "a count of 2^28 texts in one byte was accepted";
-  } catch (const CArchiveException& e) {
-    EXPECT_EQ(e.m_cause, CArchiveException::badLength);
-  }
+TEST_F(ArchiveMalformed, TextArrayCountBoundByTheBytesLeft)
+{
+    std::string strBytes = HexBytes("FF FF 00 00 00 10 00");
+    std::vector<std::string> arr;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    try {
+        in.Io(arr);
+        FAIL() << "a count of 2^28 texts in one byte was accepted";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badLength);
+    }
 }
 
-TEST_F(ArchiveMalformed, FileCutInsideAnyValueFailsTheRead) {
-  std::string strBytes = SampleDatabase();
-  for (size_t n = 0; n < strBytes.size(); ++n) {
+TEST_F(ArchiveMalformed, FileCutInsideAnyValueFailsTheRead)
+{
+    std::string strBytes = SampleDatabase();
+    for (size_t n = 0; n < strBytes.size(); ++n) {
+        CDatabaseFile db;
+        CArchive in = CArchive::ForReading(strBytes.data(), n);
+        EXPECT_THROW(db.Serialize(in), CArchiveException) << "cut at " << n;
+    }
+}
+
+TEST_F(ArchiveMalformed, BytesAfterTheLastValueAreIgnored)
+{
+    std::string strBytes = SampleDatabase() + "trailing bytes";
     CDatabaseFile db;
-    CArchive in = CArchive::ForReading(strBytes.data(), n);
-    EXPECT_THROW(db.Serialize(in), CArchiveException) << "cut at " << n;
-  }
-}
-
-TEST_F(ArchiveMalformed, BytesAfterTheLastValueAreIgnored) {
-  std::string strBytes = SampleDatabase() + "trailing bytes";
-  CDatabaseFile db;
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  db.Serialize(in);
-  EXPECT_EQ(in.GetBytesLeft(), 14u);
-  EXPECT_EQ(db.m_mapDevices.GetCount(), 1u);
-  EXPECT_EQ(db.m_mapDevices.Lookup("0011223344AA")->m_strSysDescr, std::string(300, 'd'));
-  EXPECT_EQ(db.m_mapNodes.GetCount(), 2u);
-  EXPECT_EQ(db.m_mapRoutes.Lookup("10.0.0.254/10.1.0.0")->m_strNextHop, "10.0.0.1");
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    db.Serialize(in);
+    EXPECT_EQ(in.GetBytesLeft(), 14u);
+    EXPECT_EQ(db.m_mapDevices.GetCount(), 1u);
+    EXPECT_EQ(db.m_mapDevices.Lookup("0011223344AA")->m_strSysDescr, std::string(300, 'd'));
+    EXPECT_EQ(db.m_mapNodes.GetCount(), 2u);
+    EXPECT_EQ(db.m_mapRoutes.Lookup("10.0.0.254/10.1.0.0")->m_strNextHop, "10.0.0.1");
 }
 
 // Without the routes map (the viewer) the reader stops after the nodes and
 // never needs the route class.
-TEST_F(ArchiveMalformed, DatabaseReadWithoutRoutesStopsAfterTheNodes) {
-  std::string strBytes = SampleDatabase();
-  CDatabaseFile db;
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  db.Serialize(in, false);
-  EXPECT_EQ(db.m_mapNodes.GetCount(), 2u);
-  EXPECT_TRUE(db.m_mapRoutes.IsEmpty());
-  EXPECT_GT(in.GetBytesLeft(), 0u);
+TEST_F(ArchiveMalformed, DatabaseReadWithoutRoutesStopsAfterTheNodes)
+{
+    std::string strBytes = SampleDatabase();
+    CDatabaseFile db;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    db.Serialize(in, false);
+    EXPECT_EQ(db.m_mapNodes.GetCount(), 2u);
+    EXPECT_TRUE(db.m_mapRoutes.IsEmpty());
+    EXPECT_GT(in.GetBytesLeft(), 0u);
 }
 
-TEST_F(ArchiveMalformed, KeyReadTwiceKeepsTheValueReadLast) {
-  CDbItem first, other, second;
-  first.m_strMac = "first";
-  second.m_strMac = "second";
-  CArchive ar = CArchive::ForWriting();
-  ar.WriteCount(3);
-  ar.WriteString("A");
-  ar.WriteObject(&first);
-  ar.WriteString("R");  // bucket 14 too: after A in the file
-  ar.WriteObject(&other);
-  ar.WriteString("A");
-  ar.WriteObject(&second);
-  std::string strBytes = ar.TakeBytes();
+TEST_F(ArchiveMalformed, KeyReadTwiceKeepsTheValueReadLast)
+{
+    CDbItem first, other, second;
+    first.m_strMac = "first";
+    second.m_strMac = "second";
+    CArchive ar = CArchive::ForWriting();
+    ar.WriteCount(3);
+    ar.WriteString("A");
+    ar.WriteObject(&first);
+    ar.WriteString("R"); // bucket 14 too: after A in the file
+    ar.WriteObject(&other);
+    ar.WriteString("A");
+    ar.WriteObject(&second);
+    std::string strBytes = ar.TakeBytes();
 
-  CObMap<CDbItem> map;
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  map.Serialize(in);
-  ASSERT_EQ(map.GetCount(), 2u);
-  EXPECT_EQ(map.Lookup("A")->m_strMac, "second");
-  // The key keeps the place of its first entry.
-  EXPECT_EQ(map.begin().Key(), "A");
+    CObMap<CDbItem> map;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    map.Serialize(in);
+    ASSERT_EQ(map.GetCount(), 2u);
+    EXPECT_EQ(map.Lookup("A")->m_strMac, "second");
+    // The key keeps the place of its first entry.
+    EXPECT_EQ(map.begin().Key(), "A");
 }
 
-}  // namespace
+} // namespace

@@ -12,63 +12,66 @@
 
 namespace {
 
-std::string Dump(const std::string& strName, const std::string& strBytes, bool* pbSelected = nullptr) {
-  CArchive ar = CArchive::ForReading(strBytes.data(), strBytes.size(), strName);
-  std::ostringstream out;
-  bool bSelected = DumpDataFile(ar, out);
-  if (pbSelected != nullptr)
-    *pbSelected = bSelected;
-  return out.str();
+std::string Dump(const std::string& strName, const std::string& strBytes, bool* pbSelected = nullptr)
+{
+    CArchive ar = CArchive::ForReading(strBytes.data(), strBytes.size(), strName);
+    std::ostringstream out;
+    bool bSelected = DumpDataFile(ar, out);
+    if (pbSelected != nullptr)
+        *pbSelected = bSelected;
+    return out.str();
 }
 
-TEST(DataFileDump, NameWithSeveralTextsCarriesTheirContentsInOrder) {
-  RegisterAllClasses();
-  CDatabaseFile db;
-  auto pDevice = std::make_unique<CDbItem>();
-  pDevice->m_strMac = "001122334455";
-  pDevice->m_bActive = 1;
-  db.m_mapDevices.SetAt("001122334455", std::move(pDevice));
-  CObMap<CAlertItem> mapAlerts;
-  auto pAlert = std::make_unique<CAlertItem>();
-  pAlert->m_strKind = "Test Alert";
-  pAlert->m_strName = "line\nbreak \"quoted\"";
-  mapAlerts.SetAt("1700000000.0", std::move(pAlert));
-  CArchive ar = CArchive::ForWriting();
-  db.Serialize(ar);
-  mapAlerts.Serialize(ar);
-  std::string strBytes = ar.TakeBytes() + "xyz";
+TEST(DataFileDump, NameWithSeveralTextsCarriesTheirContentsInOrder)
+{
+    RegisterAllClasses();
+    CDatabaseFile db;
+    auto pDevice = std::make_unique<CDbItem>();
+    pDevice->m_strMac = "001122334455";
+    pDevice->m_bActive = 1;
+    db.m_mapDevices.SetAt("001122334455", std::move(pDevice));
+    CObMap<CAlertItem> mapAlerts;
+    auto pAlert = std::make_unique<CAlertItem>();
+    pAlert->m_strKind = "Test Alert";
+    pAlert->m_strName = "line\nbreak \"quoted\"";
+    mapAlerts.SetAt("1700000000.0", std::move(pAlert));
+    CArchive ar = CArchive::ForWriting();
+    db.Serialize(ar);
+    mapAlerts.Serialize(ar);
+    std::string strBytes = ar.TakeBytes() + "xyz";
 
-  bool bSelected = false;
-  std::string strText = Dump("Zandrel.db.log.tmp", strBytes, &bSelected);
-  EXPECT_TRUE(bSelected);
-  EXPECT_NE(strText.find("devices: 1 entries\n[\"001122334455\"] CDbItem\n  m_strMac = \"001122334455\"\n"),
-            std::string::npos)
-      << strText;
-  EXPECT_NE(strText.find("  m_bActive = 1\n"), std::string::npos);
-  EXPECT_NE(strText.find("routes: 0 entries\nalerts: 1 entries\n[\"1700000000.0\"] CAlertItem\n"), std::string::npos);
-  EXPECT_NE(strText.find("  m_strName = \"line\\x0Abreak \\\"quoted\\\"\"\n"), std::string::npos);
-  EXPECT_NE(strText.find("3 bytes after the last value (ignored)"), std::string::npos);
+    bool bSelected = false;
+    std::string strText = Dump("Zandrel.db.log.tmp", strBytes, &bSelected);
+    EXPECT_TRUE(bSelected);
+    EXPECT_NE(strText.find("devices: 1 entries\n[\"001122334455\"] CDbItem\n  m_strMac = \"001122334455\"\n"),
+              std::string::npos)
+        << strText;
+    EXPECT_NE(strText.find("  m_bActive = 1\n"), std::string::npos);
+    EXPECT_NE(strText.find("routes: 0 entries\nalerts: 1 entries\n[\"1700000000.0\"] CAlertItem\n"), std::string::npos);
+    EXPECT_NE(strText.find("  m_strName = \"line\\x0Abreak \\\"quoted\\\"\"\n"), std::string::npos);
+    EXPECT_NE(strText.find("3 bytes after the last value (ignored)"), std::string::npos);
 
-  // The database alone leaves the alerts unread.
-  strText = Dump("Zandrel.db", strBytes);
-  EXPECT_EQ(strText.find("alerts:"), std::string::npos);
+    // The database alone leaves the alerts unread.
+    strText = Dump("Zandrel.db", strBytes);
+    EXPECT_EQ(strText.find("alerts:"), std::string::npos);
 }
 
-TEST(DataFileDump, ScanStatusGroupsAndUnknownNames) {
-  RegisterAllClasses();
-  CArchive ar = CArchive::ForWriting();
-  for (int i = 0; i < 32; ++i)
-    ar.WriteString(std::to_string(i));
-  std::string strBytes = ar.TakeBytes();
-  std::string strText = Dump("Zandrel.stf", strBytes);
-  EXPECT_NE(strText.find("scanner IP:\n  state = \"0\"\n"), std::string::npos) << strText;
-  EXPECT_NE(strText.find("scanner device discovery:\n  state = \"28\"\n  state since = \"29\"\n"
-                         "  last pass start = \"30\"\n  last pass end = \"31\"\n"),
-            std::string::npos);
+TEST(DataFileDump, ScanStatusGroupsAndUnknownNames)
+{
+    RegisterAllClasses();
+    CArchive ar = CArchive::ForWriting();
+    for (int i = 0; i < 32; ++i)
+        ar.WriteString(std::to_string(i));
+    std::string strBytes = ar.TakeBytes();
+    std::string strText = Dump("Zandrel.stf", strBytes);
+    EXPECT_NE(strText.find("scanner IP:\n  state = \"0\"\n"), std::string::npos) << strText;
+    EXPECT_NE(strText.find("scanner device discovery:\n  state = \"28\"\n  state since = \"29\"\n"
+                           "  last pass start = \"30\"\n  last pass end = \"31\"\n"),
+              std::string::npos);
 
-  bool bSelected = true;
-  EXPECT_EQ(Dump("Zandrel.txt", strBytes, &bSelected), "");
-  EXPECT_FALSE(bSelected);
+    bool bSelected = true;
+    EXPECT_EQ(Dump("Zandrel.txt", strBytes, &bSelected), "");
+    EXPECT_FALSE(bSelected);
 }
 
-}  // namespace
+} // namespace

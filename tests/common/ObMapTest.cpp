@@ -15,169 +15,184 @@ namespace {
 
 using Map = CObMap<CScanSwitchItem>;
 
-std::unique_ptr<CScanSwitchItem> Item(int nStep) {
-  auto p = std::make_unique<CScanSwitchItem>();
-  p->m_nStep = nStep;
-  return p;
+std::unique_ptr<CScanSwitchItem> Item(int nStep)
+{
+    auto p = std::make_unique<CScanSwitchItem>();
+    p->m_nStep = nStep;
+    return p;
 }
 
-std::vector<std::string> Keys(const Map& map) {
-  std::vector<std::string> arr;
-  for (const auto& [strKey, pItem] : map)
-    arr.push_back(strKey);
-  return arr;
+std::vector<std::string> Keys(const Map& map)
+{
+    std::vector<std::string> arr;
+    for (const auto& [strKey, pItem] : map)
+        arr.push_back(strKey);
+    return arr;
 }
 
-std::string Store(Map& map) {
-  CArchive ar = CArchive::ForWriting();
-  map.Serialize(ar);
-  return ar.TakeBytes();
+std::string Store(Map& map)
+{
+    CArchive ar = CArchive::ForWriting();
+    map.Serialize(ar);
+    return ar.TakeBytes();
 }
 
 class ObMap : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterAllClasses(); }
+    void SetUp() override { RegisterAllClasses(); }
 };
 
-TEST_F(ObMap, BucketIsTheSignedByteHashModulo17) {
-  struct Case {
-    const char* pszKey;
-    uint32_t nBucket;
-  };
-  const Case aCases[] = {
-      {"", 0}, {"A", 14}, {"B", 15}, {"AB", (65 * 33 + 66) % 17},
-      // 0x80 counts as -128: (-128 * 33 + 97) mod 2^32 mod 17 is 5, not 3.
-      {"\x80"
-       "a",
-       5},
-      // A long key wraps around 2^32: h = 2508028346.
-      {"00112233445566778899", 3},
-  };
-  for (const Case& c : aCases)
-    EXPECT_EQ(Map::HashBucket(c.pszKey), c.nBucket) << c.pszKey;
+TEST_F(ObMap, BucketIsTheSignedByteHashModulo17)
+{
+    struct Case {
+        const char* pszKey;
+        uint32_t nBucket;
+    };
+    const Case aCases[] = {
+        {"", 0},
+        {"A", 14},
+        {"B", 15},
+        {"AB", (65 * 33 + 66) % 17},
+        // 0x80 counts as -128: (-128 * 33 + 97) mod 2^32 mod 17 is 5, not 3.
+        {"\x80"
+         "a",
+         5},
+        // A long key wraps around 2^32: h = 2508028346.
+        {"00112233445566778899", 3},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(Map::HashBucket(c.pszKey), c.nBucket) << c.pszKey;
 }
 
 // Bucket 0 first; within a bucket the entry entered last comes first.
-TEST_F(ObMap, OrderIsByBucketThenNewestFirst) {
-  Map map;
-  // "A", "R" and "c" share bucket 14 (65, 82, 99); "B" is in 15, "1" (49) in 15, "\"" (34) in 0.
-  for (const char* pszKey : {"A", "B", "R", "\"", "1", "c"})
-    map.SetAt(pszKey, Item(0));
-  EXPECT_EQ(Keys(map), (std::vector<std::string>{"\"", "c", "R", "A", "1", "B"}));
-  std::string strBytes = Store(map);
-  EXPECT_EQ(strBytes.substr(0, 5), HexBytes("06 00 01 22 FF"));
+TEST_F(ObMap, OrderIsByBucketThenNewestFirst)
+{
+    Map map;
+    // "A", "R" and "c" share bucket 14 (65, 82, 99); "B" is in 15, "1" (49) in 15, "\"" (34) in 0.
+    for (const char* pszKey : {"A", "B", "R", "\"", "1", "c"})
+        map.SetAt(pszKey, Item(0));
+    EXPECT_EQ(Keys(map), (std::vector<std::string> {"\"", "c", "R", "A", "1", "B"}));
+    std::string strBytes = Store(map);
+    EXPECT_EQ(strBytes.substr(0, 5), HexBytes("06 00 01 22 FF"));
 }
 
-TEST_F(ObMap, SetAtOnAnExistingKeyKeepsItsPlaceAndReplacesTheRecord) {
-  Map map;
-  map.SetAt("A", Item(1));
-  map.SetAt("R", Item(2));
-  map.SetAt("A", Item(3));
-  EXPECT_EQ(map.GetCount(), 2u);
-  EXPECT_EQ(map.Lookup("A")->m_nStep, 3);
-  EXPECT_EQ(Keys(map), (std::vector<std::string>{"R", "A"}));
+TEST_F(ObMap, SetAtOnAnExistingKeyKeepsItsPlaceAndReplacesTheRecord)
+{
+    Map map;
+    map.SetAt("A", Item(1));
+    map.SetAt("R", Item(2));
+    map.SetAt("A", Item(3));
+    EXPECT_EQ(map.GetCount(), 2u);
+    EXPECT_EQ(map.Lookup("A")->m_nStep, 3);
+    EXPECT_EQ(Keys(map), (std::vector<std::string> {"R", "A"}));
 }
 
-TEST_F(ObMap, RemovalKeepsTheOrderOfTheOthers) {
-  Map map;
-  for (const char* pszKey : {"A", "R", "c", "B", "1"})
-    map.SetAt(pszKey, Item(0));
-  EXPECT_TRUE(map.RemoveKey("R"));
-  EXPECT_FALSE(map.RemoveKey("R"));
-  std::unique_ptr<CScanSwitchItem> p = map.Detach("1");
-  EXPECT_NE(p, nullptr);
-  EXPECT_EQ(Keys(map), (std::vector<std::string>{"c", "A", "B"}));
-  for (auto it = map.begin(); it != map.end();)
-    it = it.Key() == "c" ? map.Erase(it) : std::next(it);
-  EXPECT_EQ(Keys(map), (std::vector<std::string>{"A", "B"}));
-  map.SetAt("R", Item(0));
-  EXPECT_EQ(Keys(map), (std::vector<std::string>{"R", "A", "B"}));
-  EXPECT_EQ(map.Lookup("c"), nullptr);
+TEST_F(ObMap, RemovalKeepsTheOrderOfTheOthers)
+{
+    Map map;
+    for (const char* pszKey : {"A", "R", "c", "B", "1"})
+        map.SetAt(pszKey, Item(0));
+    EXPECT_TRUE(map.RemoveKey("R"));
+    EXPECT_FALSE(map.RemoveKey("R"));
+    std::unique_ptr<CScanSwitchItem> p = map.Detach("1");
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(Keys(map), (std::vector<std::string> {"c", "A", "B"}));
+    for (auto it = map.begin(); it != map.end();)
+        it = it.Key() == "c" ? map.Erase(it) : std::next(it);
+    EXPECT_EQ(Keys(map), (std::vector<std::string> {"A", "B"}));
+    map.SetAt("R", Item(0));
+    EXPECT_EQ(Keys(map), (std::vector<std::string> {"R", "A", "B"}));
+    EXPECT_EQ(map.Lookup("c"), nullptr);
 }
 
 // Loading keeps the file's order, so load and save write the same bytes;
 // keys entered afterwards still go first in their bucket.
-TEST_F(ObMap, LoadKeepsTheFileOrder) {
-  Map map;
-  for (const char* pszKey : {"A", "R", "c", "B", "1", "\""})
-    map.SetAt(pszKey, Item(4));
-  std::string strBytes = Store(map);
+TEST_F(ObMap, LoadKeepsTheFileOrder)
+{
+    Map map;
+    for (const char* pszKey : {"A", "R", "c", "B", "1", "\""})
+        map.SetAt(pszKey, Item(4));
+    std::string strBytes = Store(map);
 
-  Map read;
-  read.SetAt("left over", Item(0));
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  read.Serialize(in);
-  EXPECT_EQ(Keys(read), Keys(map));
-  EXPECT_EQ(Store(read), strBytes);
+    Map read;
+    read.SetAt("left over", Item(0));
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    read.Serialize(in);
+    EXPECT_EQ(Keys(read), Keys(map));
+    EXPECT_EQ(Store(read), strBytes);
 
-  read.SetAt("t", Item(0));  // 116: bucket 14
-  EXPECT_EQ(Keys(read), (std::vector<std::string>{"\"", "t", "c", "R", "A", "1", "B"}));
+    read.SetAt("t", Item(0)); // 116: bucket 14
+    EXPECT_EQ(Keys(read), (std::vector<std::string> {"\"", "t", "c", "R", "A", "1", "B"}));
 }
 
 // A null record would make a file that no reader accepts: the save fails.
-TEST_F(ObMap, NullRecordFailsTheSave) {
-  Map map;
-  map.SetAt("A", nullptr);
-  CArchive ar = CArchive::ForWriting();
-  EXPECT_THROW(map.Serialize(ar), CArchiveException);
+TEST_F(ObMap, NullRecordFailsTheSave)
+{
+    Map map;
+    map.SetAt("A", nullptr);
+    CArchive ar = CArchive::ForWriting();
+    EXPECT_THROW(map.Serialize(ar), CArchiveException);
 }
 
-TEST_F(ObMap, MovedMapKeepsItsEntries) {
-  Map map;
-  map.SetAt("A", Item(1));
-  map.SetAt("R", Item(2));
-  Map moved(std::move(map));
-  EXPECT_TRUE(map.IsEmpty());
-  EXPECT_EQ(map.begin(), map.end());
-  EXPECT_EQ(Keys(moved), (std::vector<std::string>{"R", "A"}));
-  map = std::move(moved);
-  EXPECT_EQ(map.Lookup("A")->m_nStep, 1);
+TEST_F(ObMap, MovedMapKeepsItsEntries)
+{
+    Map map;
+    map.SetAt("A", Item(1));
+    map.SetAt("R", Item(2));
+    Map moved(std::move(map));
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.begin(), map.end());
+    EXPECT_EQ(Keys(moved), (std::vector<std::string> {"R", "A"}));
+    map = std::move(moved);
+    EXPECT_EQ(map.Lookup("A")->m_nStep, 1);
 }
 
-TEST_F(ObMap, LargeMapStaysConsistent) {
-  Map map;
-  const int nCount = 150000;
-  for (int i = 0; i < nCount; ++i)
-    map.SetAt(std::to_string(i), Item(i));
-  for (int i = 0; i < nCount; i += 2)
-    map.RemoveKey(std::to_string(i));
-  ASSERT_EQ(map.GetCount(), static_cast<size_t>(nCount / 2));
-  for (int i = 1; i < nCount; i += 2)
-    ASSERT_EQ(map.Lookup(std::to_string(i))->m_nStep, i);
-  size_t nSeen = 0;
-  uint32_t nLastBucket = 0;
-  for (const auto& [strKey, pItem] : map) {
-    uint32_t nBucket = Map::HashBucket(strKey);
-    ASSERT_GE(nBucket, nLastBucket);
-    nLastBucket = nBucket;
-    ++nSeen;
-  }
-  EXPECT_EQ(nSeen, map.GetCount());
+TEST_F(ObMap, LargeMapStaysConsistent)
+{
+    Map map;
+    const int nCount = 150000;
+    for (int i = 0; i < nCount; ++i)
+        map.SetAt(std::to_string(i), Item(i));
+    for (int i = 0; i < nCount; i += 2)
+        map.RemoveKey(std::to_string(i));
+    ASSERT_EQ(map.GetCount(), static_cast<size_t>(nCount / 2));
+    for (int i = 1; i < nCount; i += 2)
+        ASSERT_EQ(map.Lookup(std::to_string(i))->m_nStep, i);
+    size_t nSeen = 0;
+    uint32_t nLastBucket = 0;
+    for (const auto& [strKey, pItem] : map) {
+        uint32_t nBucket = Map::HashBucket(strKey);
+        ASSERT_GE(nBucket, nLastBucket);
+        nLastBucket = nBucket;
+        ++nSeen;
+    }
+    EXPECT_EQ(nSeen, map.GetCount());
 }
 
 // The port history: a list of maps stored as objects of class
 // "CMapStringToOb", schema 0.
-TEST_F(ObMap, ListOfMapObjects) {
-  CObList<CMapStringToOb> list;
-  auto pMap = std::make_unique<CMapStringToOb>();
-  auto pSample = std::make_unique<CPortStatItem>();
-  pSample->m_strTime = "1700000000";
-  pMap->SetAt("0011223344AA/1", std::move(pSample));
-  list.AddHead(std::move(pMap));
-  list.AddHead(std::make_unique<CMapStringToOb>());
-  CArchive ar = CArchive::ForWriting("Zandrel.hps");
-  list.Serialize(ar);
-  std::string strBytes = ar.TakeBytes();
-  EXPECT_EQ(ToHex(strBytes.substr(0, 22)), ToHex(HexBytes("02 00 FF FF 00 00 0E 00") + "CMapStringToOb"));
-  EXPECT_EQ(ToHex(strBytes.substr(22, 4)), "00 00 01 80");  // empty map, then the second by class index
+TEST_F(ObMap, ListOfMapObjects)
+{
+    CObList<CMapStringToOb> list;
+    auto pMap = std::make_unique<CMapStringToOb>();
+    auto pSample = std::make_unique<CPortStatItem>();
+    pSample->m_strTime = "1700000000";
+    pMap->SetAt("0011223344AA/1", std::move(pSample));
+    list.AddHead(std::move(pMap));
+    list.AddHead(std::make_unique<CMapStringToOb>());
+    CArchive ar = CArchive::ForWriting("Zandrel.hps");
+    list.Serialize(ar);
+    std::string strBytes = ar.TakeBytes();
+    EXPECT_EQ(ToHex(strBytes.substr(0, 22)), ToHex(HexBytes("02 00 FF FF 00 00 0E 00") + "CMapStringToOb"));
+    EXPECT_EQ(ToHex(strBytes.substr(22, 4)), "00 00 01 80"); // empty map, then the second by class index
 
-  CObList<CMapStringToOb> read;
-  CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
-  read.Serialize(in);
-  ASSERT_EQ(read.GetCount(), 2u);
-  EXPECT_TRUE(read.GetHead()->IsEmpty());
-  EXPECT_EQ(read.GetTail()->Lookup("0011223344AA/1")->m_strTime, "1700000000");
-  EXPECT_EQ(in.GetBytesLeft(), 0u);
+    CObList<CMapStringToOb> read;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    read.Serialize(in);
+    ASSERT_EQ(read.GetCount(), 2u);
+    EXPECT_TRUE(read.GetHead()->IsEmpty());
+    EXPECT_EQ(read.GetTail()->Lookup("0011223344AA/1")->m_strTime, "1700000000");
+    EXPECT_EQ(in.GetBytesLeft(), 0u);
 }
 
-}  // namespace
+} // namespace
