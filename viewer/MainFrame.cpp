@@ -8,6 +8,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
+#include "viewer/views/InactiveDevicesDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_TRAY_OPEN, [this] { OnTrayOpen(); });
     router.Register(ID_TRAY_SHUTDOWN, [this] { OnTrayShutdown(); });
     router.Register(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    router.Register(ID_DEVICES_ICON, [this] { OnInactiveDevices(); });
     router.Register(ID_APP_EXIT, [this] { close(); });
 
     m_strTip = "Zandrel";
@@ -286,6 +288,21 @@ void CMainFrame::OnTrayShutdown()
     if (m_pTray)
         m_pTray->hide();
     m_app.Shutdown();
+}
+
+void CMainFrame::OnInactiveDevices()
+{
+    // On OK the dialog stores the ignore list and refreshes the bar's
+    // icon itself; after Cancel the icon waits for the next refresh.
+    CInactiveDevicesDlg::Links links;
+    links.fnUpdateDevicesIcon = [this] { m_wndReBar.UpdateDevicesIcon(); };
+    links.fnShowDevice = [this](const std::string& strMac) { m_wndView.ShowDeviceInMonitor(strMac); };
+    std::unique_ptr<CInactiveDevicesDlg> pDlg;
+    {
+        CWaitCursor wait;
+        pDlg = std::make_unique<CInactiveDevicesDlg>(m_app, std::move(links), &m_wndReBar);
+    }
+    pDlg->exec();
 }
 
 void CMainFrame::OnAppAbout()

@@ -2,8 +2,9 @@
 // The viewer's top-level window: no menu bar of its own, the main bar
 // (CMainReBar) as its menu widget, whose menu band drops down the popups of
 // the frame's menu, and the main view inside. It owns the tray icon and its
-// menu, the Start, Stop and Connect Server commands, and the server list of
-// the Options popup. Closing it hides it (minimises it where the desktop
+// menu, the Start, Stop and Connect Server commands, the server list of
+// the Options popup, and the inactive-devices dialog of the bar's devices
+// icon. Closing it hides it (minimises it where the desktop
 // has no tray); the tray menu's Shutdown ends the viewer. Each time it is
 // shown the splash runs first, then the Summary page comes up.
 //
@@ -57,6 +58,8 @@ public:
     void OnTrayOpen();
     void OnTrayShutdown();
     void OnAppAbout();
+    // The bar's devices icon: the inactive-devices dialog over the bar.
+    void OnInactiveDevices();
     bool IsServiceBusy() const { return m_bServiceBusy; }
     CSplashDlg* Splash() const { return m_pSplash; }
 

@@ -2,6 +2,7 @@
 
 #include "viewer/CommandRouter.h"
 #include "viewer/LookKit.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -22,12 +23,6 @@ QString MenuString(unsigned nMenu, unsigned nCommand)
 {
     return QString::fromStdString(MenuText(nMenu, nCommand));
 }
-
-// The wait cursor for one click's work.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -184,7 +179,7 @@ void CMainReBar::OnService()
 {
     unsigned nCommand = ID_STOP_SERVER;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         // A service that cannot be asked is offered a stop, as a running one.
         if (m_fnServiceState && m_fnServiceState() == 0)
             nCommand = ID_START_SERVER;

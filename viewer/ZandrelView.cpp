@@ -9,6 +9,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
+#include "viewer/views/ScanDeviceDlg.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -314,7 +315,8 @@ void CZandrelView::OnAddReport()
 
 void CZandrelView::OnScanDevice()
 {
-    // The scan device dialog comes with the scan pages.
+    CScanDeviceDlg dlg(m_app.Hub(), this);
+    dlg.exec();
 }
 
 QString CZandrelView::HelpPage(const std::string& strViewerFolder)

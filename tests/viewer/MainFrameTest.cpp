@@ -1,7 +1,8 @@
 // The main frame: the Options popup by service state with the servers in
 // every state, greying by the user's rights, Connect Server, the splash
 // (Escape ignored, the start-up load once over two showings), Close without
-// a tray, and the tray menu's Shutdown joining the reload threads.
+// a tray, the tray menu's Shutdown joining the reload threads, and the
+// dialogs of Scan device and of the bar's devices icon.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/MenuProbe.h"
 #include "tests/viewer/support/OptionsPopupCheck.h"
@@ -12,6 +13,8 @@
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/views/InactiveDevicesDlg.h"
+#include "viewer/views/ScanDeviceDlg.h"
 
 #include <QDir>
 #include <QTimer>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -129,6 +133,54 @@ TEST_F(MainFrame, GuardedItemsAreGreyedForAUserWithoutTheirTokens)
         EXPECT_FALSE(enabled[psz]) << psz;
     // Greying is a convenience: the command itself is refused.
     EXPECT_EQ(app.Router().Route(ID_NETWORK_VIEW), CCommandRouter::Result::Refused);
+}
+
+TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
+{
+    FixtureServer local;
+    local.BuildSmallNetwork();
+    local.WriteTo(m_folders.Path("state").toStdString());
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CMainFrame& frame = *app.Frame();
+    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    ASSERT_EQ(app.Hub().Counters().nTotalDevices, 3u);
+
+    EXPECT_TRUE(WhileModal([&] { EXPECT_EQ(app.Router().Route(ID_SCAN_DEVICE), CCommandRouter::Result::Done); },
+                           [](QWidget& dlg) { EXPECT_NE(dynamic_cast<CScanDeviceDlg*>(&dlg), nullptr); }));
+
+    // The icon's click: the dialog over the bar lists the two inactive
+    // devices; Check all and OK ignore both, and the icon turns calm.
+    frame.m_wndReBar.UpdateDevicesIcon();
+    ASSERT_EQ(frame.m_wndReBar.DevicesState(), 0);
+    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); }, [&](QWidget& w) {
+        auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
+        ASSERT_NE(pDlg, nullptr);
+        EXPECT_EQ(pDlg->parentWidget(), &frame.m_wndReBar);
+        EXPECT_EQ(pDlg->RowCount(), 2);
+        pDlg->OnCheckAll();
+        pDlg->accept();
+    }));
+    std::vector<std::string> arrIgnored = app.Hub().IgnoredDevices();
+    std::sort(arrIgnored.begin(), arrIgnored.end());
+    EXPECT_EQ(arrIgnored, (std::vector<std::string> {FixtureServer::kSmallDown, FixtureServer::kSmallUnmanaged}));
+    EXPECT_EQ(frame.m_wndReBar.DevicesState(), 1);
+
+    // A row click leaves for the devices monitor with that device, and
+    // keeps the ignore list.
+    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); }, [&](QWidget& w) {
+        auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->OnUncheckAll();
+        for (int nRow = 0; nRow < pDlg->RowCount(); ++nRow)
+            if (pDlg->RowText(nRow, 0) == FixtureServer::kSmallDown)
+                pDlg->OnClickDevice(nRow);
+        EXPECT_FALSE(pDlg->isVisible());
+    }));
+    EXPECT_FALSE(frame.m_wndView.m_wndMonitor.isHidden());
+    EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_nPageMode, unsigned(ID_DEVICES_MONITOR));
+    EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_strSelectText, FixtureServer::kSmallDown);
+    EXPECT_EQ(app.Hub().IgnoredDevices().size(), 2u);
 }
 
 TEST_F(MainFrame, EscapeLeavesTheSplashOpenUntilTheLoadHasRun)

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The widget as it paints itself now, at its own size.
@@ -16,3 +18,8 @@ QColor PixelAt(QWidget& widget, QPoint point);
 // Saves the grab as viewer-shots/<strName>.png in the build folder and
 // returns the file's path.
 QString KeepShot(QWidget& widget, const QString& strName);
+
+// Runs fnOpen, which is to show a modal dialog and run it; while the dialog
+// is up, fnInside gets it, and the dialog is then rejected unless fnInside
+// ended it. False when no modal dialog came up.
+bool WhileModal(const std::function<void()>& fnOpen, const std::function<void(QWidget&)>& fnInside);
