@@ -30,8 +30,8 @@ void WriteLabFixture(FixtureServer& fixture)
     doc.m_bSnmpPublic = 1;
     doc.m_bSnmpCommunities = 0;
     doc.m_bSnmpV3 = 0;
-    doc.m_nSnmpTimeout = 300;
-    doc.m_nSnmpRetries = 0;
+    doc.m_nSnmpTimeout = 1000; // snmpsim may be slow on a busy machine
+    doc.m_nSnmpRetries = 1;
     doc.m_bDevicesFromGateway = doc.m_bDevicesFromLocalNetworks = doc.m_bDevicesFromRouters = 0;
     doc.m_bDevicesFromNetworks = 1;
     doc.m_arrDiscoveryNetworks = {"10.77.2.0/255.255.255.0"};

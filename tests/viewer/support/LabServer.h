@@ -3,7 +3,7 @@
 // with lab-switch, the calling thread (the GUI thread of the test program)
 // moves into the lab's service namespace, a server folder is written with
 // lab-switch in the database and settings that reach it (community
-// "public", discovery over 10.77.2.0/24, short SNMP time-outs, no sweeps of
+// "public", discovery over 10.77.2.0/24, one-second SNMP time-outs, no sweeps of
 // local networks), and the daemon starts there. Windows the test opens on
 // that thread talk to this daemon and read its folder.
 //
