@@ -149,6 +149,14 @@ void PaintPanel(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
+void PaintDialogLook(QPainter& painter, const QWidget& dialog, const QWidget& bottomButton)
+{
+    PaintGradient(painter, dialog.rect());
+    PaintCaptionBand(painter, dialog.width());
+    const int nRight = bottomButton.geometry().right();
+    PaintPanel(painter, QRect(QPoint(dialog.width() - nRight, 35), QPoint(nRight, bottomButton.y() - 15)));
+}
+
 QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent)
 {
     auto* pLink = new QPushButton(strText, pParent);

@@ -84,6 +84,11 @@ void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight = 22);
 // A white panel with 6-pixel rounded corners and a one-pixel outline.
 void PaintPanel(QPainter& painter, const QRect& rect);
 
+// A dialog's look: the gradient, the caption band, and the white panel
+// from 35 pixels down to 15 pixels above the bottom button, with as much
+// room on its left as the button leaves on its right.
+void PaintDialogLook(QPainter& painter, const QWidget& dialog, const QWidget& bottomButton);
+
 // A link of the caption band: white, underlined Tahoma on the band.
 QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent);
 // The caption band's links in a row from the right edge nRight leftwards,

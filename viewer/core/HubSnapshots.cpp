@@ -128,3 +128,11 @@ std::unique_ptr<CDbItem> CloneDbItem(const CDbItem& item)
 {
     return std::make_unique<CDbItem>(item);
 }
+
+CObMap<CDbItem> CloneDbMap(const CObMap<CDbItem>& map)
+{
+    CObMap<CDbItem> copy;
+    for (const auto& [strKey, pItem] : map)
+        copy.SetAt(strKey, CloneDbItem(*pItem));
+    return copy;
+}

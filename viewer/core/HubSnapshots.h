@@ -87,3 +87,5 @@ NodeConnection NodeConnectionOf(const CDbItem& node);
 
 // A record copied whole into a new object.
 std::unique_ptr<CDbItem> CloneDbItem(const CDbItem& item);
+// A map of copies of every record, in the same order.
+CObMap<CDbItem> CloneDbMap(const CObMap<CDbItem>& map);

@@ -2,6 +2,10 @@
 
 #include "common/IpToNumber.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
 CCheckedRowsProxy::CCheckedRowsProxy(int nAddressColumn, QObject* pParent)
     : CByteOrderProxy(pParent), m_nAddressColumn(nAddressColumn)
 {
@@ -71,4 +75,16 @@ bool CCheckedRowsProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
                    < IpToNumber(pList->ItemText(right.row(), right.column()));
     }
     return CByteOrderProxy::lessThan(left, right);
+}
+
+QRect ItemCheckBoxRect(const QAbstractItemView& view, const QModelIndex& index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view.viewport());
+    option.rect = view.visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    option.font = view.font();
+    option.showDecorationSelected = true;
+    return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
 }

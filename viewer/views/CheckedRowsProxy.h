@@ -5,7 +5,11 @@
 // numbers, the others by the bytes of their texts.
 #include "viewer/ListModel.h"
 
+#include <QRect>
+
 #include <vector>
+
+class QAbstractItemView;
 
 class CCheckedRowsProxy : public CByteOrderProxy {
 public:
@@ -29,3 +33,7 @@ private:
     int m_nAddressColumn;
     mutable std::vector<char> m_arrChecked; // by the list's rows; grows with them
 };
+
+// Where the item delegate puts the box of a cell with a check box and a
+// text, in the view's viewport.
+QRect ItemCheckBoxRect(const QAbstractItemView& view, const QModelIndex& index);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -132,17 +131,7 @@ bool CInactiveDevicesDlg::IsChecked(int nRow) const
 
 QRect CInactiveDevicesDlg::CheckBoxRect(int nRow) const
 {
-    // Where the item delegate puts the box of a cell with a check box and
-    // a text.
-    const QModelIndex index = m_rows.index(nRow, 0);
-    QStyleOptionViewItem option;
-    option.initFrom(m_ctlDevices.viewport());
-    option.rect = m_ctlDevices.visualRect(index);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = index.data().toString();
-    option.font = m_ctlDevices.font();
-    option.showDecorationSelected = true;
-    return m_ctlDevices.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &m_ctlDevices);
+    return ItemCheckBoxRect(m_ctlDevices, m_rows.index(nRow, 0));
 }
 
 void CInactiveDevicesDlg::OnCheckAll()
@@ -213,8 +202,5 @@ void CInactiveDevicesDlg::resizeEvent(QResizeEvent* pEvent)
 void CInactiveDevicesDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    look::PaintGradient(painter, rect());
-    look::PaintCaptionBand(painter, width());
-    const int nRight = m_btnCancel->geometry().right();
-    look::PaintPanel(painter, QRect(QPoint(width() - nRight, 35), QPoint(nRight, m_btnCancel->y() - 15)));
+    look::PaintDialogLook(painter, *this, *m_btnCancel);
 }

@@ -262,8 +262,5 @@ void CScanDeviceDlg::reject()
 void CScanDeviceDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    look::PaintGradient(painter, rect());
-    look::PaintCaptionBand(painter, width());
-    const int nRight = m_pClose->geometry().right();
-    look::PaintPanel(painter, QRect(QPoint(width() - nRight, 35), QPoint(nRight, m_pClose->y() - 15)));
+    look::PaintDialogLook(painter, *this, *m_pClose);
 }

@@ -23,10 +23,7 @@ TEST(GaugeMath, MeanTextNeedleAndSector)
         pDevices->m_map.SetAt(pszAvailability, std::move(pDevice));
     }
     CZandrelDoc doc;
-    CObMap<CDbItem> map;
-    for (const auto& [strKey, pItem] : pDevices->m_map)
-        map.SetAt(strKey, CloneDbItem(*pItem));
-    const double dMean = MakeHubDevices(std::move(map), doc)->MeanAvailability();
+    const double dMean = MakeHubDevices(CloneDbMap(pDevices->m_map), doc)->MeanAvailability();
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_EQ(GaugeText(dMean), "99.750 %");
     EXPECT_EQ(GaugeText(0), "0.000 %");

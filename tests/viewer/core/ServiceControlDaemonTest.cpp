@@ -19,14 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-CObMap<CDbItem> CopyOf(const CObMap<CDbItem>& map)
-{
-    CObMap<CDbItem> copy;
-    for (const auto& [strKey, pItem] : map)
-        copy.SetAt(strKey, CloneDbItem(*pItem));
-    return copy;
-}
-
 class ServiceControlDaemon : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,8 +31,8 @@ protected:
         fixture.WriteTo(m_pDaemon->State());
         // The viewer shows the same data.
         const CDatabaseFile& db = fixture.m_database;
-        m_hub.AdoptDatabase(MakeHubDevices(CopyOf(db.m_mapDevices), fixture.m_settings),
-                            MakeHubPorts(CopyOf(db.m_mapPorts)), MakeHubNodes(CopyOf(db.m_mapNodes)));
+        m_hub.AdoptDatabase(MakeHubDevices(CloneDbMap(db.m_mapDevices), fixture.m_settings),
+                            MakeHubPorts(CloneDbMap(db.m_mapPorts)), MakeHubNodes(CloneDbMap(db.m_mapNodes)));
         ASSERT_GT(m_hub.Counters().nTotalNodes, 0u);
         ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
         m_target.strControlSocket = m_pDaemon->Socket();

@@ -93,21 +93,14 @@ struct Network {
 
     std::string DevicePage(const std::string& strMac, const std::string& strName = "core-1")
     {
-        return BuildDevicePage(strMac, "10.0.0.1", strName, *MakeHubDevices(Copy(devices), settings),
-                               *MakeHubPorts(Copy(ports)), settings);
+        return BuildDevicePage(strMac, "10.0.0.1", strName, *MakeHubDevices(CloneDbMap(devices), settings),
+                               *MakeHubPorts(CloneDbMap(ports)), settings);
     }
     NodePage NodePageOf(bool bHistory, const std::string& strName = "pc-7")
     {
-        return BuildNodePage(kNode, "10.0.1.7", strName, *MakeHubNodes(Copy(nodes)),
-                             *MakeHubDevices(Copy(devices), settings), *MakeHubPorts(Copy(ports)), settings,
+        return BuildNodePage(kNode, "10.0.1.7", strName, *MakeHubNodes(CloneDbMap(nodes)),
+                             *MakeHubDevices(CloneDbMap(devices), settings), *MakeHubPorts(CloneDbMap(ports)), settings,
                              bHistory ? &history : nullptr);
-    }
-    static CObMap<CDbItem> Copy(const CObMap<CDbItem>& map)
-    {
-        CObMap<CDbItem> copy;
-        for (const auto& [strKey, pItem] : map)
-            copy.SetAt(strKey, CloneDbItem(*pItem));
-        return copy;
     }
 };
 
@@ -215,7 +208,7 @@ TEST_F(DetailPagesTest, DevicePages)
          {"Mac address", "operation status is up"}},
         {"a device without ports, name or address: headed by its MAC",
          [](Network& net) {
-             return BuildDevicePage(kParent, "", "", *MakeHubDevices(Network::Copy(net.devices), net.settings),
+             return BuildDevicePage(kParent, "", "", *MakeHubDevices(CloneDbMap(net.devices), net.settings),
                                     *MakeHubPorts({}), net.settings);
          },
          {std::string("<h1>Zandrel - report for ") + kParent + "</h1>",
