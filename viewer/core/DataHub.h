@@ -141,6 +141,12 @@ public:
     SettingsChange ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
                                     std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
 
+    // The devices' figures counted again by doc's unmanaged devices, after
+    // the viewer changed that list: a new devices snapshot with the same
+    // records, swapped in under the hub's lock. The next hand-over is taken
+    // as usual (it is counted by the settings read with it).
+    void RecountDevices(const CZandrelDoc& doc);
+
     // The viewer's ignore list, for the inactive-not-ignored count.
     void SetIgnoredDevices(std::vector<std::string> arrIgnored);
     std::vector<std::string> IgnoredDevices() const;

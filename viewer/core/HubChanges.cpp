@@ -131,6 +131,19 @@ bool CDataHub::RemoveDevice(const std::string& strKey)
     }
 }
 
+void CDataHub::RecountDevices(const CZandrelDoc& doc)
+{
+    for (;;) {
+        const std::shared_ptr<const HubDevices> pDevices = CopyDevices();
+        std::shared_ptr<const HubDevices> pNew = MakeHubDevices(CloneDbMap(pDevices->m_map), doc);
+        std::lock_guard lock(m_csData);
+        if (m_pDevices != pDevices)
+            continue; // a hand-over came between
+        m_pDevices.swap(pNew); // the old snapshot goes after the lock
+        return;
+    }
+}
+
 bool CDataHub::RemoveNode(const std::string& strKey)
 {
     if (CopyNodes()->m_map.Lookup(strKey) == nullptr)
