@@ -224,6 +224,8 @@ void CMainFrame::ShowMenu(unsigned nMenuButton, const QRect& rc)
 
 void CMainFrame::ConnectToServer(const std::string& strName)
 {
+    if (m_pConnectWait)
+        return; // a connection is under way: its server stays selected
     CWaitCursor wait;
     m_app.SelectServer(strName);
     m_app.Router().Route(ID_CONNECT_SERVER);
@@ -231,22 +233,23 @@ void CMainFrame::ConnectToServer(const std::string& strName)
 
 void CMainFrame::OnConnectServer()
 {
-    CWaitCursor wait;
-    if (!m_app.OpenSettingsDocument()) {
-        m_fnMessage(QMessageBox::Critical, IDS_CONNECT_FAILED, QMessageBox::Ok);
-        emit connected(false);
+    if (m_pConnectWait)
         return;
-    }
-    connect(
-        &m_app, &CZandrelApp::dataLoaded, this,
-        [this](bool bLoaded) {
-            m_wndReBar.UpdateServiceIcon();
-            m_app.Router().Route(ID_SUMMARY);
-            SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
-            emit connected(bLoaded);
-        },
-        Qt::SingleShotConnection);
-    m_app.LoadData();
+    // The wait cursor stays until the server's settings and data were read
+    // off the GUI thread.
+    m_pConnectWait = std::make_unique<CWaitCursor>();
+    m_app.ReloadServer(true, this, [this](bool bSettingsRead, bool bLoaded) {
+        m_pConnectWait.reset();
+        if (!bSettingsRead) {
+            m_fnMessage(QMessageBox::Critical, IDS_CONNECT_FAILED, QMessageBox::Ok);
+            emit connected(false);
+            return;
+        }
+        m_wndReBar.UpdateServiceIcon();
+        m_app.Router().Route(ID_SUMMARY);
+        SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
+        emit connected(bLoaded);
+    });
 }
 
 void CMainFrame::RunServiceCommand(bool bStart)
