@@ -14,6 +14,7 @@
 #include "viewer/core/SwitchScanRequest.h"
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/views/ManageDeviceDlg.h"
 #include "viewer/views/PortHistoryPage.h"
 
 #include <QDateTime>
@@ -164,6 +165,10 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     };
     m_fnShowPage = [this](const QString& strTitle, const std::string& strHtml) {
         CInformationDlg dlg(strTitle, strHtml, m_strAddress, m_strAddress, this);
+        dlg.exec();
+    };
+    m_fnManageDevice = [this](CCustomDrawListCtrl* pList, const std::string& strMac) {
+        CManageDeviceDlg dlg(m_hub, pList, strMac, parentWidget());
         dlg.exec();
     };
     m_fnLoadDatabase = [this] { m_hub.LoadDatabase(HubLoadOptions {1, std::chrono::milliseconds(0)}); };
@@ -520,10 +525,7 @@ bool CDeviceDetailsDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 void CDeviceDetailsDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    look::PaintGradient(painter, rect());
-    look::PaintCaptionBand(painter, width());
-    const QRect rcClose = m_pClose->geometry();
-    look::PaintPanel(painter, QRect(QPoint(width() - rcClose.right(), 35), QPoint(rcClose.right(), rcClose.top() - 15)));
+    look::PaintDialogLook(painter, *this, *m_pClose);
     if (!m_bDeviceManaged)
         return;
 

@@ -67,7 +67,8 @@ public:
     // What the dialog hands to others; tests replace them.
     std::function<void(QMessageBox::Icon, const QString&)> m_fnMessage;
     std::function<void(const QString& strTitle, const std::string& strHtml)> m_fnShowPage;
-    // Opens the manage-device dialog for the MAC, after this one closed.
+    // Opens the manage-device dialog for the MAC, after this one closed (by
+    // default modal, over this dialog's parent).
     std::function<void(CCustomDrawListCtrl* pDevicesList, const std::string& strMac)> m_fnManageDevice;
     // Fresh data in the hub once a scan ends.
     std::function<void()> m_fnLoadDatabase;
