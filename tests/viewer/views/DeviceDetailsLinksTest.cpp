@@ -2,11 +2,13 @@
 // goes to the desktop's URL handler as an http URL of the address, telnet
 // runs the terminal with an argument vector; an address that is not one
 // (a user name, an option) opens nothing and says so.
+#include "viewer/core/ViewerSettings.h"
 #include "viewer/views/DeviceDetailsDlg.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QObject>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -60,10 +62,22 @@ TEST(DeviceDetailsLinks, DeviceWebOpensTheAddressOnly)
     QDesktopServices::unsetUrlHandler("http");
 }
 
+std::vector<std::string> ReadLines(const std::string& strFile)
+{
+    std::ifstream in(strFile);
+    std::string strLine;
+    std::vector<std::string> arrLines;
+    while (std::getline(in, strLine))
+        arrLines.push_back(strLine);
+    return arrLines;
+}
+
 TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
 {
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
+    // The terminal comes from the viewer's settings file: a private one.
+    qputenv("XDG_CONFIG_HOME", bin.filePath("config").toUtf8());
     const std::string strArgv = bin.filePath("argv").toStdString();
     const std::string strStub = bin.filePath("x-terminal-emulator").toStdString();
     {
@@ -84,13 +98,20 @@ TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
 
     opened.Open("10.77.1.1")->OnDeviceTelnet();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, 10000));
-    std::ifstream in(strArgv);
-    std::string strLine;
-    std::vector<std::string> arrArgs;
-    while (std::getline(in, strLine))
-        arrArgs.push_back(strLine);
-    EXPECT_EQ(arrArgs, (std::vector<std::string> {"-e", "telnet", "10.77.1.1"}));
+    EXPECT_EQ(ReadLines(strArgv), (std::vector<std::string> {"-e", "telnet", "10.77.1.1"}));
     EXPECT_EQ(opened.arrMessages.size(), 3u);
+
+    // A terminal named in the settings, with options of its own; the
+    // command line is split, never given to a shell.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(strArgv)));
+    {
+        QSettings store(ViewerSettingsPath(), QSettings::IniFormat);
+        store.setValue("Views/Terminal", QString::fromStdString(strStub) + R"( --title "a b;" -e)");
+    }
+    opened.Open("10.77.1.2")->OnDeviceTelnet();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, 10000));
+    EXPECT_EQ(ReadLines(strArgv), (std::vector<std::string> {"--title", "a b;", "-e", "telnet", "10.77.1.2"}));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace
