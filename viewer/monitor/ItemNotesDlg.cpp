@@ -119,8 +119,5 @@ void CItemNotesDlg::accept()
 void CItemNotesDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    look::PaintGradient(painter, rect());
-    look::PaintCaptionBand(painter, width());
-    const int nRight = m_btnCancel->geometry().right();
-    look::PaintPanel(painter, QRect(QPoint(width() - nRight, 35), QPoint(nRight, m_btnCancel->y() - 15)));
+    look::PaintDialogLook(painter, *this, *m_btnCancel);
 }
