@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 
 namespace look {
 
@@ -174,6 +176,12 @@ void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links)
         pLink->move(nRight - pLink->width(), 1);
         nRight = pLink->x() - 20;
     }
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    if (const QScreen* pScreen = window.screen())
+        window.move(pScreen->availableGeometry().center() - window.frameGeometry().center() + window.pos());
 }
 
 } // namespace look

@@ -95,4 +95,7 @@ QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent);
 // 20 pixels apart; hidden links keep their place.
 void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links);
 
+// Moves a window, frame included, to the middle of its screen's free area.
+void CentreOnScreen(QWidget& window);
+
 } // namespace look

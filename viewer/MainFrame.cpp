@@ -1,6 +1,7 @@
 #include "viewer/MainFrame.h"
 
 #include "viewer/AboutDlg.h"
+#include "viewer/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/SplashDlg.h"
 #include "viewer/WaitCursor.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -130,11 +130,15 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     QMainWindow::showEvent(pEvent);
     if (pEvent->spontaneous() || m_pSplash)
         return;
+    // The frame comes up centred behind the splash. The show event comes
+    // before the window is mapped: the splash is opened once the frame is
+    // on screen, so that it lies above it even with no window manager.
+    look::CentreOnScreen(*this);
     // Each showing: the splash first (the start-up load the first time).
     m_pSplash = new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
     m_pSplash->m_nDelayMs = int(m_app.SplashDelay().count());
     connect(m_pSplash, &QDialog::finished, this, &CMainFrame::AfterSplash);
-    m_pSplash->open();
+    QMetaObject::invokeMethod(m_pSplash, &QDialog::open, Qt::QueuedConnection);
 }
 
 void CMainFrame::AfterSplash()
@@ -142,8 +146,7 @@ void CMainFrame::AfterSplash()
     if (m_pSplash)
         m_pSplash->deleteLater();
     m_pSplash = nullptr;
-    if (const QScreen* pScreen = screen())
-        move(pScreen->availableGeometry().center() - frameGeometry().center() + pos());
+    look::CentreOnScreen(*this);
     m_wndReBar.show();
     m_app.Router().Route(ID_SUMMARY);
     SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));

@@ -9,6 +9,7 @@
 #include "tests/viewer/support/OptionsPopupCheck.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/LookKit.h"
 #include "viewer/MainFrame.h"
 #include "viewer/SplashDlg.h"
 #include "viewer/ZandrelApp.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -286,6 +288,22 @@ TEST_F(MainFrame, EscapeLeavesTheSplashOpenUntilTheLoadHasRun)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(nLoads, 1);
     EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(MainFrame, TheSplashComesUpCentredOverTheCentredFrame)
+{
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.splashDelay = std::chrono::milliseconds(2000);
+    CZandrelApp& app = Start(options, false);
+    CMainFrame& frame = *app.Frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Splash() && frame.Splash()->isVisible(); }, 5000));
+    CSplashDlg& splash = *frame.Splash();
+    const QPoint ptCentre = frame.screen()->availableGeometry().center();
+    EXPECT_EQ(splash.size(), look::DialogUnitsToPixels(look::DialogFont(), QRect(0, 0, 250, 100)).size());
+    EXPECT_LE((splash.frameGeometry().center() - ptCentre).manhattanLength(), 1);
+    // Behind the splash the frame is already in its place.
+    EXPECT_LE((frame.frameGeometry().center() - ptCentre).manhattanLength(), 1);
+    EXPECT_FALSE(splash.IsLoadStarted());
 }
 
 TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)
