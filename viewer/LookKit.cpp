@@ -124,6 +124,13 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits)
     return QRect(X(rcUnits.x()), Y(rcUnits.y()), X(rcUnits.width()), Y(rcUnits.height()));
 }
 
+QPixmap LoadBitmap(const QString& strPath)
+{
+    QPixmap image(strPath);
+    image.setMask(image.createMaskFromColor(QColor(255, 0, 255)));
+    return image;
+}
+
 QList<QPixmap> LoadImageList(const QString& strPath, int nWidth)
 {
     QList<QPixmap> images;

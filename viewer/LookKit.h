@@ -79,6 +79,8 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits);
 // The images of a strip bitmap nWidth pixels wide each, magenta
 // (255, 0, 255) transparent.
 QList<QPixmap> LoadImageList(const QString& strPath, int nWidth);
+// One bitmap, magenta transparent.
+QPixmap LoadBitmap(const QString& strPath);
 // The caption band across the top: (0, 0) to (width, nHeight).
 void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight = 22);
 // A white panel with 6-pixel rounded corners and a one-pixel outline.
