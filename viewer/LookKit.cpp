@@ -1,5 +1,7 @@
 #include "viewer/LookKit.h"
 
+#include "viewer/FontSubstitution.h"
+
 #include <QBitmap>
 #include <QFont>
 #include <QImage>
@@ -89,6 +91,8 @@ void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const Be
 QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold, bool bUnderline, bool bItalic)
 {
     QFont font(strFamily);
+    if (const int nStretch = FontStretch(strFamily.toLatin1().constData()); nStretch != 100)
+        font.setStretch(nStretch);
     font.setPixelSize(std::max(nPixelHeight, 1));
     font.setBold(bBold);
     font.setUnderline(bUnderline);
