@@ -3,7 +3,8 @@
 // file. The "cat_ratio" counter is the throughput divided by cat's. The load
 // also reports the memory the loaded database takes: "resident_MB" (resident
 // memory added by the first load) and "resident_ratio" (that divided by the
-// file's size).
+// file's size). The saves: to a file as the service saves it (with fsync),
+// the same without fsync, and into /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -141,6 +142,30 @@ void BM_Save(benchmark::State& state)
     files.Report(state, SecondsSince(tStart));
 }
 
+// The same save without flushing to disk: the temporary file written
+// through the archive, closed and renamed over the copy, as SaveArchiveFile
+// does it but without its two fsync calls.
+void BM_SaveWithoutFsync(benchmark::State& state)
+{
+    const BenchFiles& files = Files();
+    CDatabaseFile db;
+    LoadArchiveFile(files.strDatabase, [&](CArchive& ar) { db.Serialize(ar); });
+    std::string strCopy = (files.folder / "Copy.db").string();
+    std::string strTmp = strCopy + ".tmp";
+    auto tStart = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        int fd = ::open(strTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
+        if (fd < 0)
+            std::abort();
+        CArchive ar = CArchive::ForWritingFile(fd, "Copy.db.tmp");
+        db.Serialize(ar);
+        ar.Flush();
+        if (::close(fd) != 0 || ::rename(strTmp.c_str(), strCopy.c_str()) != 0)
+            std::abort();
+    }
+    files.Report(state, SecondsSince(tStart));
+}
+
 // The same save into /dev/null: the archive's own cost, without the disk.
 void BM_SaveToDevNull(benchmark::State& state)
 {
@@ -179,6 +204,7 @@ void BM_MapLookup150k(benchmark::State& state)
 BENCHMARK(BM_Cat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Load)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveWithoutFsync)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveToDevNull)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapLookup150k);
 

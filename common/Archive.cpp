@@ -21,7 +21,7 @@ CArchive::~CArchive() = default;
 CArchive CArchive::ForWriting(std::string strFileName)
 {
     CArchive ar(true, std::move(strFileName));
-    ar.m_strBytes.reserve(4096);
+    ar.m_strBytes.resize(4096);
     return ar;
 }
 
@@ -29,8 +29,21 @@ CArchive CArchive::ForWritingFile(int fd, std::string strFileName)
 {
     CArchive ar(true, std::move(strFileName));
     ar.m_fd = fd;
-    ar.m_strBytes.reserve(2 * nFileBufferSize);
+    ar.m_strBytes.resize(nWriteBufferSize);
     return ar;
+}
+
+void CArchive::MakeRoom(size_t n)
+{
+    if (m_fd >= 0)
+        Flush();
+    if (m_strBytes.size() - m_nUsed < n)
+        m_strBytes.resize(std::max(2 * m_strBytes.size(), m_nUsed + n));
+}
+
+void CArchive::ThrowTextTooLong()
+{
+    throw CArchiveException(CArchiveException::badLength, "text longer than 4 GiB");
 }
 
 CArchive CArchive::ForReading(const void* pData, size_t nSize, std::string strFileName)
@@ -113,39 +126,6 @@ void CArchive::ThrowNoRecord(const CRuntimeClass* pExpected)
                             std::string("no object where a ") + pExpected->m_lpszClassName + " is required");
 }
 
-void CArchive::WriteWord(uint16_t w)
-{
-    char ab[2] = {static_cast<char>(w), static_cast<char>(w >> 8)};
-    m_strBytes.append(ab, 2);
-}
-
-uint16_t CArchive::ReadWord()
-{
-    if (m_pEnd - m_pCur < 2)
-        Refill(2);
-    uint16_t w = static_cast<uint16_t>(m_pCur[0] | m_pCur[1] << 8);
-    m_pCur += 2;
-    return w;
-}
-
-void CArchive::WriteString(std::string_view str)
-{
-    size_t n = str.size();
-    if (n < 0xFF) {
-        m_strBytes += static_cast<char>(n);
-    } else if (n < 0xFFFE) {
-        m_strBytes += '\xFF';
-        WriteWord(static_cast<uint16_t>(n));
-    } else if (n <= 0xFFFFFFFF) {
-        m_strBytes += '\xFF';
-        WriteWord(0xFFFF);
-        WriteRaw32(static_cast<uint32_t>(n));
-    } else {
-        throw CArchiveException(CArchiveException::badLength, "text longer than 4 GiB");
-    }
-    m_strBytes.append(str);
-}
-
 // The length prefix of a text. After the wide-text marker (0xFF, 0xFFFE)
 // comes a length in characters in one of the three forms; a second marker
 // there is malformed.
@@ -170,13 +150,7 @@ size_t CArchive::ReadTextLength(bool& bWide)
     return ReadRaw32();
 }
 
-void CArchive::ReadString(std::string& str)
-{
-    str.clear();
-    ReadStringAppend(str);
-}
-
-void CArchive::ReadStringAppend(std::string& str)
+void CArchive::ReadStringAppendSlow(std::string& str)
 {
     bool bWide;
     size_t n = ReadTextLength(bWide);
@@ -270,7 +244,9 @@ void CArchive::WriteClassReference(const CRuntimeClass* pClass)
     WriteWord(wNewClassTag);
     WriteWord(pClass->m_wSchema);
     WriteWord(static_cast<uint16_t>(strName.size()));
-    m_strBytes.append(strName);
+    char* p = Reserve(strName.size());
+    std::memcpy(p, strName.data(), strName.size());
+    Commit(p + strName.size());
     m_arrStoredClasses.emplace_back(pClass, NextIndex());
 }
 
@@ -313,8 +289,6 @@ void CArchive::WriteValues(const CObject* pObject)
 {
     // Storing reads the object only; Serialize serves both directions.
     const_cast<CObject*>(pObject)->Serialize(*this);
-    if (m_fd >= 0 && m_strBytes.size() >= nFileBufferSize)
-        Flush();
 }
 
 const CRuntimeClass* CArchive::ReadNewClass()
@@ -426,7 +400,7 @@ void CArchive::Flush()
 {
     if (m_fd < 0)
         return; // in memory the bytes wait for TakeBytes
-    std::string_view bytes = m_strBytes;
+    std::string_view bytes(m_strBytes.data(), m_nUsed);
     while (!bytes.empty()) {
         ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
@@ -436,12 +410,14 @@ void CArchive::Flush()
                                     "cannot write " + m_strFileName + ": " + std::strerror(errno));
         bytes.remove_prefix(static_cast<size_t>(n));
     }
-    m_strBytes.clear();
+    m_nUsed = 0;
 }
 
 std::string CArchive::TakeBytes()
 {
+    m_strBytes.resize(m_nUsed);
     std::string strBytes = std::move(m_strBytes);
     m_strBytes.clear();
+    m_nUsed = 0;
     return strBytes;
 }

@@ -5,7 +5,7 @@
 //
 // A reader walks a byte range that the caller owns, or streams a regular
 // file through a 64 KiB buffer. A writer collects the bytes in memory
-// (TakeBytes), or streams them to a file through a 64 KiB buffer.
+// (TakeBytes), or streams them to a file through a 1 MiB buffer.
 // ArchiveFile.h opens, reads and replaces files around it.
 #pragma once
 
@@ -55,18 +55,103 @@ public:
     uint64_t GetBytesLeft() const { return static_cast<size_t>(m_pEnd - m_pCur) + m_nFileLeft; }
 
     // 32-bit integers (int, BOOL, DWORD).
-    void WriteInt(int32_t n) { WriteRaw32(static_cast<uint32_t>(n)); }
+    void WriteInt(int32_t n) { Commit(PutInt(Reserve(4), n)); }
     int32_t ReadInt() { return static_cast<int32_t>(ReadRaw32()); }
-    void WriteWord(uint16_t w);
-    uint16_t ReadWord();
+    void WriteWord(uint16_t w) { Commit(PutWord(Reserve(2), w)); }
+    uint16_t ReadWord()
+    {
+        if (m_pEnd - m_pCur < 2)
+            Refill(2);
+        const uint16_t w = static_cast<uint16_t>(m_pCur[0] | m_pCur[1] << 8);
+        m_pCur += 2;
+        return w;
+    }
 
     // Texts (UTF-8 bytes). Reading accepts the three length forms for any
     // length and the UTF-16 form, which it converts to UTF-8.
-    void WriteString(std::string_view str);
+    void WriteString(std::string_view str)
+    {
+        if (str.size() > 0xFFFFFFFF)
+            ThrowTextTooLong();
+        Commit(PutString(Reserve(str.size() + nMaxLengthBytes), str));
+    }
     std::string ReadString();
-    void ReadString(std::string& str);
+    void ReadString(std::string& str)
+    {
+        str.clear();
+        ReadStringAppend(str);
+    }
     // Appends the text read to str.
-    void ReadStringAppend(std::string& str);
+    void ReadStringAppend(std::string& str)
+    {
+        std::string_view strShort;
+        if (TryReadShortText(strShort))
+            str.append(strShort);
+        else
+            ReadStringAppendSlow(str);
+    }
+    // The common case of a text read: when the next text has the one-byte
+    // length form and its bytes are at hand, sets str to them (they last until
+    // the next read), steps past it and returns true. Otherwise returns false
+    // and reads nothing; ReadString then reads the text in whatever form.
+    bool TryReadShortText(std::string_view& str)
+    {
+        if (m_pCur == m_pEnd)
+            return false;
+        const size_t n = *m_pCur;
+        if (n >= 0xFF || n >= static_cast<size_t>(m_pEnd - m_pCur))
+            return false;
+        str = {reinterpret_cast<const char*>(m_pCur) + 1, n};
+        m_pCur += n + 1;
+        return true;
+    }
+
+    // Writing many values at once: Reserve(n) returns room for n bytes after
+    // those written, the Put functions write values there and return the end
+    // of what they wrote, and Commit(p) makes the bytes up to p part of the
+    // archive. Nothing else may be written between Reserve and Commit.
+    static constexpr size_t nMaxLengthBytes = 7; // the longest length prefix of a text
+    char* Reserve(size_t n)
+    {
+        if (m_strBytes.size() - m_nUsed < n)
+            MakeRoom(n);
+        return m_strBytes.data() + m_nUsed;
+    }
+    void Commit(char* p) { m_nUsed = static_cast<size_t>(p - m_strBytes.data()); }
+    static char* PutInt(char* p, int32_t n)
+    {
+        const uint32_t v = static_cast<uint32_t>(n);
+        p[0] = static_cast<char>(v);
+        p[1] = static_cast<char>(v >> 8);
+        p[2] = static_cast<char>(v >> 16);
+        p[3] = static_cast<char>(v >> 24);
+        return p + 4;
+    }
+    static char* PutWord(char* p, uint16_t w)
+    {
+        p[0] = static_cast<char>(w);
+        p[1] = static_cast<char>(w >> 8);
+        return p + 2;
+    }
+    // A text of at most 4 GiB - 1 bytes (the caller checks): its length form,
+    // then its bytes; at most str.size() + nMaxLengthBytes bytes.
+    static char* PutString(char* p, std::string_view str)
+    {
+        const size_t n = str.size();
+        if (n < 0xFF) {
+            *p++ = static_cast<char>(n);
+        } else if (n < 0xFFFE) {
+            *p++ = '\xFF';
+            p = PutWord(p, static_cast<uint16_t>(n));
+        } else {
+            *p++ = '\xFF';
+            p = PutWord(p, 0xFFFF);
+            p = PutInt(p, static_cast<int32_t>(static_cast<uint32_t>(n)));
+        }
+        if (n > 0)
+            std::memcpy(p, str.data(), n);
+        return p + n;
+    }
 
     // Element counts: a word below 0xFFFF, else 0xFFFF and a 32-bit count.
     // A count read is checked against the bytes left: every element takes at
@@ -131,12 +216,12 @@ public:
 private:
     CArchive(bool bStoring, std::string strFileName);
 
-    void WriteRaw32(uint32_t n)
-    {
-        char ab[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                      static_cast<char>(n >> 24)};
-        m_strBytes.append(ab, 4);
-    }
+    void WriteRaw32(uint32_t n) { Commit(PutInt(Reserve(4), static_cast<int32_t>(n))); }
+    // Makes room for n more bytes: a file writer writes out what it holds
+    // first; the buffer grows when that is not enough.
+    void MakeRoom(size_t n);
+    void ReadStringAppendSlow(std::string& str);
+    [[noreturn]] static void ThrowTextTooLong();
     uint32_t ReadRaw32()
     {
         if (m_pEnd - m_pCur < 4)
@@ -174,10 +259,13 @@ private:
     uint32_t m_nNextIndex = 1; // the next index of the shared space
 
     static constexpr size_t nFileBufferSize = 65536;
-    int m_fd = -1; // the file read or written, or -1 in memory
+    static constexpr size_t nWriteBufferSize = size_t {1} << 20; // a file writer's buffer
+    int m_fd = -1;                                               // the file read or written, or -1 in memory
 
-    // Writer.
-    std::string m_strBytes; // everything written, or what awaits the file
+    // Writer: the first m_nUsed bytes of m_strBytes are everything written, or
+    // what awaits the file; the rest is room.
+    std::string m_strBytes;
+    size_t m_nUsed = 0;
     CObjectIndexTable m_tableStoredObjects;
     std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_arrStoredClasses;
 

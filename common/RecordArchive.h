@@ -20,20 +20,32 @@
 template <class Record>
 void SerializeRecord(CArchive& ar, Record& record)
 {
+    using Text = CRecordText;
     if (ar.IsStoring()) {
-        Record::ForEachArchivedField(record, [&ar](const char*, const auto& member) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
-                ar.WriteString(member.View());
+        // One reservation for the whole record: every text is at most its
+        // bytes in the block and a length form, every integer 4 bytes.
+        size_t nFields = 0;
+        Record::ForEachArchivedField(record, [&nFields](const char*, const auto&) { ++nFields; });
+        char* p = ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes);
+        CTextBlock::CCursor cursor(record.m_texts);
+        Record::ForEachArchivedField(record, [&p, &cursor](const char*, const auto& member) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>)
+                p = CArchive::PutString(p, cursor.Next(member.Index()));
             else
-                ar.WriteInt(member);
+                p = CArchive::PutInt(p, member);
         });
+        ar.Commit(p);
         return;
     }
     CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
     size_t nArchived = 0;
     Record::ForEachArchivedField(record, [&](const char*, auto& member) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>) {
-            builder.Read(ar, member.Index());
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>) {
+            std::string_view str;
+            if (ar.TryReadShortText(str))
+                builder.Add(member.Index(), str);
+            else
+                builder.Read(ar, member.Index());
             ++nArchived;
         } else {
             member = ar.ReadInt();

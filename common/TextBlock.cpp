@@ -1,5 +1,6 @@
 #include "common/TextBlock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -119,8 +120,8 @@ void CTextBlock::Assign(const CTextBlockBuilder& builder)
         Clear();
         return;
     }
-    const size_t nEnds = sizeof(uint32_t) * builder.m_arrEnds.size();
-    const size_t nSize = sizeof(CHeader) + nEnds + builder.m_strBytes.size();
+    const size_t nEnds = sizeof(uint32_t) * builder.m_nCount;
+    const size_t nSize = sizeof(CHeader) + nEnds + builder.m_nSize;
     if (nSize > UINT32_MAX)
         throw std::length_error("record texts longer than 4 GiB");
     if (m_p == nullptr || Header().nCapacity < nSize) {
@@ -130,43 +131,49 @@ void CTextBlock::Assign(const CTextBlockBuilder& builder)
     }
     Header().nMask = builder.m_nMask;
     Header().nSize = static_cast<uint32_t>(nSize);
-    std::memcpy(m_p + sizeof(CHeader), builder.m_arrEnds.data(), nEnds);
-    std::memcpy(m_p + sizeof(CHeader) + nEnds, builder.m_strBytes.data(), builder.m_strBytes.size());
+    std::memcpy(m_p + sizeof(CHeader), builder.m_aEnds, nEnds);
+    std::memcpy(m_p + sizeof(CHeader) + nEnds, builder.m_pBytes.get(), builder.m_nSize);
 }
 
-void CTextBlockBuilder::EndText(size_t i, size_t nStart)
+void CTextBlockBuilder::AddSlow(size_t i, std::string_view str)
 {
-    if (m_strBytes.size() == nStart)
-        return; // empty: not present
     if (i >= CTextBlock::nMaxTexts || (m_nMask >> i) != 0)
         throw std::logic_error("record texts added out of order");
-    m_strBytes += '\0';
-    if (m_strBytes.size() > UINT32_MAX)
+    if (m_nSize + str.size() + 1 > UINT32_MAX)
         throw CArchiveException(CArchiveException::badLength, "record texts longer than 4 GiB");
-    m_nMask |= uint64_t {1} << i;
-    m_arrEnds.push_back(static_cast<uint32_t>(m_strBytes.size()));
-}
-
-void CTextBlockBuilder::Add(size_t i, std::string_view str)
-{
-    const size_t nStart = m_strBytes.size();
-    m_strBytes.append(str);
-    EndText(i, nStart);
+    if (m_nCapacity - m_nSize <= str.size()) {
+        // At most 4 GiB - 1, so that Add needs no check of its own.
+        const size_t nCapacity =
+            std::min<size_t>(std::max({size_t {4096}, 2 * m_nCapacity, m_nSize + str.size() + 1}), UINT32_MAX);
+        auto pBytes = std::make_unique_for_overwrite<char[]>(nCapacity);
+        if (m_nSize > 0)
+            std::memcpy(pBytes.get(), m_pBytes.get(), m_nSize);
+        m_pBytes = std::move(pBytes);
+        m_nCapacity = nCapacity;
+    }
+    Append(i, str);
 }
 
 void CTextBlockBuilder::Read(CArchive& ar, size_t i)
 {
-    const size_t nStart = m_strBytes.size();
-    ar.ReadStringAppend(m_strBytes);
-    EndText(i, nStart);
+    std::string_view strShort;
+    if (ar.TryReadShortText(strShort)) {
+        Add(i, strShort);
+        return;
+    }
+    std::string str;
+    ar.ReadString(str);
+    Add(i, str);
 }
 
 CTextBlockBuilder& CTextBlockBuilder::ForThisThread()
 {
     thread_local CTextBlockBuilder builder;
     // A record with very long texts leaves a large buffer behind: let it go.
-    if (builder.m_strBytes.capacity() > (size_t {1} << 20))
-        builder.m_strBytes = std::string();
+    if (builder.m_nCapacity > (size_t {1} << 20)) {
+        builder.m_pBytes.reset();
+        builder.m_nCapacity = 0;
+    }
     builder.Clear();
     return builder;
 }

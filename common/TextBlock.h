@@ -12,9 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class CArchive;
 class CTextBlockBuilder;
@@ -49,6 +50,35 @@ public:
         const uint32_t nStart = j == 0 ? 0 : pEnds[j - 1];
         return {Data() + nStart, pEnds[j] - nStart - 1};
     }
+    // Walks the texts in order of index, the fast way through all texts of a
+    // record: Next(i) is text i, for i = 0, 1, 2, ... in turn. The block must
+    // not change meanwhile.
+    class CCursor {
+    public:
+        explicit CCursor(const CTextBlock& block)
+        {
+            if (block.m_p != nullptr) {
+                m_nMask = block.Header().nMask;
+                m_pEnds = block.Ends();
+                m_pData = block.Data();
+            }
+        }
+        std::string_view Next(size_t i)
+        {
+            if ((m_nMask >> i & 1) == 0)
+                return {};
+            const uint32_t nEnd = *m_pEnds++;
+            const std::string_view str(m_pData + m_nStart, nEnd - m_nStart - 1);
+            m_nStart = nEnd;
+            return str;
+        }
+
+    private:
+        uint64_t m_nMask = 0;
+        const uint32_t* m_pEnds = nullptr;
+        const char* m_pData = nullptr;
+        uint32_t m_nStart = 0;
+    };
     // Text i followed by a zero byte.
     const char* CStr(size_t i) const
     {
@@ -95,21 +125,41 @@ public:
     void Clear()
     {
         m_nMask = 0;
-        m_arrEnds.clear();
-        m_strBytes.clear();
+        m_nCount = 0;
+        m_nSize = 0;
     }
     // Appends text i (greater than the last index added) when it is not empty.
-    void Add(size_t i, std::string_view str);
-    // Reads text i from the archive straight into the collected bytes.
+    void Add(size_t i, std::string_view str)
+    {
+        if (str.empty())
+            return;
+        if (i >= CTextBlock::nMaxTexts || (m_nMask >> i) != 0 || m_nCapacity - m_nSize <= str.size())
+            AddSlow(i, str);
+        else
+            Append(i, str);
+    }
+    // Reads text i from the archive, in whatever length form it has.
     void Read(CArchive& ar, size_t i);
     // The builder of the calling thread, cleared.
     static CTextBlockBuilder& ForThisThread();
 
 private:
     friend class CTextBlock;
-    void EndText(size_t i, size_t nStart);
+    // The checks of Add passed and the room is there.
+    void Append(size_t i, std::string_view str)
+    {
+        std::memcpy(m_pBytes.get() + m_nSize, str.data(), str.size());
+        m_nSize += str.size();
+        m_pBytes[m_nSize++] = '\0';
+        m_nMask |= uint64_t {1} << i;
+        m_aEnds[m_nCount++] = static_cast<uint32_t>(m_nSize);
+    }
+    void AddSlow(size_t i, std::string_view str);
 
     uint64_t m_nMask = 0;
-    std::vector<uint32_t> m_arrEnds;
-    std::string m_strBytes;
+    size_t m_nCount = 0; // texts collected
+    uint32_t m_aEnds[CTextBlock::nMaxTexts];
+    std::unique_ptr<char[]> m_pBytes;
+    size_t m_nSize = 0;
+    size_t m_nCapacity = 0;
 };

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,10 +160,7 @@ void CInformationDlg::OnExport()
     m_pView->page()->toPlainText([](const QString& strText) { QGuiApplication::clipboard()->setText(strText); });
     QString strPath, strFilter;
     if (AskExportFile(this, strPath, strFilter))
-        ExportTo(strPath, strFilter, [pThis = QPointer<CInformationDlg>(this), strPath](int nResult) {
-            if (pThis)
-                ReportExportResult(pThis, strPath, nResult);
-        });
+        ExportTo(strPath, strFilter, nullptr);
 }
 
 void CInformationDlg::showEvent(QShowEvent* pEvent)

@@ -7,7 +7,6 @@
 // router, which checks the user's rights first.
 #include "viewer/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
-#include "viewer/WaitCursor.h"
 #include "viewer/SummaryWnd.h"
 #include "viewer/monitor/MonitorSummaryContext.h"
 #include "viewer/monitor/MonitorSummaryWnd.h"
@@ -19,7 +18,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +104,6 @@ private:
     void InvalidateHeader();
 
     CZandrelApp& m_app;
-    std::unique_ptr<CWaitCursor> m_pUpdateWait; // while Update Now reads
+    bool m_bUpdating = false;
     bool m_bScanRunning = false;
 };

@@ -1,6 +1,8 @@
 #include "service/core/SnmpSessionCache.h"
 
 #include <algorithm>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
 
 CSnmpSessionCache& CSnmpSessionCache::ForThisThread()
 {
@@ -16,10 +18,11 @@ CSnmpSessionCache::~CSnmpSessionCache()
 
 void CSnmpSessionCache::Close(size_t i)
 {
+    snmp_sess_close(m_arrEntries[i].pSession);
     m_arrEntries.erase(m_arrEntries.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-CSnmpV1Channel* CSnmpSessionCache::Acquire(const Key& key, const sockaddr_storage& peer)
+void* CSnmpSessionCache::Acquire(const Key& key, const snmp_session& session)
 {
     for (size_t i = 0; i < m_arrEntries.size(); ++i) {
         Entry& e = m_arrEntries[i];
@@ -27,7 +30,7 @@ CSnmpV1Channel* CSnmpSessionCache::Acquire(const Key& key, const sockaddr_storag
             continue;
         if (e.strCommunity == key.strCommunity && e.nTimeout == key.nTimeout && e.nRetries == key.nRetries) {
             e.nLastUse = ++m_nUses;
-            return e.pChannel.get();
+            return e.pSession;
         }
         Close(i); // the agent is asked with other settings now
         break;
@@ -37,18 +40,19 @@ CSnmpV1Channel* CSnmpSessionCache::Acquire(const Key& key, const sockaddr_storag
                                        [](const Entry& a, const Entry& b) { return a.nLastUse < b.nLastUse; });
         Close(static_cast<size_t>(oldest - m_arrEntries.begin()));
     }
-    std::unique_ptr<CSnmpV1Channel> pChannel = CSnmpV1Channel::Open(peer, key.nTimeout);
-    if (!pChannel)
+    snmp_session copy = session; // the library copies what it keeps
+    void* pSession = snmp_sess_open(&copy);
+    if (!pSession)
         return nullptr;
     m_arrEntries.push_back({key.nOwner, std::string(key.strPeer), std::string(key.strCommunity), key.nTimeout,
-                            key.nRetries, std::move(pChannel), ++m_nUses});
-    return m_arrEntries.back().pChannel.get();
+                            key.nRetries, pSession, ++m_nUses});
+    return pSession;
 }
 
-void CSnmpSessionCache::Discard(CSnmpV1Channel* pChannel)
+void CSnmpSessionCache::Discard(void* pSession)
 {
     for (size_t i = 0; i < m_arrEntries.size(); ++i)
-        if (m_arrEntries[i].pChannel.get() == pChannel) {
+        if (m_arrEntries[i].pSession == pSession) {
             Close(i);
             return;
         }

@@ -158,6 +158,19 @@ TEST_F(ObMap, LargeMapStaysConsistent)
     ASSERT_EQ(map.GetCount(), static_cast<size_t>(nCount / 2));
     for (int i = 1; i < nCount; i += 2)
         ASSERT_EQ(map.Lookup(std::to_string(i))->m_nStep, i);
+    for (int i = 0; i < nCount; i += 2)
+        ASSERT_EQ(map.Lookup(std::to_string(i)), nullptr);
+    // Entries removed make room for new ones.
+    for (int i = 0; i < nCount; i += 4)
+        map.SetAt(std::to_string(i), Item(-i));
+    ASSERT_EQ(map.GetCount(), static_cast<size_t>(nCount / 2 + nCount / 4));
+    for (int i = 0; i < nCount; ++i) {
+        const CScanSwitchItem* pItem = map.Lookup(std::to_string(i));
+        ASSERT_EQ(pItem != nullptr, i % 2 == 1 || i % 4 == 0) << i;
+        if (pItem != nullptr) {
+            ASSERT_EQ(pItem->m_nStep, i % 2 == 1 ? i : -i);
+        }
+    }
     size_t nSeen = 0;
     uint32_t nLastBucket = 0;
     for (const auto& [strKey, pItem] : map) {

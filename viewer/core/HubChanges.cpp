@@ -2,8 +2,6 @@
 // alerts, each told to the service through one settings change.
 #include "viewer/core/DataHub.h"
 
-#include "common/SettingsEntries.h"
-
 #include <algorithm>
 #include <unordered_set>
 
@@ -37,19 +35,6 @@ void EraseFirst(std::vector<std::string>& arr, F&& fnMatch)
 auto StartsWith(const std::string& strPrefix)
 {
     return [strPrefix](const std::string& str) { return str.starts_with(strPrefix); };
-}
-
-// The keys the map holds, in their order, each once.
-template <class T>
-std::vector<std::string> HeldKeys(const CObMap<T>& map, const std::vector<std::string>& arrKeys)
-{
-    std::vector<std::string> arrHeld;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string& strKey : arrKeys) {
-        if (map.Lookup(strKey) != nullptr && seen.insert(strKey).second)
-            arrHeld.push_back(strKey);
-    }
-    return arrHeld;
 }
 
 auto NoChange()
@@ -93,26 +78,16 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<
 
 bool CDataHub::RemoveDevice(const std::string& strKey)
 {
-    const std::optional<std::vector<std::string>> removed = RemoveDevices({strKey});
-    return removed && !removed->empty();
-}
-
-std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vector<std::string>& arrKeys)
-{
-    const std::vector<std::string> arrHeld = HeldKeys(CopyDevices()->m_map, arrKeys);
-    if (arrHeld.empty())
-        return arrHeld;
+    if (CopyDevices()->m_map.Lookup(strKey) == nullptr)
+        return false;
     const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
-        for (const std::string& strKey : arrHeld) {
-            doc.m_arrRemovedDevices.push_back(strKey);
-            SetKeyValue(doc.m_arrDeviceNotes, strKey, "");
-            EraseFirst(doc.m_arrUnmanagedDevices, [&](const std::string& str) { return str == strKey; });
-            std::erase_if(doc.m_arrUnmanagedPorts, StartsWith(strKey + "/"));
-        }
+        doc.m_arrRemovedDevices.push_back(strKey);
+        EraseFirst(doc.m_arrDeviceNotes, StartsWith(strKey + "/"));
+        EraseFirst(doc.m_arrUnmanagedDevices, [&](const std::string& str) { return str == strKey; });
+        std::erase_if(doc.m_arrUnmanagedPorts, StartsWith(strKey + "/"));
     });
     if (!pDoc)
-        return std::nullopt;
-    const std::unordered_set<std::string_view> removed(arrHeld.begin(), arrHeld.end());
+        return false;
 
     // The new snapshots are made off the lock from the current ones, and
     // made again should a hand-over come between.
@@ -127,17 +102,15 @@ std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vecto
             pNodes = m_pNodes;
         }
         std::shared_ptr<const HubDevices> pNewDevices = MakeHubDevices(
-            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
-                     NoChange()),
+            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()),
             *pDoc);
         std::shared_ptr<const HubPorts> pNewPorts = MakeHubPorts(CopyKept(
-            pPorts->m_map,
-            [&](const std::string&, const CDbItem& port) { return !removed.contains(port.m_strPortDevice.View()); },
+            pPorts->m_map, [&](const std::string&, const CDbItem& port) { return port.m_strPortDevice != strKey; },
             NoChange()));
         std::shared_ptr<const HubNodes> pNewNodes = MakeHubNodes(CopyKept(
             pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
             [&](CDbItem& node) {
-                if (removed.contains(node.m_strNodeDevice.View())) {
+                if (node.m_strNodeDevice == strKey) {
                     node.m_strNodeDevice.clear();
                     node.m_strNodeIfIndex.clear();
                     node.m_strNodeConnection.clear();
@@ -154,7 +127,7 @@ std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vecto
         // the removal: its next hand-over of any of the three maps could
         // bring the device, its ports or its nodes' location back.
         m_bDevicesChanged = m_bPortsChanged = m_bNodesChanged = true;
-        return arrHeld;
+        return true;
     }
 }
 
@@ -173,36 +146,25 @@ void CDataHub::RecountDevices(const CZandrelDoc& doc)
 
 bool CDataHub::RemoveNode(const std::string& strKey)
 {
-    const std::optional<std::vector<std::string>> removed = RemoveNodes({strKey});
-    return removed && !removed->empty();
-}
-
-std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<std::string>& arrKeys)
-{
-    const std::vector<std::string> arrHeld = HeldKeys(CopyNodes()->m_map, arrKeys);
-    if (arrHeld.empty())
-        return arrHeld;
+    if (CopyNodes()->m_map.Lookup(strKey) == nullptr)
+        return false;
     const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
-        for (const std::string& strKey : arrHeld) {
-            doc.m_arrRemovedNodes.push_back(strKey);
-            SetKeyValue(doc.m_arrNodeNotes, strKey, "");
-        }
+        doc.m_arrRemovedNodes.push_back(strKey);
+        EraseFirst(doc.m_arrNodeNotes, StartsWith(strKey + "/"));
     });
     if (!pDoc)
-        return std::nullopt;
-    const std::unordered_set<std::string_view> removed(arrHeld.begin(), arrHeld.end());
+        return false;
 
     for (;;) {
         const std::shared_ptr<const HubNodes> pNodes = CopyNodes();
-        std::shared_ptr<const HubNodes> pNew = MakeHubNodes(CopyKept(
-            pNodes->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
-            NoChange()));
+        std::shared_ptr<const HubNodes> pNew = MakeHubNodes(
+            CopyKept(pNodes->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()));
         std::lock_guard lock(m_csData);
         if (m_pNodes != pNodes)
             continue; // a hand-over came between
         m_pNodes.swap(pNew);
         m_bNodesChanged = true;
-        return arrHeld;
+        return true;
     }
 }
 

@@ -27,7 +27,11 @@ class CScanDeviceDlg : public QDialog {
 public:
     explicit CScanDeviceDlg(CDataHub& hub, QWidget* pParent = nullptr);
 
-    using State = CScanRequestFlow::State;
+    enum class State {
+        Idle,
+        Clearing, // an entry of an earlier request is still in the file: wait until the service drops it
+        Scanning, // requested; the file is read every second
+    };
 
     void OnStart();
     void OnStop();
@@ -40,9 +44,8 @@ public:
     // Shows a message box; tests replace it.
     std::function<void(QMessageBox::Icon, unsigned nStringId)> m_fnMessage;
 
-    CScanRequestFlow m_flow;
-    State& m_state = m_flow.m_state;
-    std::string& m_strAddress = m_flow.m_strKey; // the requested address
+    State m_state = State::Idle;
+    std::string m_strAddress; // the requested address
     QLineEdit* m_pAddress;
     QPushButton* m_pStart;
     QPushButton* m_pStop;
@@ -56,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    bool Request();
     void Withdraw();
     void EndScan();
     void SetImages(const ScanStepImages& arrImages);

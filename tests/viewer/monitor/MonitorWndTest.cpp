@@ -18,7 +18,7 @@
 
 namespace {
 
-// A page that counts the row notifications it is sent (and shows them).
+// A page that counts the row notifications it is sent.
 class CCountingMonitorWnd : public CMonitorWnd {
 public:
     using CMonitorWnd::CMonitorWnd;
@@ -30,7 +30,6 @@ protected:
     {
         ++m_nDeviceClicks;
         m_nLastDeviceRow = nRow;
-        CMonitorWnd::ShowDeviceInformation(nRow);
     }
 };
 

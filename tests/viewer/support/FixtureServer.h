@@ -10,7 +10,6 @@
 #include "common/ScanDeviceItem.h"
 #include "common/ScanSwitchItem.h"
 #include "common/ZandrelDoc.h"
-#include "viewer/core/ViewerSettingsFile.h"
 
 #include <array>
 #include <string>
@@ -48,8 +47,4 @@ struct FixtureServer {
     CObMap<CScanSwitchItem> m_switchScans;
     CObMap<CScanDeviceItem> m_deviceScans;
     CZandrelDoc m_settings;
-
-    // The viewer's way to a server folder with no service behind it: the
-    // settings are read from it, and every save fails.
-    static ViewerSettingsTarget OfflineTarget(const std::string& strFolder);
 };
