@@ -2,6 +2,8 @@
 
 #include "common/IpToNumber.h"
 
+#include <algorithm>
+
 namespace {
 
 // Text before and after the first occurrence of c; nothing when absent.
@@ -151,6 +153,28 @@ std::optional<std::string> FindKeyValue(const std::vector<std::string>& arrEntri
         if (std::string_view(str).starts_with(prefix))
             return str.substr(str.find('/') + 1);
     return std::nullopt;
+}
+
+bool SetKeyValue(std::vector<std::string>& arrEntries, std::string_view strKey, std::string_view strValue)
+{
+    const std::string prefix = Concat({strKey, "/"});
+    const auto it = std::find_if(arrEntries.begin(), arrEntries.end(),
+                                 [&](const std::string& str) { return std::string_view(str).starts_with(prefix); });
+    if (it == arrEntries.end()) {
+        if (strValue.empty())
+            return false;
+        arrEntries.push_back(FormatKeyValueEntry(strKey, strValue));
+        return true;
+    }
+    if (strValue.empty()) {
+        arrEntries.erase(it);
+        return true;
+    }
+    std::string strEntry = FormatKeyValueEntry(strKey, strValue);
+    if (*it == strEntry)
+        return false;
+    *it = std::move(strEntry);
+    return true;
 }
 
 // --- VlanNameEntry ---------------------------------------------------------

@@ -76,6 +76,10 @@ std::string FormatKeyValueEntry(std::string_view strKey, std::string_view strVal
 // The value (text after the first "/") of the first entry that begins with
 // strKey + "/"; nothing when none does.
 std::optional<std::string> FindKeyValue(const std::vector<std::string>& arrEntries, std::string_view strKey);
+// Makes strValue the value of strKey: the first entry for the key is
+// replaced by the new entry, or taken out when strValue is empty; when there
+// is none, a non-empty value is appended. False when the list is unchanged.
+bool SetKeyValue(std::vector<std::string>& arrEntries, std::string_view strKey, std::string_view strValue);
 
 // ---------------------------------------------------------------------------
 // VlanNameEntry: a VLAN number, ";", a name.

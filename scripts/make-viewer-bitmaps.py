@@ -164,6 +164,41 @@ def favourite_bullet():
     return im
 
 
+def filter_funnel():
+    im = Image(16, 13)
+    im.polygon([(1, 1), (15, 1), (10, 7), (10, 12), (6, 12), (6, 7)], (0, 66, 26))
+    im.polygon([(3, 2), (13, 2), (9, 7), (9, 11), (7, 11), (7, 7)], (120, 200, 150))
+    return im
+
+
+def select_arrow():
+    im = Image(12, 12)
+    im.ellipse(6, 6, 5.5, 5.5, (20, 145, 60))
+    im.polygon([(4.5, 3), (9, 6), (4.5, 9)], (255, 255, 255))
+    return im
+
+
+def refresh_arrows():
+    im = Image(16, 13)
+    green = (20, 145, 60)
+    im.ellipse(8, 6.5, 6, 6, green, inner=0.6)
+    im.rect(9, 0, 16, 6, MASK)      # the ring's gap, top right
+    im.rect(0, 7, 7, 13, MASK)      # and bottom left
+    im.polygon([(9, 0), (15, 4), (9, 7)], green)
+    im.polygon([(7, 6), (1, 9), (7, 13)], green)
+    return im
+
+
+def report_page():
+    im = Image(16, 13)
+    im.polygon([(2, 0), (9, 0), (12, 3), (12, 13), (2, 13)], (83, 83, 83))
+    im.polygon([(3, 1), (8, 1), (11, 4), (11, 12), (3, 12)], (255, 255, 255))
+    for y in (4, 6, 8):
+        im.rect(4, y, 9, y + 1, (170, 170, 170))
+    im.polygon([(8, 7), (12, 7), (12, 5), (16, 9), (12, 13), (12, 11), (8, 11)], (20, 145, 60))
+    return im
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     kinds = (None, "monitor", "views", "reports", "alerts")
@@ -172,6 +207,10 @@ if __name__ == "__main__":
     dial_face().save("137.png")
     server_picture().save("142.png")
     favourite_bullet().save("144.png")
+    filter_funnel().save("177.png")
+    select_arrow().save("188.png")
+    report_page().save("202.png")
+    refresh_arrows().save("229.png")
     strip([state_icon((210, 30, 0), "stop"), state_icon((20, 180, 60), "play")], 51, 20).save("290.png")
     strip([state_icon((210, 30, 0), "bars"), state_icon((230, 160, 0), "bars"), state_icon((20, 180, 60), "bars")],
           51, 20).save("291.png")

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Pictures of the viewer for a person to look at: runs Zandrel on a real X
 # display (Xvfb) on a fixture server folder (the tests' small network) and
-# saves PNGs of the splash and of the Summary page.
+# saves PNGs of the splash and of the Summary page; then, when the monitor's
+# test program is built, the monitor page's pictures (a selected row's search
+# panel, the user filter's pop-up over the devices list) as well.
 #   scripts/viewer-shots.sh [build folder] [output folder]
 # Only the viewer runs (no service is started); its folders are temporary.
 set -euo pipefail
@@ -49,3 +51,12 @@ for shot in "$splash" "$summary"; do
     [ -s "$shot" ] || { echo "no $(basename "$shot")"; exit 1; }
     echo "saved $shot"
 done
+
+# The monitor page's pictures come from its test program, on its own display.
+if [ -x "$build/tests/test_viewer_monitor" ]; then
+    ZANDREL_BINARY_DIR="$build" bash "$here/tests/viewer/monitor/monitor_shots_test.sh" >/dev/null
+    for shot in monitor-devices-xcb monitor-nodes-xcb monitor-filter-over-list-xcb; do
+        cp "$build/viewer-shots/$shot.png" "$out/"
+        echo "saved $out/$shot.png"
+    done
+fi

@@ -1,9 +1,11 @@
 #include "viewer/DeviceActions.h"
 
 #include "viewer/core/DeviceAddress.h"
+#include "viewer/core/ViewerSettings.h"
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 
 QUrl DeviceWebUrl(std::string_view strAddress)
@@ -25,7 +27,11 @@ bool OpenDeviceWeb(std::string_view strAddress)
 
 bool StartTelnet(std::string_view strAddress)
 {
-    const std::vector<std::string> arrCommand = TelnetCommand(strAddress);
+    std::vector<std::string> arrTerminal;
+    const QSettings store(ViewerSettingsPath(), QSettings::IniFormat);
+    for (const QString& strPart : QProcess::splitCommand(store.value("Views/Terminal").toString()))
+        arrTerminal.push_back(strPart.toStdString());
+    const std::vector<std::string> arrCommand = TelnetCommand(strAddress, arrTerminal);
     if (arrCommand.empty())
         return false;
     QStringList arrArguments;

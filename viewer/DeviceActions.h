@@ -11,4 +11,8 @@ QUrl DeviceWebUrl(std::string_view strAddress);
 
 // False when the address does not pass or nothing could be started.
 bool OpenDeviceWeb(std::string_view strAddress);
+// Telnet runs in the terminal the viewer's settings file names under
+// "Views/Terminal" (the program and the options before the command, split
+// as a command line with double quotes, never given to a shell), else in
+// the default one.
 bool StartTelnet(std::string_view strAddress);

@@ -1,6 +1,9 @@
 #include "viewer/ExportDialog.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+
+#include <cstring>
 
 bool AskExportFile(QWidget* pParent, QString& strPath, QString& strChosenFilter)
 {
@@ -13,4 +16,17 @@ bool AskExportFile(QWidget* pParent, QString& strPath, QString& strChosenFilter)
     strPath = dialog.selectedFiles().front();
     strChosenFilter = dialog.selectedNameFilter();
     return true;
+}
+
+QString ExportFailureText(const QString& strPath, int nError)
+{
+    if (nError == 0)
+        return {};
+    return "Zandrel failed exporting to \"" + strPath + "\": " + QString::fromLocal8Bit(std::strerror(nError)) + ".";
+}
+
+void ReportExportResult(QWidget* pParent, const QString& strPath, int nError)
+{
+    if (nError != 0)
+        QMessageBox::warning(pParent, "Zandrel", ExportFailureText(strPath, nError));
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <cstring>
+
 namespace {
 
 constexpr FontSubstitute kSubstitutes[] = {
@@ -10,7 +12,7 @@ constexpr FontSubstitute kSubstitutes[] = {
     {"MS Sans Serif", "Tahoma"},        // Wine ships this one as a bitmap face only
     {"Arial", "Liberation Sans"},       // same metrics
     {"Verdana", "DejaVu Sans"},
-    {"Impact", "DejaVu Sans"},
+    {"Impact", "DejaVu Sans", 75},      // a condensed face
 };
 
 } // namespace
@@ -18,6 +20,14 @@ constexpr FontSubstitute kSubstitutes[] = {
 std::span<const FontSubstitute> FontSubstitutes()
 {
     return kSubstitutes;
+}
+
+int FontStretch(const char* pszFamily)
+{
+    for (const FontSubstitute& s : kSubstitutes)
+        if (std::strcmp(s.pszFamily, pszFamily) == 0)
+            return s.nStretch;
+    return 100;
 }
 
 void InstallFontSubstitutions()

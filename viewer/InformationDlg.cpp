@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,7 +161,10 @@ void CInformationDlg::OnExport()
     m_pView->page()->toPlainText([](const QString& strText) { QGuiApplication::clipboard()->setText(strText); });
     QString strPath, strFilter;
     if (AskExportFile(this, strPath, strFilter))
-        ExportTo(strPath, strFilter, nullptr);
+        ExportTo(strPath, strFilter, [pThis = QPointer<CInformationDlg>(this), strPath](int nResult) {
+            if (pThis)
+                ReportExportResult(pThis, strPath, nResult);
+        });
 }
 
 void CInformationDlg::showEvent(QShowEvent* pEvent)

@@ -89,6 +89,19 @@ void CListModel::DeleteAllItems()
     endRemoveRows();
 }
 
+void CListModel::DeleteAllColumns()
+{
+    if (m_arrHeaders.empty())
+        return;
+    beginRemoveColumns({}, 0, GetColumnCount() - 1);
+    m_arrHeaders.clear();
+    m_arrAlignments.clear();
+    for (auto& arrRow : m_arrRows)
+        arrRow.clear();
+    m_arrImages.clear();
+    endRemoveColumns();
+}
+
 std::string CListModel::GetHeaderText(int nColumn) const
 {
     return nColumn >= 0 && nColumn < GetColumnCount() ? m_arrHeaders[size_t(nColumn)] : std::string();

@@ -30,6 +30,8 @@ public:
     // happens (rowsAboutToBeRemoved), while the row still counts.
     void DeleteItem(int nRow);
     void DeleteAllItems();
+    // Removes every column with its cells and alignment (rows stay, empty).
+    void DeleteAllColumns();
     std::string GetHeaderText(int nColumn) const;
     // The image index of a cell (-1: none).
     void SetItemImage(int nRow, int nColumn, int nImage);

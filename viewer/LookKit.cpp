@@ -1,5 +1,7 @@
 #include "viewer/LookKit.h"
 
+#include "viewer/FontSubstitution.h"
+
 #include <QBitmap>
 #include <QFont>
 #include <QImage>
@@ -8,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 
 namespace look {
 
@@ -87,6 +91,8 @@ void PaintBeadColumn(QPainter& painter, int nX, int nFirst, int nLimit, const Be
 QFont LookFont(const QString& strFamily, int nPixelHeight, bool bBold, bool bUnderline, bool bItalic)
 {
     QFont font(strFamily);
+    if (const int nStretch = FontStretch(strFamily.toLatin1().constData()); nStretch != 100)
+        font.setStretch(nStretch);
     font.setPixelSize(std::max(nPixelHeight, 1));
     font.setBold(bBold);
     font.setUnderline(bUnderline);
@@ -120,6 +126,13 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits)
     auto X = [&](int n) { return n * nBaseX / 4; };
     auto Y = [&](int n) { return n * nBaseY / 8; };
     return QRect(X(rcUnits.x()), Y(rcUnits.y()), X(rcUnits.width()), Y(rcUnits.height()));
+}
+
+QPixmap LoadBitmap(const QString& strPath)
+{
+    QPixmap image(strPath);
+    image.setMask(image.createMaskFromColor(QColor(255, 0, 255)));
+    return image;
 }
 
 QList<QPixmap> LoadImageList(const QString& strPath, int nWidth)
@@ -174,6 +187,12 @@ void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links)
         pLink->move(nRight - pLink->width(), 1);
         nRight = pLink->x() - 20;
     }
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    if (const QScreen* pScreen = window.screen())
+        window.move(pScreen->availableGeometry().center() - window.frameGeometry().center() + window.pos());
 }
 
 } // namespace look

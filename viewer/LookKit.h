@@ -79,6 +79,8 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits);
 // The images of a strip bitmap nWidth pixels wide each, magenta
 // (255, 0, 255) transparent.
 QList<QPixmap> LoadImageList(const QString& strPath, int nWidth);
+// One bitmap, magenta transparent.
+QPixmap LoadBitmap(const QString& strPath);
 // The caption band across the top: (0, 0) to (width, nHeight).
 void PaintCaptionBand(QPainter& painter, int nWidth, int nHeight = 22);
 // A white panel with 6-pixel rounded corners and a one-pixel outline.
@@ -94,5 +96,8 @@ QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent);
 // The caption band's links in a row from the right edge nRight leftwards,
 // 20 pixels apart; hidden links keep their place.
 void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links);
+
+// Moves a window, frame included, to the middle of its screen's free area.
+void CentreOnScreen(QWidget& window);
 
 } // namespace look

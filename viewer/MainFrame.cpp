@@ -1,6 +1,7 @@
 #include "viewer/MainFrame.h"
 
 #include "viewer/AboutDlg.h"
+#include "viewer/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/SplashDlg.h"
 #include "viewer/WaitCursor.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -130,11 +130,15 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     QMainWindow::showEvent(pEvent);
     if (pEvent->spontaneous() || m_pSplash)
         return;
+    // The frame comes up centred behind the splash. The show event comes
+    // before the window is mapped: the splash is opened once the frame is
+    // on screen, so that it lies above it even with no window manager.
+    look::CentreOnScreen(*this);
     // Each showing: the splash first (the start-up load the first time).
     m_pSplash = new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
     m_pSplash->m_nDelayMs = int(m_app.SplashDelay().count());
     connect(m_pSplash, &QDialog::finished, this, &CMainFrame::AfterSplash);
-    m_pSplash->open();
+    QMetaObject::invokeMethod(m_pSplash, &QDialog::open, Qt::QueuedConnection);
 }
 
 void CMainFrame::AfterSplash()
@@ -142,8 +146,7 @@ void CMainFrame::AfterSplash()
     if (m_pSplash)
         m_pSplash->deleteLater();
     m_pSplash = nullptr;
-    if (const QScreen* pScreen = screen())
-        move(pScreen->availableGeometry().center() - frameGeometry().center() + pos());
+    look::CentreOnScreen(*this);
     m_wndReBar.show();
     m_app.Router().Route(ID_SUMMARY);
     SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
@@ -224,6 +227,8 @@ void CMainFrame::ShowMenu(unsigned nMenuButton, const QRect& rc)
 
 void CMainFrame::ConnectToServer(const std::string& strName)
 {
+    if (m_pConnectWait)
+        return; // a connection is under way: its server stays selected
     CWaitCursor wait;
     m_app.SelectServer(strName);
     m_app.Router().Route(ID_CONNECT_SERVER);
@@ -231,22 +236,23 @@ void CMainFrame::ConnectToServer(const std::string& strName)
 
 void CMainFrame::OnConnectServer()
 {
-    CWaitCursor wait;
-    if (!m_app.OpenSettingsDocument()) {
-        m_fnMessage(QMessageBox::Critical, IDS_CONNECT_FAILED, QMessageBox::Ok);
-        emit connected(false);
+    if (m_pConnectWait)
         return;
-    }
-    connect(
-        &m_app, &CZandrelApp::dataLoaded, this,
-        [this](bool bLoaded) {
-            m_wndReBar.UpdateServiceIcon();
-            m_app.Router().Route(ID_SUMMARY);
-            SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
-            emit connected(bLoaded);
-        },
-        Qt::SingleShotConnection);
-    m_app.LoadData();
+    // The wait cursor stays until the server's settings and data were read
+    // off the GUI thread.
+    m_pConnectWait = std::make_unique<CWaitCursor>();
+    m_app.ReloadServer(true, this, [this](bool bSettingsRead, bool bLoaded) {
+        m_pConnectWait.reset();
+        if (!bSettingsRead) {
+            m_fnMessage(QMessageBox::Critical, IDS_CONNECT_FAILED, QMessageBox::Ok);
+            emit connected(false);
+            return;
+        }
+        m_wndReBar.UpdateServiceIcon();
+        m_app.Router().Route(ID_SUMMARY);
+        SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
+        emit connected(bLoaded);
+    });
 }
 
 void CMainFrame::RunServiceCommand(bool bStart)

@@ -12,6 +12,7 @@
 // command router, which checks the user's rights.
 #include "viewer/MainReBar.h"
 #include "viewer/SplashDlg.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/ZandrelView.h"
 
 #include <QMainWindow>
@@ -70,7 +71,8 @@ public:
 signals:
     // The splash of this showing closed and the Summary page is up.
     void shownAndLoaded();
-    // Connect Server ended (true when the server's data were loaded).
+    // Connect Server ended (true when the server's data were loaded); a
+    // second one while it runs is ignored.
     void connected(bool bConnected);
     // A start or a stop of the service ended.
     void serviceCommandDone(bool bDone);
@@ -90,4 +92,5 @@ private:
     QString m_strTip;
     QPointer<CSplashDlg> m_pSplash;
     bool m_bServiceBusy = false;
+    std::unique_ptr<CWaitCursor> m_pConnectWait; // while Connect Server reads
 };

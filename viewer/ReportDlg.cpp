@@ -122,7 +122,7 @@ void CReportDlg::OnExport()
 {
     QString strPath, strFilter;
     if (AskExportFile(this, strPath, strFilter))
-        ExportTo(strPath, strFilter);
+        ReportExportResult(this, strPath, ExportTo(strPath, strFilter));
 }
 
 void CReportDlg::showEvent(QShowEvent* pEvent)

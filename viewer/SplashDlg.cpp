@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimerEvent>
 
@@ -58,8 +57,7 @@ void CSplashDlg::reject()
 void CSplashDlg::showEvent(QShowEvent* pEvent)
 {
     QDialog::showEvent(pEvent);
-    if (const QScreen* pScreen = screen())
-        move(pScreen->availableGeometry().center() - rect().center());
+    look::CentreOnScreen(*this);
     if (!m_bLoadStarted)
         m_timer.start(m_nDelayMs, this);
 }
@@ -80,7 +78,7 @@ void CSplashDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const int nLeft = 150;
-    look::PaintGradientAcross(painter, QRect(nLeft, 0, std::max(width() - nLeft, 0), height()), kSplashBackground,
+    look::PaintGradientAcross(painter, QRect(nLeft, 0, std::max(width() - nLeft, 0), height()), QColor(150, 225, 185),
                               QColor(230, 250, 240));
 
     // The maker's word over the icon, the product's name to its right.

@@ -115,20 +115,31 @@ ViewerSettingsTarget CZandrelApp::SettingsTarget() const
     return target;
 }
 
-bool CZandrelApp::OpenSettingsDocument()
+bool CZandrelApp::ReadSettingsIntoHub(const ViewerSettingsTarget& target, bool bEverRead)
 {
     auto pDoc = std::make_shared<CZandrelDoc>(*m_hub.CopySettings());
-    const bool bRead = ViewerOpenSettings(*pDoc, m_hub.SettingsFileLock(), SettingsTarget());
-    if (bRead) {
+    const bool bRead = ViewerOpenSettings(*pDoc, m_hub.SettingsFileLock(), target);
+    if (bRead || !bEverRead)
         m_hub.SetSettings(std::move(pDoc));
+    return bRead;
+}
+
+void CZandrelApp::NoteSettingsRead(bool bRead)
+{
+    if (bRead) {
         m_bSettingsRead = true;
         m_strDocTitle = m_strServerName;
     } else if (!m_bSettingsRead) {
-        m_hub.SetSettings(std::move(pDoc));
         m_strDocTitle = LoadString(IDS_NOT_CONNECTED);
     }
     if (m_pFrame)
         m_pFrame->SetDocumentTitle(QString::fromStdString(m_strDocTitle));
+}
+
+bool CZandrelApp::OpenSettingsDocument()
+{
+    const bool bRead = ReadSettingsIntoHub(SettingsTarget(), m_bSettingsRead);
+    NoteSettingsRead(bRead);
     return bRead;
 }
 
@@ -218,31 +229,69 @@ bool CZandrelApp::LoadData()
 {
     if (m_bLoading)
         return false;
+    StartLoad(SettingsRead::None);
+    return true;
+}
+
+void CZandrelApp::ReloadServer(bool bSettingsRequired, QObject* pContext, std::function<void(bool, bool)> fnDone)
+{
+    m_arrWaitingReloads.push_back({bSettingsRequired, pContext, std::move(fnDone)});
+    if (!m_bLoading)
+        StartWaitingReload();
+}
+
+void CZandrelApp::StartWaitingReload()
+{
+    SettingsRead eSettings = SettingsRead::Read;
+    for (const ReloadRequest& request : m_arrWaitingReloads) {
+        if (request.bSettingsRequired)
+            eSettings = SettingsRead::Required;
+    }
+    m_arrReloads = std::exchange(m_arrWaitingReloads, {});
+    StartLoad(eSettings);
+}
+
+void CZandrelApp::StartLoad(SettingsRead eSettings)
+{
     if (m_loadThread.joinable())
         m_loadThread.join();
     m_bLoading = true;
     emit loadingChanged(true);
-    m_loadThread = std::thread([this] {
-        auto pLoad = std::make_shared<DatabaseLoad>(m_hub.LoadDatabase(m_options.loadOptions));
-        // The old data is freed here, after the GUI thread was told.
-        const auto arrReplaced = std::exchange(pLoad->arrReplaced, {});
-        m_hub.LoadAlertsLog(m_options.loadOptions);
+    // The server's folder can be slow or remote: its settings are read
+    // here too, never on the GUI thread.
+    m_loadThread = std::thread([this, eSettings, target = SettingsTarget(), bEverRead = m_bSettingsRead] {
+        const bool bSettingsRead = eSettings != SettingsRead::None && ReadSettingsIntoHub(target, bEverRead);
+        auto pLoad = std::make_shared<DatabaseLoad>();
+        std::vector<std::shared_ptr<const void>> arrReplaced;
+        if (bSettingsRead || eSettings != SettingsRead::Required) {
+            *pLoad = m_hub.LoadDatabase(m_options.loadOptions);
+            // The old data is freed here, after the GUI thread was told.
+            arrReplaced = std::exchange(pLoad->arrReplaced, {});
+            m_hub.LoadAlertsLog(m_options.loadOptions);
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, pLoad] {
+            [this, pLoad, eSettings, bSettingsRead] {
                 m_bLoading = false;
+                if (eSettings != SettingsRead::None)
+                    NoteSettingsRead(bSettingsRead);
                 if (pLoad->bLoaded) {
                     UnignoreDevices(pLoad->arrUnignored);
                     ApplyFindLists(std::move(pLoad->findLists));
                 }
                 emit loadingChanged(false);
                 emit dataLoaded(pLoad->bLoaded);
+                for (ReloadRequest& request : std::exchange(m_arrReloads, {})) {
+                    if (request.pContext)
+                        request.fnDone(bSettingsRead, pLoad->bLoaded);
+                }
                 if (auto fnAfter = std::exchange(m_fnAfterLoad, nullptr))
                     fnAfter();
+                if (!m_bLoading && !m_arrWaitingReloads.empty())
+                    StartWaitingReload();
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 void CZandrelApp::ApplyFindLists(FindLists lists)

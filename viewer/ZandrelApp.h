@@ -17,6 +17,7 @@
 #include "viewer/core/ViewerSettingsStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CMainFrame;
 class CServiceControl;
@@ -60,10 +62,19 @@ public:
     // threads start. fnDone runs on the GUI thread once that is done (at
     // once when it was done before).
     void StartDataThreads(std::function<void()> fnDone = {});
-    // The hub's loads of the database and the alert log (Connect, Update
-    // Now), off the GUI thread; dataLoaded follows. A load while one runs
-    // does nothing (false).
+    // The hub's loads of the database and the alert log, off the GUI
+    // thread; dataLoaded follows. A load while one runs does nothing
+    // (false).
     bool LoadData();
+    // Connect and Update Now: the selected server's settings document and
+    // then its data files, both read off the GUI thread. With
+    // bSettingsRequired a settings read that fails ends the reload there
+    // and the data shown stay. fnDone runs on the GUI thread, unless
+    // pContext is gone by then, with whether the settings were read and
+    // whether the data were loaded. While a load runs the request waits
+    // for its end; requests that waited together share one reload.
+    void ReloadServer(bool bSettingsRequired, QObject* pContext,
+                      std::function<void(bool bSettingsRead, bool bLoaded)> fnDone);
     bool IsLoading() const { return m_bLoading; }
     // The texts of the find combos of the current data.
     const FindLists& CurrentFindLists() const { return m_findLists; }
@@ -131,6 +142,20 @@ signals:
     void findListsChanged();
 
 private:
+    enum class SettingsRead { None, Read, Required };
+    struct ReloadRequest {
+        bool bSettingsRequired;
+        QPointer<QObject> pContext;
+        std::function<void(bool, bool)> fnDone;
+    };
+
+    void StartLoad(SettingsRead eSettings);
+    void StartWaitingReload();
+    // The settings read in two halves: the read into the hub (any thread;
+    // bEverRead: a server's settings were read before, so a failure keeps
+    // them), then the title and the frame's caption (GUI thread).
+    bool ReadSettingsIntoHub(const ViewerSettingsTarget& target, bool bEverRead);
+    void NoteSettingsRead(bool bRead);
     void ShowFrame();
     void ApplyFindLists(FindLists lists);
     void UnignoreDevices(const std::vector<std::string>& arrKeys);
@@ -148,6 +173,8 @@ private:
     bool m_bLoading = false;
     bool m_bDataStarted = false;
     std::function<void()> m_fnAfterLoad;
+    std::vector<ReloadRequest> m_arrWaitingReloads; // for the next load
+    std::vector<ReloadRequest> m_arrReloads;        // served by the running load
     FindLists m_findLists;
     bool m_bSettingsRead = false; // the hub's settings came from a server
     std::string m_strDocTitle;

@@ -261,30 +261,21 @@ void CZandrelView::ShowDeviceInMonitor(const std::string& strDevice)
 
 void CZandrelView::OnUpdateNow()
 {
-    if (m_bUpdating)
+    if (m_pUpdateWait)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_app.OpenSettingsDocument();
-    m_bUpdating = true;
-    connect(
-        &m_app, &CZandrelApp::dataLoaded, this,
-        [this](bool) {
-            m_bUpdating = false;
-            emit dataReloaded();
-            // Every visible page but Settings shows itself again, so it
-            // refreshes from the new data.
-            for (QWidget* pPage : Pages()) {
-                if (pPage != &m_wndSettings && !pPage->isHidden()) {
-                    pPage->hide();
-                    pPage->show();
-                }
+    m_pUpdateWait = std::make_unique<CWaitCursor>();
+    m_app.ReloadServer(false, this, [this](bool, bool) {
+        emit dataReloaded();
+        // Every visible page but Settings shows itself again, so it
+        // refreshes from the new data.
+        for (QWidget* pPage : Pages()) {
+            if (pPage != &m_wndSettings && !pPage->isHidden()) {
+                pPage->hide();
+                pPage->show();
             }
-            QApplication::restoreOverrideCursor();
-        },
-        Qt::SingleShotConnection);
-    if (!m_app.LoadData()) {
-        // A load already runs: its end refreshes the pages.
-    }
+        }
+        m_pUpdateWait.reset();
+    });
 }
 
 void CZandrelView::OnRunScanNow()

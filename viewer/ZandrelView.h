@@ -7,6 +7,7 @@
 // router, which checks the user's rights first.
 #include "viewer/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/SummaryWnd.h"
 #include "viewer/monitor/MonitorSummaryContext.h"
 #include "viewer/monitor/MonitorSummaryWnd.h"
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,6 @@ private:
     void InvalidateHeader();
 
     CZandrelApp& m_app;
-    bool m_bUpdating = false;
+    std::unique_ptr<CWaitCursor> m_pUpdateWait; // while Update Now reads
     bool m_bScanRunning = false;
 };

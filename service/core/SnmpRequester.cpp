@@ -369,30 +369,30 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     }
 
     // Everything the library cached for an SNMPv3 call goes with the call; a
-    // thread's SNMPv1 session for the agent stays for its next GET or GETNEXT
+    // thread's SNMPv1 channel to the agent stays for its next GET or GETNEXT
     // unless the exchange failed.
     struct CallEnd {
-        void* pSession = nullptr;
-        CSnmpSessionCache* pCache = nullptr; // holds pSession
+        void* pSession = nullptr; // the library's session of a trap or an SNMPv3 call
+        CSnmpV1Channel* pChannel = nullptr; // held by the thread's cache
         bool bFailed = true;
         bool bV3 = false;
         ~CallEnd()
         {
-            if (pSession && !pCache)
+            if (pSession)
                 snmp_sess_close(pSession);
-            else if (pSession && bFailed)
-                pCache->Discard(pSession);
+            if (pChannel && bFailed)
+                CSnmpSessionCache::ForThisThread().Discard(pChannel);
             if (bV3)
                 ClearUsmCache();
         }
     } end;
     end.bV3 = bV3;
     if (!bV3 && nKind != SNMP_QUERY_TRAP) {
-        end.pCache = &CSnmpSessionCache::ForThisThread();
-        end.pSession = end.pCache->Acquire({m_nId, strPeer, pszCommunity, session.timeout, session.retries}, session);
-    } else
-        end.pSession = snmp_sess_open(&session); // SNMPv3: discovers the agent's engine
-    if (!end.pSession)
+        end.pChannel = CSnmpSessionCache::ForThisThread().Acquire(
+            {m_nId, strPeer, pszCommunity, session.timeout, session.retries}, addr);
+        if (!end.pChannel)
+            return false;
+    } else if (!(end.pSession = snmp_sess_open(&session))) // SNMPv3: discovers the agent's engine
         return false;
 
     netsnmp_pdu* pPdu = nullptr;
@@ -432,9 +432,14 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     }
 
     netsnmp_pdu* pResponse = nullptr;
-    int nStatus = snmp_sess_synch_response(end.pSession, pPdu, &pResponse);
+    if (end.pChannel)
+        pResponse = end.pChannel->Exchange(session, pPdu, session.retries);
+    else if (snmp_sess_synch_response(end.pSession, pPdu, &pResponse) != STAT_SUCCESS && pResponse) {
+        snmp_free_pdu(pResponse);
+        pResponse = nullptr;
+    }
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(pResponse, snmp_free_pdu);
-    if (nStatus != STAT_SUCCESS || !pResponse || pResponse->command == SNMP_MSG_REPORT)
+    if (!pResponse || pResponse->command == SNMP_MSG_REPORT)
         return false;
     end.bFailed = false; // an answer came: the session serves the next request
     if (pResponse->errstat != SNMP_ERR_NOERROR) {

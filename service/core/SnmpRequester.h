@@ -2,9 +2,10 @@
 // The SNMP query object: every SNMP GET, walk step and trap of the service
 // goes through CSnmpRequester::Query, over net-snmp's single-session API.
 //
-// SNMPv1 calls (any community) run in parallel. A GET or GETNEXT reuses the
-// calling thread's session for the agent (CSnmpSessionCache), so a walk or a
-// pass over an agent opens one session; traps open one per call.
+// SNMPv1 calls (any community) run in parallel. A GET or GETNEXT goes
+// through the calling thread's channel to the agent (CSnmpSessionCache,
+// CSnmpV1Channel), so a walk or a pass over an agent opens one socket; traps
+// open a session per call.
 // SNMPv3 calls (the marker community "SNMP/V3") use the settings' user and
 // are serialised by m_csQuery for their whole length, because the library's
 // SNMPv3 user table and engine times are process-wide; each opens its own

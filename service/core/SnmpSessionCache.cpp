@@ -1,8 +1,6 @@
 #include "service/core/SnmpSessionCache.h"
 
 #include <algorithm>
-#include <net-snmp/net-snmp-config.h>
-#include <net-snmp/net-snmp-includes.h>
 
 CSnmpSessionCache& CSnmpSessionCache::ForThisThread()
 {
@@ -18,11 +16,10 @@ CSnmpSessionCache::~CSnmpSessionCache()
 
 void CSnmpSessionCache::Close(size_t i)
 {
-    snmp_sess_close(m_arrEntries[i].pSession);
     m_arrEntries.erase(m_arrEntries.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void* CSnmpSessionCache::Acquire(const Key& key, const snmp_session& session)
+CSnmpV1Channel* CSnmpSessionCache::Acquire(const Key& key, const sockaddr_storage& peer)
 {
     for (size_t i = 0; i < m_arrEntries.size(); ++i) {
         Entry& e = m_arrEntries[i];
@@ -30,7 +27,7 @@ void* CSnmpSessionCache::Acquire(const Key& key, const snmp_session& session)
             continue;
         if (e.strCommunity == key.strCommunity && e.nTimeout == key.nTimeout && e.nRetries == key.nRetries) {
             e.nLastUse = ++m_nUses;
-            return e.pSession;
+            return e.pChannel.get();
         }
         Close(i); // the agent is asked with other settings now
         break;
@@ -40,19 +37,18 @@ void* CSnmpSessionCache::Acquire(const Key& key, const snmp_session& session)
                                        [](const Entry& a, const Entry& b) { return a.nLastUse < b.nLastUse; });
         Close(static_cast<size_t>(oldest - m_arrEntries.begin()));
     }
-    snmp_session copy = session; // the library copies what it keeps
-    void* pSession = snmp_sess_open(&copy);
-    if (!pSession)
+    std::unique_ptr<CSnmpV1Channel> pChannel = CSnmpV1Channel::Open(peer, key.nTimeout);
+    if (!pChannel)
         return nullptr;
     m_arrEntries.push_back({key.nOwner, std::string(key.strPeer), std::string(key.strCommunity), key.nTimeout,
-                            key.nRetries, pSession, ++m_nUses});
-    return pSession;
+                            key.nRetries, std::move(pChannel), ++m_nUses});
+    return m_arrEntries.back().pChannel.get();
 }
 
-void CSnmpSessionCache::Discard(void* pSession)
+void CSnmpSessionCache::Discard(CSnmpV1Channel* pChannel)
 {
     for (size_t i = 0; i < m_arrEntries.size(); ++i)
-        if (m_arrEntries[i].pSession == pSession) {
+        if (m_arrEntries[i].pChannel.get() == pChannel) {
             Close(i);
             return;
         }

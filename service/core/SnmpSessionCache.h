@@ -1,5 +1,5 @@
 #pragma once
-// The open SNMPv1 sessions of one thread, so that a walk or a pass over an
+// The open SNMPv1 channels of one thread, so that a walk or a pass over an
 // agent sends every request through one socket instead of opening a session
 // per request. A thread keeps at most kCapacity sessions, one per requester
 // and agent: asking for an agent with other settings (community, timeout,
@@ -7,11 +7,14 @@
 // when the cache is full, and all of them go when the thread ends.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct snmp_session;
+#include <sys/socket.h>
+
+#include "service/core/SnmpV1Channel.h"
 
 class CSnmpSessionCache {
 public:
@@ -31,14 +34,13 @@ public:
 
     ~CSnmpSessionCache();
 
-    // The open session (from the library's single-session API) for key;
-    // opens one from a copy of session when there is none, and returns
-    // nullptr when that fails. The agent's session with other settings is
-    // closed first.
-    void* Acquire(const Key& key, const snmp_session& session);
-    // Closes pSession and forgets it: after a failed exchange a later request
+    // The open channel for key; opens one to peer (the address strPeer
+    // names) when there is none, and returns nullptr when that fails. The
+    // agent's channel with other settings is closed first.
+    CSnmpV1Channel* Acquire(const Key& key, const sockaddr_storage& peer);
+    // Closes pChannel and forgets it: after a failed exchange a later request
     // must not read what the agent sends late.
-    void Discard(void* pSession);
+    void Discard(CSnmpV1Channel* pChannel);
     // Closes every session of one requester (on its destruction).
     void DiscardOwner(uint64_t nOwner);
 
@@ -51,7 +53,7 @@ private:
         std::string strCommunity;
         long nTimeout;
         int nRetries;
-        void* pSession;
+        std::unique_ptr<CSnmpV1Channel> pChannel;
         uint64_t nLastUse;
     };
     void Close(size_t i);

@@ -142,6 +142,34 @@ TEST(SettingsEntries, KeyValueEntriesAndLookUp)
     EXPECT_EQ(FindKeyValue({}, "x"), std::nullopt);
 }
 
+TEST(SettingsEntries, SetKeyValueReplacesRemovesOrAppends)
+{
+    const std::vector<std::string> base {"0050C2AABBCCDD/longer key", "0050C2AABBCC/old", "0050C2AABBCC/second"};
+    const struct {
+        const char* pszKey;
+        const char* pszValue;
+        bool bChanged;
+        std::vector<std::string> arrAfter;
+    } kCases[] = {
+        // The first entry of the key is replaced where it stands.
+        {"0050C2AABBCC", "new/a;b\r\nline 2", true,
+         {"0050C2AABBCCDD/longer key", "0050C2AABBCC/new/a;b\r\nline 2", "0050C2AABBCC/second"}},
+        // An empty value takes out the first entry only.
+        {"0050C2AABBCC", "", true, {"0050C2AABBCCDD/longer key", "0050C2AABBCC/second"}},
+        // A key without an entry gets one at the end; an empty value, none.
+        {"001122334455", "rack 4", true,
+         {"0050C2AABBCCDD/longer key", "0050C2AABBCC/old", "0050C2AABBCC/second", "001122334455/rack 4"}},
+        {"001122334455", "", false, base},
+        // The same value again changes nothing.
+        {"0050C2AABBCC", "old", false, base},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> list = base;
+        EXPECT_EQ(SetKeyValue(list, c.pszKey, c.pszValue), c.bChanged) << c.pszKey << " " << c.pszValue;
+        EXPECT_EQ(list, c.arrAfter) << c.pszKey << " " << c.pszValue;
+    }
+}
+
 TEST(SettingsEntries, VlanNames)
 {
     auto entry = ParseVlanNameEntry("10;Sales;East");

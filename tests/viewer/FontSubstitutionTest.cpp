@@ -1,8 +1,11 @@
-// Every family the look names is drawn by an installed face.
+// Every family the look names is drawn by an installed face, as wide as
+// the family is.
 #include "viewer/FontSubstitution.h"
+#include "viewer/LookKit.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,15 @@ TEST(FontSubstitution, EveryFamilyResolvesToItsInstalledFace)
         EXPECT_TRUE(bListed) << s.pszFace << " is not installed (scripts/install-deps.sh)";
         EXPECT_EQ(QFontInfo(QFont(s.pszFamily)).family(), s.pszFace);
     }
+}
+
+// The maker's word is drawn in a narrow face: in the main bar it must end
+// before the product's name, 75 pixels to its right.
+TEST(FontSubstitution, TheNarrowFamilyIsDrawnNarrow)
+{
+    const QFontMetrics metrics(look::LookFont("Impact", 20, false, true, true));
+    EXPECT_LE(metrics.horizontalAdvance("Quorvex"), 75);
+    EXPECT_EQ(QFontInfo(look::LookFont("Tahoma", 13)).family(), "Tahoma");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main frame: the Options popup by service state with the servers in
-// every state, greying by the user's rights, Connect Server, the splash
+// every state, greying by the user's rights, Connect Server and Update Now
+// (both read off the GUI thread, once however often chosen), the splash
 // (Escape ignored, the start-up load once over two showings), Close without
 // a tray, the tray menu's Shutdown joining the reload threads, and the
 // dialogs of Scan device and of the bar's devices icon.
@@ -8,6 +9,7 @@
 #include "tests/viewer/support/OptionsPopupCheck.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/LookKit.h"
 #include "viewer/MainFrame.h"
 #include "viewer/SplashDlg.h"
 #include "viewer/ZandrelApp.h"
@@ -16,7 +18,10 @@
 #include "viewer/views/InactiveDevicesDlg.h"
 #include "viewer/views/ScanDeviceDlg.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,7 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -100,13 +108,91 @@ TEST_F(MainFrame, ConnectingToAnEmptyFolderSaysSoAndKeepsTheDataShown)
     ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
     EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
 
+    // The read runs off the GUI thread under the wait cursor; a second
+    // choice meanwhile is ignored.
     QSignalSpy connected(app.Frame(), &CMainFrame::connected);
     app.Frame()->ConnectToServer("Other");
+    EXPECT_EQ(connected.count(), 0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    app.Frame()->ConnectToServer("Local");
+    EXPECT_EQ(app.m_strServerName, "Other");
+    ASSERT_TRUE(connected.wait(10000));
+    QTest::qWait(100);
     ASSERT_EQ(connected.count(), 1);
     EXPECT_FALSE(connected.at(0).at(0).toBool());
     EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_CONNECT_FAILED});
     EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
     EXPECT_EQ(app.DocumentTitle(), "Local");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFrame, UpdateNowReadsTheServerOffTheGuiThreadOnceAndRefreshesBothIcons)
+{
+    FixtureServer local;
+    local.BuildSmallNetwork();
+    local.WriteTo(m_folders.Path("state").toStdString());
+    m_folders.WriteServers(m_folders.Path("other"));
+    // The service's program: there (stopped, 0) until the test takes it away.
+    const QString strProgram = m_folders.Path("ZandrelSrv");
+    ASSERT_TRUE(QFile::copy("/bin/true", strProgram));
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.serviceTarget.strProgram = strProgram.toStdString();
+    CZandrelApp& app = Start(options);
+    CMainFrame& frame = *app.Frame();
+    QSignalSpy shown(&frame, &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(shown.count() == 1 || shown.wait(10000));
+    ASSERT_EQ(frame.m_wndReBar.DevicesState(), 0); // down devices not ignored
+    ASSERT_EQ(frame.m_wndReBar.ServiceState(), 0);
+
+    // What Update Now must show: the service gone, the down devices
+    // ignored, a setting changed on the server.
+    ASSERT_TRUE(QFile::remove(strProgram));
+    ASSERT_TRUE(app.SetIgnoredDevices({FixtureServer::kSmallDown, FixtureServer::kSmallUnmanaged}));
+    local.m_settings.m_strHtmlFolder = "/srv/changed";
+    local.WriteTo(m_folders.Path("state").toStdString());
+
+    // The settings file is held elsewhere (a slow server folder): the GUI
+    // thread must come back at once, not when the hold ends.
+    std::mutex csHeld;
+    std::condition_variable cvHeld;
+    bool bHeld = false;
+    bool bGuiBack = false;
+    bool bHeldToTheEnd = false;
+    std::thread holder([&] {
+        std::lock_guard fileLock(app.Hub().SettingsFileLock());
+        std::unique_lock lock(csHeld);
+        bHeld = true;
+        cvHeld.notify_all();
+        bHeldToTheEnd = !cvHeld.wait_for(lock, std::chrono::seconds(3), [&] { return bGuiBack; });
+    });
+    {
+        std::unique_lock lock(csHeld);
+        cvHeld.wait(lock, [&] { return bHeld; });
+    }
+    QSignalSpy reloaded(&frame.m_wndView, &CZandrelView::dataReloaded);
+    QSignalSpy loading(&app, &CZandrelApp::loadingChanged);
+    app.Router().Route(ID_UPDATE_NOW);
+    app.Router().Route(ID_UPDATE_NOW); // clicked twice
+    {
+        std::lock_guard lock(csHeld);
+        bGuiBack = true;
+    }
+    cvHeld.notify_all();
+    holder.join();
+    EXPECT_FALSE(bHeldToTheEnd);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    ASSERT_TRUE(reloaded.wait(10000));
+    QTest::qWait(100);
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(loading.count(), 2); // one load: started, ended
+    EXPECT_EQ(app.SettingsDoc()->m_strHtmlFolder, "/srv/changed");
+    EXPECT_EQ(app.Hub().Counters().nTotalDevices, 3u);
+    EXPECT_EQ(frame.m_wndReBar.DevicesState(), 1);  // the inactive ones all ignored
+    EXPECT_EQ(frame.m_wndReBar.ServiceState(), -1); // no service
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainFrame, GuardedItemsAreGreyedForAUserWithoutTheirTokens)
@@ -202,6 +288,22 @@ TEST_F(MainFrame, EscapeLeavesTheSplashOpenUntilTheLoadHasRun)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(nLoads, 1);
     EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(MainFrame, TheSplashComesUpCentredOverTheCentredFrame)
+{
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.splashDelay = std::chrono::milliseconds(2000);
+    CZandrelApp& app = Start(options, false);
+    CMainFrame& frame = *app.Frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Splash() && frame.Splash()->isVisible(); }, 5000));
+    CSplashDlg& splash = *frame.Splash();
+    const QPoint ptCentre = frame.screen()->availableGeometry().center();
+    EXPECT_EQ(splash.size(), look::DialogUnitsToPixels(look::DialogFont(), QRect(0, 0, 250, 100)).size());
+    EXPECT_LE((splash.frameGeometry().center() - ptCentre).manhattanLength(), 1);
+    // Behind the splash the frame is already in its place.
+    EXPECT_LE((frame.frameGeometry().center() - ptCentre).manhattanLength(), 1);
+    EXPECT_FALSE(splash.IsLoadStarted());
 }
 
 TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)

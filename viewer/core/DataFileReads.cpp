@@ -67,3 +67,9 @@ FileRead ReadDeviceScansFile(const std::string& strFolder, CObMap<CScanDeviceIte
     return ReadInto(strFolder, DEVICE_SCANS_FILE_NAME, scans,
                     [](CArchive& ar, CObMap<CScanDeviceItem>& map) { map.Serialize(ar); });
 }
+
+FileRead ReadSwitchScansFile(const std::string& strFolder, CObMap<CScanSwitchItem>& scans)
+{
+    return ReadInto(strFolder, SWITCH_SCANS_FILE_NAME, scans,
+                    [](CArchive& ar, CObMap<CScanSwitchItem>& map) { map.Serialize(ar); });
+}

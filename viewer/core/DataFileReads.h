@@ -8,6 +8,7 @@
 #include "common/ObList.h"
 #include "common/ObMap.h"
 #include "common/ScanDeviceItem.h"
+#include "common/ScanSwitchItem.h"
 
 #include <array>
 #include <string>
@@ -32,3 +33,5 @@ FileRead ReadPortHistoryFile(const std::string& strFolder, PortHistory& history)
 FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& groups);
 // The address-scan progress of "Zandrel.dsm", by requested address.
 FileRead ReadDeviceScansFile(const std::string& strFolder, CObMap<CScanDeviceItem>& scans);
+// The scan-now progress of "Zandrel.sdl", by device MAC.
+FileRead ReadSwitchScansFile(const std::string& strFolder, CObMap<CScanSwitchItem>& scans);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,12 @@ public:
     // False, the hub unchanged, for an absent key or a failed read or save.
     bool RemoveDevice(const std::string& strKey); // with its ports; its nodes lose their location
     bool RemoveNode(const std::string& strKey);
+    // The same for many keys in one settings change: the keys the hub holds
+    // are removed and returned (in the given order, each once; nothing is
+    // saved when there is none); nullopt, the hub unchanged, when the read
+    // or the save failed.
+    std::optional<std::vector<std::string>> RemoveDevices(const std::vector<std::string>& arrKeys);
+    std::optional<std::vector<std::string>> RemoveNodes(const std::vector<std::string>& arrKeys);
     bool RemoveAlert(const std::string& strKey);
     bool ClearStateAlerts();
     bool ClearThresholdAlerts();

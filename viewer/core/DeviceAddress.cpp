@@ -11,9 +11,18 @@ bool IsDottedIpv4(std::string_view strAddress)
     return ::inet_pton(AF_INET, str.c_str(), &address) == 1;
 }
 
-std::vector<std::string> TelnetCommand(std::string_view strAddress)
+std::vector<std::string> DefaultTerminal()
+{
+    return {"x-terminal-emulator", "-e"};
+}
+
+std::vector<std::string> TelnetCommand(std::string_view strAddress, std::vector<std::string> arrTerminal)
 {
     if (!IsDottedIpv4(strAddress))
         return {};
-    return {"x-terminal-emulator", "-e", "telnet", std::string(strAddress)};
+    if (arrTerminal.empty())
+        arrTerminal = DefaultTerminal();
+    arrTerminal.emplace_back("telnet");
+    arrTerminal.emplace_back(strAddress);
+    return arrTerminal;
 }

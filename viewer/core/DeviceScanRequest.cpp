@@ -8,36 +8,17 @@
 DeviceScanLook FindDeviceScan(const std::string& strFolder, const std::string& strAddress, CScanDeviceItem& out)
 {
     CObMap<CScanDeviceItem> scans;
-    if (ReadDeviceScansFile(strFolder, scans) != FileRead::Read)
-        return DeviceScanLook::Unreadable;
-    const CScanDeviceItem* pItem = scans.Lookup(strAddress);
-    if (pItem == nullptr)
-        return DeviceScanLook::Absent;
-    out = *pItem;
-    return DeviceScanLook::Present;
+    return LookUpScan(ReadDeviceScansFile(strFolder, scans), scans, strAddress, out);
 }
 
 CDataHub::SettingsChange RequestDeviceScan(CDataHub& hub, const std::string& strAddress)
 {
-    return hub.ChangeSettingsIf([&](CZandrelDoc& doc) {
-        std::vector<std::string>& arr = doc.m_arrScanDeviceRequests;
-        if (std::find(arr.begin(), arr.end(), strAddress) == arr.end())
-            arr.push_back(strAddress);
-        // Saved even when listed: the save is what tells the service.
-        return true;
-    });
+    return CScanRequestFlow(hub, &CZandrelDoc::m_arrScanDeviceRequests).Request(strAddress);
 }
 
 CDataHub::SettingsChange WithdrawDeviceScan(CDataHub& hub, const std::string& strAddress)
 {
-    return hub.ChangeSettingsIf([&](CZandrelDoc& doc) {
-        std::vector<std::string>& arr = doc.m_arrScanDeviceRequests;
-        auto it = std::find(arr.begin(), arr.end(), strAddress);
-        if (it == arr.end())
-            return false;
-        arr.erase(it);
-        return true;
-    });
+    return CScanRequestFlow(hub, &CZandrelDoc::m_arrScanDeviceRequests).Withdraw(strAddress);
 }
 
 namespace {

@@ -6,16 +6,13 @@
 // requested.
 #include "common/ScanDeviceItem.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/core/ScanRequestFlow.h"
 
 #include <array>
 #include <string>
 
 // What the device-scan file says of an address.
-enum class DeviceScanLook {
-    Unreadable, // missing, locked or damaged: nothing to learn this time
-    Absent,     // read, and no entry for the address
-    Present,    // read; the entry is copied out
-};
+using DeviceScanLook = ScanLook;
 DeviceScanLook FindDeviceScan(const std::string& strFolder, const std::string& strAddress, CScanDeviceItem& out);
 
 // Appends the address to the request list unless it is listed already.

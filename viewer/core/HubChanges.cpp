@@ -2,6 +2,8 @@
 // alerts, each told to the service through one settings change.
 #include "viewer/core/DataHub.h"
 
+#include "common/SettingsEntries.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -35,6 +37,19 @@ void EraseFirst(std::vector<std::string>& arr, F&& fnMatch)
 auto StartsWith(const std::string& strPrefix)
 {
     return [strPrefix](const std::string& str) { return str.starts_with(strPrefix); };
+}
+
+// The keys the map holds, in their order, each once.
+template <class T>
+std::vector<std::string> HeldKeys(const CObMap<T>& map, const std::vector<std::string>& arrKeys)
+{
+    std::vector<std::string> arrHeld;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& strKey : arrKeys) {
+        if (map.Lookup(strKey) != nullptr && seen.insert(strKey).second)
+            arrHeld.push_back(strKey);
+    }
+    return arrHeld;
 }
 
 auto NoChange()
@@ -78,16 +93,26 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<
 
 bool CDataHub::RemoveDevice(const std::string& strKey)
 {
-    if (CopyDevices()->m_map.Lookup(strKey) == nullptr)
-        return false;
+    const std::optional<std::vector<std::string>> removed = RemoveDevices({strKey});
+    return removed && !removed->empty();
+}
+
+std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vector<std::string>& arrKeys)
+{
+    const std::vector<std::string> arrHeld = HeldKeys(CopyDevices()->m_map, arrKeys);
+    if (arrHeld.empty())
+        return arrHeld;
     const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
-        doc.m_arrRemovedDevices.push_back(strKey);
-        EraseFirst(doc.m_arrDeviceNotes, StartsWith(strKey + "/"));
-        EraseFirst(doc.m_arrUnmanagedDevices, [&](const std::string& str) { return str == strKey; });
-        std::erase_if(doc.m_arrUnmanagedPorts, StartsWith(strKey + "/"));
+        for (const std::string& strKey : arrHeld) {
+            doc.m_arrRemovedDevices.push_back(strKey);
+            SetKeyValue(doc.m_arrDeviceNotes, strKey, "");
+            EraseFirst(doc.m_arrUnmanagedDevices, [&](const std::string& str) { return str == strKey; });
+            std::erase_if(doc.m_arrUnmanagedPorts, StartsWith(strKey + "/"));
+        }
     });
     if (!pDoc)
-        return false;
+        return std::nullopt;
+    const std::unordered_set<std::string_view> removed(arrHeld.begin(), arrHeld.end());
 
     // The new snapshots are made off the lock from the current ones, and
     // made again should a hand-over come between.
@@ -102,15 +127,17 @@ bool CDataHub::RemoveDevice(const std::string& strKey)
             pNodes = m_pNodes;
         }
         std::shared_ptr<const HubDevices> pNewDevices = MakeHubDevices(
-            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()),
+            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
+                     NoChange()),
             *pDoc);
         std::shared_ptr<const HubPorts> pNewPorts = MakeHubPorts(CopyKept(
-            pPorts->m_map, [&](const std::string&, const CDbItem& port) { return port.m_strPortDevice != strKey; },
+            pPorts->m_map,
+            [&](const std::string&, const CDbItem& port) { return !removed.contains(port.m_strPortDevice.View()); },
             NoChange()));
         std::shared_ptr<const HubNodes> pNewNodes = MakeHubNodes(CopyKept(
             pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
             [&](CDbItem& node) {
-                if (node.m_strNodeDevice == strKey) {
+                if (removed.contains(node.m_strNodeDevice.View())) {
                     node.m_strNodeDevice.clear();
                     node.m_strNodeIfIndex.clear();
                     node.m_strNodeConnection.clear();
@@ -127,7 +154,7 @@ bool CDataHub::RemoveDevice(const std::string& strKey)
         // the removal: its next hand-over of any of the three maps could
         // bring the device, its ports or its nodes' location back.
         m_bDevicesChanged = m_bPortsChanged = m_bNodesChanged = true;
-        return true;
+        return arrHeld;
     }
 }
 
@@ -146,25 +173,36 @@ void CDataHub::RecountDevices(const CZandrelDoc& doc)
 
 bool CDataHub::RemoveNode(const std::string& strKey)
 {
-    if (CopyNodes()->m_map.Lookup(strKey) == nullptr)
-        return false;
+    const std::optional<std::vector<std::string>> removed = RemoveNodes({strKey});
+    return removed && !removed->empty();
+}
+
+std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<std::string>& arrKeys)
+{
+    const std::vector<std::string> arrHeld = HeldKeys(CopyNodes()->m_map, arrKeys);
+    if (arrHeld.empty())
+        return arrHeld;
     const std::shared_ptr<const CZandrelDoc> pDoc = ChangeSettings([&](CZandrelDoc& doc) {
-        doc.m_arrRemovedNodes.push_back(strKey);
-        EraseFirst(doc.m_arrNodeNotes, StartsWith(strKey + "/"));
+        for (const std::string& strKey : arrHeld) {
+            doc.m_arrRemovedNodes.push_back(strKey);
+            SetKeyValue(doc.m_arrNodeNotes, strKey, "");
+        }
     });
     if (!pDoc)
-        return false;
+        return std::nullopt;
+    const std::unordered_set<std::string_view> removed(arrHeld.begin(), arrHeld.end());
 
     for (;;) {
         const std::shared_ptr<const HubNodes> pNodes = CopyNodes();
-        std::shared_ptr<const HubNodes> pNew = MakeHubNodes(
-            CopyKept(pNodes->m_map, [&](const std::string& str, const CDbItem&) { return str != strKey; }, NoChange()));
+        std::shared_ptr<const HubNodes> pNew = MakeHubNodes(CopyKept(
+            pNodes->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
+            NoChange()));
         std::lock_guard lock(m_csData);
         if (m_pNodes != pNodes)
             continue; // a hand-over came between
         m_pNodes.swap(pNew);
         m_bNodesChanged = true;
-        return true;
+        return arrHeld;
     }
 }
 

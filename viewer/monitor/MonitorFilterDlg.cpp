@@ -3,6 +3,7 @@
 #include "viewer/LookKit.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
 #include "viewer/monitor/MonitorLink.h"
+#include "viewer/resources/ViewerResources.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,40 +24,49 @@ CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pPar
     , m_arrFields(std::move(arrFields))
     , m_ctlTitle("User Define Filter", this)
     , m_ctlPrompt("Type your preferred filter value:", this)
+    , m_ctlSelectPicture(this)
 {
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Light));
     setPalette(background);
-    m_ctlTitle.setFont(look::LookFont("Tahoma", 13, true));
-    m_ctlTitle.move(10, 5);
+    // Laid out in dialog units: the fields 15 apart from 20 down, the
+    // prompt, value box and "Select Filter" below the last one.
+    const QFont dialogFont = look::DialogFont();
+    const auto At = [&dialogFont](int x, int y, int cx = 0, int cy = 0) {
+        return look::DialogUnitsToPixels(dialogFont, QRect(x, y, cx, cy));
+    };
+    m_ctlTitle.setFont(look::LookFont("Tahoma", look::DpiFontHeight(*this, 1, 7), true));
+    m_ctlTitle.move(At(7, 3).topLeft());
     m_ctlTitle.adjustSize();
     StyleMonitorLink(m_ctlClose);
     QPalette closePalette = m_ctlClose.palette();
     closePalette.setColor(QPalette::WindowText, look::kText);
     m_ctlClose.setPalette(closePalette);
-    m_ctlClose.move(154, 5);
+    m_ctlClose.move(At(103, 3).topLeft());
     m_ctlClose.installEventFilter(this);
 
-    const QFont font = look::LookFont("Tahoma", 13);
-    int y = 32;
+    int y = 20;
     for (const Field& field : m_arrFields) {
         auto pButton = std::make_unique<QRadioButton>(field.pszButton, this);
-        pButton->setFont(font);
-        pButton->move(10, y);
+        pButton->setFont(dialogFont);
+        pButton->move(At(7, y).topLeft());
         pButton->adjustSize();
         connect(pButton.get(), &QRadioButton::clicked, this, [this] { OnFilterField(); });
         m_arrButtons.push_back(std::move(pButton));
-        y += 24;
+        y += 15;
     }
-    y += 8;
-    m_ctlPrompt.setFont(font);
-    m_ctlPrompt.move(10, y);
+    y += 5;
+    m_ctlPrompt.setFont(dialogFont);
+    m_ctlPrompt.move(At(7, y).topLeft());
     m_ctlPrompt.adjustSize();
-    m_edtValue.setGeometry(10, y + 16, 150, 20);
+    m_edtValue.setFont(dialogFont);
+    m_edtValue.setGeometry(At(7, y + 10, 100, 12));
+    SetMonitorPicture(m_ctlSelectPicture, kSelectBitmap);
+    m_ctlSelectPicture.move(At(7, y + 29).topLeft());
     StyleMonitorLink(m_ctlSelect);
-    m_ctlSelect.move(30, y + 46);
+    m_ctlSelect.move(At(20, y + 29).topLeft());
     m_ctlSelect.installEventFilter(this);
-    setFixedSize(171, y + 72);
+    setFixedSize(At(0, 0, 114, y + 45).size());
     hide();
 }
 

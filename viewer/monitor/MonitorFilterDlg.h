@@ -48,6 +48,7 @@ private:
     std::vector<Field> m_arrFields;
     QLabel m_ctlTitle;
     QLabel m_ctlPrompt;
+    QLabel m_ctlSelectPicture;
 };
 
 // Fields 0 MAC, 1 addresses, 2 name.

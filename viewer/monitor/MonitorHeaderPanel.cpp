@@ -4,6 +4,7 @@
 #include "viewer/monitor/MonitorLink.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/resources/ViewerResources.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -26,6 +27,7 @@ CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dl
     , m_ctlTitle(twin.pszTitle, this)
     , m_ctlTotalLabel(twin.pszTotal, this)
     , m_ctlTotal(this)
+    , m_ctlFilterPicture(this)
 {
     for (QLabel* pLabel : {&m_ctlTitle, &m_ctlTotalLabel, &m_ctlTotal}) {
         // Counts and titles only: never rich text.
@@ -45,6 +47,9 @@ CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dl
     pLayout->addSpacing(12);
     pLayout->addWidget(&m_ctlTotalLabel);
     pLayout->addWidget(&m_ctlTotal);
+    SetMonitorPicture(m_ctlFilterPicture, kFilterBitmap);
+    pLayout->addWidget(&m_ctlFilterPicture);
+    pLayout->addSpacing(2);
     pLayout->addWidget(&m_ctlFilterLink);
     pLayout->addStretch(1);
     SetLinkCaption(QString::fromStdString(MenuText(twin.nMenu, m_nFilterCommand)));

@@ -58,6 +58,7 @@ private:
     QLabel m_ctlTitle;
     QLabel m_ctlTotalLabel;
     QLabel m_ctlTotal;
+    QLabel m_ctlFilterPicture; // the funnel before the link
 };
 
 // Devices: menu 157, 32779 "All Devices"; the user filter's fields are 0

@@ -14,3 +14,9 @@ void StyleMonitorLink(QLabel& label)
     label.setCursor(Qt::PointingHandCursor);
     label.adjustSize();
 }
+
+void SetMonitorPicture(QLabel& label, const char* pszBitmap)
+{
+    label.setPixmap(look::LoadBitmap(pszBitmap));
+    label.adjustSize();
+}

@@ -4,3 +4,5 @@
 class QLabel;
 
 void StyleMonitorLink(QLabel& label);
+// A picture of the bars beside a link: a bitmap of the resources.
+void SetMonitorPicture(QLabel& label, const char* pszBitmap);

@@ -1,6 +1,8 @@
 #include "viewer/monitor/MonitorToolbarPanel.h"
 
+#include "viewer/LookKit.h"
 #include "viewer/monitor/MonitorLink.h"
+#include "viewer/resources/ViewerResources.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -11,15 +13,26 @@ CMonitorToolbarPanel::CMonitorToolbarPanel(const QString& strRefresh, std::funct
     : QWidget(pParent)
     , m_ctlRefresh(strRefresh, this)
     , m_ctlReport(strReport, this)
+    , m_ctlRefreshPicture(this)
+    , m_ctlReportPicture(this)
     , m_onRefresh(std::move(onRefresh))
     , m_onReport(std::move(onReport))
 {
-    StyleMonitorLink(m_ctlReport);
-    m_ctlReport.move(175, 7);
-    m_ctlReport.installEventFilter(this);
+    // Each link after its picture, placed in dialog units.
+    const QFont dialogFont = look::DialogFont();
+    const auto At = [&dialogFont](int x, int y) {
+        return look::DialogUnitsToPixels(dialogFont, QRect(x, y, 0, 0)).topLeft();
+    };
+    SetMonitorPicture(m_ctlRefreshPicture, kRefreshBitmap);
+    m_ctlRefreshPicture.move(At(7, 7));
     StyleMonitorLink(m_ctlRefresh);
-    m_ctlRefresh.move(5, 7);
+    m_ctlRefresh.move(At(21, 7));
     m_ctlRefresh.installEventFilter(this);
+    SetMonitorPicture(m_ctlReportPicture, kReportBitmap);
+    m_ctlReportPicture.move(At(117, 7));
+    StyleMonitorLink(m_ctlReport);
+    m_ctlReport.move(At(131, 7));
+    m_ctlReport.installEventFilter(this);
     resize(450, 30);
     hide();
 }

@@ -25,6 +25,8 @@ protected:
 private:
     QLabel m_ctlRefresh;
     QLabel m_ctlReport;
+    QLabel m_ctlRefreshPicture;
+    QLabel m_ctlReportPicture;
     std::function<void()> m_onRefresh;
     std::function<void()> m_onReport;
 };

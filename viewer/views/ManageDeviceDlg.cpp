@@ -41,7 +41,7 @@ std::string PortRowIfIndex(const std::string& strRow)
     return str;
 }
 
-void SetUpCheckList(QTableView& view, QAbstractItemModel& rows, int nWidth, QWidget* pParent)
+void SetUpCheckList(QTableView& view, QAbstractItemModel& rows, QWidget* pParent)
 {
     view.setParent(pParent);
     view.setModel(&rows);
@@ -52,7 +52,9 @@ void SetUpCheckList(QTableView& view, QAbstractItemModel& rows, int nWidth, QWid
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.setStyleSheet("QTableView{color:rgb(83,83,83);}");
-    view.setColumnWidth(0, nWidth);
+    // Rows as high as the list's text, so that the box shows several.
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
 }
 
 } // namespace
@@ -91,19 +93,19 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
         pRadio->setGeometry(rc);
         return pRadio;
     };
-    m_pManage = Radio("Manage selected device.", Du(20, 40, 100, 10));
-    m_pManageWithoutPorts = Radio("Manage selected device without its ports.", Du(20, 51, 160, 10));
-    m_pUnmanage = Radio("Unmanage selected device and all its ports.", Du(20, 62, 160, 10));
+    m_pManage = Radio("Manage selected device.", Du(20, 42, 100, 9));
+    m_pManageWithoutPorts = Radio("Manage selected device without its ports.", Du(20, 53, 160, 9));
+    m_pUnmanage = Radio("Unmanage selected device and all its ports.", Du(20, 64, 160, 9));
     connect(m_pManage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManage);
     connect(m_pManageWithoutPorts, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManageWithoutPorts);
     connect(m_pUnmanage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnUnmanage);
 
     m_portRows.setSourceModel(&m_ports);
-    SetUpCheckList(m_wndPortList, m_portRows, 300, this);
+    SetUpCheckList(m_wndPortList, m_portRows, this);
     m_wndPortList.setGeometry(Du(20, 103, 265, 45));
     m_wndPortsUnmanagedNote = new QLabel("Not available while ports unmanaged.", this);
     m_wndPortsUnmanagedNote->setStyleSheet(kControlStyle);
-    m_wndPortsUnmanagedNote->setGeometry(Du(20, 102, 120, 10));
+    m_wndPortsUnmanagedNote->setGeometry(Du(20, 102, 200, 10));
     m_wndPortsUnmanagedNote->hide();
     m_btnManageAll = new QPushButton("Manage All", this);
     m_btnManageAll->setGeometry(Du(290, 117, 60, 14));
@@ -113,12 +115,12 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     connect(m_btnUnmanageAll, &QPushButton::clicked, this, &CManageDeviceDlg::OnUnmanageAll);
 
     m_addressRows.setSourceModel(&m_addresses);
-    SetUpCheckList(m_wndAddressList, m_addressRows, 400, this);
+    SetUpCheckList(m_wndAddressList, m_addressRows, this);
     m_wndAddressList.setGeometry(Du(20, 183, 330, 45));
     m_wndAddressList.viewport()->installEventFilter(this);
     m_wndSingleAddressNote = new QLabel("Not available for single address device.", this);
     m_wndSingleAddressNote->setStyleSheet(kControlStyle);
-    m_wndSingleAddressNote->setGeometry(Du(20, 183, 125, 10));
+    m_wndSingleAddressNote->setGeometry(Du(20, 183, 200, 10));
     m_wndSingleAddressNote->hide();
 
     m_btnOk = new QPushButton("OK", this);
@@ -146,6 +148,8 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     }
     FillPorts(*pDoc, state);
     FillAddresses(*pDoc);
+    m_wndPortList.setColumnWidth(0, 300);
+    m_wndAddressList.setColumnWidth(0, 400);
 }
 
 void CManageDeviceDlg::FillPorts(const CZandrelDoc& doc, DeviceManageState state)

@@ -81,7 +81,7 @@ std::vector<QPixmap> CScanDeviceDlg::StepImages()
 }
 
 CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
-    : QDialog(pParent), m_hub(hub), m_ilSteps(StepImages())
+    : QDialog(pParent), m_flow(hub, &CZandrelDoc::m_arrScanDeviceRequests), m_hub(hub), m_ilSteps(StepImages())
 {
     setWindowTitle("Scan Device");
     setFixedSize(X(370), Y(275));
@@ -174,39 +174,23 @@ void CScanDeviceDlg::OnStart()
     ScanStepImages arrImages {};
     arrImages[0] = SCAN_STEP_CURRENT;
     SetImages(arrImages);
-    m_strAddress = strAddress;
 
-    // The service keeps the entry of a finished check as long as the address
-    // is requested, and drops it at its next save once it is not: withdraw
-    // an old request first and wait for that entry to go, so that the
-    // outcome shown is of this check.
-    if (WithdrawDeviceScan(m_hub, m_strAddress) == CDataHub::SettingsChange::Failed) {
+    const std::string strFolder = m_hub.ServerPath();
+    if (!m_flow.Start(strAddress, [&] {
+            CScanDeviceItem item;
+            return FindDeviceScan(strFolder, strAddress, item);
+        })) {
         Message(QMessageBox::Critical, IDS_SCAN_DEVICE_FAILED);
         return;
     }
-    CScanDeviceItem item;
-    if (FindDeviceScan(m_hub.ServerPath(), m_strAddress, item) == DeviceScanLook::Present)
-        m_state = State::Clearing;
-    else if (!Request())
-        return;
     m_pStart->setEnabled(false);
     m_pStop->setEnabled(true);
     m_timer.start();
 }
 
-bool CScanDeviceDlg::Request()
-{
-    if (RequestDeviceScan(m_hub, m_strAddress) != CDataHub::SettingsChange::Saved) {
-        Message(QMessageBox::Critical, IDS_SCAN_DEVICE_FAILED);
-        return false;
-    }
-    m_state = State::Scanning;
-    return true;
-}
-
 void CScanDeviceDlg::Withdraw()
 {
-    if (WithdrawDeviceScan(m_hub, m_strAddress) == CDataHub::SettingsChange::Failed)
+    if (m_flow.End() == CDataHub::SettingsChange::Failed)
         Message(QMessageBox::Warning, IDS_SETTINGS_SAVE_FAILED);
 }
 
@@ -222,16 +206,16 @@ void CScanDeviceDlg::OnTimer()
 {
     m_pSummary->setPlainText(Summary() + " .");
     CScanDeviceItem item;
-    const DeviceScanLook look = FindDeviceScan(m_hub.ServerPath(), m_strAddress, item);
-    if (look == DeviceScanLook::Unreadable)
+    switch (m_flow.OnLook(FindDeviceScan(m_hub.ServerPath(), m_strAddress, item))) {
+    case CScanRequestFlow::Tick::Nothing:
         return;
-    if (m_state == State::Clearing) {
-        if (look == DeviceScanLook::Absent && !Request())
-            EndScan();
+    case CScanRequestFlow::Tick::Failed:
+        Message(QMessageBox::Critical, IDS_SCAN_DEVICE_FAILED);
+        EndScan();
         return;
+    case CScanRequestFlow::Tick::Entry:
+        break;
     }
-    if (m_state != State::Scanning || look != DeviceScanLook::Present)
-        return;
     ScanStepImages arrImages = m_arrImages;
     ApplyDeviceScan(item, arrImages);
     SetImages(arrImages);

@@ -27,11 +27,7 @@ class CScanDeviceDlg : public QDialog {
 public:
     explicit CScanDeviceDlg(CDataHub& hub, QWidget* pParent = nullptr);
 
-    enum class State {
-        Idle,
-        Clearing, // an entry of an earlier request is still in the file: wait until the service drops it
-        Scanning, // requested; the file is read every second
-    };
+    using State = CScanRequestFlow::State;
 
     void OnStart();
     void OnStop();
@@ -44,8 +40,9 @@ public:
     // Shows a message box; tests replace it.
     std::function<void(QMessageBox::Icon, unsigned nStringId)> m_fnMessage;
 
-    State m_state = State::Idle;
-    std::string m_strAddress; // the requested address
+    CScanRequestFlow m_flow;
+    State& m_state = m_flow.m_state;
+    std::string& m_strAddress = m_flow.m_strKey; // the requested address
     QLineEdit* m_pAddress;
     QPushButton* m_pStart;
     QPushButton* m_pStop;
@@ -59,7 +56,6 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    bool Request();
     void Withdraw();
     void EndScan();
     void SetImages(const ScanStepImages& arrImages);

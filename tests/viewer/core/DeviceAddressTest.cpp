@@ -16,6 +16,8 @@ TEST(DeviceAddress, OnlyADottedAddressPasses)
     EXPECT_TRUE(IsDottedIpv4("10.77.1.1"));
     EXPECT_EQ(TelnetCommand("10.77.1.1"),
               (std::vector<std::string> {"x-terminal-emulator", "-e", "telnet", "10.77.1.1"}));
+    EXPECT_EQ(TelnetCommand("10.77.1.1", {"xterm", "-T", "a b", "-e"}),
+              (std::vector<std::string> {"xterm", "-T", "a b", "-e", "telnet", "10.77.1.1"}));
 }
 
 } // namespace

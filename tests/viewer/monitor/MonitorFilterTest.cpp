@@ -250,6 +250,10 @@ TEST_F(MonitorFilter, PopUpFrameAndShadow)
     EXPECT_EQ(PixelAt(dlg, QPoint(20, h - 1)), QColor(212, 212, 212));
     EXPECT_EQ(PixelAt(dlg, QPoint(w - 1, 20)), QColor(212, 212, 212));
     KeepShot(dlg, "monitor-filter-popup-" + QGuiApplication::platformName());
+    // On a real display: the pop-up over the list, as a person sees it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::qWait(100);
+    KeepScreenShot(m_wnd, "monitor-filter-over-list-" + QGuiApplication::platformName());
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-// A page that counts the row notifications it is sent.
+// A page that counts the row notifications it is sent (and shows them).
 class CCountingMonitorWnd : public CMonitorWnd {
 public:
     using CMonitorWnd::CMonitorWnd;
@@ -30,6 +30,7 @@ protected:
     {
         ++m_nDeviceClicks;
         m_nLastDeviceRow = nRow;
+        CMonitorWnd::ShowDeviceInformation(nRow);
     }
 };
 

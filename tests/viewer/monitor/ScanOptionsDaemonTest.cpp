@@ -43,33 +43,16 @@ protected:
         fixture.WriteTo(m_pDaemon->State());
         ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
 
-        m_target.strServerPath = m_pDaemon->State();
-        m_target.strHandOffFolder = m_pDaemon->Root() + "/handoff";
-        m_target.strControlSocket = m_pDaemon->Socket();
-        m_target.strVersion = kZandrelVersion;
-        m_target.retryWait = 100ms;
-        m_hub.SetServer(m_target);
+        m_hub.SetServer(m_pDaemon->Target());
         ASSERT_TRUE(ReloadHubSettings(m_hub));
         m_page.resize(220, 560);
         m_pOptions = std::make_unique<CScanOptionsPanel>(m_context, &m_page);
     }
 
-    // The service's own settings file (not the hand-off), once fnDone holds
-    // (or after 10 seconds).
     template <class F>
     CZandrelDoc ServiceSettings(F&& fnDone)
     {
-        ViewerSettingsTarget stateOnly = m_target;
-        stateOnly.strHandOffFolder.clear();
-        CZandrelDoc doc;
-        for (int i = 0; i < 100; ++i) {
-            doc = CZandrelDoc();
-            std::recursive_mutex cs;
-            if (ViewerOpenSettings(doc, cs, stateOnly) && fnDone(doc))
-                break;
-            std::this_thread::sleep_for(100ms);
-        }
-        return doc;
+        return m_pDaemon->ServiceSettings(fnDone);
     }
 
     void Show()
@@ -83,7 +66,6 @@ protected:
     static void Click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center()); }
 
     std::unique_ptr<CTestDaemon> m_pDaemon;
-    ViewerSettingsTarget m_target;
     CDataHub m_hub;
     CCommandRouter m_router {[](unsigned) { return true; }};
     std::vector<unsigned> m_arrErrors;

@@ -185,3 +185,13 @@ void FixtureServer::WriteTo(const std::string& strFolder)
     const std::string strSettings = zpath::Join(strFolder, "Zandrel.ini");
     WriteFileAtomically(strSettings, m_settings.Store(), strSettings + ".tmp");
 }
+
+ViewerSettingsTarget FixtureServer::OfflineTarget(const std::string& strFolder)
+{
+    ViewerSettingsTarget target;
+    target.strServerPath = strFolder;
+    target.strControlSocket = strFolder + "/no-service";
+    target.strHandOffFolder = strFolder + "/handoff";
+    target.retryWait = std::chrono::milliseconds(1);
+    return target;
+}

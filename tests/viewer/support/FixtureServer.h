@@ -10,6 +10,7 @@
 #include "common/ScanDeviceItem.h"
 #include "common/ScanSwitchItem.h"
 #include "common/ZandrelDoc.h"
+#include "viewer/core/ViewerSettingsFile.h"
 
 #include <array>
 #include <string>
@@ -47,4 +48,8 @@ struct FixtureServer {
     CObMap<CScanSwitchItem> m_switchScans;
     CObMap<CScanDeviceItem> m_deviceScans;
     CZandrelDoc m_settings;
+
+    // The viewer's way to a server folder with no service behind it: the
+    // settings are read from it, and every save fails.
+    static ViewerSettingsTarget OfflineTarget(const std::string& strFolder);
 };

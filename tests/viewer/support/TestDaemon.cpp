@@ -61,9 +61,7 @@ CTestDaemon::CTestDaemon(bool bOwnNamespace) : m_strRoot(m_dir.path().toStdStrin
 
 CTestDaemon::~CTestDaemon()
 {
-    uint32_t nStatus = 0;
-    zctl::SendControlCode(zctl::SERVICE_CONTROL_STOP, nStatus, Socket());
-    WaitGone(15s);
+    Stop();
     if (m_pid > 0) {
         int status = 0;
         ::kill(m_pid, SIGKILL);
@@ -80,6 +78,13 @@ ViewerSettingsTarget CTestDaemon::Target() const
     target.strVersion = kZandrelVersion;
     target.retryWait = 100ms;
     return target;
+}
+
+bool CTestDaemon::Stop()
+{
+    uint32_t nStatus = 0;
+    zctl::SendControlCode(zctl::SERVICE_CONTROL_STOP, nStatus, Socket());
+    return WaitGone(15s);
 }
 
 bool CTestDaemon::Start(std::chrono::milliseconds bound)
@@ -147,4 +152,19 @@ bool CTestDaemon::WaitGone(std::chrono::milliseconds bound) const
         std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < end);
     return false;
+}
+
+CZandrelDoc CTestDaemon::ServiceSettings(const std::function<bool(const CZandrelDoc&)>& fnDone) const
+{
+    ViewerSettingsTarget stateOnly = Target();
+    stateOnly.strHandOffFolder.clear();
+    CZandrelDoc doc;
+    for (int i = 0; i < 100; ++i) {
+        doc = CZandrelDoc();
+        std::recursive_mutex cs;
+        if (ViewerOpenSettings(doc, cs, stateOnly) && fnDone(doc))
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    return doc;
 }

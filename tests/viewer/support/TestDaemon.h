@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -41,6 +42,11 @@ public:
     // Waits until nobody answers on the socket.
     bool WaitGone(std::chrono::milliseconds bound) const;
     std::string Log() const;
+    // Asks the daemon to stop and waits until it is gone; its folders stay.
+    bool Stop();
+    // The service's own settings file (not the hand-off), once fnDone
+    // holds of it (or after 10 seconds).
+    CZandrelDoc ServiceSettings(const std::function<bool(const CZandrelDoc&)>& fnDone) const;
 
 private:
     QTemporaryDir m_dir;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,12 +19,29 @@ QColor PixelAt(QWidget& widget, QPoint point)
     return GrabImage(widget).pixelColor(point);
 }
 
-QString KeepShot(QWidget& widget, const QString& strName)
+namespace {
+
+QString ShotPath(const QString& strName)
 {
     const QString strFolder = QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer-shots";
     QDir().mkpath(strFolder);
-    const QString strPath = strFolder + "/" + strName + ".png";
+    return strFolder + "/" + strName + ".png";
+}
+
+} // namespace
+
+QString KeepShot(QWidget& widget, const QString& strName)
+{
+    const QString strPath = ShotPath(strName);
     GrabImage(widget).save(strPath, "PNG");
+    return strPath;
+}
+
+QString KeepScreenShot(QWidget& window, const QString& strName)
+{
+    const QString strPath = ShotPath(strName);
+    const QRect rcFrame = window.frameGeometry();
+    window.screen()->grabWindow(0, rcFrame.x(), rcFrame.y(), rcFrame.width(), rcFrame.height()).save(strPath, "PNG");
     return strPath;
 }
 

@@ -18,6 +18,10 @@ QColor PixelAt(QWidget& widget, QPoint point);
 // Saves the grab as viewer-shots/<strName>.png in the build folder and
 // returns the file's path.
 QString KeepShot(QWidget& widget, const QString& strName);
+// Saves what the screen shows over a window's frame, other windows over it
+// included (on a real display; elsewhere the window alone), as
+// viewer-shots/<strName>.png; returns the file's path.
+QString KeepScreenShot(QWidget& window, const QString& strName);
 
 // Runs fnOpen, which is to show a modal dialog and run it; while the dialog
 // is up, fnInside gets it, and the dialog is then rejected unless fnInside
