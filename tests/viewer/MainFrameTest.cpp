@@ -317,7 +317,8 @@ TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)
     EXPECT_GE(frame.minimumWidth(), 8 * frame.logicalDpiX());
     EXPECT_GE(frame.minimumHeight(), 6 * frame.logicalDpiX());
 
-    frame.close(); // no tray offscreen: minimised, still there
+    // No tray offscreen or on a bare X display: minimised, still there.
+    frame.close();
     if (!frame.TrayIcon()) {
         EXPECT_TRUE(frame.isMinimized());
         EXPECT_TRUE(frame.isVisible());
