@@ -3,21 +3,23 @@
 #include <ostream>
 #include <string>
 
-#include "common/AlertItem.h"
+#include "common/AlertsFile.h"
 #include "common/Archive.h"
+#include "common/DataFiles.h"
 #include "common/DatabaseFile.h"
+#include "common/DeviceScansFile.h"
 #include "common/DumpField.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/ScanGroups.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
+#include "common/PortHistoryFile.h"
+#include "common/ReportAlertsFile.h"
+#include "common/ScanStatusFile.h"
+#include "common/SwitchScansFile.h"
 
 namespace {
 
+// The text form of each kind of part, under the title its content type
+// gives it.
 template <class T>
-void DumpMap(const char* pszTitle, const CObMap<T>& map, std::ostream& out)
+void DumpPart(std::ostream& out, const char* pszTitle, const CObMap<T>& map)
 {
     out << pszTitle << ": " << map.GetCount() << " entries\n";
     for (const auto& [strKey, pItem] : map) {
@@ -26,50 +28,9 @@ void DumpMap(const char* pszTitle, const CObMap<T>& map, std::ostream& out)
     }
 }
 
-template <class T>
-void ReadAndDumpMap(const char* pszTitle, CArchive& ar, std::ostream& out)
+void DumpPart(std::ostream& out, const char* pszTitle, const CObList<CMapStringToOb>& list)
 {
-    CObMap<T> map;
-    map.Serialize(ar);
-    DumpMap(pszTitle, map, out);
-}
-
-void DumpTexts(CArchive& ar, std::ostream& out, const char* const* apszNames, int nNames)
-{
-    for (int i = 0; i < nNames; ++i)
-        DumpField(out, apszNames[i], ar.ReadString());
-}
-
-void DumpDatabase(CArchive& ar, std::ostream& out)
-{
-    ReadAndDumpMap<CDbItem>("devices", ar, out);
-    ReadAndDumpMap<CDbItem>("ports", ar, out);
-    ReadAndDumpMap<CDbItem>("nodes", ar, out);
-    ReadAndDumpMap<CRouteItem>("routes", ar, out);
-}
-
-void DumpReportAlerts(CArchive& ar, std::ostream& out)
-{
-    ReadAndDumpMap<CAlertItem>("report alerts", ar, out);
-    static const char* const apszTimes[] = {"m_strNextDailyReport", "m_strNextWeeklyReport"};
-    out << "report times:\n";
-    DumpTexts(ar, out, apszTimes, 2);
-}
-
-void DumpScanStatus(CArchive& ar, std::ostream& out)
-{
-    static const char* const apszGroup[] = {"state", "state since", "last pass start", "last pass end"};
-    for (const char* pszScanner : kScanGroupNames) {
-        out << "scanner " << pszScanner << ":\n";
-        DumpTexts(ar, out, apszGroup, 4);
-    }
-}
-
-void DumpPortHistory(CArchive& ar, std::ostream& out)
-{
-    CObList<CMapStringToOb> list;
-    list.Serialize(ar);
-    out << "port history: " << list.GetCount() << " elements\n";
+    out << pszTitle << ": " << list.GetCount() << " elements\n";
     size_t nElement = 0;
     for (const auto& pMap : list) {
         out << "element " << nElement++ << ": CMapStringToOb, " << pMap->GetCount() << " entries\n";
@@ -77,34 +38,65 @@ void DumpPortHistory(CArchive& ar, std::ostream& out)
     }
 }
 
-struct Selection {
-    const char* pszText;
-    void (*pfnDump)(CArchive&, std::ostream&);
-};
+void DumpPart(std::ostream& out, const char* pszTitle, const CReportTimes& times)
+{
+    out << pszTitle << ":\n";
+    DumpField(out, "m_strNextDailyReport", times.m_strNextDailyReport);
+    DumpField(out, "m_strNextWeeklyReport", times.m_strNextWeeklyReport);
+}
 
-const Selection aSelections[] = {
-    {".db", DumpDatabase},
-    {".log", [](CArchive& ar, std::ostream& out) { ReadAndDumpMap<CAlertItem>("alerts", ar, out); }},
-    {".eml", DumpReportAlerts},
-    {".sdl", [](CArchive& ar, std::ostream& out) { ReadAndDumpMap<CScanSwitchItem>("switch scans", ar, out); }},
-    {".dsm", [](CArchive& ar, std::ostream& out) { ReadAndDumpMap<CScanDeviceItem>("device scans", ar, out); }},
-    {".stf", DumpScanStatus},
-    {".hps", DumpPortHistory},
-};
+void DumpPart(std::ostream& out, const char*, const ScanStatusGroups& groups)
+{
+    static const char* const apszGroup[] = {"state", "state since", "last pass start", "last pass end"};
+    for (int nGroup = 0; nGroup < kScanGroups; ++nGroup) {
+        out << "scanner " << kScanGroupNames[nGroup] << ":\n";
+        for (size_t i = 0; i < groups[nGroup].size(); ++i)
+            DumpField(out, apszGroup[i], groups[nGroup][i]);
+    }
+}
+
+// Reads the content part by part, printing each part once it is read whole.
+template <class Content>
+void DumpContent(CArchive& ar, std::ostream& out)
+{
+    Content content;
+    Content::ForEachPart(content, [&](const char* pszTitle, auto& part) {
+        SerializePart(ar, part);
+        DumpPart(out, pszTitle, part);
+    });
+}
 
 } // namespace
 
 bool DumpDataFile(CArchive& ar, std::ostream& out)
 {
-    const std::string& strName = ar.GetFileName();
-    bool bSelected = false;
-    for (const Selection& selection : aSelections) {
-        if (strName.find(selection.pszText) != std::string::npos) {
-            selection.pfnDump(ar, out);
-            bSelected = true;
+    const std::vector<DataContent> arrContent = SelectDataContent(ar.GetFileName());
+    for (DataContent content : arrContent) {
+        switch (content) {
+        case DataContent::Database:
+            DumpContent<CDatabaseFile>(ar, out);
+            break;
+        case DataContent::Alerts:
+            DumpContent<CAlertsFile>(ar, out);
+            break;
+        case DataContent::ReportAlerts:
+            DumpContent<CReportAlertsFile>(ar, out);
+            break;
+        case DataContent::SwitchScans:
+            DumpContent<CSwitchScansFile>(ar, out);
+            break;
+        case DataContent::DeviceScans:
+            DumpContent<CDeviceScansFile>(ar, out);
+            break;
+        case DataContent::ScanStatus:
+            DumpContent<CScanStatusFile>(ar, out);
+            break;
+        case DataContent::PortHistory:
+            DumpContent<CPortHistoryFile>(ar, out);
+            break;
         }
     }
-    if (bSelected && ar.GetBytesLeft() > 0)
+    if (!arrContent.empty() && ar.GetBytesLeft() > 0)
         out << ar.GetBytesLeft() << " bytes after the last value (ignored)\n";
-    return bSelected;
+    return !arrContent.empty();
 }

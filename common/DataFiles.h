@@ -21,19 +21,20 @@ inline constexpr const char* SWITCH_SCANS_FILE_NAME = "Zandrel.sdl";  // scan-no
 inline constexpr const char* DEVICE_SCANS_FILE_NAME = "Zandrel.dsm";  // address scan progress
 inline constexpr const char* REPORT_ALERTS_FILE_NAME = "Zandrel.eml"; // report store and report times
 
+// Each content is one content type, which states its layout.
 enum class DataContent {
-    Database,     // ".db": devices, ports, nodes maps, then the routes map (the service only)
-    Alerts,       // ".log": the alert map
-    ReportAlerts, // ".eml": the report alerts map, the daily and the weekly report time (service only)
-    SwitchScans,  // ".sdl": device MAC to scan-now progress (service only)
-    DeviceScans,  // ".dsm": address to address-scan progress (service only)
-    ScanStatus,   // ".stf": 32 texts, four per scanner
-    PortHistory,  // ".hps": the list of snapshot maps
+    Database,     // ".db": CDatabaseFile
+    Alerts,       // ".log": CAlertsFile
+    ReportAlerts, // ".eml": CReportAlertsFile (the service only)
+    SwitchScans,  // ".sdl": CSwitchScansFile (the service only)
+    DeviceScans,  // ".dsm": CDeviceScansFile
+    ScanStatus,   // ".stf": CScanStatusFile
+    PortHistory,  // ".hps": CPortHistoryFile
 };
 
 // What an archive of this file carries, in file order. The viewer takes
-// Database (its first three maps), Alerts, ScanStatus and PortHistory and
-// skips the others.
+// Database (its first three maps), Alerts, DeviceScans, ScanStatus and
+// PortHistory and skips the others.
 std::vector<DataContent> SelectDataContent(std::string_view strPath);
 
 // The daily alert archive of the local date of nTime (seconds since 1970):

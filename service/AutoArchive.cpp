@@ -1,6 +1,7 @@
 #include "service/AutoArchive.h"
 
 #include "common/AlertItem.h"
+#include "common/AlertsFile.h"
 #include "common/Archive.h"
 #include "common/DataFiles.h"
 #include "common/ObMap.h"
@@ -54,7 +55,7 @@ int AppendToAutoArchive(int dfd, const std::string& strName,
     if (rc == 0) {
         try {
             CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), strName);
-            map.Serialize(ar);
+            TAlertsFile<RefPart> {map}.Serialize(ar);
         } catch (const std::exception&) {
             return EBADMSG;
         }
@@ -62,7 +63,7 @@ int AppendToAutoArchive(int dfd, const std::string& strName,
     for (const auto& [strKey, pAlert] : arrAlerts)
         map.SetAt(strKey, std::make_unique<CAlertItem>(*pAlert));
     CArchive ar = CArchive::ForWriting(strName);
-    map.Serialize(ar);
+    TAlertsFile<RefPart> {map}.Serialize(ar);
     return zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
 }
 

@@ -1,16 +1,40 @@
 #include "service/DataSnapshot.h"
 
 #include "common/Archive.h"
-#include "common/DataFiles.h"
 
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
-void MixText(size_t& nSeed, const std::string& str)
+// Mixes one part into nSeed; clears bHashed for a part that is not copied.
+void HashPart(size_t& nSeed, const std::string& str, bool&)
 {
     nSeed ^= std::hash<std::string_view>()(str) + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
+}
+
+void HashPart(size_t& nSeed, const CFrozenMap& map, bool&)
+{
+    map.Hash(nSeed);
+}
+
+void HashPart(size_t& nSeed, const CReportTimes& times, bool& bHashed)
+{
+    HashPart(nSeed, times.m_strNextDailyReport, bHashed);
+    HashPart(nSeed, times.m_strNextWeeklyReport, bHashed);
+}
+
+void HashPart(size_t&, const CPortHistoryList*, bool& bHashed)
+{
+    bHashed = false;
+}
+
+template <class T, size_t N>
+void HashPart(size_t& nSeed, const std::array<T, N>& arr, bool& bHashed)
+{
+    for (const T& element : arr)
+        HashPart(nSeed, element, bHashed);
 }
 
 } // namespace
@@ -18,74 +42,19 @@ void MixText(size_t& nSeed, const std::string& str)
 std::optional<size_t> CDataSnapshot::Hash() const
 {
     size_t nSeed = 0;
-    for (DataContent content : SelectDataContent(m_strFileName)) {
-        switch (content) {
-        case DataContent::Database:
-            m_devices.Hash(nSeed);
-            m_ports.Hash(nSeed);
-            m_nodes.Hash(nSeed);
-            m_routes.Hash(nSeed);
-            break;
-        case DataContent::Alerts:
-            m_alerts.Hash(nSeed);
-            break;
-        case DataContent::ReportAlerts:
-            m_reportAlerts.Hash(nSeed);
-            MixText(nSeed, m_strNextDailyReport);
-            MixText(nSeed, m_strNextWeeklyReport);
-            break;
-        case DataContent::SwitchScans:
-            m_switchScans.Hash(nSeed);
-            break;
-        case DataContent::DeviceScans:
-            m_deviceScans.Hash(nSeed);
-            break;
-        case DataContent::ScanStatus:
-            for (const ScannerStatus& group : m_status)
-                for (const std::string& str : group)
-                    MixText(nSeed, str);
-            break;
-        case DataContent::PortHistory:
-            return std::nullopt;
-        }
-    }
+    bool bHashed = true;
+    ForEachContent(*this, [&](const auto& content) {
+        std::decay_t<decltype(content)>::ForEachPart(
+            content, [&](const char*, const auto& part) { HashPart(nSeed, part, bHashed); });
+    });
+    if (!bHashed)
+        return std::nullopt;
     return nSeed;
 }
 
-std::string CDataSnapshot::Store() const
+std::string CDataSnapshot::Store()
 {
     CArchive ar = CArchive::ForWriting(m_strFileName);
-    for (DataContent content : SelectDataContent(m_strFileName)) {
-        switch (content) {
-        case DataContent::Database:
-            m_devices.Store(ar);
-            m_ports.Store(ar);
-            m_nodes.Store(ar);
-            m_routes.Store(ar);
-            break;
-        case DataContent::Alerts:
-            m_alerts.Store(ar);
-            break;
-        case DataContent::ReportAlerts:
-            m_reportAlerts.Store(ar);
-            ar.WriteString(m_strNextDailyReport);
-            ar.WriteString(m_strNextWeeklyReport);
-            break;
-        case DataContent::SwitchScans:
-            m_switchScans.Store(ar);
-            break;
-        case DataContent::DeviceScans:
-            m_deviceScans.Store(ar);
-            break;
-        case DataContent::ScanStatus:
-            for (const ScannerStatus& group : m_status)
-                for (const std::string& str : group)
-                    ar.WriteString(str);
-            break;
-        case DataContent::PortHistory:
-            m_pPortHistory->Serialize(ar);
-            break;
-        }
-    }
+    ForEachContent(*this, [&ar](auto& content) { content.Serialize(ar); });
     return ar.TakeBytes();
 }

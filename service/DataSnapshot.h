@@ -1,35 +1,89 @@
 // What one data file will hold, taken from the worker's collections under
 // their locks and written out after the locks are released. The file's name
-// selects the content (common/DataFiles.h).
+// selects the content (common/DataFiles.h); each content is the data file's
+// own content type over copies of its parts, so the layout is the one that
+// type states.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
-#include "service/core/Collections.h"
+#include "common/AlertsFile.h"
+#include "common/DataFiles.h"
+#include "common/DatabaseFile.h"
+#include "common/DeviceScansFile.h"
+#include "common/PortHistoryFile.h"
+#include "common/ReportAlertsFile.h"
+#include "common/ScanStatusFile.h"
+#include "common/SwitchScansFile.h"
 #include "service/FrozenMap.h"
-#include "service/core/ScanStatus.h"
+#include "service/core/Collections.h"
+
+// How a snapshot holds a part: a map as its captured bytes, texts as copies,
+// and the port history as the live list, stored as it is (its only writer is
+// the thread that saves it).
+template <class T>
+struct FrozenOf {
+    using type = T;
+};
+template <class T>
+struct FrozenOf<CObMap<T>> {
+    using type = CFrozenMap;
+};
+template <>
+struct FrozenOf<CPortHistoryList> {
+    using type = CPortHistoryList*;
+};
+template <class T>
+using FrozenPart = typename FrozenOf<T>::type;
 
 struct CDataSnapshot {
     std::string m_strFileName;
 
-    CFrozenMap m_devices, m_ports, m_nodes, m_routes; // ".db"
-    CFrozenMap m_alerts;                              // ".log"
-    CFrozenMap m_reportAlerts;                        // ".eml", with the two times
-    std::string m_strNextDailyReport;
-    std::string m_strNextWeeklyReport;
-    CFrozenMap m_switchScans;                         // ".sdl"
-    CFrozenMap m_deviceScans;                         // ".dsm"
-    std::array<ScannerStatus, CScanStatusBoard::kGroups> m_status; // ".stf"
-    // ".hps": the live list, stored as it is; its only writer is the thread
-    // that saves it.
-    CPortHistoryList* m_pPortHistory = nullptr;
+    TDatabaseFile<FrozenPart> m_database {};         // ".db"
+    TAlertsFile<FrozenPart> m_alerts {};             // ".log"
+    TReportAlertsFile<FrozenPart> m_reportAlerts {}; // ".eml"
+    TSwitchScansFile<FrozenPart> m_switchScans {};   // ".sdl"
+    TDeviceScansFile<FrozenPart> m_deviceScans {};   // ".dsm"
+    TScanStatusFile<FrozenPart> m_status {};         // ".stf"
+    TPortHistoryFile<FrozenPart> m_portHistory {};   // ".hps"
 
     // The hash of the content; none for content that is not copied (the port
     // history), which is therefore always written.
     std::optional<size_t> Hash() const;
 
     // The file's bytes.
-    std::string Store() const;
+    std::string Store();
+
+private:
+    // Calls fn(content) for each content the file's name selects, in order.
+    template <class Self, class F>
+    static void ForEachContent(Self& self, F&& fn)
+    {
+        for (DataContent content : SelectDataContent(self.m_strFileName)) {
+            switch (content) {
+            case DataContent::Database:
+                fn(self.m_database);
+                break;
+            case DataContent::Alerts:
+                fn(self.m_alerts);
+                break;
+            case DataContent::ReportAlerts:
+                fn(self.m_reportAlerts);
+                break;
+            case DataContent::SwitchScans:
+                fn(self.m_switchScans);
+                break;
+            case DataContent::DeviceScans:
+                fn(self.m_deviceScans);
+                break;
+            case DataContent::ScanStatus:
+                fn(self.m_status);
+                break;
+            case DataContent::PortHistory:
+                fn(self.m_portHistory);
+                break;
+            }
+        }
+    }
 };

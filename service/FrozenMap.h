@@ -81,6 +81,9 @@ public:
     // The map layout: the count, then each key and a new record. The map
     // must outlive the archive: the archive tells objects apart by address.
     void Store(CArchive& ar) const;
+    // A captured map is only stored: this is Store, for the data files'
+    // content types.
+    void Serialize(CArchive& ar) const { Store(ar); }
 
     // Mixes the captured content into nSeed.
     void Hash(size_t& nSeed) const;

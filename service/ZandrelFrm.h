@@ -229,8 +229,8 @@ public:
     std::unique_ptr<CPortsByMacMap>& m_pmapPortsByMac = m_database.m_pmapPortsByMac;
 
     // Report times of the e-mail channel; m_csReport.
-    std::string& m_strNextDailyReport = m_report.m_strNextDailyReport;
-    std::string& m_strNextWeeklyReport = m_report.m_strNextWeeklyReport;
+    std::string& m_strNextDailyReport = m_report.m_times.m_strNextDailyReport;
+    std::string& m_strNextWeeklyReport = m_report.m_times.m_strNextWeeklyReport;
 
     // Test flags of the four channels (CAlertLog).
     std::atomic<int>& m_bTestRunAlert = m_alertLog.m_bTestRunAlert;

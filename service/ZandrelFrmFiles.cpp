@@ -3,6 +3,7 @@
 #include "service/ZandrelFrm.h"
 
 #include "common/Archive.h"
+#include "common/DataFiles.h"
 #include "common/ZandrelDoc.h"
 #include "service/DataSnapshot.h"
 #include "service/DatabaseAgeing.h"
@@ -25,41 +26,36 @@ void PruneScans(CObMap<T>& map, const std::vector<std::string>& arrRequests)
 
 } // namespace
 
+// Reads or writes, in place, the contents the archive's file name selects;
+// each content type states its layout.
 void CZandrelFrm::Serialize(CArchive& ar)
 {
     for (DataContent content : SelectDataContent(ar.GetFileName())) {
         switch (content) {
         case DataContent::Database:
-            m_pmapDevices->Serialize(ar);
-            m_pmapPorts->Serialize(ar);
-            m_pmapNodes->Serialize(ar);
-            m_pmapRoutes->Serialize(ar);
+            TDatabaseFile<RefPart> {*m_pmapDevices, *m_pmapPorts, *m_pmapNodes, *m_pmapRoutes}.Serialize(ar);
             break;
         case DataContent::Alerts:
-            m_pmapAlerts->Serialize(ar);
+            TAlertsFile<RefPart> {*m_pmapAlerts}.Serialize(ar);
             break;
         case DataContent::ReportAlerts:
-            m_pmapReportAlerts->Serialize(ar);
-            ar.Io(m_strNextDailyReport);
-            ar.Io(m_strNextWeeklyReport);
+            TReportAlertsFile<RefPart> {*m_pmapReportAlerts, m_report.m_times}.Serialize(ar);
             break;
         case DataContent::SwitchScans:
-            m_pmapSwitchScans->Serialize(ar);
+            TSwitchScansFile<RefPart> {*m_pmapSwitchScans}.Serialize(ar);
             break;
         case DataContent::DeviceScans:
-            m_pmapDeviceScans->Serialize(ar);
+            TDeviceScansFile<RefPart> {*m_pmapDeviceScans}.Serialize(ar);
             break;
         case DataContent::ScanStatus: {
-            auto groups = m_scanStatus.Snapshot();
-            for (ScannerStatus& group : groups)
-                for (std::string& str : group)
-                    ar.Io(str);
+            CScanStatusFile file {m_scanStatus.Snapshot()};
+            file.Serialize(ar);
             if (ar.IsLoading())
-                m_scanStatus.Restore(groups);
+                m_scanStatus.Restore(file.m_groups);
             break;
         }
         case DataContent::PortHistory:
-            m_plistPortHistory->Serialize(ar);
+            TPortHistoryFile<RefPart> {*m_plistPortHistory}.Serialize(ar);
             break;
         }
     }
@@ -150,54 +146,52 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
             if (bAge) {
                 // Each record is aged as it is copied: one pass over the database.
                 CDatabaseAgeing ageing(Now(), *pDoc);
-                snap.m_devices.Capture(*m_pmapDevices, [&](const std::string& strKey, CDbItem& device) {
-                    ageing.Device(strKey, device);
-                });
-                snap.m_ports.Capture(*m_pmapPorts, [&](const std::string& strKey, CDbItem& port) {
-                    ageing.Port(strKey, port);
-                });
-                snap.m_nodes.Capture(*m_pmapNodes, [&](const std::string&, CDbItem& node) { ageing.Node(node); });
+                snap.m_database.m_mapDevices.Capture(
+                    *m_pmapDevices, [&](const std::string& strKey, CDbItem& device) { ageing.Device(strKey, device); });
+                snap.m_database.m_mapPorts.Capture(
+                    *m_pmapPorts, [&](const std::string& strKey, CDbItem& port) { ageing.Port(strKey, port); });
+                snap.m_database.m_mapNodes.Capture(*m_pmapNodes,
+                                                   [&](const std::string&, CDbItem& node) { ageing.Node(node); });
             } else {
-                snap.m_devices.Capture(*m_pmapDevices);
-                snap.m_ports.Capture(*m_pmapPorts);
-                snap.m_nodes.Capture(*m_pmapNodes);
+                snap.m_database.m_mapDevices.Capture(*m_pmapDevices);
+                snap.m_database.m_mapPorts.Capture(*m_pmapPorts);
+                snap.m_database.m_mapNodes.Capture(*m_pmapNodes);
             }
-            snap.m_routes.Capture(*m_pmapRoutes);
+            snap.m_database.m_mapRoutes.Capture(*m_pmapRoutes);
             break;
         }
         case DataContent::Alerts: {
             std::lock_guard lock(m_csAlerts);
             if (bAge)
                 m_alertLog.AgeAlerts(Now(), pDoc->m_nAlertsKeepDays);
-            snap.m_alerts.Capture(*m_pmapAlerts);
+            snap.m_alerts.m_mapAlerts.Capture(*m_pmapAlerts);
             break;
         }
         case DataContent::ReportAlerts: {
             std::lock_guard lock(m_csReport);
-            snap.m_reportAlerts.Capture(*m_pmapReportAlerts);
-            snap.m_strNextDailyReport = m_strNextDailyReport;
-            snap.m_strNextWeeklyReport = m_strNextWeeklyReport;
+            snap.m_reportAlerts.m_mapReportAlerts.Capture(*m_pmapReportAlerts);
+            snap.m_reportAlerts.m_times = m_report.m_times;
             break;
         }
         case DataContent::SwitchScans: {
             std::lock_guard lock(m_csSwitchScans);
             if (bAge)
                 PruneScans(*m_pmapSwitchScans, pDoc->m_arrScanNowRequests);
-            snap.m_switchScans.Capture(*m_pmapSwitchScans);
+            snap.m_switchScans.m_mapSwitchScans.Capture(*m_pmapSwitchScans);
             break;
         }
         case DataContent::DeviceScans: {
             std::lock_guard lock(m_csDeviceScans);
             if (bAge)
                 PruneScans(*m_pmapDeviceScans, pDoc->m_arrScanDeviceRequests);
-            snap.m_deviceScans.Capture(*m_pmapDeviceScans);
+            snap.m_deviceScans.m_mapDeviceScans.Capture(*m_pmapDeviceScans);
             break;
         }
         case DataContent::ScanStatus:
-            snap.m_status = m_scanStatus.Snapshot();
+            snap.m_status.m_groups = m_scanStatus.Snapshot();
             break;
         case DataContent::PortHistory:
-            snap.m_pPortHistory = m_plistPortHistory.get();
+            snap.m_portHistory.m_listPortHistory = m_plistPortHistory.get();
             break;
         }
     }
@@ -207,7 +201,7 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
 void CZandrelFrm::SaveDataFile(CDataFile& file)
 {
     std::lock_guard save(file.m_csSave);
-    const CDataSnapshot snap = TakeSnapshot(file.Name(), true);
+    CDataSnapshot snap = TakeSnapshot(file.Name(), true);
     const auto nHash = snap.Hash();
     if (file.IsWritten(nHash))
         return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/AlertItem.h"
+#include "common/ReportAlertsFile.h"
 
 #include "service/core/Collections.h"
 
@@ -83,6 +84,7 @@ private:
 struct CReportStore {
     std::recursive_mutex m_csReport;
     std::unique_ptr<CAlertMap> m_pmapReportAlerts = std::make_unique<CAlertMap>();
-    std::string m_strNextDailyReport;
-    std::string m_strNextWeeklyReport;
+    CReportTimes m_times;
+    std::string& m_strNextDailyReport = m_times.m_strNextDailyReport;
+    std::string& m_strNextWeeklyReport = m_times.m_strNextWeeklyReport;
 };

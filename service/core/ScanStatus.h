@@ -8,8 +8,7 @@
 #include <string>
 
 #include "common/ScanGroups.h"
-
-using ScannerStatus = std::array<std::string, 4>;
+#include "common/ScanStatusFile.h"
 
 class CScanStatusBoard {
 public:

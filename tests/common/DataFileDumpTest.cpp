@@ -5,9 +5,12 @@
 
 #include "common/AlertItem.h"
 #include "common/Archive.h"
+#include "common/ArchiveException.h"
 #include "common/DataFileDump.h"
 #include "common/DatabaseFile.h"
 #include "common/ObMap.h"
+#include "common/PortHistoryFile.h"
+#include "common/ReportAlertsFile.h"
 #include "tests/common/ArchiveBytes.h"
 
 namespace {
@@ -72,6 +75,40 @@ TEST(DataFileDump, ScanStatusGroupsAndUnknownNames)
     bool bSelected = true;
     EXPECT_EQ(Dump("Zandrel.txt", strBytes, &bSelected), "");
     EXPECT_FALSE(bSelected);
+}
+
+// The report store prints its map, then the two report times; a file cut
+// inside the times prints the map, read whole before the damage, and throws.
+TEST(DataFileDump, ReportStoreAndPortHistory)
+{
+    RegisterAllClasses();
+    CReportAlertsFile report;
+    report.m_mapReportAlerts.SetAt("5.0", std::make_unique<CAlertItem>());
+    report.m_times.m_strNextDailyReport = "1765670400";
+    CArchive ar = CArchive::ForWriting();
+    report.Serialize(ar);
+    const std::string strReport = ar.TakeBytes();
+    std::string strText = Dump("Zandrel.eml", strReport);
+    EXPECT_NE(strText.find("report alerts: 1 entries\n[\"5.0\"] CAlertItem\n"), std::string::npos) << strText;
+    EXPECT_NE(strText.find("report times:\n  m_strNextDailyReport = \"1765670400\"\n"
+                           "  m_strNextWeeklyReport = \"\"\n"),
+              std::string::npos);
+
+    CArchive cut = CArchive::ForReading(strReport.data(), strReport.size() - 3, "Zandrel.eml");
+    std::ostringstream out;
+    EXPECT_THROW(DumpDataFile(cut, out), CArchiveException);
+    EXPECT_NE(out.str().find("report alerts: 1 entries\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("report times:"), std::string::npos);
+
+    CPortHistoryFile history;
+    auto pSnapshot = std::make_unique<CMapStringToOb>();
+    pSnapshot->SetAt("0000AA000001/1", std::make_unique<CPortStatItem>());
+    history.m_listPortHistory.AddHead(std::move(pSnapshot));
+    CArchive arHistory = CArchive::ForWriting();
+    history.Serialize(arHistory);
+    strText = Dump("Zandrel.hps", arHistory.TakeBytes());
+    EXPECT_NE(strText.find("port history: 1 elements\nelement 0: CMapStringToOb, 1 entries\n"), std::string::npos)
+        << strText;
 }
 
 } // namespace

@@ -4,7 +4,14 @@
 #include "DataFilesFixture.h"
 
 #include "common/Archive.h"
+#include "common/AlertsFile.h"
 #include "common/DataFiles.h"
+#include "common/DatabaseFile.h"
+#include "common/DeviceScansFile.h"
+#include "common/PortHistoryFile.h"
+#include "common/ReportAlertsFile.h"
+#include "common/ScanStatusFile.h"
+#include "common/SwitchScansFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +39,32 @@ std::string BadCopyOf(const std::string& strFolder, const std::string& strName)
 
 } // namespace
 
-using DataFiles = DataFilesFixture;
+class DataFiles : public DataFilesFixture {
+protected:
+    // One entry or more in every data file of the worker, all saved.
+    void FillAndSaveEveryFile()
+    {
+        m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+        m_pFrm->AddPort("0000AA000001/1", Port("0000AA000001", "1", "0000AA0000F1"));
+        m_pFrm->AddNode("0000BB000001", Node("0000BB000001", m_nNow, "0000AA000001", "1"));
+        m_pFrm->m_pmapRoutes->SetAt("10.0.0.1/10.1.0.0", std::make_unique<CRouteItem>());
+        m_pFrm->RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
+        m_pFrm->m_pmapReportAlerts->SetAt("5.0", std::make_unique<CAlertItem>());
+        m_pFrm->m_strNextDailyReport = "1765670400";
+        EditDoc([](CZandrelDoc& doc) {
+            doc.m_arrScanNowRequests = {"0000AA000001"};
+            doc.m_arrScanDeviceRequests = {"10.0.0.9"};
+        });
+        m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
+        m_pFrm->m_pmapDeviceScans->SetAt("10.0.0.9", std::make_unique<CScanDeviceItem>());
+        auto pSnapshot = std::make_unique<CMapStringToOb>();
+        pSnapshot->SetAt("0000AA000001/1", std::make_unique<CPortStatItem>());
+        m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
+        m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, m_nNow);
+        m_pFrm->SaveDataFiles();
+        m_pFrm->SavePortHistory();
+    }
+};
 
 TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten)
 {
@@ -50,25 +82,7 @@ TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten
 
 TEST_F(DataFiles, EverySavedFileLoadsBackIntoAnotherWorker)
 {
-    m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
-    m_pFrm->AddPort("0000AA000001/1", Port("0000AA000001", "1", "0000AA0000F1"));
-    m_pFrm->AddNode("0000BB000001", Node("0000BB000001", m_nNow, "0000AA000001", "1"));
-    m_pFrm->m_pmapRoutes->SetAt("10.0.0.1/10.1.0.0", std::make_unique<CRouteItem>());
-    m_pFrm->RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
-    m_pFrm->m_pmapReportAlerts->SetAt("5.0", std::make_unique<CAlertItem>());
-    m_pFrm->m_strNextDailyReport = "1765670400";
-    EditDoc([](CZandrelDoc& doc) {
-        doc.m_arrScanNowRequests = {"0000AA000001"};
-        doc.m_arrScanDeviceRequests = {"10.0.0.9"};
-    });
-    m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
-    m_pFrm->m_pmapDeviceScans->SetAt("10.0.0.9", std::make_unique<CScanDeviceItem>());
-    auto pSnapshot = std::make_unique<CMapStringToOb>();
-    pSnapshot->SetAt("0000AA000001/1", std::make_unique<CPortStatItem>());
-    m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
-    m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, m_nNow);
-    m_pFrm->SaveDataFiles();
-    m_pFrm->SavePortHistory();
+    FillAndSaveEveryFile();
 
     auto pOther = NewWorker();
     LoadAll(*pOther);
@@ -91,6 +105,30 @@ TEST_F(DataFiles, EverySavedFileLoadsBackIntoAnotherWorker)
         pOther->Serialize(ar);
         EXPECT_EQ(ar.TakeBytes(), ReadFile(pszName)) << pszName;
     }
+}
+
+// The viewer and the dump tool read the files through the same content
+// types, holding their own collections: each file reads whole and stores
+// back to its very bytes.
+TEST_F(DataFiles, EverySavedFileReadsWholeThroughItsContentType)
+{
+    FillAndSaveEveryFile();
+    auto fnCheck = [this](const char* pszName, auto content) {
+        const std::string bytes = ReadFile(pszName);
+        CArchive in = CArchive::ForReading(bytes.data(), bytes.size(), pszName);
+        content.Serialize(in);
+        EXPECT_EQ(in.GetBytesLeft(), 0u) << pszName;
+        CArchive out = CArchive::ForWriting(pszName);
+        content.Serialize(out);
+        EXPECT_EQ(out.TakeBytes(), bytes) << pszName;
+    };
+    fnCheck("Zandrel.db", CDatabaseFile {});
+    fnCheck("Zandrel.log", CAlertsFile {});
+    fnCheck("Zandrel.eml", CReportAlertsFile {});
+    fnCheck("Zandrel.sdl", CSwitchScansFile {});
+    fnCheck("Zandrel.dsm", CDeviceScansFile {});
+    fnCheck("Zandrel.stf", CScanStatusFile {});
+    fnCheck("Zandrel.hps", CPortHistoryFile {});
 }
 
 // The save copies records member by member; a member left out of that copy

@@ -2,8 +2,12 @@
 
 #include "common/ArchiveClasses.h"
 #include "common/ArchiveException.h"
+#include "common/AlertsFile.h"
 #include "common/ArchiveFile.h"
 #include "common/DataFiles.h"
+#include "common/DeviceScansFile.h"
+#include "common/PortHistoryFile.h"
+#include "common/SwitchScansFile.h"
 #include "platform/Paths.h"
 
 #include <mutex>
@@ -18,10 +22,10 @@ FileRead ReadInto(const std::string& strFolder, const char* pszName, T& out, F&&
 {
     static std::once_flag s_registered;
     std::call_once(s_registered, RegisterViewerClasses);
-    T fresh{};
+    T fresh {};
     try {
         if (!LoadArchiveFile(zpath::Join(strFolder, pszName), [&](CArchive& ar) { fnRead(ar, fresh); })) {
-            out = T{};
+            out = T {};
             return FileRead::Missing;
         }
     } catch (const CArchiveException&) {
@@ -44,32 +48,29 @@ FileRead ReadDatabaseFile(const std::string& strFolder, CDatabaseFile& database)
 FileRead ReadAlertsFile(const std::string& strFolder, CObMap<CAlertItem>& alerts)
 {
     return ReadInto(strFolder, ALERTS_FILE_NAME, alerts,
-                    [](CArchive& ar, CObMap<CAlertItem>& map) { map.Serialize(ar); });
+                    [](CArchive& ar, CObMap<CAlertItem>& map) { TAlertsFile<RefPart> {map}.Serialize(ar); });
 }
 
 FileRead ReadPortHistoryFile(const std::string& strFolder, PortHistory& history)
 {
     return ReadInto(strFolder, PORT_HISTORY_FILE_NAME, history,
-                    [](CArchive& ar, PortHistory& list) { list.Serialize(ar); });
+                    [](CArchive& ar, PortHistory& list) { TPortHistoryFile<RefPart> {list}.Serialize(ar); });
 }
 
 FileRead ReadScanStatusFile(const std::string& strFolder, ScanStatusGroups& groups)
 {
-    return ReadInto(strFolder, SCAN_STATUS_FILE_NAME, groups, [](CArchive& ar, ScanStatusGroups& fresh) {
-        for (auto& group : fresh)
-            for (std::string& str : group)
-                ar.Io(str);
-    });
+    return ReadInto(strFolder, SCAN_STATUS_FILE_NAME, groups,
+                    [](CArchive& ar, ScanStatusGroups& fresh) { TScanStatusFile<RefPart> {fresh}.Serialize(ar); });
 }
 
 FileRead ReadDeviceScansFile(const std::string& strFolder, CObMap<CScanDeviceItem>& scans)
 {
     return ReadInto(strFolder, DEVICE_SCANS_FILE_NAME, scans,
-                    [](CArchive& ar, CObMap<CScanDeviceItem>& map) { map.Serialize(ar); });
+                    [](CArchive& ar, CObMap<CScanDeviceItem>& map) { TDeviceScansFile<RefPart> {map}.Serialize(ar); });
 }
 
 FileRead ReadSwitchScansFile(const std::string& strFolder, CObMap<CScanSwitchItem>& scans)
 {
     return ReadInto(strFolder, SWITCH_SCANS_FILE_NAME, scans,
-                    [](CArchive& ar, CObMap<CScanSwitchItem>& map) { map.Serialize(ar); });
+                    [](CArchive& ar, CObMap<CScanSwitchItem>& map) { TSwitchScansFile<RefPart> {map}.Serialize(ar); });
 }

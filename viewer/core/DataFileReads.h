@@ -1,16 +1,17 @@
 #pragma once
 // The viewer's reads of the data files of a server folder, through the
-// archive readers of common/ only: a damaged file fails cleanly and leaves
-// the destination as it was (each read fills a fresh collection first).
+// data files' content types of common/ only: a damaged file fails cleanly
+// and leaves the destination as it was (each read fills a fresh collection
+// first).
 #include "common/AlertItem.h"
 #include "common/DatabaseFile.h"
 #include "common/MapStringToOb.h"
 #include "common/ObList.h"
 #include "common/ObMap.h"
 #include "common/ScanDeviceItem.h"
+#include "common/ScanStatusFile.h"
 #include "common/ScanSwitchItem.h"
 
-#include <array>
 #include <string>
 
 enum class FileRead {
@@ -19,8 +20,6 @@ enum class FileRead {
     Failed,  // it could not be opened or its content is damaged
 };
 
-// Eight groups of four scanner texts: state, since, last pass start, end.
-using ScanStatusGroups = std::array<std::array<std::string, 4>, 8>;
 using PortHistory = CObList<CMapStringToOb>; // newest snapshot first
 
 // The devices, ports and nodes of "Zandrel.db" (the routes are not read).

@@ -160,21 +160,19 @@ void FixtureServer::WriteTo(const std::string& strFolder)
                     m_database.Serialize(ar);
                     break;
                 case DataContent::Alerts:
-                    m_alerts.Serialize(ar);
+                    TAlertsFile<RefPart> {m_alerts}.Serialize(ar);
                     break;
                 case DataContent::PortHistory:
-                    m_portHistory.Serialize(ar);
+                    TPortHistoryFile<RefPart> {m_portHistory}.Serialize(ar);
                     break;
                 case DataContent::ScanStatus:
-                    for (auto& group : m_status)
-                        for (std::string& str : group)
-                            ar.Io(str);
+                    TScanStatusFile<RefPart> {m_status}.Serialize(ar);
                     break;
                 case DataContent::SwitchScans:
-                    m_switchScans.Serialize(ar);
+                    TSwitchScansFile<RefPart> {m_switchScans}.Serialize(ar);
                     break;
                 case DataContent::DeviceScans:
-                    m_deviceScans.Serialize(ar);
+                    TDeviceScansFile<RefPart> {m_deviceScans}.Serialize(ar);
                     break;
                 case DataContent::ReportAlerts:
                     break;

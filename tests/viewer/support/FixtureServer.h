@@ -1,18 +1,16 @@
 #pragma once
-// A server folder for viewer tests, written with the same archive writers
+// A server folder for viewer tests, written through the same content types
 // the service uses: "Zandrel.db", ".log", ".hps", ".stf", ".sdl", ".dsm" and
 // the settings file "Zandrel.ini".
-#include "common/AlertItem.h"
+#include "common/AlertsFile.h"
 #include "common/DatabaseFile.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
+#include "common/DeviceScansFile.h"
+#include "common/PortHistoryFile.h"
+#include "common/ScanStatusFile.h"
+#include "common/SwitchScansFile.h"
 #include "common/ZandrelDoc.h"
 #include "viewer/core/ViewerSettingsFile.h"
 
-#include <array>
 #include <string>
 
 struct FixtureServer {
@@ -43,8 +41,8 @@ struct FixtureServer {
 
     CDatabaseFile m_database;
     CObMap<CAlertItem> m_alerts;
-    CObList<CMapStringToOb> m_portHistory;              // newest snapshot first
-    std::array<std::array<std::string, 4>, 8> m_status; // four texts per scanner
+    CObList<CMapStringToOb> m_portHistory; // newest snapshot first
+    ScanStatusGroups m_status;             // four texts per scanner
     CObMap<CScanSwitchItem> m_switchScans;
     CObMap<CScanDeviceItem> m_deviceScans;
     CZandrelDoc m_settings;

@@ -1,0 +1,25 @@
+// The content of the port history file "Zandrel.hps": the list of port
+// snapshot maps, newest first.
+#pragma once
+
+#include "common/DataFilePart.h"
+#include "common/MapStringToOb.h"
+#include "common/ObList.h"
+
+template <template <class> class Part = OwnedPart>
+struct TPortHistoryFile {
+    Part<CObList<CMapStringToOb>> m_listPortHistory;
+
+    template <class Self, class F>
+    static void ForEachPart(Self& self, F&& fn)
+    {
+        fn("port history", self.m_listPortHistory);
+    }
+
+    void Serialize(CArchive& ar)
+    {
+        ForEachPart(*this, [&ar](const char*, auto& part) { SerializePart(ar, part); });
+    }
+};
+
+using CPortHistoryFile = TPortHistoryFile<>;
