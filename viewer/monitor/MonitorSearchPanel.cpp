@@ -11,24 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CMonitorActionsPanel::CMonitorActionsPanel(QWidget* pParent) : QWidget(pParent)
-{
-    resize(240, 60);
-    hide();
-}
-
-void CDeviceActionsPanel::OnDeviceDetails()
-{
-    if (m_onDoubleClick)
-        m_onDoubleClick();
-}
-
-void CNodeActionsPanel::OnLearnMore()
-{
-    if (m_onDoubleClick)
-        m_onDoubleClick();
-}
-
 CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions,
                                          const Texts& texts, QWidget* pParent)
     : QWidget(pParent)
@@ -57,15 +39,17 @@ CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActi
 CDevicesSearchPanel::CDevicesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
     : CMonitorSearchPanel(list, &m_wndActions, {IDS_DEVICES_MONITOR_HELP, IDS_NO_DEVICES_FOUND, IDS_NO_MORE_DEVICES_FOUND},
                           pParent)
-    , m_wndActions(this)
+    , m_wndActions(list, this)
 {
     m_bDeviceRecords = true;
+    m_wndActions.m_onRemoved = [this] { Repaint(); };
 }
 
 CNodesSearchPanel::CNodesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
     : CMonitorSearchPanel(list, &m_wndActions, {IDS_NODES_MONITOR_HELP, IDS_NO_NODES_FOUND, IDS_NO_MORE_NODES_FOUND}, pParent)
-    , m_wndActions(this)
+    , m_wndActions(list, this)
 {
+    m_wndActions.m_onRemoved = [this] { Repaint(); };
 }
 
 bool CMonitorSearchPanel::IsActionsVisible() const

@@ -3,6 +3,8 @@
 // selected row (the help text while nothing is selected), the row's actions
 // panel, and the search that F3 continues.
 #include "viewer/CustomDrawListCtrl.h"
+#include "viewer/monitor/DeviceActionsPanel.h"
+#include "viewer/monitor/NodeActionsPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,29 +13,6 @@
 
 #include <functional>
 #include <string>
-
-// The actions of the selected row, below the information box; shown only
-// while the list has a selected row.
-class CMonitorActionsPanel : public QWidget {
-public:
-    explicit CMonitorActionsPanel(QWidget* pParent);
-    // Runs on a double-click of a row while the panel is shown.
-    std::function<void()> m_onDoubleClick;
-};
-
-class CDeviceActionsPanel : public CMonitorActionsPanel {
-public:
-    using CMonitorActionsPanel::CMonitorActionsPanel;
-    // The device details of the selected row.
-    void OnDeviceDetails();
-};
-
-class CNodeActionsPanel : public CMonitorActionsPanel {
-public:
-    using CMonitorActionsPanel::CMonitorActionsPanel;
-    // The detail page of the selected node.
-    void OnLearnMore();
-};
 
 class CMonitorSearchPanel : public QWidget {
 public:

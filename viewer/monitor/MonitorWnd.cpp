@@ -44,7 +44,7 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
+CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
     : QWidget(pParent)
     , m_nPageMode(ID_DEVICES_MONITOR)
     , m_wndDevicesList(this)
@@ -101,6 +101,11 @@ CMonitorWnd::CMonitorWnd(const CDataHub& hub, QWidget* pParent)
     m_wndDevicesHeader.m_onRefill = [this] { FillDevicesList(); };
     m_wndNodesHeader.m_onRefill = [this] { FillNodesList(); };
     m_wndDevicesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndDevicesList, nRow); };
+    m_wndDevicesSearch.m_wndActions.m_pHub = &hub;
+    m_wndNodesSearch.m_wndActions.m_pHub = &hub;
+    m_wndNodesSearch.m_wndActions.m_fnHistoryGraphs = [this] {
+        return !m_pViewerSettings || m_pViewerSettings->m_bViewHistoryNodes != 0;
+    };
     m_wndNodesSearch.m_onFound = [this](int nRow) { OnListClick(m_wndNodesList, nRow); };
     HideAll();
 }

@@ -22,7 +22,7 @@
 class CMonitorWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CMonitorWnd(const CDataHub& hub, QWidget* pParent = nullptr);
+    explicit CMonitorWnd(CDataHub& hub, QWidget* pParent = nullptr);
 
     // Set by the main view before it shows the page.
     unsigned m_nPageMode;
@@ -105,7 +105,7 @@ private:
     int ScrollBarWidth() const;
     void HideAll();
 
-    const CDataHub& m_hub;
+    CDataHub& m_hub;
     CMonitorSortProxy m_devicesSort;
     CMonitorSortProxy m_nodesSort;
     ListCount m_devicesCount;

@@ -190,8 +190,10 @@ constexpr StringEntry kStrings[] = {
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
     {IDS_NO_DEVICES_FOUND, "No devices where found for the current search."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
+    {IDS_REMOVE_DEVICES_CONFIRM, "Are you sure you would like to remove the selected devices?"},
     {IDS_NO_NODES_FOUND, "No nodes where found for the current search."},
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
+    {IDS_REMOVE_NODES_CONFIRM, "Are you sure you would like to remove the selected nodes?"},
     {IDS_SETTINGS_SAVE_FAILED, "Failed saving your settings, please check your access permissions."},
     {IDS_SCAN_NO_SNMP, "Failed receiving SNMP response from selected device, please check device configuration and "
                        "current Zandrel settings."},

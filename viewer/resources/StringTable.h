@@ -148,8 +148,10 @@ enum StringId : unsigned {
     IDS_SCAN_NOW_FAILED = 20010,
     IDS_NO_DEVICES_FOUND = 20011,
     IDS_NO_MORE_DEVICES_FOUND = 20012,
+    IDS_REMOVE_DEVICES_CONFIRM = 20013,
     IDS_NO_NODES_FOUND = 20014,
     IDS_NO_MORE_NODES_FOUND = 20015,
+    IDS_REMOVE_NODES_CONFIRM = 20016,
     IDS_SETTINGS_SAVE_FAILED = 20044,
     // The scan-device dialog: the outcomes by the step reached (0 to 5),
     // then its other texts.

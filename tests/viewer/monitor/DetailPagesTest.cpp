@@ -6,6 +6,10 @@
 #include "viewer/core/PortSpeedText.h"
 #include "viewer/monitor/DevicePage.h"
 #include "viewer/monitor/NodePage.h"
+#include "tests/viewer/support/HeadlessChromium.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +305,33 @@ TEST_F(DetailPagesTest, NodePages)
           "port 2 (&lt;script&gt;console.log(&#39;x&#39;)&lt;/script&gt;)</td>"},
          {"<script", "<i>", "<b>eve"}},
     });
+}
+
+// A written node page as headless Chromium makes it: each of the four
+// charts drawn into an svg, nothing on the console, and an alias that holds
+// a script element stays text.
+TEST_F(DetailPagesTest, NodePageInChromium)
+{
+    std::string strWhyNot;
+    if (!CanRunChromium(strWhyNot))
+        GTEST_SKIP() << strWhyNot;
+    Network net;
+    for (int i = 0; i < 4; ++i)
+        net.Sample(std::string(kSwitch) + "/2", 1797242400 - 300 * i, i == 1 ? "0" : "10.000", "20.000");
+    net.ports.Lookup(std::string(kSwitch) + "/2")->m_strPortAlias = "<script>console.log('x')</script>";
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBrowserPage(dir, net.NodePageOf(true, "<script>console.log('x')</script>").strPage));
+    const ChromiumRun out = RunChromium(dir, {"--dump-dom"});
+    ASSERT_TRUE(out.bFinished);
+    EXPECT_EQ(out.nExitCode, 0);
+
+    for (const char* pszChart : {"utilizationChart", "usageChart", "broadcastsChart", "errorsChart"}) {
+        const QRegularExpression chart(QString("<div id=\"%1\"[^>]*>\\s*<svg").arg(pszChart));
+        EXPECT_TRUE(chart.match(out.strOut).hasMatch()) << pszChart << "\n" << out.strOut.toStdString();
+    }
+    EXPECT_TRUE(ConsoleLines(out).isEmpty()) << out.strLog.toStdString();
+    EXPECT_TRUE(out.strOut.contains("port 2 (&lt;script&gt;console.log('x')&lt;/script&gt;)</td>"))
+        << out.strOut.toStdString();
 }
 
 } // namespace

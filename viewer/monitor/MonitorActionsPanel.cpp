@@ -1,0 +1,202 @@
+#include "viewer/monitor/MonitorActionsPanel.h"
+
+#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/InformationDlg.h"
+#include "viewer/LookKit.h"
+#include "viewer/WaitCursor.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/monitor/MonitorLink.h"
+#include "viewer/resources/StringTable.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <unordered_set>
+
+CMonitorActionsPanel::CMonitorActionsPanel(CCustomDrawListCtrl& list, QWidget* pParent)
+    : QWidget(pParent), m_list(list)
+{
+    resize(240, 160);
+    hide();
+}
+
+QLabel* CMonitorActionsPanel::AddLink(const QString& strText, const QPixmap& icon, int nIconY,
+                                      std::function<void()> fnClick)
+{
+    // Dialog units of the template: 1.5 pixels across, 1.625 down.
+    const int y = nIconY * 13 / 8;
+    auto* pIcon = new QLabel(this);
+    pIcon->setPixmap(icon);
+    pIcon->setGeometry(0, y, 20, 20);
+    auto* pLink = new QLabel(strText, this);
+    StyleMonitorLink(*pLink);
+    pLink->move(21 * 3 / 2, y + (20 - pLink->height()) / 2);
+    pLink->installEventFilter(this);
+    m_arrLinks.push_back(pLink);
+    m_arrClicks.push_back(std::move(fnClick));
+    return pLink;
+}
+
+bool CMonitorActionsPanel::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        const auto it = std::find(m_arrLinks.begin(), m_arrLinks.end(), pObject);
+        if (it != m_arrLinks.end()) {
+            m_arrClicks[size_t(it - m_arrLinks.begin())]();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pObject, pEvent);
+}
+
+void CMonitorActionsPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), look::kSelectedBox);
+}
+
+std::optional<std::vector<std::string>> CMonitorActionsPanel::FirstSelectedRow() const
+{
+    if (!m_list.selectionModel())
+        return std::nullopt;
+    const QModelIndexList selected = m_list.selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    int nFirst = selected.front().row();
+    for (const QModelIndex& index : selected)
+        nFirst = std::min(nFirst, index.row());
+    const int nSource = m_list.SourceRow(nFirst);
+    std::vector<std::string> arrRow;
+    for (int c = 0; c < 3; ++c)
+        arrRow.push_back(m_list.List().ItemText(nSource, c));
+    return arrRow;
+}
+
+void CMonitorActionsPanel::FocusList()
+{
+    m_list.setFocus();
+}
+
+void CMonitorActionsPanel::ShowPage(const QString& strTitle, const std::string& strHtml, const std::string& strAddress)
+{
+    if (m_fnShowPage) {
+        m_fnShowPage(strTitle, strHtml, strAddress);
+        return;
+    }
+    CInformationDlg dlg(strTitle, strHtml, strAddress, strAddress);
+    dlg.exec();
+}
+
+void CMonitorActionsPanel::RemoveSelected(unsigned nQuestion, const RemoveKeys& fnRemove)
+{
+    const QModelIndexList selected = m_list.selectionModel() ? m_list.selectionModel()->selectedRows() : QModelIndexList();
+    if (selected.isEmpty() || !m_pHub) {
+        FocusList();
+        return;
+    }
+    const bool bYes = m_fnConfirm ? m_fnConfirm(nQuestion)
+                                  : QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(nQuestion)),
+                                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
+                                        QMessageBox::Yes;
+    if (!bYes) {
+        FocusList();
+        return;
+    }
+    std::optional<std::vector<std::string>> removed;
+    std::vector<int> arrRows; // the list's own rows, whatever the sort shows
+    {
+        const CWaitCursor wait;
+        std::vector<std::string> arrKeys;
+        for (const QModelIndex& index : selected) {
+            arrRows.push_back(m_list.SourceRow(index.row()));
+            arrKeys.push_back(m_list.List().ItemText(arrRows.back(), 0));
+        }
+        // One settings change for all of them.
+        removed = fnRemove(*m_pHub, arrKeys);
+        if (removed) {
+            const std::unordered_set<std::string> keys(removed->begin(), removed->end());
+            std::sort(arrRows.begin(), arrRows.end());
+            for (auto it = arrRows.rbegin(); it != arrRows.rend(); ++it) {
+                if (keys.contains(m_list.List().ItemText(*it, 0)))
+                    m_list.List().DeleteItem(*it);
+            }
+        }
+    }
+    if (!removed) {
+        if (m_fnError)
+            m_fnError(IDS_SETTINGS_SAVE_FAILED);
+        else
+            QMessageBox::critical(this, "Zandrel", QString::fromStdString(LoadString(IDS_SETTINGS_SAVE_FAILED)));
+    }
+    if (m_onRemoved)
+        m_onRemoved();
+    m_list.viewport()->repaint();
+    FocusList();
+}
+
+void CMonitorActionsPanel::SetNotes(CItemNotesDlg::Item item)
+{
+    const auto arrRow = FirstSelectedRow();
+    if (!arrRow || !m_pHub)
+        return;
+    std::unique_ptr<CItemNotesDlg> pDlg;
+    {
+        const CWaitCursor wait;
+        pDlg = std::make_unique<CItemNotesDlg>(item, *m_pHub, (*arrRow)[0], (*arrRow)[1], (*arrRow)[2]);
+        pDlg->m_fnError = m_fnError;
+    }
+    if (m_fnRunNotes)
+        m_fnRunNotes(*pDlg);
+    else
+        pDlg->exec();
+}
+
+QPixmap PaintActionIcon(ActionIcon icon)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor green(0, 120, 40);
+    switch (icon) {
+    case ActionIcon::Details: // a page with lines
+        painter.setPen(QPen(green, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(4.5, 2.5, 11, 15));
+        for (int y = 6; y <= 14; y += 3)
+            painter.drawLine(QPointF(7, y + 0.5), QPointF(13, y + 0.5));
+        break;
+    case ActionIcon::Manage: // a wrench-like bar with a ring
+        painter.setPen(QPen(green, 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5, 15), QPointF(12, 8));
+        painter.setPen(QPen(green, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(13.5, 6.5), 3.5, 3.5);
+        break;
+    case ActionIcon::Notes: // a pencil over a line
+        painter.setPen(QPen(QColor(200, 140, 0), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(6, 14), QPointF(15, 5));
+        painter.setPen(QPen(green, 1));
+        painter.drawLine(QPointF(3, 17.5), QPointF(17, 17.5));
+        break;
+    case ActionIcon::Remove: // a red cross
+        painter.setPen(QPen(QColor(200, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5, 5), QPointF(15, 15));
+        painter.drawLine(QPointF(15, 5), QPointF(5, 15));
+        break;
+    case ActionIcon::LearnMore: { // an "i" in a circle
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(green);
+        painter.drawEllipse(QPointF(10, 10), 8, 8);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(10, 6), 1.5, 1.5);
+        painter.drawRect(QRectF(9, 8.5, 2, 6.5));
+        break;
+    }
+    }
+    return pixmap;
+}
