@@ -9,6 +9,8 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
+#include "viewer/views/DeviceDetailsDlg.h"
+#include "viewer/views/ManageDeviceDlg.h"
 #include "viewer/views/ScanDeviceDlg.h"
 
 #include <QApplication>
@@ -114,6 +116,23 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     // The monitor's row menus run the local commands of the viewer's own
     // settings.
     m_wndMonitor.m_pViewerSettings = &app.ViewerSettings().Settings();
+    // The devices panel's "Device details..." (and a row's double-click) and
+    // "Manage device..." open their dialogs on the first selected row: its
+    // MAC, shown address and name.
+    CDeviceActionsPanel& actions = m_wndMonitor.m_wndDevicesSearch.m_wndActions;
+    actions.m_fnDeviceDetails = [this](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
+        if (arrRow.empty())
+            return;
+        CDeviceDetailsDlg dlg(m_app.Hub(), &list, arrRow[0], arrRow.size() > 1 ? arrRow[1] : std::string(),
+                              arrRow.size() > 2 ? arrRow[2] : std::string(), this);
+        dlg.exec();
+    };
+    actions.m_fnManageDevice = [this](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
+        if (arrRow.empty())
+            return;
+        CManageDeviceDlg dlg(m_app.Hub(), &list, arrRow[0], this);
+        dlg.exec();
+    };
     for (QWidget* pPage : Pages())
         pPage->hide();
     SetUpTabs(m_wndMonitorTabs, ID_DEVICES_MONITOR, ID_NODES_MONITOR);

@@ -15,7 +15,9 @@
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/views/DeviceDetailsDlg.h"
 #include "viewer/views/InactiveDevicesDlg.h"
+#include "viewer/views/ManageDeviceDlg.h"
 #include "viewer/views/ScanDeviceDlg.h"
 
 #include <QApplication>
@@ -266,6 +268,21 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
     EXPECT_FALSE(frame.m_wndView.m_wndMonitor.isHidden());
     EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_nPageMode, unsigned(ID_DEVICES_MONITOR));
     EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_strSelectText, FixtureServer::kSmallDown);
+
+    // The devices panel's first two links open their dialogs on a selected
+    // row.
+    CCustomDrawListCtrl& list = frame.m_wndView.m_wndMonitor.m_wndDevicesList;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > 0; }, 5000));
+    list.selectRow(0);
+    CDeviceActionsPanel& actions = frame.m_wndView.m_wndMonitor.m_wndDevicesSearch.m_wndActions;
+    EXPECT_TRUE(WhileModal([&] { actions.OnDeviceDetails(); }, [&](QWidget& w) {
+        EXPECT_NE(dynamic_cast<CDeviceDetailsDlg*>(&w), nullptr);
+        static_cast<QDialog&>(w).reject();
+    }));
+    EXPECT_TRUE(WhileModal([&] { actions.OnManageDevice(); }, [&](QWidget& w) {
+        EXPECT_NE(dynamic_cast<CManageDeviceDlg*>(&w), nullptr);
+        static_cast<QDialog&>(w).reject();
+    }));
     EXPECT_EQ(app.Hub().IgnoredDevices().size(), 2u);
 }
 
