@@ -2,6 +2,7 @@
 // settings document of the default server, and the permissions the router
 // checks against it.
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/MainFrame.h"
 #include "viewer/SingleInstance.h"
@@ -32,17 +33,11 @@ class ViewerStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        for (const char* pszFolder : {"config", "runtime", "state"})
-            ASSERT_TRUE(QDir(m_root.path()).mkdir(pszFolder));
-        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("ZANDREL_STATE_DIR", Path("state").toUtf8());
-        qputenv("ZANDREL_HANDOFF_DIR", Path("handoff").toUtf8());
-        qputenv("ZANDREL_RUNTIME_DIR", Path("run").toUtf8());
+        ASSERT_TRUE(m_folders.IsValid());
     }
 
-    QString Path(const char* pszName) const { return m_root.path() + "/" + pszName; }
-    QString SettingsFile() const { return Path("config") + "/Quorvex/Zandrel.conf"; }
+    QString Path(const char* pszName) const { return m_folders.Path(pszName); }
+    QString SettingsFile() const { return m_folders.SettingsFile(); }
 
     // The viewer program with this test's folders.
     QProcess* Viewer(const QStringList& arrArguments)
@@ -60,7 +55,7 @@ protected:
 
     CZandrelApp::Options AppOptions() const { return {SettingsFile(), Path("runtime")}; }
 
-    QTemporaryDir m_root;
+    CViewerFolders m_folders;
     QObject m_owner;
 };
 

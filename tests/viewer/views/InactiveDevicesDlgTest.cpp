@@ -2,6 +2,7 @@
 // boxes, the shared sort, Check all and Uncheck all, OK writing the ignore
 // list into the viewer's settings file (under a private XDG_CONFIG_HOME), and
 // where a click leads with and without the right to see the devices monitor.
+#include "tests/viewer/support/ViewerFolders.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
@@ -30,14 +31,8 @@ class InactiveDevices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        for (const char* pszFolder : {"config", "runtime", "state"})
-            ASSERT_TRUE(QDir(m_root.path()).mkdir(pszFolder));
-        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(m_folders.IsValid());
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        qputenv("ZANDREL_STATE_DIR", Path("state").toUtf8());
-        qputenv("ZANDREL_HANDOFF_DIR", Path("handoff").toUtf8());
-        qputenv("ZANDREL_RUNTIME_DIR", Path("run").toUtf8());
         CZandrelApp::Options options;
         options.strRuntimeDir = Path("runtime");
         ASSERT_TRUE(m_app.Construct(options));
@@ -67,7 +62,7 @@ protected:
         CInactiveDevicesDlg::s_bSortAscending = true;
     }
 
-    QString Path(const char* pszName) const { return m_root.path() + "/" + pszName; }
+    QString Path(const char* pszName) const { return m_folders.Path(pszName); }
 
     CInactiveDevicesDlg::Links Links()
     {
@@ -104,7 +99,7 @@ protected:
 
     std::vector<std::string> StoredDevices() const
     {
-        QSettings conf(Path("config") + "/Quorvex/Zandrel.conf", QSettings::IniFormat);
+        QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
         std::vector<std::string> arr;
         const int nSize = conf.beginReadArray("Devices");
         for (int i = 0; i < nSize; ++i) {
@@ -114,7 +109,7 @@ protected:
         return arr;
     }
 
-    QTemporaryDir m_root;
+    CViewerFolders m_folders;
     CZandrelApp m_app;
     CZandrelDoc m_settings;
     int m_nIconUpdates = 0;
