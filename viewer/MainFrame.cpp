@@ -4,12 +4,12 @@
 #include "viewer/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/SplashDlg.h"
+#include "viewer/ViewerAreas.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
-#include "viewer/views/InactiveDevicesDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -298,17 +298,9 @@ void CMainFrame::OnTrayShutdown()
 
 void CMainFrame::OnInactiveDevices()
 {
-    // On OK the dialog stores the ignore list and refreshes the bar's
-    // icon itself; after Cancel the icon waits for the next refresh.
-    CInactiveDevicesDlg::Links links;
-    links.fnUpdateDevicesIcon = [this] { m_wndReBar.UpdateDevicesIcon(); };
-    links.fnShowDevice = [this](const std::string& strMac) { m_wndView.ShowDeviceInMonitor(strMac); };
-    std::unique_ptr<CInactiveDevicesDlg> pDlg;
-    {
-        CWaitCursor wait;
-        pDlg = std::make_unique<CInactiveDevicesDlg>(m_app, std::move(links), &m_wndReBar);
-    }
-    pDlg->exec();
+    m_app.Areas().fnInactiveDevices(
+        m_app, [this] { m_wndReBar.UpdateDevicesIcon(); },
+        [this](const std::string& strMac) { m_wndView.ShowDeviceInMonitor(strMac); }, &m_wndReBar);
 }
 
 void CMainFrame::OnAppAbout()

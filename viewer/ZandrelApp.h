@@ -9,6 +9,7 @@
 #include "viewer/CommandRouter.h"
 #include "viewer/SingleInstance.h"
 #include "viewer/AlertPopupPresenter.h"
+#include "viewer/ViewerAreas.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
 #include "viewer/core/LocalIdentity.h"
@@ -45,6 +46,9 @@ public:
         // server (the socket: zpath::ControlSocketPath() when empty here).
         ServiceControlTarget serviceTarget {};
         std::chrono::milliseconds splashDelay {3000}; // the splash's wait before the load
+        // The areas' pages and dialogs the frame embeds and opens; each must
+        // be set before InitInstance builds the frame.
+        ViewerAreas areas {};
     };
 
     CZandrelApp();
@@ -53,7 +57,6 @@ public:
     // Start-up: false when another viewer of this user runs (it was asked to
     // show itself): the process then ends with exit code 0.
     bool Construct(const Options& options);
-    bool Construct() { return Construct(Options()); }
     // Initialisation: the settings document and the frame. Started with an
     // argument holding "autoRun" the frame stays hidden.
     bool InitInstance(const QStringList& arrArguments);
@@ -120,6 +123,7 @@ public:
     CViewerSettingsStore& ViewerSettings() { return *m_pViewerSettings; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
     std::chrono::milliseconds SplashDelay() const { return m_options.splashDelay; }
+    const ViewerAreas& Areas() const { return m_options.areas; }
     const LocalIdentity& Identity() const { return m_identity; }
     bool IsIdentityRead() const { return m_bIdentityRead; }
 

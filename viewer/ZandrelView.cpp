@@ -1,17 +1,14 @@
 #include "viewer/ZandrelView.h"
 
-#include "viewer/InformationDlg.h"
 #include "viewer/LookKit.h"
 #include "viewer/ServiceTask.h"
+#include "viewer/ViewerAreas.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
-#include "viewer/views/DeviceDetailsDlg.h"
-#include "viewer/views/ManageDeviceDlg.h"
-#include "viewer/views/ScanDeviceDlg.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -89,14 +86,8 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     , m_wndAlertsTabs(CFlatToolBarCtrl::Style::List, this)
     , m_wndSummary(app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); },
                    [&app] { return app.DocumentTitle(); }, this)
-    , m_monitorSummaryContext{app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); },
-                              [this](const QString& strTitle, const std::string& strHtml) {
-                                  CInformationDlg dlg(strTitle, strHtml, {}, {}, this);
-                                  dlg.exec();
-                              },
-                              [this](unsigned nText) { m_fnMessage(QMessageBox::Critical, nText, QMessageBox::Ok); }}
-    , m_wndMonitorSummary(m_monitorSummaryContext, this)
-    , m_wndMonitor(app.Hub(), this)
+    , m_pMonitorSummary(app.Areas().fnMonitorSummary(app, *this))
+    , m_pMonitor(app.Areas().fnMonitor(app, *this))
     , m_wndViewsSummary("Real-time Views", this)
     , m_wndNetworkView("Network View", this)
     , m_wndPerformanceView("Performance View", this)
@@ -113,26 +104,6 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     };
     m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    // The monitor's row menus run the local commands of the viewer's own
-    // settings.
-    m_wndMonitor.m_pViewerSettings = &app.ViewerSettings().Settings();
-    // The devices panel's "Device details..." (and a row's double-click) and
-    // "Manage device..." open their dialogs on the first selected row: its
-    // MAC, shown address and name.
-    CDeviceActionsPanel& actions = m_wndMonitor.m_wndDevicesSearch.m_wndActions;
-    actions.m_fnDeviceDetails = [this](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
-        if (arrRow.empty())
-            return;
-        CDeviceDetailsDlg dlg(m_app.Hub(), &list, arrRow[0], arrRow.size() > 1 ? arrRow[1] : std::string(),
-                              arrRow.size() > 2 ? arrRow[2] : std::string(), this);
-        dlg.exec();
-    };
-    actions.m_fnManageDevice = [this](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
-        if (arrRow.empty())
-            return;
-        CManageDeviceDlg dlg(m_app.Hub(), &list, arrRow[0], this);
-        dlg.exec();
-    };
     for (QWidget* pPage : Pages())
         pPage->hide();
     SetUpTabs(m_wndMonitorTabs, ID_DEVICES_MONITOR, ID_NODES_MONITOR);
@@ -178,7 +149,7 @@ void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nS
 
 std::vector<QWidget*> CZandrelView::Pages()
 {
-    return {&m_wndSummary,      &m_wndMonitorSummary, &m_wndMonitor,  &m_wndViewsSummary,
+    return {&m_wndSummary,      m_pMonitorSummary.get(), m_pMonitor.get(), &m_wndViewsSummary,
             &m_wndNetworkView,  &m_wndPerformanceView, &m_wndReportsSummary, &m_wndReports,
             &m_wndAlertsSummary, &m_wndAlerts,          &m_wndSettings};
 }
@@ -233,8 +204,8 @@ void CZandrelView::OnSwitch(unsigned nCommand)
     } else {
         ShowBackButton(pRow->nBack, pRow->nBackText);
         if (pRow->bMode) {
-            if (pPage == &m_wndMonitor)
-                m_wndMonitor.m_nPageMode = nCommand;
+            if (pPage == m_pMonitor.get())
+                m_pMonitor->SetPageMode(nCommand);
             else
                 static_cast<CLeastPage*>(pPage)->m_nPageMode = nCommand;
         }
@@ -270,12 +241,11 @@ void CZandrelView::ApplyTabPermissions()
 
 void CZandrelView::ShowDeviceInMonitor(const std::string& strDevice)
 {
-    if (!m_wndMonitor.isHidden())
-        m_wndMonitor.hide();
-    m_wndMonitor.m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ALL_DEVICES;
-    m_wndMonitor.m_strSelectText = strDevice;
+    if (!m_pMonitor->isHidden())
+        m_pMonitor->hide();
+    m_pMonitor->SelectOnNextShow(strDevice);
     if (m_app.Router().Route(ID_DEVICES_MONITOR) != CCommandRouter::Result::Done)
-        m_wndMonitor.m_strSelectText.clear();
+        m_pMonitor->SelectOnNextShow({});
 }
 
 void CZandrelView::OnUpdateNow()
@@ -325,8 +295,7 @@ void CZandrelView::OnAddReport()
 
 void CZandrelView::OnScanDevice()
 {
-    CScanDeviceDlg dlg(m_app.Hub(), this);
-    dlg.exec();
+    m_app.Areas().fnScanDevice(m_app, this);
 }
 
 QString CZandrelView::HelpPage(const std::string& strViewerFolder)

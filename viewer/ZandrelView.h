@@ -4,14 +4,13 @@
 // pages and the back toolbar of their sub-pages. It handles the viewer-wide
 // commands: the page switches, Update Now, Run a Scan Now, Add a Report,
 // Scan Device and Help. Every command reaches it through the command
-// router, which checks the user's rights first.
+// router, which checks the user's rights first. The pages of the areas
+// (the monitor's) come from the application's ViewerAreas.
 #include "viewer/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
+#include "viewer/MonitorPage.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/SummaryWnd.h"
-#include "viewer/monitor/MonitorSummaryContext.h"
-#include "viewer/monitor/MonitorSummaryWnd.h"
-#include "viewer/monitor/MonitorWnd.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -41,11 +40,8 @@ public:
     CFlatToolBarCtrl m_wndReportsTabs;
     CFlatToolBarCtrl m_wndAlertsTabs;
     CSummaryWnd m_wndSummary;
-    // What the monitor summary page uses of the application; it outlives
-    // the page.
-    MonitorSummaryContext m_monitorSummaryContext;
-    CMonitorSummaryWnd m_wndMonitorSummary;
-    CMonitorWnd m_wndMonitor;
+    std::unique_ptr<QWidget> m_pMonitorSummary;
+    std::unique_ptr<CMonitorPage> m_pMonitor;
     CLeastPage m_wndViewsSummary;
     CLeastPage m_wndNetworkView;
     CLeastPage m_wndPerformanceView;

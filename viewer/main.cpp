@@ -2,6 +2,7 @@
 #include "viewer/FontSubstitution.h"
 #include "viewer/InformationDlg.h"
 #include "viewer/ZandrelApp.h"
+#include "viewer/ZandrelAreas.h"
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(kAppIconPath));
 
     CZandrelApp theApp;
-    if (!theApp.Construct())
+    CZandrelApp::Options options;
+    options.areas = ZandrelAreas();
+    if (!theApp.Construct(options))
         return 0; // another viewer runs and was asked to show itself
     if (!theApp.InitInstance(QApplication::arguments()))
         return 1;

@@ -4,6 +4,7 @@
 // (Escape ignored, the start-up load once over two showings), Close without
 // a tray, the tray menu's Shutdown joining the reload threads, and the
 // dialogs of Scan device and of the bar's devices icon.
+#include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/MenuProbe.h"
 #include "tests/viewer/support/OptionsPopupCheck.h"
@@ -265,16 +266,16 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
                 pDlg->OnClickDevice(nRow);
         EXPECT_FALSE(pDlg->isVisible());
     }));
-    EXPECT_FALSE(frame.m_wndView.m_wndMonitor.isHidden());
-    EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_nPageMode, unsigned(ID_DEVICES_MONITOR));
-    EXPECT_EQ(frame.m_wndView.m_wndMonitor.m_strSelectText, FixtureServer::kSmallDown);
+    EXPECT_FALSE(MonitorPageOf(frame.m_wndView).isHidden());
+    EXPECT_EQ(MonitorPageOf(frame.m_wndView).m_nPageMode, unsigned(ID_DEVICES_MONITOR));
+    EXPECT_EQ(MonitorPageOf(frame.m_wndView).m_strSelectText, FixtureServer::kSmallDown);
 
     // The devices panel's first two links open their dialogs on a selected
     // row.
-    CCustomDrawListCtrl& list = frame.m_wndView.m_wndMonitor.m_wndDevicesList;
+    CCustomDrawListCtrl& list = MonitorPageOf(frame.m_wndView).m_wndDevicesList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > 0; }, 5000));
     list.selectRow(0);
-    CDeviceActionsPanel& actions = frame.m_wndView.m_wndMonitor.m_wndDevicesSearch.m_wndActions;
+    CDeviceActionsPanel& actions = MonitorPageOf(frame.m_wndView).m_wndDevicesSearch.m_wndActions;
     EXPECT_TRUE(WhileModal([&] { actions.OnDeviceDetails(); }, [&](QWidget& w) {
         EXPECT_NE(dynamic_cast<CDeviceDetailsDlg*>(&w), nullptr);
         static_cast<QDialog&>(w).reject();

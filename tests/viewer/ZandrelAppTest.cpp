@@ -7,6 +7,7 @@
 #include "viewer/MainFrame.h"
 #include "viewer/SingleInstance.h"
 #include "viewer/ZandrelApp.h"
+#include "viewer/ZandrelAreas.h"
 #include "viewer/core/ServiceControl.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -53,7 +54,12 @@ protected:
         return pProcess;
     }
 
-    CZandrelApp::Options AppOptions() const { return {SettingsFile(), Path("runtime")}; }
+    CZandrelApp::Options AppOptions() const
+    {
+        CZandrelApp::Options options {SettingsFile(), Path("runtime")};
+        options.areas = ZandrelAreas();
+        return options;
+    }
 
     CViewerFolders m_folders;
     QObject m_owner;

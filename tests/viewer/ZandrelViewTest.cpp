@@ -2,6 +2,7 @@
 // sub-page, pages shown again, tab buttons hidden by the user's rights, the
 // header band's pixels, Update Now, Run a Scan Now's failure, Help and the
 // jump into the devices monitor.
+#include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
@@ -122,7 +123,7 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(!arrTabs[size_t(i)]->isHidden(), i == row.nTabs) << "tab bar " << i;
             if (row.nMode == ID_DEVICES_MONITOR || row.nMode == ID_NODES_MONITOR) {
-                EXPECT_EQ(view.m_wndMonitor.m_nPageMode, row.nMode);
+                EXPECT_EQ(MonitorPageOf(view).m_nPageMode, row.nMode);
             } else if (row.nMode) {
                 EXPECT_EQ(static_cast<CLeastPage*>(arrVisible[0])->m_nPageMode, row.nMode);
             }
@@ -135,7 +136,7 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
     EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_SUMMARY));
     const QRect rcBack = view.m_wndBackBar.ButtonRect(0);
     QTest::mouseClick(&view.m_wndBackBar, Qt::LeftButton, {}, rcBack.center());
-    EXPECT_FALSE(view.m_wndMonitorSummary.isHidden());
+    EXPECT_FALSE(view.m_pMonitorSummary->isHidden());
     EXPECT_FALSE(view.m_bSubPage);
     EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_MONITOR));
 }
@@ -175,8 +176,8 @@ TEST_F(MainView, AUserWithoutATokenLosesItsTabAndTheRouterRefusesIt)
     // The jump into the devices monitor is refused the same way.
     SetUsers({"Everyone/All users;Nodes Monitor;"});
     view.ShowDeviceInMonitor("00:00:00:00:00:01");
-    EXPECT_TRUE(view.m_wndMonitor.isHidden());
-    EXPECT_TRUE(view.m_wndMonitor.m_strSelectText.empty());
+    EXPECT_TRUE(MonitorPageOf(view).isHidden());
+    EXPECT_TRUE(MonitorPageOf(view).m_strSelectText.empty());
 }
 
 TEST_F(MainView, TheHeaderBandIsPaintedByTheIntegerFormula)
@@ -269,12 +270,12 @@ TEST_F(MainView, HelpOpensThePlainPageShippedBesideTheProgram)
 TEST_F(MainView, ShowDeviceInMonitorListsEveryDeviceAndSelectsTheOne)
 {
     CZandrelView& view = *m_pView;
-    view.m_wndMonitor.m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ACTIVE_DEVICES;
+    MonitorPageOf(view).m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ACTIVE_DEVICES;
     m_app.Router().Route(ID_SUMMARY);
     view.ShowDeviceInMonitor("00:00:00:00:00:02");
-    EXPECT_FALSE(view.m_wndMonitor.isHidden());
-    EXPECT_EQ(view.m_wndMonitor.m_nPageMode, unsigned(ID_DEVICES_MONITOR));
-    EXPECT_EQ(view.m_wndMonitor.m_wndDevicesHeader.m_nFilterCommand, unsigned(ID_FILTER_ALL_DEVICES));
+    EXPECT_FALSE(MonitorPageOf(view).isHidden());
+    EXPECT_EQ(MonitorPageOf(view).m_nPageMode, unsigned(ID_DEVICES_MONITOR));
+    EXPECT_EQ(MonitorPageOf(view).m_wndDevicesHeader.m_nFilterCommand, unsigned(ID_FILTER_ALL_DEVICES));
     EXPECT_TRUE(view.m_bSubPage);
     EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_SUMMARY));
 }

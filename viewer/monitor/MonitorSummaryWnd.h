@@ -13,8 +13,13 @@
 class CMonitorSummaryWnd : public QWidget {
     Q_OBJECT
 public:
+    // The page keeps its own copy of the context, which its panels use.
     CMonitorSummaryWnd(const MonitorSummaryContext& context, QWidget* pParent = nullptr);
 
+private:
+    const MonitorSummaryContext m_context; // before the panels that use it
+
+public:
     CPanelLabel m_wndRunScan; // the picture button, 32778
     CScanOptionsPanel m_wndScanOptions;
     CScanDetailsPanel m_wndScanDetails;
@@ -32,7 +37,4 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
-
-private:
-    const MonitorSummaryContext& m_context;
 };

@@ -1,6 +1,7 @@
 #include "viewer/monitor/MonitorWnd.h"
 
 #include "viewer/LookKit.h"
+#include "viewer/WaitCursor.h"
 #include "viewer/monitor/ItemInformation.h"
 #include "viewer/monitor/LocalCommand.h"
 #include "viewer/ReportDlg.h"
@@ -10,7 +11,6 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QCursor>
 #include <QKeyEvent>
@@ -26,15 +26,6 @@ bool CMonitorWnd::s_bSortAscending = true;
 
 namespace {
 
-// The wait cursor for the life of a fill.
-class CWaitCursor {
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -45,7 +36,7 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 } // namespace
 
 CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
-    : QWidget(pParent)
+    : CMonitorPage(pParent)
     , m_nPageMode(ID_DEVICES_MONITOR)
     , m_wndDevicesList(this)
     , m_wndNodesList(this)
@@ -269,6 +260,12 @@ void CMonitorWnd::FillDevicesList()
         m_strSelectText.clear();
     }
     m_bFillingDevices = false;
+}
+
+void CMonitorWnd::SelectOnNextShow(const std::string& strDevice)
+{
+    m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ALL_DEVICES;
+    m_strSelectText = strDevice;
 }
 
 void CMonitorWnd::SelectDevice(const std::string& strMac)

@@ -4,6 +4,7 @@
 // panels. Every show resets the sort and fills the mode's list once, right
 // after the page has appeared; the panels fill it again on demand.
 #include "viewer/CustomDrawListCtrl.h"
+#include "viewer/MonitorPage.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
@@ -19,10 +20,14 @@
 #include <string>
 #include <vector>
 
-class CMonitorWnd : public QWidget {
+class CMonitorWnd : public CMonitorPage {
     Q_OBJECT
 public:
     explicit CMonitorWnd(CDataHub& hub, QWidget* pParent = nullptr);
+
+    // What the main view asks of the page.
+    void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }
+    void SelectOnNextShow(const std::string& strDevice) override;
 
     // Set by the main view before it shows the page.
     unsigned m_nPageMode;

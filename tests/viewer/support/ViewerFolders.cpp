@@ -1,5 +1,7 @@
 #include "tests/viewer/support/ViewerFolders.h"
 
+#include "viewer/ZandrelAreas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -25,6 +27,7 @@ CZandrelApp::Options CViewerFolders::AppOptions() const
     options.serviceTarget.backend = ServiceControlTarget::Backend::Direct;
     options.serviceTarget.strProgram = "/bin/true";
     options.serviceTarget.wait = {3, std::chrono::milliseconds(10)};
+    options.areas = ZandrelAreas();
     return options;
 }
 

@@ -13,7 +13,8 @@ public:
     bool IsValid() const { return m_root.isValid(); }
     QString Path(const char* pszName) const { return m_root.path() + "/" + pszName; }
     QString SettingsFile() const { return Path("config") + "/Quorvex/Zandrel.conf"; }
-    // Options of an application on these folders, quick to load.
+    // Options of an application on these folders, quick to load, with the
+    // program's areas.
     CZandrelApp::Options AppOptions() const;
     // Two servers in the viewer's settings: "Local" (the default) on the
     // state folder and "Other" on strOther.

@@ -1,0 +1,6 @@
+#include "tests/viewer/support/AreaPages.h"
+
+CMonitorWnd& MonitorPageOf(CZandrelView& view)
+{
+    return dynamic_cast<CMonitorWnd&>(*view.m_pMonitor);
+}

@@ -1,0 +1,80 @@
+#include "viewer/ZandrelAreas.h"
+
+#include "viewer/InformationDlg.h"
+#include "viewer/WaitCursor.h"
+#include "viewer/ZandrelApp.h"
+#include "viewer/ZandrelView.h"
+#include "viewer/monitor/MonitorSummaryContext.h"
+#include "viewer/monitor/MonitorSummaryWnd.h"
+#include "viewer/monitor/MonitorWnd.h"
+#include "viewer/views/DeviceDetailsDlg.h"
+#include "viewer/views/InactiveDevicesDlg.h"
+#include "viewer/views/ManageDeviceDlg.h"
+#include "viewer/views/ScanDeviceDlg.h"
+
+namespace {
+
+std::unique_ptr<QWidget> MakeMonitorSummary(CZandrelApp& app, CZandrelView& view)
+{
+    // The information window and the error messages go over the view.
+    const MonitorSummaryContext context {
+        app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); },
+        [&view](const QString& strTitle, const std::string& strHtml) {
+            CInformationDlg dlg(strTitle, strHtml, {}, {}, &view);
+            dlg.exec();
+        },
+        [&view](unsigned nText) { view.m_fnMessage(QMessageBox::Critical, nText, QMessageBox::Ok); }};
+    return std::make_unique<CMonitorSummaryWnd>(context, &view);
+}
+
+std::unique_ptr<CMonitorPage> MakeMonitor(CZandrelApp& app, CZandrelView& view)
+{
+    auto pPage = std::make_unique<CMonitorWnd>(app.Hub(), &view);
+    // The row menus run the local commands of the viewer's own settings.
+    pPage->m_pViewerSettings = &app.ViewerSettings().Settings();
+    // The devices panel's "Device details..." (and a row's double-click) and
+    // "Manage device..." open their dialogs over the view on the first
+    // selected row: its MAC, shown address and name.
+    CDeviceActionsPanel& actions = pPage->m_wndDevicesSearch.m_wndActions;
+    actions.m_fnDeviceDetails = [&app, &view](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
+        if (arrRow.empty())
+            return;
+        CDeviceDetailsDlg dlg(app.Hub(), &list, arrRow[0], arrRow.size() > 1 ? arrRow[1] : std::string(),
+                              arrRow.size() > 2 ? arrRow[2] : std::string(), &view);
+        dlg.exec();
+    };
+    actions.m_fnManageDevice = [&app, &view](CCustomDrawListCtrl& list, const std::vector<std::string>& arrRow) {
+        if (arrRow.empty())
+            return;
+        CManageDeviceDlg dlg(app.Hub(), &list, arrRow[0], &view);
+        dlg.exec();
+    };
+    return pPage;
+}
+
+void OpenScanDevice(CZandrelApp& app, QWidget* pParent)
+{
+    CScanDeviceDlg dlg(app.Hub(), pParent);
+    dlg.exec();
+}
+
+void OpenInactiveDevices(CZandrelApp& app, std::function<void()> fnUpdateDevicesIcon,
+                         std::function<void(const std::string&)> fnShowDevice, QWidget* pParent)
+{
+    // On OK the dialog stores the ignore list and refreshes the bar's icon
+    // itself; after Cancel the icon waits for the next refresh.
+    std::unique_ptr<CInactiveDevicesDlg> pDlg;
+    {
+        CWaitCursor wait;
+        pDlg = std::make_unique<CInactiveDevicesDlg>(
+            app, CInactiveDevicesDlg::Links {std::move(fnUpdateDevicesIcon), std::move(fnShowDevice)}, pParent);
+    }
+    pDlg->exec();
+}
+
+} // namespace
+
+ViewerAreas ZandrelAreas()
+{
+    return {MakeMonitorSummary, MakeMonitor, OpenScanDevice, OpenInactiveDevices};
+}
