@@ -1,0 +1,52 @@
+#!/bin/bash
+# The project's libraries link one way only: CMake's own graph of a fresh
+# configure shows no cycle among them, and zandrel_common links none of
+# them.
+set -euo pipefail
+src=${ZANDREL_SOURCE_DIR:?}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! cmake -S "$src" -B "$work/build" -DBUILD_TESTING=ON --graphviz="$work/graph.dot" >"$work/configure.log" 2>&1; then
+    cat "$work/configure.log"
+    exit 1
+fi
+
+python3 - "$work/graph.dot" <<'PY'
+import re
+import sys
+
+text = open(sys.argv[1]).read()
+# "node3" [ label = "zandrel_viewer", shape = octagon ];
+nodes = {n: (label, shape) for n, label, shape in
+         re.findall(r'"(node\d+)" \[ label = "([^"]+)", shape = (\w+)', text)}
+libraries = {label for label, shape in nodes.values()
+             if label.startswith("zandrel_") and shape != "egg"}
+links = {name: set() for name in libraries}
+for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', text):
+    if nodes[a][0] in libraries and nodes[b][0] in libraries:
+        links[nodes[a][0]].add(nodes[b][0])
+if len(libraries) < 5:
+    sys.exit(f"too few project libraries in the graph: {sorted(libraries)}")
+
+faults = []
+if links.get("zandrel_common"):
+    faults.append(f"zandrel_common links {sorted(links['zandrel_common'])}")
+# Depth-first search; a link back to a library on the path closes a cycle.
+state = {}
+def visit(name, path):
+    state[name] = "open"
+    path.append(name)
+    for dep in sorted(links[name]):
+        if state.get(dep) == "open":
+            faults.append("cycle: " + " -> ".join(path[path.index(dep):] + [dep]))
+        elif dep not in state:
+            visit(dep, path)
+    path.pop()
+    state[name] = "done"
+for name in sorted(libraries):
+    if name not in state:
+        visit(name, [])
+for fault in faults:
+    print(fault)
+sys.exit(1 if faults else 0)
+PY
