@@ -149,9 +149,9 @@ void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nS
 
 std::vector<QWidget*> CZandrelView::Pages()
 {
-    return {&m_wndSummary,      m_pMonitorSummary.get(), m_pMonitor.get(), &m_wndViewsSummary,
-            &m_wndNetworkView,  &m_wndPerformanceView, &m_wndReportsSummary, &m_wndReports,
-            &m_wndAlertsSummary, &m_wndAlerts,          &m_wndSettings};
+    return {&m_wndSummary,         m_pMonitorSummary.get(), m_pMonitor.get(), &m_wndViewsSummary,
+            &m_wndNetworkView,     &m_wndPerformanceView,   &m_wndReportsSummary, &m_wndReports,
+            &m_wndAlertsSummary,   &m_wndAlerts,            &m_wndSettings};
 }
 
 QWidget* CZandrelView::VisiblePage()
