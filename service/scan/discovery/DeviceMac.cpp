@@ -10,16 +10,12 @@
 
 #include "common/DecimalText.h"
 #include "common/ZandrelDoc.h"
+#include "service/scan/forwarding/BridgeOids.h"
 #include "service/scan/SnmpTable.h"
+#include "service/scan/StandardOids.h"
 
 namespace {
 
-constexpr const char* kBridgeAddress = "1.3.6.1.2.1.17.1.1.0";
-constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
-constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
-constexpr const char* kIfPhysAddress = "1.3.6.1.2.1.2.2.1.6";
-constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
-constexpr const char* kIpAdEntIfIndex = "1.3.6.1.2.1.4.20.1.2";
 constexpr const char* kNoMac = "000000000000";
 
 std::string Upper(std::string str)
@@ -33,9 +29,9 @@ std::string Upper(std::string str)
 std::string MacFromAddressTable(CSnmpTable& snmp)
 {
     std::string strMac;
-    snmp.Walk({kIpAdEntAddr, kIpAdEntIfIndex}, [&](const std::vector<std::string>& row) {
+    snmp.Walk({kIpAdEntAddrColumn, kIpAdEntIfIndexColumn}, [&](const std::vector<std::string>& row) {
         std::string strPhys;
-        if (snmp.Get({std::string(kIfPhysAddress) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
+        if (snmp.Get({std::string(kIfPhysAddressColumn) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
             && strPhys != kNoMac)
             strMac = strPhys;
         return strMac.empty();
@@ -56,7 +52,7 @@ std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::str
     std::set<std::string> setPhys;
     if (nRows > 0)
         snmp.Walk(
-            {kIfIndex, kIfPhysAddress},
+            {kIfIndexColumn, kIfPhysAddressColumn},
             [&](const std::vector<std::string>& row) {
                 const std::string strPhys = Upper(row[1]);
                 if (!strPhys.empty() && strPhys != kNoMac) {

@@ -13,12 +13,7 @@
 #include "service/scan/discovery/DeviceMac.h"
 #include "service/scan/nodes/NodeFilters.h"
 #include "service/scan/SnmpTable.h"
-
-namespace {
-
-constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
-
-} // namespace
+#include "service/scan/StandardOids.h"
 
 void CScanDeviceThread::Run()
 {

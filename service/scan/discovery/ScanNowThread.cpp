@@ -12,12 +12,7 @@
 #include "service/scan/forwarding/ScanMacSwitch.h"
 #include "service/scan/interfaces/ScanPortsSwitch.h"
 #include "service/scan/SnmpTable.h"
-
-namespace {
-
-constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
-
-} // namespace
+#include "service/scan/StandardOids.h"
 
 std::string CScanNowThread::ChooseAddress(const CZandrelDoc& doc, const std::string& strMac,
                                           const std::string& strIpList)

@@ -19,16 +19,11 @@
 #include "service/scan/discovery/DiscoveryRange.h"
 #include "service/scan/nodes/NodeFilters.h"
 #include "service/scan/SnmpTable.h"
+#include "service/scan/StandardOids.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2.0";
-constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
-// sysDescr, sysObjectID, sysUpTime, sysContact, sysName, sysLocation.
-const std::vector<std::string> kSystemGroup = {"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0", "1.3.6.1.2.1.1.3.0",
-                                               "1.3.6.1.2.1.1.4.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0"};
 
 std::string DottedAddress(uint32_t nAddress)
 {
@@ -256,7 +251,7 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
         return;
 
     std::vector<std::string> arrOwn;
-    snmp.Walk({kIpAdEntAddr}, [&](const std::vector<std::string>& row) {
+    snmp.Walk({kIpAdEntAddrColumn}, [&](const std::vector<std::string>& row) {
         if (row[0].compare(0, 4, "127.") != 0 && row[0] != "0.0.0.0")
             arrOwn.push_back(row[0]);
         std::this_thread::sleep_for(1ms);

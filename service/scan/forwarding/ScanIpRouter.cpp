@@ -7,13 +7,7 @@
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/forwarding/RouterCommunities.h"
 #include "service/scan/SnmpColumnWalk.h"
-
-namespace {
-
-constexpr const char* kPhysAddressColumn = "1.3.6.1.2.1.4.22.1.2"; // ipNetToMediaPhysAddress
-constexpr const char* kNetAddressColumn = "1.3.6.1.2.1.4.22.1.3";  // ipNetToMediaNetAddress
-
-} // namespace
+#include "service/scan/StandardOids.h"
 
 void CScanIpRouter::Run()
 {
@@ -23,7 +17,7 @@ void CScanIpRouter::Run()
             return;
         CSnmpColumnWalk walk(*m_ctx.m_pSnmp, m_strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
                              pDoc->m_nIpScanRate);
-        const bool bWorked = walk.Walk({kPhysAddressColumn, kNetAddressColumn}, {true, false},
+        const bool bWorked = walk.Walk({kIpNetToMediaPhysAddressColumn, kIpNetToMediaNetAddressColumn}, {true, false},
                                        [&](const SnmpWalkRow& row) {
                                            if (!row.arrOids[0].empty() && !row.arrOids[1].empty())
                                                ReportNode(m_ctx.Host(), *pDoc, row.arrValues[0], row.arrValues[1]);

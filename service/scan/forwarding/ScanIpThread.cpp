@@ -25,6 +25,7 @@
 #include "service/scan/forwarding/ScanIpRouter.h"
 #include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/SnmpTable.h"
+#include "service/scan/StandardOids.h"
 #include "service/scan/WorkerSlots.h"
 
 namespace {
@@ -35,16 +36,6 @@ constexpr const char* kSeedRootSuffix = "/SEED ROOT";
 constexpr const char* kStandAloneSuffix = "/STAND ALONE";
 constexpr const char* kChecked = "Checked";
 
-constexpr const char* kIpForwarding = "1.3.6.1.2.1.4.1.0";
-constexpr const char* kIpAdEntAddr = "1.3.6.1.2.1.4.20.1.1";
-// ipRouteDest, ipRouteIfIndex, ipRouteNextHop, ipRouteType, ipRouteMask.
-const std::vector<std::string> kRouteColumns = {"1.3.6.1.2.1.4.21.1.1", "1.3.6.1.2.1.4.21.1.2",
-                                                "1.3.6.1.2.1.4.21.1.7", "1.3.6.1.2.1.4.21.1.8",
-                                                "1.3.6.1.2.1.4.21.1.11"};
-// ipCidrRouteDest, ipCidrRouteIfIndex, ipCidrRouteNextHop, ipCidrRouteType, ipCidrRouteMask.
-const std::vector<std::string> kCidrRouteColumns = {"1.3.6.1.2.1.4.24.4.1.1", "1.3.6.1.2.1.4.24.4.1.5",
-                                                    "1.3.6.1.2.1.4.24.4.1.4", "1.3.6.1.2.1.4.24.4.1.6",
-                                                    "1.3.6.1.2.1.4.24.4.1.2"};
 
 void Yield()
 {
@@ -193,7 +184,7 @@ void CScanIpThread::CheckRouter(const std::string& strKey, RouterMap& mapRouters
         CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries,
                              m_pDoc->m_nIpScanRate);
         std::set<std::string> setOwnAddresses;
-        const bool bWorked = walk.Walk({kIpAdEntAddr}, {}, [&](const SnmpWalkRow& row) {
+        const bool bWorked = walk.Walk({kIpAdEntAddrColumn}, {}, [&](const SnmpWalkRow& row) {
             if (!row.arrOids[0].empty())
                 setOwnAddresses.insert(row.arrValues[0]);
         });

@@ -27,15 +27,6 @@ constexpr const char* kVendorPortColumn = kSlotPortColumn;
 constexpr const char* kVendorMacsColumn = kSlotMacsColumn;
 constexpr std::string_view kVendorTablePrefix = "1.3.6.1.4.1.81.17.1.1";
 
-// The standard forwarding table: address, bridge port, status.
-constexpr const char* kFdbAddressColumn = "1.3.6.1.2.1.17.4.3.1.1";
-constexpr const char* kFdbPortColumn = "1.3.6.1.2.1.17.4.3.1.2";
-constexpr const char* kFdbStatusColumn = "1.3.6.1.2.1.17.4.3.1.3";
-// The VLAN-aware forwarding table: address, bridge port, status.
-constexpr const char* kVlanFdbAddressColumn = "1.3.6.1.2.1.17.7.1.2.2.1.1";
-constexpr const char* kVlanFdbPortColumn = "1.3.6.1.2.1.17.7.1.2.2.1.2";
-constexpr const char* kVlanFdbStatusColumn = "1.3.6.1.2.1.17.7.1.2.2.1.3";
-
 void Yield()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

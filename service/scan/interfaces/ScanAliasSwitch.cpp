@@ -8,13 +8,10 @@
 #include "common/ZandrelDoc.h"
 #include "service/scan/interfaces/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
+#include "service/scan/StandardOids.h"
 
 namespace {
 
-constexpr const char* kIfIndex = "1.3.6.1.2.1.2.2.1.1";
-constexpr const char* kIfDescr = "1.3.6.1.2.1.2.2.1.2";
-constexpr const char* kIfName = "1.3.6.1.2.1.31.1.1.1.1";
-constexpr const char* kIfAlias = "1.3.6.1.2.1.31.1.1.1.18";
 // Port names and their ifIndex on the chassis switches.
 constexpr const char* kChassisPortName = "1.3.6.1.4.1.437.1.1.3.3.1.1.3";
 constexpr const char* kChassisPortIfIndex = "1.3.6.1.4.1.437.1.1.3.3.1.1.37";
@@ -69,7 +66,7 @@ void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::
     const std::string_view strId = strSysObjectId;
 
     if (IsSlotPortModel(strSysObjectId)) {
-        snmp.Walk({kIfIndex}, {}, [&](const SnmpWalkRow& row) {
+        snmp.Walk({kIfIndexColumn}, {}, [&](const SnmpWalkRow& row) {
             SetAlias(strDevice, row.arrValues[0], SlotPortAlias(row.arrValues[0]));
         });
         return;
@@ -94,12 +91,12 @@ void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::
         return;
     }
     if (strId.starts_with(kNamedDescrPrefix)) {
-        snmp.Walk({kIfIndex, kIfDescr}, {}, [&](const SnmpWalkRow& row) {
+        snmp.Walk({kIfIndexColumn, kIfDescrColumn}, {}, [&](const SnmpWalkRow& row) {
             SetAlias(strDevice, row.arrValues[0], NameFromDescr(row.arrValues[1]));
         });
         return;
     }
-    snmp.Walk({kIfAlias}, {}, [&](const SnmpWalkRow& row) {
+    snmp.Walk({kIfAliasColumn}, {}, [&](const SnmpWalkRow& row) {
         SetAlias(strDevice, LastArc(row.arrOids[0]), row.arrValues[0]);
     });
 }
@@ -109,7 +106,7 @@ void CScanAliasSwitch::ReadPortNames(const std::string& strDevice, const std::st
 {
     const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     CSnmpColumnWalk snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, 0);
-    snmp.Walk({kIfName}, {}, [&](const SnmpWalkRow& row) {
+    snmp.Walk({kIfNameColumn}, {}, [&](const SnmpWalkRow& row) {
         if (row.arrValues[0].empty())
             return; // the description from ifDescr stays
         std::lock_guard lock(m_ctx.Db().m_csDatabase);

@@ -13,6 +13,7 @@
 #include "service/core/RunState.h"
 #include "service/core/SnmpRequester.h"
 #include "service/scan/interfaces/PortRates.h"
+#include "service/scan/StandardOids.h"
 
 namespace {
 
@@ -21,21 +22,15 @@ namespace {
 // ifAdminStatus, ifOperStatus, ifLastChange, ifInOctets, ifInErrors,
 // ifOutOctets.
 constexpr std::array<const char*, 11> kColumns = {
-    "1.3.6.1.2.1.2.2.1.1",  "1.3.6.1.2.1.2.2.1.2",  "1.3.6.1.2.1.2.2.1.3", "1.3.6.1.2.1.2.2.1.5",
-    "1.3.6.1.2.1.2.2.1.6",  "1.3.6.1.2.1.2.2.1.7",  "1.3.6.1.2.1.2.2.1.8", "1.3.6.1.2.1.2.2.1.9",
-    "1.3.6.1.2.1.2.2.1.10", "1.3.6.1.2.1.2.2.1.14", "1.3.6.1.2.1.2.2.1.16",
+    kIfIndexColumn,       kIfDescrColumn,      kIfTypeColumn,     kIfSpeedColumn,
+    kIfPhysAddressColumn, kIfAdminStatusColumn, kIfOperStatusColumn, kIfLastChangeColumn,
+    kIfInOctetsColumn,    kIfInErrorsColumn,   kIfOutOctetsColumn,
 };
 constexpr size_t kPhysAddressColumn = 4;
 // sysUpTime rides along with every step, so that each row's counters come
 // with the device's uptime at the same moment.
-constexpr const char* kSysUpTime = "1.3.6.1.2.1.1.3";
-constexpr const char* kSysUpTimeValue = "1.3.6.1.2.1.1.3.0";
 constexpr size_t kStepEntries = kColumns.size() + 1;
 
-constexpr const char* kIfNumber = "1.3.6.1.2.1.2.1.0";
-constexpr const char* kIfHighSpeed = "1.3.6.1.2.1.31.1.1.1.15.";
-constexpr const char* kIfInBroadcastPkts = "1.3.6.1.2.1.31.1.1.1.3.";
-constexpr const char* kIfInNUcastPkts = "1.3.6.1.2.1.2.2.1.12.";
 constexpr const char* kVendorInBits = "1.3.6.1.4.1.9.2.2.1.1.6.";
 constexpr const char* kVendorOutBits = "1.3.6.1.4.1.9.2.2.1.1.8.";
 
@@ -178,13 +173,13 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
     const std::string& strIfIndex = sample.strIfIndex;
 
     if (NeedsHighSpeed(sample.strSpeed)) {
-        const std::string strHigh = Get(*pDoc, {kIfHighSpeed + strIfIndex})[0];
+        const std::string strHigh = Get(*pDoc, {std::string(kIfHighSpeedColumn) + "." + strIfIndex})[0];
         if (IsDecimal(strHigh))
             sample.strSpeed = FormatDecimal(ReadDecimal(strHigh) * 1000000);
     }
-    sample.strBcastPkts = Get(*pDoc, {kIfInBroadcastPkts + strIfIndex})[0];
+    sample.strBcastPkts = Get(*pDoc, {std::string(kIfInBroadcastPktsColumn) + "." + strIfIndex})[0];
     if (sample.strBcastPkts.empty())
-        sample.strBcastPkts = Get(*pDoc, {kIfInNUcastPkts + strIfIndex})[0];
+        sample.strBcastPkts = Get(*pDoc, {std::string(kIfInNUcastPktsColumn) + "." + strIfIndex})[0];
     if (HasVendorBitRates(m_strSysObjectId) && ReadDecimal(sample.strOperStatus) == 1) {
         const std::vector<std::string> arrBits = Get(*pDoc, {kVendorInBits + strIfIndex, kVendorOutBits + strIfIndex});
         if (!arrBits[0].empty() && !arrBits[1].empty()) {

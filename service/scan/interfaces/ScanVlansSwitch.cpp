@@ -23,9 +23,6 @@ constexpr const char* kVlanListIfColumn = "1.3.6.1.4.1.2272.1.3.3.1.1";
 constexpr const char* kVlanListColumn = "1.3.6.1.4.1.2272.1.3.3.1.3";
 constexpr std::string_view kVlanListPrefix = "1.3.6.1.4.1.2272";
 
-// The port VLAN id of each bridge port.
-constexpr const char* kPvidColumn = "1.3.6.1.2.1.17.7.1.4.5.1.1";
-
 bool IsPositive(std::string_view str)
 {
     return ReadDecimal(str) > 0;
