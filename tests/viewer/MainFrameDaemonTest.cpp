@@ -22,10 +22,10 @@ TEST(MainFrameDaemon, OptionsOffersStopWhileTheServiceRuns)
 {
     CViewerFolders folders;
     ASSERT_TRUE(folders.IsValid());
-    if (!CTestDaemon::CanRunHere())
-        GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-    CTestDaemon daemon;
-    ASSERT_TRUE(daemon.Start()) << daemon.Log();
+    const auto pDaemon = CTestDaemon::StartedForTest();
+    if (!pDaemon)
+        return;
+    CTestDaemon& daemon = *pDaemon;
 
     FixtureServer fixture;
     fixture.BuildSmallNetwork();

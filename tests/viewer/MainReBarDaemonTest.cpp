@@ -56,15 +56,9 @@ class MainReBarDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-        m_pDaemon = std::make_unique<CTestDaemon>();
-        ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
-        ServiceControlTarget target;
-        target.strControlSocket = m_pDaemon->Socket();
-        target.strProgram = CTestDaemon::Program();
-        target.backend = ServiceControlTarget::Backend::Direct;
-        target.wait = {60, 100ms};
+        if (!(m_pDaemon = CTestDaemon::StartedForTest()))
+            return;
+        ServiceControlTarget target = m_pDaemon->ControlTarget();
         m_pControl = std::make_unique<CServiceControl>(target);
         target.strServerHost = "fileserver";
         m_pRemote = std::make_unique<CServiceControl>(target);

@@ -45,15 +45,11 @@ std::optional<bool> RunAndWait(std::shared_ptr<CServiceControl> pControl, Servic
 
 TEST(ServiceTask, StopStartScanNowAndRemote)
 {
-    if (!CTestDaemon::CanRunHere())
-        GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-    CTestDaemon daemon;
-    ASSERT_TRUE(daemon.Start()) << daemon.Log();
-    ServiceControlTarget target;
-    target.strControlSocket = daemon.Socket();
-    target.strProgram = CTestDaemon::Program();
-    target.backend = ServiceControlTarget::Backend::Direct;
-    target.wait = {60, 100ms};
+    const auto pDaemon = CTestDaemon::StartedForTest();
+    if (!pDaemon)
+        return;
+    CTestDaemon& daemon = *pDaemon;
+    ServiceControlTarget target = daemon.ControlTarget();
     auto pControl = std::make_shared<CServiceControl>(target);
     QWidget owner;
 

@@ -23,22 +23,17 @@ class ServiceControlDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         fixture.Generate(4, 3, 10);
-        fixture.WriteTo(m_pDaemon->State());
+        if (!(m_pDaemon = CTestDaemon::ForTest(&fixture)))
+            return;
         // The viewer shows the same data.
         const CDatabaseFile& db = fixture.m_database;
         m_hub.AdoptDatabase(MakeHubDevices(CloneDbMap(db.m_mapDevices), fixture.m_settings),
                             MakeHubPorts(CloneDbMap(db.m_mapPorts)), MakeHubNodes(CloneDbMap(db.m_mapNodes)));
         ASSERT_GT(m_hub.Counters().nTotalNodes, 0u);
         ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
-        m_target.strControlSocket = m_pDaemon->Socket();
-        m_target.strProgram = CTestDaemon::Program();
-        m_target.backend = ServiceControlTarget::Backend::Direct;
-        m_target.wait = {60, 100ms};
+        m_target = m_pDaemon->ControlTarget();
     }
 
     bool DatabaseExists() const

@@ -29,15 +29,12 @@ class ItemNotesDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
         RegisterViewerClasses();
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         fixture.BuildSmallNetwork();
         fixture.m_settings.m_arrDeviceNotes = {"0050C2FFFFFF/another device"};
-        fixture.WriteTo(m_pDaemon->State());
-        ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
+        if (!(m_pDaemon = CTestDaemon::StartedForTest(&fixture)))
+            return;
         m_hub.SetServer(m_pDaemon->Target());
         ASSERT_TRUE(ReloadHubSettings(m_hub));
     }

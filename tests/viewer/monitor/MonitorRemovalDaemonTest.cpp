@@ -68,14 +68,11 @@ class MonitorRemovalDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
         RegisterViewerClasses();
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         fixture.BuildSmallNetwork();
-        fixture.WriteTo(m_pDaemon->State());
-        ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
+        if (!(m_pDaemon = CTestDaemon::StartedForTest(&fixture)))
+            return;
         m_hub.SetServer(m_pDaemon->Target());
         ASSERT_TRUE(ReloadHubSettings(m_hub));
         ASSERT_TRUE(m_hub.LoadDatabase({1, 1ms}).bLoaded);

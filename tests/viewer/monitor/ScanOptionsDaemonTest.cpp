@@ -30,18 +30,15 @@ class ScanOptionsDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
         RegisterViewerClasses();
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         fixture.BuildSmallNetwork();
         for (auto pSwitch : kScannerSwitches)
             fixture.m_settings.*pSwitch = 0;
         fixture.m_settings.m_bScanPorts = 1;
         fixture.m_settings.m_arrNodeTypeNames.clear();
-        fixture.WriteTo(m_pDaemon->State());
-        ASSERT_TRUE(m_pDaemon->Start()) << m_pDaemon->Log();
+        if (!(m_pDaemon = CTestDaemon::StartedForTest(&fixture)))
+            return;
 
         m_hub.SetServer(m_pDaemon->Target());
         ASSERT_TRUE(ReloadHubSettings(m_hub));

@@ -1,5 +1,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 
+#include "tests/viewer/support/FixtureServer.h"
+
 #include "common/ZandrelDoc.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -41,6 +44,28 @@ long long Ask(const std::string& strSocket)
 bool CTestDaemon::CanRunHere()
 {
     return ::geteuid() == 0 && ::access(Program().c_str(), X_OK) == 0;
+}
+
+std::unique_ptr<CTestDaemon> CTestDaemon::ForTest(FixtureServer* pFixture)
+{
+    if (!CanRunHere()) {
+        [] { GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv"; }();
+        return nullptr;
+    }
+    auto pDaemon = std::make_unique<CTestDaemon>();
+    if (pFixture)
+        pFixture->WriteTo(pDaemon->State());
+    return pDaemon;
+}
+
+std::unique_ptr<CTestDaemon> CTestDaemon::StartedForTest(FixtureServer* pFixture)
+{
+    auto pDaemon = ForTest(pFixture);
+    if (pDaemon && !pDaemon->Start()) {
+        [&] { FAIL() << "ZandrelSrv did not start:\n" << pDaemon->Log(); }();
+        return nullptr;
+    }
+    return pDaemon;
 }
 
 std::string CTestDaemon::Program()
@@ -77,6 +102,16 @@ ViewerSettingsTarget CTestDaemon::Target() const
     target.strControlSocket = Socket();
     target.strVersion = kZandrelVersion;
     target.retryWait = 100ms;
+    return target;
+}
+
+ServiceControlTarget CTestDaemon::ControlTarget() const
+{
+    ServiceControlTarget target;
+    target.strControlSocket = Socket();
+    target.strProgram = Program();
+    target.backend = ServiceControlTarget::Backend::Direct;
+    target.wait = {60, 100ms};
     return target;
 }
 

@@ -2,18 +2,31 @@
 // ZandrelSrv run by a viewer test: in a network namespace of the test's own
 // (no route out), on service folders under a temporary folder, its output
 // kept in a file. Needs root (namespaces); CanRunHere says whether it can.
+#include "viewer/core/ServiceControl.h"
 #include "viewer/core/ViewerSettingsFile.h"
 
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+
+struct FixtureServer;
 
 class CTestDaemon {
 public:
     static bool CanRunHere();
+
+    // For a test's set-up: the daemon on folders of its own (see the
+    // constructor), with pFixture (when given) written into its state
+    // folder; StartedForTest starts it too. Null when the test is not to go
+    // on: skipped, with the reason, where the daemon cannot run here, or
+    // failed (fatally, with the log) when it did not start; the caller
+    // returns at once on null.
+    static std::unique_ptr<CTestDaemon> ForTest(FixtureServer* pFixture = nullptr);
+    static std::unique_ptr<CTestDaemon> StartedForTest(FixtureServer* pFixture = nullptr);
 
     // Makes the folders (state, handoff, run) and points the service's
     // folder variables of this process at them, so that a daemon the viewer
@@ -31,6 +44,9 @@ public:
     // The local server as the viewer reaches it here: the state folder, the
     // hand-off folder and the socket, with short retries.
     ViewerSettingsTarget Target() const;
+    // The local service as the viewer's service control reaches it here:
+    // the socket, this program, started and stopped directly, short waits.
+    ServiceControlTarget ControlTarget() const;
 
     // Starts the daemon (output to the log file) and waits until it has
     // finished starting (code 4 accepted); false when it did not.

@@ -31,9 +31,6 @@ class DeviceDetailsDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
         CDbItem& device = *fixture.m_database.m_mapDevices.SetAt(kMac, std::make_unique<CDbItem>());
         device.m_strMac = kMac;
@@ -44,7 +41,8 @@ protected:
         device.m_strFirstSeen = device.m_strLastSeen = std::to_string(std::time(nullptr)); // not purged as old
         fixture.m_settings.m_nSnmpTimeout = 200;
         fixture.m_settings.m_nSnmpRetries = 0;
-        fixture.WriteTo(m_pDaemon->State());
+        if (!(m_pDaemon = CTestDaemon::ForTest(&fixture)))
+            return;
         m_target = m_pDaemon->Target();
         m_hub.SetServer(m_target);
         m_pDlg = std::make_unique<CDeviceDetailsDlg>(m_hub, nullptr, kMac, "10.77.9.9", "far");

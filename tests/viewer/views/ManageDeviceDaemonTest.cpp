@@ -42,10 +42,6 @@ class ManageDeviceDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-        m_pDaemon = std::make_unique<CTestDaemon>();
-
         FixtureServer fixture;
         auto AddDevice = [&](const char* pszMac, const char* pszIp, bool bActive) {
             auto p = std::make_unique<CDbItem>();
@@ -74,7 +70,8 @@ protected:
         settings.m_arrUnmanagedDevices = {kOffUp, kOffDown};
         settings.m_arrUnmanagedPorts = {kOtherPort, Key(kUp, "/2")};
         settings.m_arrPreferredAddresses = {Key(kDown, "/10.0.0.3")};
-        fixture.WriteTo(m_pDaemon->State());
+        if (!(m_pDaemon = CTestDaemon::ForTest(&fixture)))
+            return;
 
         m_target = m_pDaemon->Target();
         m_hub.SetServer(m_target);

@@ -24,11 +24,9 @@ class ScanDeviceDaemon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!CTestDaemon::CanRunHere())
-            GTEST_SKIP() << "needs root (a network namespace of its own) and a built ZandrelSrv";
-        m_pDaemon = std::make_unique<CTestDaemon>();
         FixtureServer fixture;
-        fixture.WriteTo(m_pDaemon->State());
+        if (!(m_pDaemon = CTestDaemon::ForTest(&fixture)))
+            return;
         m_target = m_pDaemon->Target();
         m_hub.SetServer(m_target);
         m_pDlg = std::make_unique<CScanDeviceDlg>(m_hub);
