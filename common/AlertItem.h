@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Object.h"
+#include "common/RecordArena.h"
 #include "common/RecordText.h"
 
 // The texts in archive order:
@@ -32,6 +33,8 @@ ZANDREL_RECORD_TEXTS(CAlertItemTexts, ZANDREL_ALERT_ITEM_TEXTS);
 
 class CAlertItem : public CObject, public CAlertItemTexts {
 public:
+    // Loading takes records from the record arena.
+    ZANDREL_RECORD_MEMORY
     static const CRuntimeClass classCAlertItem;
     static const CRuntimeClass* GetThisClass() { return &classCAlertItem; }
     static CObject* CreateObject();

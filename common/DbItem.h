@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/Object.h"
+#include "common/RecordArena.h"
 #include "common/RecordText.h"
 
 // The texts in index order: the device section (m_strMac to m_strDownTime),
@@ -85,6 +86,8 @@ ZANDREL_RECORD_TEXTS(CDbItemTexts, ZANDREL_DB_ITEM_TEXTS);
 
 class CDbItem : public CObject, public CDbItemTexts {
 public:
+    // Loading takes records from the record arena.
+    ZANDREL_RECORD_MEMORY
     static const CRuntimeClass classCDbItem;
     static const CRuntimeClass* GetThisClass() { return &classCDbItem; }
     static CObject* CreateObject();

@@ -13,17 +13,19 @@
 // map, or a null value, is rejected; saving a null value fails.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "common/Archive.h"
+#include "common/RecordArena.h"
 
 template <class T>
 class CObMap {
@@ -38,18 +40,24 @@ public:
   }
 
 private:
+  // An entry: the key and its record, in the chain of its bucket (the order
+  // of iteration and of the archive). Entries stay where they are until
+  // removed, so that an iterator survives the removal of other entries.
   struct CAssoc {
     std::unique_ptr<T> pValue;
-    const std::string* pKey = nullptr;
+    std::string strKey;
     CAssoc* pPrev = nullptr;  // towards the bucket's newest entry
     CAssoc* pNext = nullptr;  // towards the bucket's oldest entry
+    size_t nHash = 0;
     uint32_t nBucket = 0;
   };
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view str) const { return std::hash<std::string_view>()(str); }
+  // The look-up index: open addressing with linear probing over a power of
+  // two of slots, at most three quarters full.
+  struct CSlot {
+    size_t nHash;
+    CAssoc* pAssoc;  // null: the slot is free
   };
-  using Table = std::unordered_map<std::string, CAssoc, KeyHash, std::equal_to<>>;
+  static size_t Hash(std::string_view strKey) { return std::hash<std::string_view>()(strKey); }
 
 public:
   class const_iterator {
@@ -61,8 +69,8 @@ public:
     using reference = value_type;
 
     const_iterator() = default;
-    value_type operator*() const { return {*m_pAssoc->pKey, m_pAssoc->pValue.get()}; }
-    const std::string& Key() const { return *m_pAssoc->pKey; }
+    value_type operator*() const { return {m_pAssoc->strKey, m_pAssoc->pValue.get()}; }
+    const std::string& Key() const { return m_pAssoc->strKey; }
     T* Value() const { return m_pAssoc->pValue.get(); }
     const_iterator& operator++() {
       uint32_t nBucket = m_pAssoc->nBucket;
@@ -94,14 +102,15 @@ public:
     CObMap(std::move(other)).Swap(*this);
     return *this;
   }
+  ~CObMap() { RemoveAll(); }
 
-  size_t GetCount() const { return m_table.size(); }
-  bool IsEmpty() const { return m_table.empty(); }
+  size_t GetCount() const { return m_nCount; }
+  bool IsEmpty() const { return m_nCount == 0; }
 
   // The record under the key, or null.
   T* Lookup(std::string_view strKey) const {
-    auto it = m_table.find(strKey);
-    return it != m_table.end() ? it->second.pValue.get() : nullptr;
+    const CSlot* pSlot = Find(strKey, Hash(strKey));
+    return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
   }
 
   // Enters the record under the key and returns it. A new key goes first in
@@ -112,12 +121,15 @@ public:
   // Takes the record out of the map and hands it to the caller (null when the
   // key is not there).
   std::unique_ptr<T> Detach(std::string_view strKey) {
-    auto it = m_table.find(strKey);
-    if (it == m_table.end())
+    CSlot* pSlot = Find(strKey, Hash(strKey));
+    if (pSlot == nullptr)
       return nullptr;
-    std::unique_ptr<T> pValue = std::move(it->second.pValue);
-    Unlink(&it->second);
-    m_table.erase(it);
+    CAssoc* pAssoc = pSlot->pAssoc;
+    std::unique_ptr<T> pValue = std::move(pAssoc->pValue);
+    Unlink(pAssoc);
+    RemoveSlot(static_cast<size_t>(pSlot - m_pSlots));
+    DeleteAssoc(pAssoc);
+    --m_nCount;
     return pValue;
   }
 
@@ -133,9 +145,19 @@ public:
 
   // Deletes every record.
   void RemoveAll() {
-    m_table.clear();
+    for (CAssoc* pHead : m_aHeads) {
+      while (pHead != nullptr) {
+        CAssoc* pNext = pHead->pNext;
+        DeleteAssoc(pHead);
+        pHead = pNext;
+      }
+    }
     m_aHeads.fill(nullptr);
     m_aTails.fill(nullptr);
+    FreeRecordTable(m_pSlots, m_pSlots != nullptr ? sizeof(CSlot) * (m_nMask + 1) : 0);
+    m_pSlots = nullptr;
+    m_nMask = 0;
+    m_nCount = 0;
   }
 
   const_iterator begin() const {
@@ -151,7 +173,7 @@ public:
   // loads it.
   void Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-      ar.WriteCount(static_cast<uint32_t>(m_table.size()));
+      ar.WriteCount(static_cast<uint32_t>(m_nCount));
       for (const auto& [strKey, pValue] : *this) {
         ar.WriteString(strKey);
         ar.WriteRecord(pValue);
@@ -160,7 +182,10 @@ public:
       RemoveAll();
       // An entry takes at least a one-byte key and a two-byte tag.
       uint32_t nCount = ar.ReadCount(3);
-      m_table.reserve(nCount);
+      // Room for the count read, up to a limit: a damaged count must not
+      // claim much memory before the entries are there.
+      Reserve(std::min<size_t>(nCount, size_t{1} << 20));
+      CRecordArena::CScope arena;
       std::string strKey;
       for (uint32_t i = 0; i < nCount; ++i) {
         ar.ReadString(strKey);
@@ -171,18 +196,88 @@ public:
 
 private:
   T* Enter(std::string_view strKey, std::unique_ptr<T> pValue, bool bAsOldest) {
-    auto [it, bInserted] = m_table.try_emplace(std::string(strKey));
-    CAssoc& assoc = it->second;
-    assoc.pValue = std::move(pValue);
-    if (bInserted) {
-      assoc.pKey = &it->first;
-      assoc.nBucket = HashBucket(strKey);
-      if (bAsOldest)
-        LinkAsOldest(&assoc);
-      else
-        LinkAsNewest(&assoc);
+    const size_t nHash = Hash(strKey);
+    if (CSlot* pSlot = Find(strKey, nHash)) {
+      pSlot->pAssoc->pValue = std::move(pValue);
+      return pSlot->pAssoc->pValue.get();
     }
-    return assoc.pValue.get();
+    Reserve(m_nCount + 1);
+    CAssoc* pAssoc = new (AllocateRecordMemory(sizeof(CAssoc))) CAssoc;
+    pAssoc->pValue = std::move(pValue);
+    try {
+      pAssoc->strKey = strKey;
+    } catch (...) {
+      DeleteAssoc(pAssoc);
+      throw;
+    }
+    pAssoc->nHash = nHash;
+    pAssoc->nBucket = HashBucket(strKey);
+    size_t i = nHash & m_nMask;
+    while (m_pSlots[i].pAssoc != nullptr)
+      i = (i + 1) & m_nMask;
+    m_pSlots[i] = {nHash, pAssoc};
+    ++m_nCount;
+    if (bAsOldest)
+      LinkAsOldest(pAssoc);
+    else
+      LinkAsNewest(pAssoc);
+    return pAssoc->pValue.get();
+  }
+
+  static void DeleteAssoc(CAssoc* pAssoc) {
+    pAssoc->~CAssoc();
+    FreeRecordMemory(pAssoc, sizeof(CAssoc));
+  }
+
+  CSlot* Find(std::string_view strKey, size_t nHash) const {
+    if (m_nCount == 0)
+      return nullptr;
+    for (size_t i = nHash & m_nMask;; i = (i + 1) & m_nMask) {
+      CSlot& slot = m_pSlots[i];
+      if (slot.pAssoc == nullptr)
+        return nullptr;
+      if (slot.nHash == nHash && slot.pAssoc->strKey == strKey)
+        return &slot;
+    }
+  }
+
+  // Makes room in the index for nCount entries.
+  void Reserve(size_t nCount) {
+    size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
+    if (4 * nCount <= 3 * nSlots)
+      return;
+    size_t nNewSlots = 16;
+    while (4 * nCount > 3 * nNewSlots)
+      nNewSlots *= 2;
+    auto* pSlots = static_cast<CSlot*>(AllocateRecordTable(sizeof(CSlot) * nNewSlots));
+    const size_t nMask = nNewSlots - 1;
+    for (size_t n = 0; n < nSlots; ++n) {
+      const CSlot& slot = m_pSlots[n];
+      if (slot.pAssoc == nullptr)
+        continue;
+      size_t i = slot.nHash & nMask;
+      while (pSlots[i].pAssoc != nullptr)
+        i = (i + 1) & nMask;
+      pSlots[i] = slot;
+    }
+    FreeRecordTable(m_pSlots, sizeof(CSlot) * nSlots);
+    m_pSlots = pSlots;
+    m_nMask = nMask;
+  }
+
+  // Frees slot i, moving back the entries of the probe run behind it that
+  // would no longer be found past the gap.
+  void RemoveSlot(size_t i) {
+    for (size_t j = (i + 1) & m_nMask; m_pSlots[j].pAssoc != nullptr; j = (j + 1) & m_nMask) {
+      const size_t nHome = m_pSlots[j].nHash & m_nMask;
+      // Entry j stays unless its home lies cyclically outside (i, j].
+      const bool bStays = i < j ? (nHome > i && nHome <= j) : (nHome > i || nHome <= j);
+      if (!bStays) {
+        m_pSlots[i] = m_pSlots[j];
+        i = j;
+      }
+    }
+    m_pSlots[i] = {0, nullptr};
   }
 
   void LinkAsNewest(CAssoc* pAssoc) {
@@ -211,14 +306,16 @@ private:
   }
 
   void Swap(CObMap& other) noexcept {
-    m_table.swap(other.m_table);
+    std::swap(m_pSlots, other.m_pSlots);
+    std::swap(m_nMask, other.m_nMask);
+    std::swap(m_nCount, other.m_nCount);
     m_aHeads.swap(other.m_aHeads);
     m_aTails.swap(other.m_aTails);
   }
 
-  // The table's nodes stay where they are when it grows, so the bucket
-  // chains can point into it.
-  Table m_table;
+  CSlot* m_pSlots = nullptr;  // null until the first entry; zeros are free slots
+  size_t m_nMask = 0;                 // slots - 1
+  size_t m_nCount = 0;
   std::array<CAssoc*, nHashTableSize> m_aHeads{};
   std::array<CAssoc*, nHashTableSize> m_aTails{};
 };

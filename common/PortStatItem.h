@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Object.h"
+#include "common/RecordArena.h"
 #include "common/RecordText.h"
 
 // The texts in archive order:
@@ -26,6 +27,8 @@ ZANDREL_RECORD_TEXTS(CPortStatItemTexts, ZANDREL_PORT_STAT_ITEM_TEXTS);
 
 class CPortStatItem : public CObject, public CPortStatItemTexts {
 public:
+    // Loading takes records from the record arena.
+    ZANDREL_RECORD_MEMORY
     static const CRuntimeClass classCPortStatItem;
     static const CRuntimeClass* GetThisClass() { return &classCPortStatItem; }
     static CObject* CreateObject();

@@ -6,17 +6,19 @@
 #include <stdexcept>
 
 #include "common/Archive.h"
+#include "common/RecordArena.h"
 
 char* CTextBlock::Allocate(size_t nSize)
 {
-    char* p = static_cast<char*>(::operator new(nSize));
+    char* p = static_cast<char*>(AllocateRecordMemory(nSize));
     reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nSize);
     return p;
 }
 
 void CTextBlock::Free(char* p)
 {
-    ::operator delete(p);
+    if (p != nullptr)
+        FreeRecordMemory(p, reinterpret_cast<const CHeader*>(p)->nCapacity);
 }
 
 CTextBlock::CTextBlock(const CTextBlock& other)

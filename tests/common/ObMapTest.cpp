@@ -2,6 +2,9 @@
 // of iteration and of the archive, ownership of its records.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "common/Archive.h"
@@ -180,6 +183,54 @@ TEST_F(ObMap, LargeMapStaysConsistent)
         ++nSeen;
     }
     EXPECT_EQ(nSeen, map.GetCount());
+}
+
+// Random entries, removals and removals while iterating, on a key space small
+// enough that the index stays small and its probe runs wrap around its end,
+// checked against a plain map after each round.
+TEST_F(ObMap, RandomChangesMatchAPlainMap)
+{
+    Map map;
+    std::map<std::string, int> model;
+    std::mt19937 random(18);
+    for (int nRound = 0; nRound < 200; ++nRound) {
+        for (int n = 0; n < 50; ++n) {
+            std::string strKey = "k" + std::to_string(random() % 300);
+            int nStep = static_cast<int>(random() % 1000);
+            if (random() % 3 != 0) {
+                map.SetAt(strKey, Item(nStep));
+                model[strKey] = nStep;
+            } else {
+                ASSERT_EQ(map.RemoveKey(strKey), model.erase(strKey) == 1);
+            }
+        }
+        // Every fifth round drops every third entry while walking the map.
+        if (nRound % 5 == 4) {
+            int n = 0;
+            for (auto it = map.begin(); it != map.end();) {
+                if (n++ % 3 == 0) {
+                    model.erase(it.Key());
+                    it = map.Erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        ASSERT_EQ(map.GetCount(), model.size());
+        for (int k = 0; k < 300; ++k) {
+            std::string strKey = "k" + std::to_string(k);
+            const CScanSwitchItem* pItem = map.Lookup(strKey);
+            auto it = model.find(strKey);
+            ASSERT_EQ(pItem != nullptr, it != model.end()) << strKey;
+            if (pItem != nullptr) {
+                ASSERT_EQ(pItem->m_nStep, it->second) << strKey;
+            }
+        }
+        std::set<std::string> seen;
+        for (const auto& [strKey, pItem] : map)
+            ASSERT_TRUE(seen.insert(strKey).second) << strKey;
+        ASSERT_EQ(seen.size(), model.size());
+    }
 }
 
 // The port history: a list of maps stored as objects of class
