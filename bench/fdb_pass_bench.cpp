@@ -106,13 +106,24 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-double ProcessCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+// The process's processor time so far, split into user and kernel time, and
+// the times its threads gave up the processor to wait.
+struct CpuUse {
+    double dUser = 0;
+    double dSystem = 0;
+    long nWaits = 0;
+
+    static CpuUse Now()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return {static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6,
+                static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6,
+                usage.ru_nvcsw};
+    }
+    double Total() const { return dUser + dSystem; }
+    CpuUse operator-(const CpuUse& o) const { return {dUser - o.dUser, dSystem - o.dSystem, nWaits - o.nWaits}; }
+};
 
 bool StartAgents(CLabSession& lab, CSnmpRequester& snmp)
 {
@@ -162,7 +173,7 @@ void MeasureQuery(CSnmpRequester& snmp)
 {
     const int nSteps = 4000;
     std::vector<SnmpQueryEntry> table(3);
-    const double dCpu0 = ProcessCpuSeconds();
+    const CpuUse cpu0 = CpuUse::Now();
     const auto t0 = std::chrono::steady_clock::now();
     for (int n = 0; n < nSteps; ++n) {
         if (n % kRows == 0)
@@ -170,9 +181,10 @@ void MeasureQuery(CSnmpRequester& snmp)
                 table[static_cast<size_t>(i)].SetOid("1.3.6.1.2.1.17.7.1.2.2.1." + std::to_string(i + 1));
         snmp.Query(SNMP_QUERY_GETNEXT, Address(0).c_str(), "public", 1000, 1, 3, 13, table.data());
     }
-    std::printf("  query object alone: %.3f ms a step, %.1f us cpu a step\n",
-                Seconds(std::chrono::steady_clock::now() - t0) * 1000 / nSteps,
-                (ProcessCpuSeconds() - dCpu0) * 1e6 / nSteps);
+    const CpuUse cpu = CpuUse::Now() - cpu0;
+    std::printf("  query object alone: %.3f ms a step, %.1f us cpu a step (user %.1f, kernel %.1f)\n",
+                Seconds(std::chrono::steady_clock::now() - t0) * 1000 / nSteps, cpu.Total() * 1e6 / nSteps,
+                cpu.dUser * 1e6 / nSteps, cpu.dSystem * 1e6 / nSteps);
     std::fflush(stdout);
 }
 
@@ -211,15 +223,17 @@ void Measure(CLabSession& lab, CSnmpRequester& snmp, const std::shared_ptr<CZand
     const long long nRequests = static_cast<long long>(kSwitches) * ((kPorts + 1) + 3 * (kRows + 1) + (kRows + 1));
     const long long nForwardingRows = 2LL * kSwitches * kRows;
     for (const char* pszPass : {"first pass", "second pass"}) {
-        const double dCpu0 = ProcessCpuSeconds();
+        const CpuUse cpu0 = CpuUse::Now();
         const auto t0 = std::chrono::steady_clock::now();
         scanner.RunPass();
         const double dWall = Seconds(std::chrono::steady_clock::now() - t0);
-        const double dCpu = ProcessCpuSeconds() - dCpu0;
+        const CpuUse cpu = CpuUse::Now() - cpu0;
+        const double dRows = static_cast<double>(nForwardingRows);
         std::printf("  workers %2d  %-11s wall %7.2f s  %6.0f requests/s  cpu %6.2f s  %5.1f us cpu per forwarding row"
-                    "  nodes %zu  uplink count %s\n",
-                    nWorkers, pszPass, dWall, static_cast<double>(nRequests) / dWall, dCpu,
-                    dCpu * 1e6 / static_cast<double>(nForwardingRows), frm.m_pmapNodes->GetCount(),
+                    " (user %.1f, kernel %.1f; %.2f waits)  nodes %zu  uplink count %s\n",
+                    nWorkers, pszPass, dWall, static_cast<double>(nRequests) / dWall, cpu.Total(),
+                    cpu.Total() * 1e6 / dRows, cpu.dUser * 1e6 / dRows, cpu.dSystem * 1e6 / dRows,
+                    static_cast<double>(cpu.nWaits) / dRows, frm.m_pmapNodes->GetCount(),
                     frm.m_pmapPorts->Lookup(std::string("0016E3300000/") + std::to_string(kPorts))->m_strPortMacCount.c_str());
         std::fflush(stdout);
     }

@@ -59,9 +59,10 @@ void InitLibrary()
                        CSnmpRequester::kEngineId.size());
 }
 
-// The library's peer text for a numeric address; names and transport
-// prefixes are refused so that no outside text selects a look-up or transport.
-bool PeerName(const char* pszAddress, int nPort, std::string& strPeer, sockaddr_storage& addr)
+// The address of a numeric IPv4 or IPv6 address text and port; names and
+// transport prefixes are refused so that no outside text selects a look-up
+// or transport.
+bool PeerAddress(const char* pszAddress, int nPort, sockaddr_storage& addr)
 {
     std::memset(&addr, 0, sizeof addr);
     auto* p4 = reinterpret_cast<sockaddr_in*>(&addr);
@@ -69,16 +70,22 @@ bool PeerName(const char* pszAddress, int nPort, std::string& strPeer, sockaddr_
     if (inet_pton(AF_INET, pszAddress, &p4->sin_addr) == 1) {
         p4->sin_family = AF_INET;
         p4->sin_port = htons(static_cast<uint16_t>(nPort));
-        strPeer = std::string("udp:") + pszAddress + ':' + std::to_string(nPort);
         return true;
     }
     if (inet_pton(AF_INET6, pszAddress, &p6->sin6_addr) == 1) {
         p6->sin6_family = AF_INET6;
         p6->sin6_port = htons(static_cast<uint16_t>(nPort));
-        strPeer = std::string("udp6:[") + pszAddress + "]:" + std::to_string(nPort);
         return true;
     }
     return false;
+}
+
+// The library's peer text for an address PeerAddress accepted.
+std::string PeerName(const char* pszAddress, const sockaddr_storage& addr, int nPort)
+{
+    if (addr.ss_family == AF_INET6)
+        return std::string("udp6:[") + pszAddress + "]:" + std::to_string(nPort);
+    return std::string("udp:") + pszAddress + ':' + std::to_string(nPort);
 }
 
 // The local IPv4 address that datagrams to addr leave from (0.0.0.0 when
@@ -115,27 +122,18 @@ void ClearUsmCache()
 }
 
 // Whether the returned identifier lets the walk go on: it is greater than the
-// requested one, and its text shares the requested text up to and including
-// the nDepth-th dot of the request with a dot appended.
-bool WalkGoesOn(const Arcs& request, const variable_list& var, const std::string& strReturned, int nDepth)
+// requested one, and it shares the requested one's first nDepth arcs and has
+// more arcs than that (none need agree when nDepth is 0 or less; none can
+// when the request has fewer than nDepth arcs).
+bool WalkGoesOn(const Arcs& request, const variable_list& var, int nDepth)
 {
     if (snmp_oid_compare(var.name, var.name_length, request.data(), request.size()) <= 0)
         return false;
-    std::string strRequest = OidText(request.data(), request.size()) + '.';
-    size_t nPrefix = 0; // characters that must agree
-    if (nDepth > 0) {
-        size_t pos = std::string::npos;
-        int nDots = 0;
-        for (size_t i = 0; i < strRequest.size(); ++i)
-            if (strRequest[i] == '.' && ++nDots == nDepth) {
-                pos = i;
-                break;
-            }
-        if (pos == std::string::npos)
-            return false; // fewer arcs than nDepth: no identifier can match
-        nPrefix = pos + 1;
-    }
-    return strReturned.compare(0, nPrefix, strRequest, 0, nPrefix) == 0 && strReturned.size() >= nPrefix;
+    if (nDepth <= 0)
+        return true;
+    const auto nShared = static_cast<size_t>(nDepth);
+    return nShared <= request.size() && var.name_length > nShared
+           && std::equal(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(nShared), var.name);
 }
 
 bool IsException(u_char type)
@@ -292,11 +290,15 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 ||
         !pTable)
         return false;
-    std::string strPeer;
+    const int nPort = nKind == SNMP_QUERY_TRAP ? 162 : 161;
     sockaddr_storage addr;
-    if (!PeerName(pszAddress, nKind == SNMP_QUERY_TRAP ? 162 : 161, strPeer, addr))
+    if (!PeerAddress(pszAddress, nPort, addr))
         return false;
-    std::vector<Arcs> requests(static_cast<size_t>(nEntries));
+    // The thread's identifiers keep their room from call to call.
+    thread_local std::vector<Arcs> t_requests;
+    std::vector<Arcs>& requests = t_requests;
+    if (requests.size() < static_cast<size_t>(nEntries))
+        requests.resize(static_cast<size_t>(nEntries));
     for (int i = 0; i < nEntries; ++i)
         if (!ParseOidText(pTable[i].m_szOid, requests[static_cast<size_t>(i)]))
             return false;
@@ -316,9 +318,11 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
         !ParseOidText(pDoc->m_strTrapEnterpriseOid, enterprise))
         return false;
 
+    const bool bChannel = !bV3 && nKind != SNMP_QUERY_TRAP; // an SNMPv1 GET or GETNEXT
+    const std::string strPeer = bChannel ? std::string() : PeerName(pszAddress, addr, nPort);
     netsnmp_session session;
     snmp_sess_init(&session);
-    session.peername = strPeer.data();
+    session.peername = const_cast<char*>(strPeer.c_str());
     session.timeout = static_cast<long>(std::max(nTimeout, 0)) * 1000L; // microseconds
     session.retries = std::max(nRetries, 0);
     V3Setup v3;
@@ -387,9 +391,9 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
         }
     } end;
     end.bV3 = bV3;
-    if (!bV3 && nKind != SNMP_QUERY_TRAP) {
+    if (bChannel) {
         end.pChannel = CSnmpSessionCache::ForThisThread().Acquire(
-            {m_nId, strPeer, pszCommunity, session.timeout, session.retries}, addr);
+            {m_nId, &addr, pszCommunity, session.timeout, session.retries});
         if (!end.pChannel)
             return false;
     } else if (!(end.pSession = snmp_sess_open(&session))) // SNMPv3: discovers the agent's engine
@@ -456,15 +460,15 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
         bResult = false;
         if (!pVar || IsException(pVar->type))
             continue; // no answer for this entry
-        std::string strOid = OidText(pVar->name, pVar->name_length);
-        if (nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(requests[static_cast<size_t>(i)], *pVar, strOid, nDepth))
+        if (nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(requests[static_cast<size_t>(i)], *pVar, nDepth))
             continue;
         const std::string strValue = SnmpValueText(*pVar, pTable[i].m_bHexValue);
+        // The identifier's text always fits: at most 128 arcs of ten digits.
+        OidText(pVar->name, pVar->name_length, pTable[i].m_szOid, SnmpQueryEntry::kFieldSize);
         if (strValue.size() >= SnmpQueryEntry::kFieldSize && FirstOversized(pszAddress))
             LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", pszAddress,
-                     SnmpQueryEntry::kFieldSize - 1, strOid.c_str(), strValue.size());
+                     SnmpQueryEntry::kFieldSize - 1, pTable[i].m_szOid, strValue.size());
         pTable[i].SetValue(strValue);
-        pTable[i].SetOid(strOid);
         bResult = true;
     }
     return bResult;

@@ -23,7 +23,7 @@ public:
     // What an open session was made with; equal keys may share it.
     struct Key {
         uint64_t nOwner = 0; // the requester
-        std::string_view strPeer; // the library's peer text, "udp:ADDRESS:PORT"
+        const sockaddr_storage* pPeer = nullptr; // the agent's address and port
         std::string_view strCommunity;
         long nTimeout = 0; // microseconds
         int nRetries = 0;
@@ -34,10 +34,10 @@ public:
 
     ~CSnmpSessionCache();
 
-    // The open channel for key; opens one to peer (the address strPeer
-    // names) when there is none, and returns nullptr when that fails. The
-    // agent's channel with other settings is closed first.
-    CSnmpV1Channel* Acquire(const Key& key, const sockaddr_storage& peer);
+    // The open channel for key; opens one to its peer when there is none,
+    // and returns nullptr when that fails. The agent's channel with other
+    // settings is closed first.
+    CSnmpV1Channel* Acquire(const Key& key);
     // Closes pChannel and forgets it: after a failed exchange a later request
     // must not read what the agent sends late.
     void Discard(CSnmpV1Channel* pChannel);
@@ -49,7 +49,7 @@ public:
 private:
     struct Entry {
         uint64_t nOwner;
-        std::string strPeer;
+        sockaddr_storage peer;
         std::string strCommunity;
         long nTimeout;
         int nRetries;

@@ -1,6 +1,8 @@
 #include "service/core/SnmpValueText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
@@ -33,17 +35,28 @@ bool ParseOidText(std::string_view text, std::vector<unsigned long>& arcs)
     return arcs.size() >= 2;
 }
 
+size_t OidText(const unsigned long* pArcs, size_t nArcs, char* pOut, size_t nSize)
+{
+    char* p = pOut;
+    char* const pEnd = pOut + nSize - 1;
+    char buf[24];
+    for (size_t i = 0; i < nArcs && p < pEnd; ++i) {
+        if (i)
+            *p++ = '.';
+        const auto r = std::to_chars(buf, buf + sizeof buf, pArcs[i]);
+        const size_t n = std::min(static_cast<size_t>(r.ptr - buf), static_cast<size_t>(pEnd - p));
+        std::memcpy(p, buf, n);
+        p += n;
+    }
+    *p = '\0';
+    return static_cast<size_t>(p - pOut);
+}
+
 std::string OidText(const unsigned long* pArcs, size_t nArcs)
 {
-    std::string text;
-    text.reserve(nArcs * 4);
-    char buf[24];
-    for (size_t i = 0; i < nArcs; ++i) {
-        if (i)
-            text += '.';
-        auto r = std::to_chars(buf, buf + sizeof buf, pArcs[i]);
-        text.append(buf, r.ptr);
-    }
+    // At most ten digits and a dot an arc.
+    std::string text(nArcs * 11 + 1, '\0');
+    text.resize(OidText(pArcs, nArcs, text.data(), text.size()));
     return text;
 }
 

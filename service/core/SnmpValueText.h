@@ -13,6 +13,9 @@ bool ParseOidText(std::string_view text, std::vector<unsigned long>& arcs);
 
 // Arcs to dotted decimal text without a leading dot.
 std::string OidText(const unsigned long* pArcs, size_t nArcs);
+// The same text written to pOut, cut to nSize - 1 characters and terminated
+// (nSize above 0); its length.
+size_t OidText(const unsigned long* pArcs, size_t nArcs, char* pOut, size_t nSize);
 
 // The printable text of a value: integers in signed decimal; counters, gauges,
 // unsigned integers and time ticks (hundredths of a second) in unsigned

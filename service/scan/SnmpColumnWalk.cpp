@@ -13,12 +13,11 @@ CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, s
 {
 }
 
-std::string CSnmpColumnWalk::IndexOf(const std::string& strOid, const std::string& strColumn)
+std::string CSnmpColumnWalk::IndexOf(std::string_view strOid, std::string_view strColumn)
 {
-    if (strOid.size() <= strColumn.size() + 1 || strOid.compare(0, strColumn.size(), strColumn) != 0
-        || strOid[strColumn.size()] != '.')
+    if (strOid.size() <= strColumn.size() + 1 || !strOid.starts_with(strColumn) || strOid[strColumn.size()] != '.')
         return {};
-    return strOid.substr(strColumn.size() + 1);
+    return std::string(strOid.substr(strColumn.size() + 1));
 }
 
 bool CSnmpColumnWalk::Pace(int nRate, long long nRow, std::chrono::steady_clock::time_point tRowStart)

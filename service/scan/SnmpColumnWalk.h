@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSnmpRequester;
@@ -34,7 +35,7 @@ public:
 
     // The index of a row identifier below its column ("1.3.6.1.2.1.4.20.1.1.10.0.0.1"
     // below "1.3.6.1.2.1.4.20.1.1" is "10.0.0.1"); empty when it is not below it.
-    static std::string IndexOf(const std::string& strOid, const std::string& strColumn);
+    static std::string IndexOf(std::string_view strOid, std::string_view strColumn);
 
     // The pause after row nRow of a walk: a second at every nRate-th row when
     // nRate is above 0, else until a millisecond after the row began. False

@@ -3,7 +3,7 @@
 // across all its communities: the bridge ports with their interfaces, and
 // the MACs learnt on each bridge port (each MAC once per port).
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,7 @@ public:
 private:
     struct MacList {
         std::vector<std::string> arrMacs;
-        std::set<std::string> setMacs;
+        std::unordered_set<std::string> setMacs;
     };
     std::map<std::string, std::string, NumberOrder> m_mapPorts;
     std::map<std::string, MacList, NumberOrder> m_mapMacs;

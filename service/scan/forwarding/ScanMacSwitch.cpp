@@ -1,12 +1,14 @@
 #include "service/scan/forwarding/ScanMacSwitch.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "common/DbItem.h"
 #include "common/DecimalText.h"
@@ -95,9 +97,16 @@ std::string CScanMacSwitch::MacOfVlanRow(const std::string& strOid)
             const std::string_view strPart(strOid.data() + pos, dot - pos);
             if (strPart.empty() || strPart.find_first_not_of("0123456789") != std::string_view::npos)
                 return {};
+            // Upper-case hexadecimal digits, at least two.
             char szHex[24];
-            std::snprintf(szHex, sizeof szHex, "%02llX", static_cast<unsigned long long>(ReadDecimal(strPart)));
-            strMac += szHex;
+            const auto r = std::to_chars(szHex, szHex + sizeof szHex,
+                                         static_cast<unsigned long long>(ReadDecimal(strPart)), 16);
+            if (r.ptr - szHex < 2)
+                strMac += '0';
+            for (const char* p = szHex; p < r.ptr; ++p)
+                strMac += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+            if (strMac.size() > 12)
+                return {};
         }
         pos = dot + 1;
     }
@@ -167,16 +176,20 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
             table.SetPort(strPort, row.arrValues[1]);
     });
 
-    // b. The standard forwarding table, one column at a time, by row index.
-    std::map<std::string, std::string> mapAddress, mapPort, mapStatus;
-    const std::pair<const char*, std::map<std::string, std::string>*> columns[] = {
-        {kFdbAddressColumn, &mapAddress}, {kFdbPortColumn, &mapPort}, {kFdbStatusColumn, &mapStatus}};
-    for (const auto& [pszColumn, pMap] : columns)
-        walk.Walk({pszColumn}, {pszColumn == kFdbAddressColumn}, [&](const SnmpWalkRow& row) {
-            const std::string strIndex = CSnmpColumnWalk::IndexOf(row.arrOids[0], pszColumn);
+    // b. The standard forwarding table, one column at a time, by row index;
+    // the addresses in index order.
+    std::map<std::string, std::string> mapAddress;
+    std::unordered_map<std::string, std::string> mapPort, mapStatus;
+    auto readColumn = [&walk](const char* pszColumn, bool bHex, auto& mapValues) {
+        walk.Walk({pszColumn}, {bHex}, [&](const SnmpWalkRow& row) {
+            std::string strIndex = CSnmpColumnWalk::IndexOf(row.arrOids[0], pszColumn);
             if (!strIndex.empty())
-                (*pMap)[strIndex] = row.arrValues[0];
+                mapValues.insert_or_assign(std::move(strIndex), row.arrValues[0]);
         });
+    };
+    readColumn(kFdbAddressColumn, true, mapAddress);
+    readColumn(kFdbPortColumn, false, mapPort);
+    readColumn(kFdbStatusColumn, false, mapStatus);
 
     // c. Learnt entries with a 12-digit address go to their bridge port. An
     // agent without the status column (its walk gave no row) has every row
