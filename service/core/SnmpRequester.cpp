@@ -399,50 +399,53 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     } else if (!(end.pSession = snmp_sess_open(&session))) // SNMPv3: discovers the agent's engine
         return false;
 
-    netsnmp_pdu* pPdu = nullptr;
-    if (nKind == SNMP_QUERY_TRAP && !bV3) {
-        pPdu = snmp_pdu_create(SNMP_MSG_TRAP);
-        pPdu->enterprise = snmp_duplicate_objid(enterprise.data(), enterprise.size());
-        pPdu->enterprise_length = enterprise.size();
-        pPdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
-        pPdu->specific_type = static_cast<long>(requests[0].back());
-        pPdu->time = nUptime;
-        in_addr local = LocalAddressTowards(addr);
-        std::memcpy(pPdu->agent_addr, &local, sizeof pPdu->agent_addr);
-    } else if (nKind == SNMP_QUERY_TRAP) {
-        pPdu = snmp_pdu_create(SNMP_MSG_TRAP2);
-        snmp_pdu_add_variable(pPdu, kSysUpTime, OID_LENGTH(kSysUpTime), ASN_TIMETICKS, &nUptime, sizeof nUptime);
-        snmp_pdu_add_variable(pPdu, kSnmpTrapOid, OID_LENGTH(kSnmpTrapOid), ASN_OBJECT_ID, requests[0].data(),
-                              requests[0].size() * sizeof(oid));
-    } else
-        pPdu = snmp_pdu_create(nKind == SNMP_QUERY_GET ? SNMP_MSG_GET : SNMP_MSG_GETNEXT);
-    for (int i = 0; i < nEntries; ++i) {
-        const Arcs& request = requests[static_cast<size_t>(i)];
-        if (nKind == SNMP_QUERY_TRAP)
-            snmp_pdu_add_variable(pPdu, request.data(), request.size(), ASN_OCTET_STR, pTable[i].m_szValue,
-                                  std::strlen(pTable[i].m_szValue));
-        else
-            snmp_add_null_var(pPdu, request.data(), request.size());
-    }
-    if (nKind == SNMP_QUERY_TRAP) {
-        if (bV3)
-            snmp_pdu_add_variable(pPdu, kSnmpTrapEnterprise, OID_LENGTH(kSnmpTrapEnterprise), ASN_OBJECT_ID,
-                                  enterprise.data(), enterprise.size() * sizeof(oid));
-        if (snmp_sess_send(end.pSession, pPdu) == 0) {
-            snmp_free_pdu(pPdu);
-            return false;
-        }
-        return true;
-    }
-
-    netsnmp_pdu* pResponse = nullptr;
+    const int nCommand = nKind == SNMP_QUERY_GET ? SNMP_MSG_GET : SNMP_MSG_GETNEXT;
+    const netsnmp_pdu* pResponse = nullptr; // the answer
+    std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(nullptr, snmp_free_pdu); // a session's answer
     if (end.pChannel)
-        pResponse = end.pChannel->Exchange(session, pPdu, session.retries);
-    else if (snmp_sess_synch_response(end.pSession, pPdu, &pResponse) != STAT_SUCCESS && pResponse) {
-        snmp_free_pdu(pResponse);
-        pResponse = nullptr;
+        pResponse = end.pChannel->Exchange(nCommand, pszCommunity, requests.data(), static_cast<size_t>(nEntries),
+                                           session.retries);
+    else {
+        netsnmp_pdu* pPdu = nullptr;
+        if (nKind == SNMP_QUERY_TRAP && !bV3) {
+            pPdu = snmp_pdu_create(SNMP_MSG_TRAP);
+            pPdu->enterprise = snmp_duplicate_objid(enterprise.data(), enterprise.size());
+            pPdu->enterprise_length = enterprise.size();
+            pPdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
+            pPdu->specific_type = static_cast<long>(requests[0].back());
+            pPdu->time = nUptime;
+            in_addr local = LocalAddressTowards(addr);
+            std::memcpy(pPdu->agent_addr, &local, sizeof pPdu->agent_addr);
+        } else if (nKind == SNMP_QUERY_TRAP) {
+            pPdu = snmp_pdu_create(SNMP_MSG_TRAP2);
+            snmp_pdu_add_variable(pPdu, kSysUpTime, OID_LENGTH(kSysUpTime), ASN_TIMETICKS, &nUptime, sizeof nUptime);
+            snmp_pdu_add_variable(pPdu, kSnmpTrapOid, OID_LENGTH(kSnmpTrapOid), ASN_OBJECT_ID, requests[0].data(),
+                                  requests[0].size() * sizeof(oid));
+        } else
+            pPdu = snmp_pdu_create(nCommand);
+        for (int i = 0; i < nEntries; ++i) {
+            const Arcs& request = requests[static_cast<size_t>(i)];
+            if (nKind == SNMP_QUERY_TRAP)
+                snmp_pdu_add_variable(pPdu, request.data(), request.size(), ASN_OCTET_STR, pTable[i].m_szValue,
+                                      std::strlen(pTable[i].m_szValue));
+            else
+                snmp_add_null_var(pPdu, request.data(), request.size());
+        }
+        if (nKind == SNMP_QUERY_TRAP) {
+            if (bV3)
+                snmp_pdu_add_variable(pPdu, kSnmpTrapEnterprise, OID_LENGTH(kSnmpTrapEnterprise), ASN_OBJECT_ID,
+                                      enterprise.data(), enterprise.size() * sizeof(oid));
+            if (snmp_sess_send(end.pSession, pPdu) == 0) {
+                snmp_free_pdu(pPdu);
+                return false;
+            }
+            return true;
+        }
+        netsnmp_pdu* pSessionResponse = nullptr;
+        if (snmp_sess_synch_response(end.pSession, pPdu, &pSessionResponse) == STAT_SUCCESS)
+            pResponse = pSessionResponse;
+        response.reset(pSessionResponse);
     }
-    std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(pResponse, snmp_free_pdu);
     if (!pResponse || pResponse->command == SNMP_MSG_REPORT)
         return false;
     end.bFailed = false; // an answer came: the session serves the next request

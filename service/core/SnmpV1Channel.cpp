@@ -61,57 +61,57 @@ long CSnmpV1Channel::Receive(long nWait)
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
 }
 
-snmp_pdu* CSnmpV1Channel::Parse(size_t nLength, long nRequestId)
+const snmp_pdu* CSnmpV1Channel::Parse(size_t nLength, long nRequestId)
 {
-    u_char community[COMMUNITY_MAX_LEN];
-    size_t nCommunity = sizeof community;
-    long nVersion = -1;
-    u_char* pData = snmp_comstr_parse(m_arrReceive.data(), &nLength, community, &nCommunity, &nVersion);
-    if (!pData || (nVersion != SNMP_VERSION_1 && nVersion != SNMP_VERSION_2c))
-        return nullptr;
-    auto* pPdu = static_cast<netsnmp_pdu*>(std::calloc(1, sizeof(netsnmp_pdu)));
-    if (!pPdu)
-        return nullptr;
-    pPdu->version = nVersion;
-    if (snmp_pdu_parse(pPdu, pData, &nLength) != 0 || pPdu->command != SNMP_MSG_RESPONSE
-        || pPdu->reqid != nRequestId) {
-        snmp_free_pdu(pPdu); // a stray or late datagram: the wait goes on
-        return nullptr;
+    m_pLibraryAnswer.reset();
+    const snmp_pdu* pAnswer = nullptr;
+    if (m_answer.Read(m_arrReceive.data(), nLength))
+        pAnswer = &m_answer.Pdu();
+    else {
+        u_char community[COMMUNITY_MAX_LEN];
+        size_t nCommunity = sizeof community;
+        long nVersion = -1;
+        u_char* pData = snmp_comstr_parse(m_arrReceive.data(), &nLength, community, &nCommunity, &nVersion);
+        if (!pData || (nVersion != SNMP_VERSION_1 && nVersion != SNMP_VERSION_2c))
+            return nullptr;
+        m_pLibraryAnswer.reset(static_cast<netsnmp_pdu*>(std::calloc(1, sizeof(netsnmp_pdu))));
+        if (!m_pLibraryAnswer)
+            return nullptr;
+        m_pLibraryAnswer->version = nVersion;
+        if (snmp_pdu_parse(m_pLibraryAnswer.get(), pData, &nLength) != 0)
+            return nullptr;
+        pAnswer = m_pLibraryAnswer.get();
     }
-    return pPdu;
+    // A stray or late datagram: the wait goes on.
+    return pAnswer->command == SNMP_MSG_RESPONSE && pAnswer->reqid == nRequestId ? pAnswer : nullptr;
 }
 
-snmp_pdu* CSnmpV1Channel::Exchange(snmp_session& settings, snmp_pdu* pRequest, int nRetries)
+const snmp_pdu* CSnmpV1Channel::Exchange(int nCommand, std::string_view community,
+                                         const std::vector<unsigned long>* pNames, size_t nNames, int nRetries)
 {
-    std::unique_ptr<snmp_pdu, void (*)(snmp_pdu*)> request(pRequest, snmp_free_pdu);
     if (!m_pSend) {
         m_pSend = static_cast<u_char*>(std::malloc(kFirstSendSize));
         if (!m_pSend)
             return nullptr;
         m_nSendSize = kFirstSendSize;
     }
-    if (pRequest->version == SNMP_DEFAULT_VERSION)
-        pRequest->version = settings.version; // as the library's send does
-    // The library builds from the end of its buffer backwards.
-    size_t nOffset = 0;
-    if (snmp_build(&m_pSend, &m_nSendSize, &nOffset, &settings, pRequest) != SNMPERR_SUCCESS || nOffset == 0
-        || nOffset > m_nSendSize)
+    const long nRequestId = snmp_get_next_reqid();
+    size_t nLength = 0;
+    if (!BuildSnmpV1Request(m_pSend, m_nSendSize, nLength, nCommand, nRequestId, community, pNames, nNames)
+        || nLength == 0 || nLength > m_nSendSize)
         return nullptr;
-    const u_char* pPacket = m_pSend + m_nSendSize - nOffset;
-    if (pPacket[0] != (ASN_SEQUENCE | ASN_CONSTRUCTOR))
-        return nullptr;
+    const u_char* pPacket = m_pSend + m_nSendSize - nLength;
 
-    const long nRequestId = pRequest->reqid;
     for (int nTry = 0; nTry <= std::max(nRetries, 0); ++nTry) {
-        if (sendto(m_fd, pPacket, nOffset, 0, reinterpret_cast<const sockaddr*>(&m_peer), m_nPeerLength) < 0)
+        if (sendto(m_fd, pPacket, nLength, 0, reinterpret_cast<const sockaddr*>(&m_peer), m_nPeerLength) < 0)
             return nullptr;
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(m_nTimeout);
         for (long nWait = m_nTimeout;;) {
-            const long nLength = Receive(nWait);
-            if (nLength == -2)
+            const long nReceived = Receive(nWait);
+            if (nReceived == -2)
                 return nullptr; // the socket itself failed
-            if (nLength >= 0)
-                if (snmp_pdu* pAnswer = Parse(static_cast<size_t>(nLength), nRequestId))
+            if (nReceived >= 0)
+                if (const snmp_pdu* pAnswer = Parse(static_cast<size_t>(nReceived), nRequestId))
                     return pAnswer;
             nWait = std::chrono::duration_cast<std::chrono::microseconds>(tEnd - std::chrono::steady_clock::now())
                         .count();

@@ -3,16 +3,17 @@
 // thread: a request goes out with one send and its answer comes back with
 // one blocking receive, where the library's session would also wait in
 // select and ask the socket its own address for every answer. Messages are
-// built and parsed by the library, so the bytes on the wire are those of its
+// coded with the library's BER primitives (CSnmpV1Answer, and the library's
+// parser for what that leaves), so the bytes on the wire are those of its
 // sessions; tries, the wait per try and the matching of answers by request
 // id are the same.
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <sys/socket.h>
 #include <vector>
 
-struct snmp_pdu;
-struct snmp_session;
+#include "service/core/SnmpV1Message.h"
 
 class CSnmpV1Channel {
 public:
@@ -24,12 +25,13 @@ public:
     CSnmpV1Channel(const CSnmpV1Channel&) = delete;
     CSnmpV1Channel& operator=(const CSnmpV1Channel&) = delete;
 
-    // Sends pRequest (built with settings: its version and community) and
-    // waits for the answer with its request id, nRetries + 1 tries of the
-    // wait given to Open each. Takes pRequest; returns the answer (the
-    // caller frees it with snmp_free_pdu), or nullptr when none came or the
-    // request could not be built or sent.
-    snmp_pdu* Exchange(snmp_session& settings, snmp_pdu* pRequest, int nRetries);
+    // Sends an SNMPv1 request (nCommand: SNMP_MSG_GET or SNMP_MSG_GETNEXT)
+    // with community of nNames identifiers and waits for the answer with its
+    // request id, nRetries + 1 tries of the wait given to Open each. Returns
+    // the answer, the channel's until its next exchange, or nullptr when none
+    // came or the request could not be built or sent.
+    const snmp_pdu* Exchange(int nCommand, std::string_view community, const std::vector<unsigned long>* pNames,
+                             size_t nNames, int nRetries);
 
 private:
     CSnmpV1Channel(int fd, const sockaddr_storage& peer, long nTimeout);
@@ -38,7 +40,7 @@ private:
     // socket failed.
     long Receive(long nWait);
     // The answer to request nRequestId in the received datagram, or nullptr.
-    snmp_pdu* Parse(size_t nLength, long nRequestId);
+    const snmp_pdu* Parse(size_t nLength, long nRequestId);
 
     int m_fd;
     sockaddr_storage m_peer;
@@ -48,4 +50,6 @@ private:
     unsigned char* m_pSend = nullptr; // the library's build buffer (malloc), grown by it
     size_t m_nSendSize = 0;
     std::vector<unsigned char> m_arrReceive;
+    CSnmpV1Answer m_answer; // the answer, when it read it
+    std::unique_ptr<snmp_pdu, void (*)(snmp_pdu*)> m_pLibraryAnswer {nullptr, snmp_free_pdu}; // else the library's
 };

@@ -124,13 +124,10 @@ private:
     std::thread m_thread;
 };
 
-netsnmp_pdu* Ask(CSnmpV1Channel& channel, int nRetries)
+const netsnmp_pdu* Ask(CSnmpV1Channel& channel, int nRetries)
 {
-    char szCommunity[] = "public";
-    netsnmp_session session = Settings(szCommunity);
-    netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GET);
-    snmp_add_null_var(pRequest, kSysName, OID_LENGTH(kSysName));
-    return channel.Exchange(session, pRequest, nRetries);
+    const std::vector<unsigned long> name(std::begin(kSysName), std::end(kSysName));
+    return channel.Exchange(SNMP_MSG_GET, "public", &name, 1, nRetries);
 }
 
 std::string NameIn(const netsnmp_pdu* pAnswer)
@@ -154,10 +151,7 @@ TEST(SnmpV1Channel, TakesOnlyTheAnswerToItsRequest)
     auto pChannel = CSnmpV1Channel::Open(agent.Address(), 500000);
     ASSERT_TRUE(pChannel);
     for (int i = 0; i < 3; ++i) { // the same socket serves request after request
-        netsnmp_pdu* pAnswer = Ask(*pChannel, 0);
-        EXPECT_EQ(NameIn(pAnswer), "switch-1");
-        if (pAnswer)
-            snmp_free_pdu(pAnswer);
+        EXPECT_EQ(NameIn(Ask(*pChannel, 0)), "switch-1");
     }
     EXPECT_EQ(agent.Requests(), 3);
 }
@@ -182,10 +176,7 @@ TEST(SnmpV1Channel, TriesAgainAfterEachWait)
     });
     ASSERT_TRUE(slow.Ready());
     auto pSlow = CSnmpV1Channel::Open(slow.Address(), 100000);
-    netsnmp_pdu* pAnswer = Ask(*pSlow, 1);
-    EXPECT_EQ(NameIn(pAnswer), "second");
-    if (pAnswer)
-        snmp_free_pdu(pAnswer);
+    EXPECT_EQ(NameIn(Ask(*pSlow, 1)), "second");
 }
 
 } // namespace
