@@ -16,7 +16,12 @@ CArchive::CArchive(bool bStoring, std::string strFileName)
 
 CArchive::CArchive(CArchive&&) noexcept = default;
 CArchive& CArchive::operator=(CArchive&&) noexcept = default;
-CArchive::~CArchive() = default;
+CArchive::~CArchive()
+{
+    m_pFileWriter.reset();
+    if (m_bStoring && m_fd >= 0)
+        CArchiveFileWriter::GiveBackBuffer(std::move(m_strBytes));
+}
 
 CArchive CArchive::ForWriting(std::string strFileName)
 {
@@ -29,14 +34,18 @@ CArchive CArchive::ForWritingFile(int fd, std::string strFileName)
 {
     CArchive ar(true, std::move(strFileName));
     ar.m_fd = fd;
-    ar.m_strBytes.resize(nWriteBufferSize);
+    ar.m_strBytes = CArchiveFileWriter::TakeBuffer(nWriteBufferSize);
     return ar;
 }
 
 void CArchive::MakeRoom(size_t n)
 {
-    if (m_fd >= 0)
-        Flush();
+    if (m_fd >= 0 && m_nUsed > 0) {
+        if (m_pFileWriter == nullptr)
+            m_pFileWriter = std::make_unique<CArchiveFileWriter>(m_fd, m_strFileName);
+        m_strBytes = m_pFileWriter->HandOver(std::move(m_strBytes), m_nUsed);
+        m_nUsed = 0;
+    }
     if (m_strBytes.size() - m_nUsed < n)
         m_strBytes.resize(std::max(2 * m_strBytes.size(), m_nUsed + n));
 }
@@ -400,6 +409,13 @@ void CArchive::Flush()
 {
     if (m_fd < 0)
         return; // in memory the bytes wait for TakeBytes
+    if (m_pFileWriter != nullptr) {
+        if (m_nUsed > 0)
+            m_strBytes = m_pFileWriter->HandOver(std::move(m_strBytes), m_nUsed);
+        m_nUsed = 0;
+        m_pFileWriter->Finish();
+        return;
+    }
     std::string_view bytes(m_strBytes.data(), m_nUsed);
     while (!bytes.empty()) {
         ssize_t n = ::write(m_fd, bytes.data(), bytes.size());

@@ -5,7 +5,8 @@
 //
 // A reader walks a byte range that the caller owns, or streams a regular
 // file through a 64 KiB buffer. A writer collects the bytes in memory
-// (TakeBytes), or streams them to a file through a 1 MiB buffer.
+// (TakeBytes), or streams them to a file through 1 MiB buffers, written on a
+// thread of their own while the next one fills (ArchiveFileWriter.h).
 // ArchiveFile.h opens, reads and replaces files around it.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "common/ArchiveException.h"
+#include "common/ArchiveFileWriter.h"
 #include "common/ObjectIndexTable.h"
 #include "common/Object.h"
 
@@ -261,6 +263,8 @@ private:
     static constexpr size_t nFileBufferSize = 65536;
     static constexpr size_t nWriteBufferSize = size_t {1} << 20; // a file writer's buffer
     int m_fd = -1;                                               // the file read or written, or -1 in memory
+    // A file writer's thread, once the first buffer is full.
+    std::unique_ptr<CArchiveFileWriter> m_pFileWriter;
 
     // Writer: the first m_nUsed bytes of m_strBytes are everything written, or
     // what awaits the file; the rest is room.

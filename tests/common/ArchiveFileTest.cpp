@@ -1,6 +1,9 @@
 // Archives read from files stream through a buffer: values that cross its
-// edges, texts longer than it, and files that end early.
+// edges, texts longer than it, and files that end early. Archives written to
+// files hand their full buffers to a writer thread: the file holds exactly
+// the bytes written, and a failed write fails the save.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +114,48 @@ TEST_F(ArchiveFile, OnlyRegularFilesAreRead) {
   EXPECT_FALSE(ReadWholeFile((m_folder / "missing").string(), strData));
   ASSERT_TRUE(ReadWholeFile(WriteFile("Small.sdl", "abc"), strData));
   EXPECT_EQ(strData, "abc");
+}
+
+// Several megabytes, a text longer than a buffer among them, written twice
+// through the same process (the second save takes the buffers the first one
+// gave back): each file holds the bytes of an archive in memory.
+TEST_F(ArchiveFile, LargeWriteThroughTheWriterThreadKeepsEveryByte) {
+  auto fill = [](CArchive& ar) {
+    for (int i = 0; i < 200000; ++i) {
+      ar.WriteInt(i);
+      ar.WriteString("text " + std::to_string(i) + std::string(i % 40, 'x'));
+      if (i == 100000)
+        ar.WriteString(std::string(3 << 20, 'L'));
+    }
+  };
+  CArchive memory = CArchive::ForWriting();
+  fill(memory);
+  const std::string strExpected = memory.TakeBytes();
+  ASSERT_GT(strExpected.size(), size_t{8} << 20);
+  for (int nSave = 0; nSave < 2; ++nSave) {
+    std::string strPath = (m_folder / "Large.db").string();
+    SaveArchiveFile(strPath, fill);
+    std::string strBytes;
+    ASSERT_TRUE(ReadWholeFile(strPath, strBytes));
+    EXPECT_TRUE(strBytes == strExpected) << "save " << nSave;
+  }
+}
+
+TEST_F(ArchiveFile, FailedWriteFailsTheSave) {
+  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    GTEST_SKIP() << "no /dev/full";
+  try {
+    CArchive ar = CArchive::ForWritingFile(fd, "Full.db");
+    for (int i = 0; i < 1000000; ++i)
+      ar.WriteString("a text that fills several buffers");
+    ar.Flush();
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::fileError);
+    EXPECT_NE(std::string(e.what()).find("Full.db"), std::string::npos) << e.what();
+  }
+  ::close(fd);
 }
 
 }  // namespace
