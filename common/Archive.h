@@ -108,6 +108,13 @@ public:
         return true;
     }
 
+    // Reading many values at once: the bytes at hand run from GetReadPos to
+    // GetReadEnd. A caller that reads some of them on its own sets the
+    // position past them before any other read.
+    const char* GetReadPos() const { return reinterpret_cast<const char*>(m_pCur); }
+    const char* GetReadEnd() const { return reinterpret_cast<const char*>(m_pEnd); }
+    void SetReadPos(const char* p) { m_pCur = reinterpret_cast<const unsigned char*>(p); }
+
     // Writing many values at once: Reserve(n) returns room for n bytes after
     // those written, the Put functions write values there and return the end
     // of what they wrote, and Commit(p) makes the bytes up to p part of the
@@ -134,6 +141,24 @@ public:
         p[0] = static_cast<char>(w);
         p[1] = static_cast<char>(w >> 8);
         return p + 2;
+    }
+    // A short text whose bytes may be read up to pReadable, written with a
+    // copy of a fixed size where it fits: the room reserved must go
+    // nShortCopy bytes past the text's end.
+    static constexpr size_t nShortCopy = 16;
+    static char* PutShortString(char* p, std::string_view str, const char* pReadable)
+    {
+        const size_t n = str.size();
+        if (n == 0) {
+            *p = '\0';
+            return p + 1;
+        }
+        if (n <= nShortCopy && static_cast<size_t>(pReadable - str.data()) >= nShortCopy) {
+            *p = static_cast<char>(n);
+            std::memcpy(p + 1, str.data(), nShortCopy);
+            return p + 1 + n;
+        }
+        return PutString(p, str);
     }
     // A text of at most 4 GiB - 1 bytes (the caller checks): its length form,
     // then its bytes; at most str.size() + nMaxLengthBytes bytes.

@@ -189,14 +189,20 @@ public:
       std::string strKey;
       for (uint32_t i = 0; i < nCount; ++i) {
         ar.ReadString(strKey);
-        Enter(strKey, ar.ReadRecord<T>(), true);
+        // The key's slot is fetched into the cache while the record is read.
+        const size_t nHash = Hash(strKey);
+        if (m_pSlots != nullptr)
+          __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
+        Enter(strKey, nHash, ar.ReadRecord<T>(), true);
       }
     }
   }
 
 private:
   T* Enter(std::string_view strKey, std::unique_ptr<T> pValue, bool bAsOldest) {
-    const size_t nHash = Hash(strKey);
+    return Enter(strKey, Hash(strKey), std::move(pValue), bAsOldest);
+  }
+  T* Enter(std::string_view strKey, size_t nHash, std::unique_ptr<T> pValue, bool bAsOldest) {
     if (CSlot* pSlot = Find(strKey, nHash)) {
       pSlot->pAssoc->pValue = std::move(pValue);
       return pSlot->pAssoc->pValue.get();

@@ -17,8 +17,10 @@
 #include "common/DumpField.h"
 #include "common/RecordText.h"
 
+// Flattened: the archive's position and the builder's state stay in
+// registers across the record's members.
 template <class Record>
-void SerializeRecord(CArchive& ar, Record& record)
+__attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
 {
     using Text = CRecordText;
     if (ar.IsStoring()) {
@@ -26,31 +28,56 @@ void SerializeRecord(CArchive& ar, Record& record)
         // bytes in the block and a length form, every integer 4 bytes.
         size_t nFields = 0;
         Record::ForEachArchivedField(record, [&nFields](const char*, const auto&) { ++nFields; });
-        char* p = ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes);
+        char* p = ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes
+                             + CArchive::nShortCopy);
         CTextBlock::CCursor cursor(record.m_texts);
-        Record::ForEachArchivedField(record, [&p, &cursor](const char*, const auto& member) {
+        const char* pBlockEnd = cursor.BlockEnd();
+        Record::ForEachArchivedField(record, [&p, &cursor, pBlockEnd](const char*, const auto& member) {
             if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>)
-                p = CArchive::PutString(p, cursor.Next(member.Index()));
+                p = CArchive::PutShortString(p, cursor.Next(member.Index()), pBlockEnd);
             else
                 p = CArchive::PutInt(p, member);
         });
         ar.Commit(p);
         return;
     }
+    // The archive's position and the builder's state stay in locals while
+    // the values are at hand; any other value goes the general way.
     CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
+    const char* p = ar.GetReadPos();
+    const char* pEnd = ar.GetReadEnd();
+    CTextBlockBuilder::CRun run = builder.BeginRun();
     size_t nArchived = 0;
-    Record::ForEachArchivedField(record, [&](const char*, auto& member) {
+    Record::ForEachArchivedField(record, [&](const char*, auto& member) __attribute__((always_inline)) {
         if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>) {
+            ++nArchived;
+            if (CTextBlockBuilder::TryAppendShort(run, member.Index(), p, pEnd))
+                return;
+            ar.SetReadPos(p);
+            builder.EndRun(run);
             std::string_view str;
             if (ar.TryReadShortText(str))
                 builder.Add(member.Index(), str);
             else
                 builder.Read(ar, member.Index());
-            ++nArchived;
         } else {
+            if (pEnd - p >= 4) {
+                const auto* q = reinterpret_cast<const unsigned char*>(p);
+                member = static_cast<int32_t>(static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8
+                                              | static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[3]) << 24);
+                p += 4;
+                return;
+            }
+            ar.SetReadPos(p);
+            builder.EndRun(run);
             member = ar.ReadInt();
         }
+        p = ar.GetReadPos();
+        pEnd = ar.GetReadEnd();
+        run = builder.BeginRun();
     });
+    ar.SetReadPos(p);
+    builder.EndRun(run);
     for (size_t i = nArchived; i < Record::nTextCount; ++i)
         builder.Add(i, record.m_texts.Get(i));
     record.m_texts.Assign(builder);

@@ -225,7 +225,7 @@ void FreeRecordMemory(void* p, size_t n)
     if (CRecordArena::Owns(p))
         CRecordArena::Free(p, n);
     else
-        ::operator delete(p, n);
+        ::operator delete(p);
 }
 
 void* AllocateRecordTable(size_t n)
@@ -245,7 +245,7 @@ void FreeRecordTable(void* p, size_t n)
     if (p == nullptr)
         return;
     if (n < CRecordArena::nChunkSize)
-        ::operator delete(p, n);
+        ::operator delete(p);
     else
         std::free(p);
 }

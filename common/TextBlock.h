@@ -61,8 +61,12 @@ public:
                 m_nMask = block.Header().nMask;
                 m_pEnds = block.Ends();
                 m_pData = block.Data();
+                m_pBlockEnd = block.m_p + block.Header().nSize;
             }
         }
+        // The end of the block: the texts may be read past their ends up to
+        // here.
+        const char* BlockEnd() const { return m_pBlockEnd; }
         std::string_view Next(size_t i)
         {
             if ((m_nMask >> i & 1) == 0)
@@ -77,6 +81,7 @@ public:
         uint64_t m_nMask = 0;
         const uint32_t* m_pEnds = nullptr;
         const char* m_pData = nullptr;
+        const char* m_pBlockEnd = nullptr;
         uint32_t m_nStart = 0;
     };
     // Text i followed by a zero byte.
@@ -137,6 +142,53 @@ public:
             AddSlow(i, str);
         else
             Append(i, str);
+    }
+    // Appending a run of short texts straight from an archive's buffer,
+    // with the builder's state held by the caller (in registers): BeginRun,
+    // TryAppendShort for each text while it succeeds, then EndRun before
+    // any other use of the builder.
+    struct CRun {
+        char* pBase;
+        char* pOut;
+        char* pOutEnd;
+        uint32_t* pEnds;
+        uint64_t nMask;
+    };
+    CRun BeginRun()
+    {
+        char* pBase = m_pBytes.get();
+        return {pBase, pBase + m_nSize, pBase + m_nCapacity, m_aEnds + m_nCount, m_nMask};
+    }
+    void EndRun(const CRun& run)
+    {
+        m_nSize = static_cast<size_t>(run.pOut - run.pBase);
+        m_nCount = static_cast<size_t>(run.pEnds - m_aEnds);
+        m_nMask = run.nMask;
+    }
+    // The archive text at p, an empty one or one of at most 16 bytes in the
+    // one-byte length form, appended as text i (greater than the last one)
+    // when its bytes and 16 more are at hand before pEnd: p steps past it.
+    // False, with nothing read, for any other text.
+    static bool TryAppendShort(CRun& run, size_t i, const char*& p, const char* pEnd)
+    {
+        constexpr size_t nCopy = 16;
+        if (pEnd - p <= static_cast<ptrdiff_t>(nCopy))
+            return false;
+        const size_t n = static_cast<unsigned char>(*p);
+        if (n == 0) {
+            ++p;
+            return true;
+        }
+        if (n > nCopy || run.pOutEnd - run.pOut <= static_cast<ptrdiff_t>(nCopy) || i >= CTextBlock::nMaxTexts
+            || (run.nMask >> i) != 0)
+            return false;
+        std::memcpy(run.pOut, p + 1, nCopy);
+        run.pOut += n;
+        *run.pOut++ = '\0';
+        *run.pEnds++ = static_cast<uint32_t>(run.pOut - run.pBase);
+        run.nMask |= uint64_t {1} << i;
+        p += n + 1;
+        return true;
     }
     // Reads text i from the archive, in whatever length form it has.
     void Read(CArchive& ar, size_t i);
