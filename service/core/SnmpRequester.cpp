@@ -320,8 +320,11 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
 
     const bool bChannel = !bV3 && nKind != SNMP_QUERY_TRAP; // an SNMPv1 GET or GETNEXT
     const std::string strPeer = bChannel ? std::string() : PeerName(pszAddress, addr, nPort);
-    netsnmp_session session;
-    snmp_sess_init(&session);
+    // A channel reads only the timeout and the tries of the settings; a
+    // library session gets the library's defaults.
+    netsnmp_session session {};
+    if (!bChannel)
+        snmp_sess_init(&session);
     session.peername = const_cast<char*>(strPeer.c_str());
     session.timeout = static_cast<long>(std::max(nTimeout, 0)) * 1000L; // microseconds
     session.retries = std::max(nRetries, 0);
