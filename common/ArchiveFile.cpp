@@ -1,5 +1,7 @@
 #include "common/ArchiveFile.h"
 
+#include "common/RecordArena.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +158,9 @@ bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchi
     if (!S_ISREG(st.st_mode))
         ThrowFileError("not a regular file:", strPath, EINVAL);
     CArchive ar = CArchive::ForReadingFile(fd.Get(), static_cast<uint64_t>(st.st_size), FileNameOf(strPath));
+    // The records loaded take about 1.75 times their size in the file; the
+    // memory for them is faulted in while they are read.
+    CRecordArena::CPrefault prefault(static_cast<size_t>(st.st_size) / 4 * 7);
     fnLoad(ar);
     return true;
 }

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__has_feature)
@@ -49,8 +53,11 @@ std::atomic<uintptr_t> g_nBase {0}; // start of the reserved range; 0 until rese
 
 struct CChunks {
     std::mutex mutex;
-    std::vector<uint32_t> arrFree; // chunks in use before, their memory given back
-    uint32_t nUsed = 0;            // chunks below this one have been made accessible
+    std::vector<uint32_t> arrFree;  // chunks in use before, their memory given back
+    std::deque<uint32_t> arrReady;  // fresh chunks faulted in ahead, oldest first
+    uint32_t nPending = 0;          // fresh chunks from here to nPendingEnd are accessible,
+    uint32_t nPendingEnd = 0;       // to be faulted in ahead
+    uint32_t nUsed = 0;             // chunks below this one have been made accessible
 };
 
 // Never destroyed: threads may free records while the program ends.
@@ -85,6 +92,27 @@ char* ChunkAt(uint32_t i)
     return reinterpret_cast<char*>(g_nBase.load(std::memory_order_relaxed) + size_t {i} * CRecordArena::nChunkSize);
 }
 
+uint32_t ChunkIndex(const char* pChunk)
+{
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(pChunk) - g_nBase.load(std::memory_order_relaxed))
+                                 / CRecordArena::nChunkSize);
+}
+
+// Makes the next fresh chunk accessible; null when the arena is full. Called
+// with the chunks' mutex held.
+char* OpenFreshChunk(CChunks& chunks)
+{
+    if (chunks.nUsed == nChunkCount)
+        return nullptr;
+    char* pChunk = ChunkAt(chunks.nUsed);
+    if (::mprotect(pChunk, CRecordArena::nChunkSize, PROT_READ | PROT_WRITE) != 0)
+        return nullptr;
+    // Huge pages where the system has them: one fault for the chunk.
+    ::madvise(pChunk, CRecordArena::nChunkSize, MADV_HUGEPAGE);
+    ++chunks.nUsed;
+    return pChunk;
+}
+
 // A chunk for a thread to take objects from, its count holding the bias; null
 // when the arena is full.
 CChunkHeader* AcquireChunk()
@@ -98,15 +126,13 @@ CChunkHeader* AcquireChunk()
         if (!chunks.arrFree.empty()) {
             pChunk = ChunkAt(chunks.arrFree.back());
             chunks.arrFree.pop_back();
-        } else {
-            if (chunks.nUsed == nChunkCount)
-                return nullptr;
-            pChunk = ChunkAt(chunks.nUsed);
-            if (::mprotect(pChunk, CRecordArena::nChunkSize, PROT_READ | PROT_WRITE) != 0)
-                return nullptr;
-            // Huge pages where the system has them: one fault for the chunk.
-            ::madvise(pChunk, CRecordArena::nChunkSize, MADV_HUGEPAGE);
-            ++chunks.nUsed;
+        } else if (!chunks.arrReady.empty()) {
+            pChunk = ChunkAt(chunks.arrReady.front());
+            chunks.arrReady.pop_front();
+        } else if (chunks.nPending < chunks.nPendingEnd) {
+            pChunk = ChunkAt(chunks.nPending++);
+        } else if ((pChunk = OpenFreshChunk(chunks)) == nullptr) {
+            return nullptr;
         }
     }
     ARENA_UNPOISON(pChunk, nHeaderSize);
@@ -125,12 +151,21 @@ void ReleaseChunk(CChunkHeader* pHeader)
     ARENA_UNPOISON(pChunk, CRecordArena::nChunkSize);
     if (::madvise(pChunk, CRecordArena::nChunkSize, MADV_FREE) != 0)
         ::madvise(pChunk, CRecordArena::nChunkSize, MADV_DONTNEED);
-    const uint32_t i =
-        static_cast<uint32_t>((reinterpret_cast<uintptr_t>(pChunk) - g_nBase.load(std::memory_order_relaxed))
-                              / CRecordArena::nChunkSize);
     CChunks& chunks = Chunks();
     std::lock_guard lock(chunks.mutex);
-    chunks.arrFree.push_back(i);
+    chunks.arrFree.push_back(ChunkIndex(pChunk));
+}
+
+// Writes to every page of a chunk no one else has yet, so that its memory is
+// there when the chunk is handed out.
+void FaultIn(char* pChunk)
+{
+    if (::madvise(pChunk, CRecordArena::nChunkSize, MADV_POPULATE_WRITE) == 0)
+        return;
+    // Systems before MADV_POPULATE_WRITE: a write to each small page (the
+    // memory is still all zeros).
+    for (size_t n = 0; n < CRecordArena::nChunkSize; n += 4096)
+        reinterpret_cast<volatile char*>(pChunk)[n] = 0;
 }
 
 void Unref(CChunkHeader* pHeader, uint32_t n)
@@ -173,6 +208,84 @@ CRecordArena::CScope::CScope()
 CRecordArena::CScope::~CScope()
 {
     --t_arena.nScopes;
+}
+
+struct CRecordArena::CPrefault::CState {
+    std::atomic<bool> bStop {false};
+    std::thread thread;
+};
+
+CRecordArena::CPrefault::CPrefault(size_t nBytes)
+{
+    // Small loads are not worth a thread.
+    constexpr size_t nMinChunks = 4;
+    if (nBytes < nMinChunks * nChunkSize || !Reserve())
+        return;
+    CChunks& chunks = Chunks();
+    {
+        std::lock_guard lock(chunks.mutex);
+        const size_t nWanted = nBytes / nChunkSize;
+        const size_t nWaiting = chunks.arrFree.size() + chunks.arrReady.size();
+        // One load at a time is helped.
+        if (chunks.nPending != chunks.nPendingEnd || nWanted < nWaiting + nMinChunks)
+            return;
+        // The chunks are made accessible at once: one change to the mapping.
+        const uint32_t nFirst = chunks.nUsed;
+        const uint32_t nLast = static_cast<uint32_t>(std::min<size_t>(nFirst + (nWanted - nWaiting), nChunkCount));
+        char* pFirst = ChunkAt(nFirst);
+        const size_t nSize = size_t {nLast - nFirst} * nChunkSize;
+        if (nLast == nFirst || ::mprotect(pFirst, nSize, PROT_READ | PROT_WRITE) != 0)
+            return;
+        ::madvise(pFirst, nSize, MADV_HUGEPAGE);
+        chunks.nUsed = nLast;
+        chunks.nPending = nFirst;
+        chunks.nPendingEnd = nLast;
+    }
+    auto* pState = new CState;
+    try {
+        pState->thread = std::thread([pState, &chunks] {
+            while (!pState->bStop.load(std::memory_order_relaxed)) {
+                char* pChunk;
+                {
+                    std::lock_guard lock(chunks.mutex);
+                    // The loader takes the pending chunks itself when it gets ahead.
+                    if (chunks.nPending == chunks.nPendingEnd)
+                        return;
+                    pChunk = ChunkAt(chunks.nPending++);
+                }
+                FaultIn(pChunk);
+                std::lock_guard lock(chunks.mutex);
+                chunks.arrReady.push_back(ChunkIndex(pChunk));
+            }
+        });
+    } catch (const std::system_error&) {
+        delete pState; // no thread: the loader faults the chunks in itself
+        return;
+    }
+    m_pState = pState;
+}
+
+CRecordArena::CPrefault::~CPrefault()
+{
+    if (m_pState == nullptr)
+        return;
+    m_pState->bStop.store(true, std::memory_order_relaxed);
+    m_pState->thread.join();
+    delete m_pState;
+    // What the load did not take goes back to the system.
+    CChunks& chunks = Chunks();
+    std::deque<uint32_t> arrLeft;
+    {
+        std::lock_guard lock(chunks.mutex);
+        arrLeft.swap(chunks.arrReady);
+        // Never touched: they cost no memory.
+        for (; chunks.nPending < chunks.nPendingEnd; ++chunks.nPending)
+            chunks.arrFree.push_back(chunks.nPending);
+    }
+    for (uint32_t i : arrLeft)
+        ::madvise(ChunkAt(i), nChunkSize, MADV_DONTNEED);
+    std::lock_guard lock(chunks.mutex);
+    chunks.arrFree.insert(chunks.arrFree.end(), arrLeft.begin(), arrLeft.end());
 }
 
 void* CRecordArena::TryAllocate(size_t n)

@@ -27,6 +27,25 @@ public:
         CScope& operator=(const CScope&) = delete;
     };
 
+    // Faults in, on a thread of its own, the fresh chunks that about nBytes
+    // of records will need beyond the chunks waiting to be used again, while
+    // the caller loads them: the system zeroes their pages meanwhile rather
+    // than when the loader first writes to them. The thread works only on
+    // chunks no one has taken yet and hands each over when it is done; it
+    // stops when the object ends, and the chunks it prepared that no one
+    // took go back to the system.
+    class CPrefault {
+    public:
+        explicit CPrefault(size_t nBytes);
+        ~CPrefault();
+        CPrefault(const CPrefault&) = delete;
+        CPrefault& operator=(const CPrefault&) = delete;
+
+    private:
+        struct CState;
+        CState* m_pState = nullptr;
+    };
+
     // n bytes aligned to 16 from the arena, or null: no scope on this
     // thread, n too large for the arena, or the arena is full.
     static void* TryAllocate(size_t n);

@@ -91,4 +91,25 @@ TEST_F(RecordArena, ChunksOfDroppedRecordsAreUsedAgain)
     EXPECT_LE(chunks.size(), 4 * nPerLoad + 2);
 }
 
+// A load while the arena's chunks are faulted in ahead reads the same
+// records whether the estimate is short, about right or far too large (the
+// helper is then still at work when the load ends); the chunks it prepared
+// and the load did not take serve later loads.
+TEST_F(RecordArena, LoadsWithChunksFaultedInAheadReadTheSameRecords)
+{
+    const std::string strBytes = StoredPorts(20000);
+    for (size_t nEstimate : {size_t {0}, strBytes.size(), 3 * strBytes.size(), size_t {400} << 20}) {
+        for (int nPass = 0; nPass < 2; ++nPass) {
+            CRecordArena::CPrefault prefault(nEstimate);
+            CObMap<CDbItem> map;
+            Load(map, strBytes);
+            ASSERT_EQ(map.GetCount(), 20000u);
+            CArchive ar = CArchive::ForWriting();
+            map.Serialize(ar);
+            EXPECT_EQ(ar.TakeBytes(), strBytes) << nEstimate;
+            EXPECT_TRUE(CRecordArena::Owns(map.Lookup("001122334455/19999"))) << nEstimate;
+        }
+    }
+}
+
 } // namespace
