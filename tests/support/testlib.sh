@@ -97,3 +97,18 @@ daemon_folders() {
     export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME_DIR=$T/run
     mkdir -p "$T/state"
 }
+
+# Runs one of the viewer's test programs on a real X display (Xvfb), as a
+# user who has never run the viewer: an empty home and configuration folder,
+# nothing else from the caller's environment.
+# Usage: run_on_xvfb <program under the build's tests/> <gtest arguments...>
+run_on_xvfb() {
+    local build=${ZANDREL_BINARY_DIR:?} program=$ZANDREL_BINARY_DIR/tests/$1
+    shift
+    command -v xvfb-run >/dev/null || skip "xvfb-run is not installed"
+    [ -x "$program" ] || fail "$program is not built"
+    make_temp
+    env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/.config" XDG_RUNTIME_DIR="$T" \
+        QT_QPA_PLATFORM=xcb ZANDREL_BINARY_DIR="$build" \
+        xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
+}
