@@ -18,11 +18,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/AlertItem.h"
-#include "common/DataFiles.h"
-#include "common/ZandrelDoc.h"
-#include "service/AutoArchive.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/persistence/AutoArchive.h"
+#include "service/worker/ZandrelFrm.h"
 
 namespace {
 

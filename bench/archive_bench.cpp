@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DatabaseFile.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 namespace {
 

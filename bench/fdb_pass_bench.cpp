@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/forwarding/ScanMacThread.h"
 #include "tests/support/LabSession.h"
 

@@ -13,10 +13,10 @@
 #include <mutex>
 #include <vector>
 
-#include "common/DatabaseFile.h"
-#include "common/ZandrelDoc.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/export/HtmlExportPass.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // with the view laid out and painted after it; then the peak memory of the
 // process.
 // Target: each well under a second.
-#include "tests/common/GeneratedDatabase.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"

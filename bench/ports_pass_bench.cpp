@@ -10,10 +10,10 @@
 // worker counts to measure (default 1, the first-run value); each gets two
 // passes per agent kind, the first creating the ports and the second
 // updating them.
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/interfaces/ScanPortsThread.h"
 #include "tests/support/LabSession.h"
 

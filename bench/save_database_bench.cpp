@@ -15,11 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/DatabaseFile.h"
-#include "common/ZandrelDoc.h"
-#include "service/FrozenMap.h"
-#include "service/ZandrelFrm.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/persistence/FrozenMap.h"
+#include "service/worker/ZandrelFrm.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // processor time (snmpwalk's includes its start). Runs the lab, so it needs
 // root (run it from the source tree or set ZANDREL_SOURCE_DIR), inside
 // `unshare --net --mount`. Argument: the number of walks of each (default 3).
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 
 #include <algorithm>

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "common/DatabaseFile.h"
-#include "common/ZandrelDoc.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/export/ScanExportSql.h"
 #include "service/export/SqlExportPass.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 #include "tests/service/export/SqlTestEngines.h"
 
 namespace {

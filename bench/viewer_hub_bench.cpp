@@ -15,10 +15,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DatabaseFile.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
 

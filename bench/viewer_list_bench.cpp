@@ -2,7 +2,7 @@
 // sorting it by a text column and by a number column (as texts, byte-wise,
 // as the report window sorts), and a view laying out the sorted rows.
 // Target: each well under a second.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "service/ServiceHost.h"
 
 #include "platform/ControlProtocol.h"
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
 #include "platform/ServiceSetup.h"
 #include "platform/Systemd.h"
 #include "service/CommandLine.h"
 #include "service/core/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The project's libraries link one way only: CMake's own graph of a fresh
-# configure shows no cycle among them, and zandrel_common links none of
-# them.
+# configure shows no cycle among them, the common libraries link none but
+# each other, and no viewer library links the daemon's network probes or
+# accounts (platform/net, platform/accounts).
 set -euo pipefail
 src=${ZANDREL_SOURCE_DIR:?}
 work=$(mktemp -d)
@@ -29,8 +30,24 @@ if len(libraries) < 5:
     sys.exit(f"too few project libraries in the graph: {sorted(libraries)}")
 
 faults = []
-if links.get("zandrel_common"):
-    faults.append(f"zandrel_common links {sorted(links['zandrel_common'])}")
+for name in sorted(libraries):
+    if name.startswith("zandrel_common_"):
+        other = {dep for dep in links[name] if not dep.startswith("zandrel_common_")}
+        if other:
+            faults.append(f"{name} links {sorted(other)}")
+# What each library reaches through its links.
+def reach(name, seen):
+    for dep in links[name]:
+        if dep not in seen:
+            seen.add(dep)
+            reach(dep, seen)
+    return seen
+daemon_only = {"zandrel_platform_net", "zandrel_platform_accounts"}
+for name in sorted(libraries):
+    if name.startswith("zandrel_viewer") and name != "zandrel_viewer_testsupport":
+        bad = reach(name, set()) & daemon_only
+        if bad:
+            faults.append(f"{name} links {sorted(bad)}")
 # Depth-first search; a link back to a library on the path closes a cycle.
 state = {}
 def visit(name, path):

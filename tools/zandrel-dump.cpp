@@ -8,9 +8,9 @@
 #include <iostream>
 #include <string>
 
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DataFileDump.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DataFileDump.h"
 
 namespace {
 

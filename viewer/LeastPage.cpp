@@ -1,6 +1,6 @@
 #include "viewer/LeastPage.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QPainter>

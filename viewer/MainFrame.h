@@ -11,8 +11,8 @@
 // Every menu item, tray item and button sends its command id through the
 // command router, which checks the user's rights.
 #include "viewer/MainReBar.h"
-#include "viewer/SplashDlg.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/dialogs/SplashDlg.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/ZandrelView.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "viewer/MainReBar.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/LookKit.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/LookKit.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

@@ -8,7 +8,7 @@
 // Clicking the service icon asks for a start or a stop of the service
 // through the command router, or says that the user may not; clicking the
 // devices icon sends ID_DEVICES_ICON for the inactive-devices dialog.
-#include "viewer/FlatToolBarCtrl.h"
+#include "viewer/widgets/FlatToolBarCtrl.h"
 
 #include <QLabel>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "viewer/SummaryWnd.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/GaugeMath.h"
 #include "viewer/resources/StringTable.h"

@@ -1,7 +1,7 @@
 #include "viewer/SystemSummaryPanel.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ServerStateText.h"
 #include "viewer/resources/CommandIds.h"

@@ -2,7 +2,7 @@
 // The left part of the summary page, "System Summary:": the selected
 // server's state, refreshed every 10 seconds while shown, and the
 // favourites that lead to the other pages (sent through the router).
-#include "viewer/FlatToolBarCtrl.h"
+#include "viewer/widgets/FlatToolBarCtrl.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -5,10 +5,10 @@
 // initialisation opens that server's settings document and the frame, shown
 // unless started with "autoRun". The first showing of the frame runs the
 // start-up load (StartDataThreads).
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "viewer/CommandRouter.h"
 #include "viewer/SingleInstance.h"
-#include "viewer/AlertPopupPresenter.h"
+#include "viewer/dialogs/AlertPopupPresenter.h"
 #include "viewer/ViewerAreas.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"

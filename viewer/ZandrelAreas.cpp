@@ -1,16 +1,16 @@
 #include "viewer/ZandrelAreas.h"
 
-#include "viewer/InformationDlg.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/dialogs/InformationDlg.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelView.h"
 #include "viewer/monitor/MonitorSummaryContext.h"
 #include "viewer/monitor/MonitorSummaryWnd.h"
 #include "viewer/monitor/MonitorWnd.h"
-#include "viewer/views/DeviceDetailsDlg.h"
-#include "viewer/views/InactiveDevicesDlg.h"
-#include "viewer/views/ManageDeviceDlg.h"
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/DeviceDetailsDlg.h"
+#include "viewer/monitor/InactiveDevicesDlg.h"
+#include "viewer/monitor/ManageDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "viewer/ZandrelView.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/ViewerAreas.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/CommandIds.h"

@@ -6,10 +6,10 @@
 // Scan Device and Help. Every command reaches it through the command
 // router, which checks the user's rights first. The pages of the areas
 // (the monitor's) come from the application's ViewerAreas.
-#include "viewer/FlatToolBarCtrl.h"
+#include "viewer/widgets/FlatToolBarCtrl.h"
 #include "viewer/LeastPage.h"
 #include "viewer/MonitorPage.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/SummaryWnd.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // Zandrel, the viewer of the network switch monitor.
-#include "viewer/FontSubstitution.h"
-#include "viewer/InformationDlg.h"
+#include "viewer/utils/FontSubstitution.h"
+#include "viewer/dialogs/InformationDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelAreas.h"
 #include "viewer/resources/ViewerResources.h"

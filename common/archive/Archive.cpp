@@ -1,4 +1,4 @@
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/TextConversion.h"
+#include "common/text/TextConversion.h"
 
 CArchive::CArchive(bool bStoring, std::string strFileName)
     : m_bStoring(bStoring),

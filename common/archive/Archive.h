@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/ArchiveException.h"
-#include "common/ArchiveFileWriter.h"
-#include "common/ObjectIndexTable.h"
-#include "common/Object.h"
+#include "common/archive/ArchiveException.h"
+#include "common/archive/ArchiveFileWriter.h"
+#include "common/archive/ObjectIndexTable.h"
+#include "common/archive/Object.h"
 
 class CArchive {
 public:

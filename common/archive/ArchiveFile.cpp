@@ -1,6 +1,6 @@
-#include "common/ArchiveFile.h"
+#include "common/archive/ArchiveFile.h"
 
-#include "common/RecordArena.h"
+#include "common/archive/RecordArena.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 // The last path component of a path.
 std::string FileNameOf(const std::string& strPath);

@@ -1,4 +1,4 @@
-#include "common/ArchiveFileWriter.h"
+#include "common/archive/ArchiveFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/ArchiveException.h"
+#include "common/archive/ArchiveException.h"
 
 CArchiveFileWriter::CArchiveFileWriter(int fd, std::string strFileName)
     : m_fd(fd),

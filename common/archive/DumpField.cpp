@@ -1,4 +1,4 @@
-#include "common/DumpField.h"
+#include "common/archive/DumpField.h"
 
 #include <ostream>
 

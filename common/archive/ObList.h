@@ -7,7 +7,7 @@
 #include <list>
 #include <memory>
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 template <class T>
 class CObList {

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <utility>
 
-#include "common/Archive.h"
-#include "common/RecordArena.h"
+#include "common/archive/Archive.h"
+#include "common/archive/RecordArena.h"
 
 template <class T>
 class CObMap {

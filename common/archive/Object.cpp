@@ -1,4 +1,4 @@
-#include "common/Object.h"
+#include "common/archive/Object.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "common/RecordArena.h"
+#include "common/archive/RecordArena.h"
 
 #include <sys/mman.h>
 #include <cstdlib>

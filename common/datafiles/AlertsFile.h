@@ -2,9 +2,9 @@
 // archives ("%Y%m%d_AutoArchive.log"): one map of alert keys to alerts.
 #pragma once
 
-#include "common/AlertItem.h"
-#include "common/DataFilePart.h"
-#include "common/ObMap.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/archive/ObMap.h"
 
 template <template <class> class Part = OwnedPart>
 struct TAlertsFile {

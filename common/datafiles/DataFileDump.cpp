@@ -1,18 +1,18 @@
-#include "common/DataFileDump.h"
+#include "common/datafiles/DataFileDump.h"
 
 #include <ostream>
 #include <string>
 
-#include "common/AlertsFile.h"
-#include "common/Archive.h"
-#include "common/DataFiles.h"
-#include "common/DatabaseFile.h"
-#include "common/DeviceScansFile.h"
-#include "common/DumpField.h"
-#include "common/PortHistoryFile.h"
-#include "common/ReportAlertsFile.h"
-#include "common/ScanStatusFile.h"
-#include "common/SwitchScansFile.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/datafiles/DeviceScansFile.h"
+#include "common/archive/DumpField.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/ReportAlertsFile.h"
+#include "common/datafiles/ScanStatusFile.h"
+#include "common/datafiles/SwitchScansFile.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 template <class T>
 using OwnedPart = T;

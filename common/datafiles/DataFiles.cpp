@@ -1,4 +1,4 @@
-#include "common/DataFiles.h"
+#include "common/datafiles/DataFiles.h"
 
 #include <ctime>
 #include <iterator>

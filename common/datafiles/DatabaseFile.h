@@ -2,10 +2,10 @@
 // records, in this order.
 #pragma once
 
-#include "common/DataFilePart.h"
-#include "common/DbItem.h"
-#include "common/ObMap.h"
-#include "common/RouteItem.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
+#include "common/records/RouteItem.h"
 
 template <template <class> class Part = OwnedPart>
 struct TDatabaseFile {

@@ -2,9 +2,9 @@
 // requested addresses to the progress of their scan.
 #pragma once
 
-#include "common/DataFilePart.h"
-#include "common/ObMap.h"
-#include "common/ScanDeviceItem.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanDeviceItem.h"
 
 template <template <class> class Part = OwnedPart>
 struct TDeviceScansFile {

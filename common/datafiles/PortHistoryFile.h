@@ -2,9 +2,9 @@
 // snapshot maps, newest first.
 #pragma once
 
-#include "common/DataFilePart.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
 
 template <template <class> class Part = OwnedPart>
 struct TPortHistoryFile {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common/AlertItem.h"
-#include "common/DataFilePart.h"
-#include "common/ObMap.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/archive/ObMap.h"
 
 // The times of the next report mails, "%ld" seconds since 1970 (empty: not
 // set yet), daily first.

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "common/DataFilePart.h"
-#include "common/ScanGroups.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/datafiles/ScanGroups.h"
 
 // State, time the state began, start and end of the last finished pass.
 using ScannerStatus = std::array<std::string, 4>;

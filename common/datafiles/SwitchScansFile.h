@@ -2,9 +2,9 @@
 // MACs to the progress of their scan.
 #pragma once
 
-#include "common/DataFilePart.h"
-#include "common/ObMap.h"
-#include "common/ScanSwitchItem.h"
+#include "common/datafiles/DataFilePart.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanSwitchItem.h"
 
 template <template <class> class Part = OwnedPart>
 struct TSwitchScansFile {

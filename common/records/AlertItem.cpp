@@ -1,6 +1,6 @@
-#include "common/AlertItem.h"
+#include "common/records/AlertItem.h"
 
-#include "common/RecordArchive.h"
+#include "common/records/RecordArchive.h"
 
 const CRuntimeClass CAlertItem::classCAlertItem {"CAlertItem", 1, &CAlertItem::CreateObject, &CObject::classCObject};
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
-#include "common/RecordArena.h"
-#include "common/RecordText.h"
+#include "common/archive/Object.h"
+#include "common/archive/RecordArena.h"
+#include "common/records/RecordText.h"
 
 // The texts in archive order:
 //   m_strKind: "State", "Threshold" or "Test Alert"

@@ -1,6 +1,6 @@
-#include "common/AlertKey.h"
+#include "common/records/AlertKey.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 #include <tuple>
 

@@ -1,13 +1,13 @@
-#include "common/ArchiveClasses.h"
+#include "common/records/ArchiveClasses.h"
 
-#include "common/AlertItem.h"
-#include "common/DbItem.h"
-#include "common/MapStringToOb.h"
-#include "common/PortStatItem.h"
-#include "common/RouteItem.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
-#include "common/ServerItem.h"
+#include "common/records/AlertItem.h"
+#include "common/records/DbItem.h"
+#include "common/records/MapStringToOb.h"
+#include "common/records/PortStatItem.h"
+#include "common/records/RouteItem.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/records/ScanSwitchItem.h"
+#include "common/records/ServerItem.h"
 
 namespace {
 

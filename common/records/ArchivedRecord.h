@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "common/Archive.h"
-#include "common/DumpField.h"
-#include "common/Object.h"
+#include "common/archive/Archive.h"
+#include "common/archive/DumpField.h"
+#include "common/archive/Object.h"
 
 template <class T>
 class CArchivedRecord : public CObject {

@@ -1,6 +1,6 @@
-#include "common/DbItem.h"
+#include "common/records/DbItem.h"
 
-#include "common/RecordArchive.h"
+#include "common/records/RecordArchive.h"
 
 const CRuntimeClass CDbItem::classCDbItem {"CDbItem", 1, &CDbItem::CreateObject, &CObject::classCObject};
 

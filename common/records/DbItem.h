@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Object.h"
-#include "common/RecordArena.h"
-#include "common/RecordText.h"
+#include "common/archive/Object.h"
+#include "common/archive/RecordArena.h"
+#include "common/records/RecordText.h"
 
 // The texts in index order: the device section (m_strMac to m_strDownTime),
 // the port section (m_strPortDevice to m_strPortSwitchMacs), the node

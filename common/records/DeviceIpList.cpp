@@ -1,4 +1,4 @@
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "common/MapStringToOb.h"
+#include "common/records/MapStringToOb.h"
 
 #include <ostream>
 
-#include "common/DumpField.h"
+#include "common/archive/DumpField.h"
 
 const CRuntimeClass CMapStringToOb::classCMapStringToOb{"CMapStringToOb", 0, &CMapStringToOb::CreateObject,
                                                         &CObject::classCObject};

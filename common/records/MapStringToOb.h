@@ -2,9 +2,9 @@
 // element of the port history list is one, mapping port keys to samples.
 #pragma once
 
-#include "common/ObMap.h"
-#include "common/Object.h"
-#include "common/PortStatItem.h"
+#include "common/archive/ObMap.h"
+#include "common/archive/Object.h"
+#include "common/records/PortStatItem.h"
 
 class CMapStringToOb : public CObject, public CObMap<CPortStatItem> {
 public:

@@ -1,6 +1,6 @@
-#include "common/PortStatItem.h"
+#include "common/records/PortStatItem.h"
 
-#include "common/RecordArchive.h"
+#include "common/records/RecordArchive.h"
 
 const CRuntimeClass CPortStatItem::classCPortStatItem {"CPortStatItem", 1, &CPortStatItem::CreateObject,
                                                        &CObject::classCObject};

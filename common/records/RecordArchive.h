@@ -13,9 +13,9 @@
 #include <ostream>
 #include <type_traits>
 
-#include "common/Archive.h"
-#include "common/DumpField.h"
-#include "common/RecordText.h"
+#include "common/archive/Archive.h"
+#include "common/archive/DumpField.h"
+#include "common/records/RecordText.h"
 
 // Flattened: the archive's position and the builder's state stay in
 // registers across the record's members.

@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/TextBlock.h"
+#include "common/records/TextBlock.h"
 
 class CRecordText {
 public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ArchivedRecord.h"
+#include "common/records/ArchivedRecord.h"
 
 class CRouteItem : public CArchivedRecord<CRouteItem> {
 public:

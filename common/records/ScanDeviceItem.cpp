@@ -1,3 +1,3 @@
-#include "common/ScanDeviceItem.h"
+#include "common/records/ScanDeviceItem.h"
 
 const CRuntimeClass CScanDeviceItem::classCScanDeviceItem{"CScanDeviceItem", 1, &CScanDeviceItem::CreateObject, &CObject::classCObject};

@@ -1,3 +1,3 @@
-#include "common/ScanSwitchItem.h"
+#include "common/records/ScanSwitchItem.h"
 
 const CRuntimeClass CScanSwitchItem::classCScanSwitchItem{"CScanSwitchItem", 1, &CScanSwitchItem::CreateObject, &CObject::classCObject};

@@ -1,3 +1,3 @@
-#include "common/ServerItem.h"
+#include "common/records/ServerItem.h"
 
 const CRuntimeClass CServerItem::classCServerItem{"CServerItem", 1, &CServerItem::CreateObject, &CObject::classCObject};

@@ -1,12 +1,12 @@
-#include "common/TextBlock.h"
+#include "common/records/TextBlock.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "common/Archive.h"
-#include "common/RecordArena.h"
+#include "common/archive/Archive.h"
+#include "common/archive/RecordArena.h"
 
 char* CTextBlock::Allocate(size_t nSize)
 {

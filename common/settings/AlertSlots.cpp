@@ -1,4 +1,4 @@
-#include "common/AlertSlots.h"
+#include "common/settings/AlertSlots.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "common/PreferredAddress.h"
+#include "common/settings/PreferredAddress.h"
 
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 std::string PreferredAddress(std::string_view strMac, std::string_view strIpList,
                              const std::vector<std::string>& arrPreferredAddresses)

@@ -1,6 +1,6 @@
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
-#include "common/IpToNumber.h"
+#include "common/text/IpToNumber.h"
 
 #include <algorithm>
 

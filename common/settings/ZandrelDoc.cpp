@@ -1,6 +1,6 @@
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "common/AlertTokens.h"
+#include "common/text/AlertTokens.h"
 
 std::string ReplaceToken(std::string_view strText, std::string_view strToken, std::string_view strValue)
 {

@@ -1,4 +1,4 @@
-#include "common/DateTimeText.h"
+#include "common/text/DateTimeText.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 #include <charconv>
 #include <limits>

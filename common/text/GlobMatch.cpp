@@ -1,4 +1,4 @@
-#include "common/GlobMatch.h"
+#include "common/text/GlobMatch.h"
 
 #include <cstddef>
 #include <vector>

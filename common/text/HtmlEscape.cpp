@@ -1,4 +1,4 @@
-#include "common/HtmlEscape.h"
+#include "common/text/HtmlEscape.h"
 
 void AppendHtmlEscaped(std::string& strOut, std::string_view str)
 {

@@ -1,4 +1,4 @@
-#include "common/IfTypeName.h"
+#include "common/text/IfTypeName.h"
 
 #include <array>
 

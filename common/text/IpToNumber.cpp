@@ -1,4 +1,4 @@
-#include "common/IpToNumber.h"
+#include "common/text/IpToNumber.h"
 
 #include <arpa/inet.h>
 #include <string>

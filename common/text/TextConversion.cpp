@@ -1,4 +1,4 @@
-#include "common/TextConversion.h"
+#include "common/text/TextConversion.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "platform/PeerCheck.h"
+#include "platform/accounts/PeerCheck.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/DetachedProcess.h"
+#include "platform/accounts/DetachedProcess.h"
 
 #include "platform/ChildProcess.h"
 

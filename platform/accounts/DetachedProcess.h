@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UserIdentity.h"
+#include "platform/accounts/UserIdentity.h"
 
 namespace zproc {
 

@@ -1,4 +1,4 @@
-#include "platform/PamLogon.h"
+#include "platform/accounts/PamLogon.h"
 
 #include <cstdlib>
 #include <cstring>

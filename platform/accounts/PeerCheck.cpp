@@ -1,4 +1,4 @@
-#include "platform/PeerCheck.h"
+#include "platform/accounts/PeerCheck.h"
 
 #include <grp.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "platform/UserIdentity.h"
+#include "platform/accounts/UserIdentity.h"
 
 #include <cerrno>
 #include <grp.h>

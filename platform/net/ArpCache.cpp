@@ -1,4 +1,4 @@
-#include "platform/ArpCache.h"
+#include "platform/net/ArpCache.h"
 
 #include <arpa/inet.h>
 #include <linux/neighbour.h>

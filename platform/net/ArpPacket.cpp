@@ -1,4 +1,4 @@
-#include "platform/ArpPacket.h"
+#include "platform/net/ArpPacket.h"
 
 #include <cstring>
 

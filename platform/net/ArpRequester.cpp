@@ -1,4 +1,4 @@
-#include "platform/ArpRequester.h"
+#include "platform/net/ArpRequester.h"
 
 #include <arpa/inet.h>
 #include <linux/if_packet.h>

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ArpPacket.h"
+#include "platform/net/ArpPacket.h"
 #include "platform/NetlinkRoute.h"
 
 class CArpRequester {

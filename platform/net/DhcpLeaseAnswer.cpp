@@ -1,4 +1,4 @@
-#include "platform/DhcpLeaseAnswer.h"
+#include "platform/net/DhcpLeaseAnswer.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "platform/DhcpServerClient.h"
+#include "platform/net/DhcpServerClient.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DhcpLeaseAnswer.h"
+#include "platform/net/DhcpLeaseAnswer.h"
 
 struct DhcpServerEndpoint {
     bool bTls = false;

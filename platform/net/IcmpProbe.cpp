@@ -1,4 +1,4 @@
-#include "platform/IcmpProbe.h"
+#include "platform/net/IcmpProbe.h"
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/SambaUsers.h"
+#include "platform/net/SambaUsers.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/HostName.h"

@@ -1,4 +1,4 @@
-#include "platform/TcpProbe.h"
+#include "platform/net/TcpProbe.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/TraceRoute.h"
+#include "platform/net/TraceRoute.h"
 
-#include "platform/IcmpProbe.h"
+#include "platform/net/IcmpProbe.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,6 +1,6 @@
-#include "platform/WsDiscovery.h"
+#include "platform/net/WsDiscovery.h"
 
-#include "platform/XmlReader.h"
+#include "platform/net/XmlReader.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,4 +1,4 @@
-#include "platform/XmlReader.h"
+#include "platform/net/XmlReader.h"
 
 #include <cstdint>
 

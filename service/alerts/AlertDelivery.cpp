@@ -1,9 +1,9 @@
 #include "service/alerts/AlertDelivery.h"
 
-#include "common/AlertKey.h"
-#include "common/AlertTokens.h"
-#include "common/DateTimeText.h"
-#include "common/GlobMatch.h"
+#include "common/records/AlertKey.h"
+#include "common/text/AlertTokens.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/GlobMatch.h"
 
 AlertTexts FillAlertTexts(std::string_view strTitle, std::string_view strDescription, std::string_view strSeverity,
                           const CAlertItem& alert)

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/AlertItem.h"
-#include "common/SettingsEntries.h"
+#include "common/records/AlertItem.h"
+#include "common/settings/SettingsEntries.h"
 
 struct AlertTexts {
     std::string strTitle;

@@ -1,7 +1,7 @@
 #include "service/alerts/AlertTrap.h"
 
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 
 #include <memory>
 

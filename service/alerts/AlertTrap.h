@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/AlertItem.h"
+#include "common/records/AlertItem.h"
 
 class CZandrelDoc;
 class CSnmpRequester;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/AlertKey.h"
-#include "common/DateTimeText.h"
-#include "common/HtmlEscape.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/AlertKey.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/HtmlEscape.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "service/alerts/RunCommandLaunch.h"
 
 #include "platform/DaemonConfig.h"
-#include "platform/DetachedProcess.h"
+#include "platform/accounts/DetachedProcess.h"
 #include "platform/EventLog.h"
-#include "platform/PamLogon.h"
-#include "platform/UserIdentity.h"
+#include "platform/accounts/PamLogon.h"
+#include "platform/accounts/UserIdentity.h"
 
 #include <cstring>
 

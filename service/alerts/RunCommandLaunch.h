@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 // The daemon configuration's switch that lets commands run as root (uid 0)
 // when an entry names such an account; off by default.

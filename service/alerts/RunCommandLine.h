@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 // The values of the command tokens for one alert.
 struct RunCommandTokens {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 
 namespace {

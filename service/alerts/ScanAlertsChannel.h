@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/AlertItem.h"
-#include "common/SettingsEntries.h"
+#include "common/records/AlertItem.h"
+#include "common/settings/SettingsEntries.h"
 #include "service/alerts/AlertDelivery.h"
 #include "service/core/AlertLog.h"
 #include "service/core/ServiceThread.h"

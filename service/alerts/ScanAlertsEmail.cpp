@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "common/AlertKey.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/AlertKey.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/alerts/MailMessage.h"
 #include "service/alerts/ReportDays.h"
 #include "service/alerts/ReportMail.h"

@@ -1,7 +1,7 @@
 #include "service/alerts/ScanAlertsRun.h"
 
-#include "common/AlertKey.h"
-#include "common/DateTimeText.h"
+#include "common/records/AlertKey.h"
+#include "common/text/DateTimeText.h"
 #include "service/alerts/RunCommandLaunch.h"
 #include "service/alerts/RunCommandLine.h"
 

@@ -1,6 +1,6 @@
 #include "service/alerts/SyslogMessage.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/alerts/PayloadText.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Alert keys, the channel queues and the ageing of the alert log.
 #include "service/core/AlertLog.h"
 
-#include "common/AlertKey.h"
-#include "common/DecimalText.h"
+#include "common/records/AlertKey.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "common/AlertItem.h"
-#include "common/ReportAlertsFile.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/ReportAlertsFile.h"
 
 #include "service/core/Collections.h"
 

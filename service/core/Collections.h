@@ -6,14 +6,14 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/AlertItem.h"
-#include "common/DbItem.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/RouteItem.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
+#include "common/records/AlertItem.h"
+#include "common/records/DbItem.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/archive/ObMap.h"
+#include "common/records/RouteItem.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/records/ScanSwitchItem.h"
 
 using CDbMap = CObMap<CDbItem>;                     // devices, ports, nodes
 using CAlertMap = CObMap<CAlertItem>;               // alert log, channel queues, report store

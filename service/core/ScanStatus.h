@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "common/ScanGroups.h"
-#include "common/ScanStatusFile.h"
+#include "common/datafiles/ScanGroups.h"
+#include "common/datafiles/ScanStatusFile.h"
 
 class CScanStatusBoard {
 public:

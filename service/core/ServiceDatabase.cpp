@@ -1,7 +1,7 @@
 // The database update operations and the start-up housekeeping.
 #include "service/core/ServiceDatabase.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 

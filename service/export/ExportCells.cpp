@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "common/AlertKey.h"
-#include "common/AlertSlots.h"
-#include "common/AlertTokens.h"
-#include "common/DateTimeText.h"
-#include "common/DecimalText.h"
-#include "common/PreferredAddress.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/AlertKey.h"
+#include "common/settings/AlertSlots.h"
+#include "common/text/AlertTokens.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/PreferredAddress.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

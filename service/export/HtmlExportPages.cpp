@@ -1,6 +1,6 @@
 #include "service/export/HtmlExportPages.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <unistd.h>
 #include <unordered_set>
 
-#include "common/DateTimeText.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/DateTimeText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/OutputFolder.h"
 

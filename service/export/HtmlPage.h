@@ -5,7 +5,7 @@
 // the script holds no data.
 #pragma once
 
-#include "common/HtmlEscape.h"
+#include "common/text/HtmlEscape.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
 #include "service/export/HtmlExportPass.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
 #include "service/export/OdbcConnection.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/export/SqlTableSync.h"
 
 const std::string& SqlTableName(const CZandrelDoc& doc, ExportTableKind nKind)

@@ -1,10 +1,10 @@
-#include "service/AutoArchive.h"
+#include "service/persistence/AutoArchive.h"
 
-#include "common/AlertItem.h"
-#include "common/AlertsFile.h"
-#include "common/Archive.h"
-#include "common/DataFiles.h"
-#include "common/ObMap.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/archive/ObMap.h"
 #include "platform/AtomicFile.h"
 
 #include <cerrno>

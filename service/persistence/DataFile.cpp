@@ -1,4 +1,4 @@
-#include "service/DataFile.h"
+#include "service/persistence/DataFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"

@@ -1,6 +1,6 @@
-#include "service/DataSnapshot.h"
+#include "service/persistence/DataSnapshot.h"
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 
 #include <functional>
 #include <string_view>

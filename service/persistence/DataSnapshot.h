@@ -1,6 +1,6 @@
 // What one data file will hold, taken from the worker's collections under
 // their locks and written out after the locks are released. The file's name
-// selects the content (common/DataFiles.h); each content is the data file's
+// selects the content (common/datafiles/DataFiles.h); each content is the data file's
 // own content type over copies of its parts, so the layout is the one that
 // type states.
 #pragma once
@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "common/AlertsFile.h"
-#include "common/DataFiles.h"
-#include "common/DatabaseFile.h"
-#include "common/DeviceScansFile.h"
-#include "common/PortHistoryFile.h"
-#include "common/ReportAlertsFile.h"
-#include "common/ScanStatusFile.h"
-#include "common/SwitchScansFile.h"
-#include "service/FrozenMap.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/datafiles/DeviceScansFile.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/ReportAlertsFile.h"
+#include "common/datafiles/ScanStatusFile.h"
+#include "common/datafiles/SwitchScansFile.h"
+#include "service/persistence/FrozenMap.h"
 #include "service/core/Collections.h"
 
 // How a snapshot holds a part: a map as its captured bytes, texts as copies,

@@ -1,8 +1,8 @@
-#include "service/DatabaseAgeing.h"
+#include "service/persistence/DatabaseAgeing.h"
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

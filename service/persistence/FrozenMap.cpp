@@ -1,4 +1,4 @@
-#include "service/FrozenMap.h"
+#include "service/persistence/FrozenMap.h"
 
 #include <algorithm>
 #include <functional>

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/Archive.h"
-#include "common/DbItem.h"
-#include "common/ObMap.h"
+#include "common/archive/Archive.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
 
 class CFrozenMap {
 public:

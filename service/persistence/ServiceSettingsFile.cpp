@@ -1,7 +1,7 @@
-#include "service/ServiceSettingsFile.h"
+#include "service/persistence/ServiceSettingsFile.h"
 
-#include "common/ArchiveException.h"
-#include "common/ZandrelDoc.h"
+#include "common/archive/ArchiveException.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "common/DataFiles.h"
+#include "common/datafiles/DataFiles.h"
 
 class CZandrelDoc;
 

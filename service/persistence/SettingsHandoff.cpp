@@ -1,11 +1,11 @@
-#include "service/SettingsHandoff.h"
+#include "service/persistence/SettingsHandoff.h"
 
-#include "common/ArchiveException.h"
-#include "common/ZandrelDoc.h"
+#include "common/archive/ArchiveException.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "platform/PeerCheck.h"
+#include "platform/accounts/PeerCheck.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 
 CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity,
                                  int nTimeout, int nRetries, int nRate)

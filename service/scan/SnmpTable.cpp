@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
                        int nRetries)

@@ -1,7 +1,7 @@
-#include "service/core/SnmpBootCounter.h"
+#include "service/snmp/SnmpBootCounter.h"
 
 #include "platform/AtomicFile.h"
-#include "service/core/SnmpValueText.h"
+#include "service/snmp/SnmpValueText.h"
 
 #include <cerrno>
 #include <charconv>

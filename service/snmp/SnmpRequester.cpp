@@ -1,11 +1,11 @@
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "service/core/SnmpBootCounter.h"
-#include "service/core/SnmpSessionCache.h"
-#include "service/core/SnmpValueText.h"
+#include "service/snmp/SnmpBootCounter.h"
+#include "service/snmp/SnmpSessionCache.h"
+#include "service/snmp/SnmpValueText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

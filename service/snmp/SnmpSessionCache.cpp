@@ -1,4 +1,4 @@
-#include "service/core/SnmpSessionCache.h"
+#include "service/snmp/SnmpSessionCache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 
 #include <sys/socket.h>
 
-#include "service/core/SnmpV1Channel.h"
+#include "service/snmp/SnmpV1Channel.h"
 
 class CSnmpSessionCache {
 public:

@@ -1,4 +1,4 @@
-#include "service/core/SnmpV1Channel.h"
+#include "service/snmp/SnmpV1Channel.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <vector>
 
-#include "service/core/SnmpV1Message.h"
+#include "service/snmp/SnmpV1Message.h"
 
 class CSnmpV1Channel {
 public:

@@ -1,4 +1,4 @@
-#include "service/core/SnmpV1Message.h"
+#include "service/snmp/SnmpV1Message.h"
 
 #include <net-snmp/library/snmp_impl.h>
 

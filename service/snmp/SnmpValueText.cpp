@@ -1,4 +1,4 @@
-#include "service/core/SnmpValueText.h"
+#include "service/snmp/SnmpValueText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "service/ServiceThreads.h"
+#include "service/worker/ServiceThreads.h"
 
 #include "service/alerts/ScanAlertsEmail.h"
 #include "service/alerts/ScanAlertsRun.h"

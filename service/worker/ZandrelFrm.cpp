@@ -1,16 +1,16 @@
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 
-#include "common/ArchiveClasses.h"
-#include "service/ServiceSettingsFile.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/ArchiveClasses.h"
+#include "service/persistence/ServiceSettingsFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "service/core/RunState.h"
-#include "service/ServiceThreads.h"
-#include "service/SettingsHandoff.h"
+#include "service/worker/ServiceThreads.h"
+#include "service/persistence/SettingsHandoff.h"
 
 #include <cstring>
 #include <ctime>

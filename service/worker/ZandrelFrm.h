@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/DataFiles.h"
-#include "service/AutoArchive.h"
-#include "service/DataFile.h"
+#include "common/datafiles/DataFiles.h"
+#include "service/persistence/AutoArchive.h"
+#include "service/persistence/DataFile.h"
 #include "service/core/AlertLog.h"
 #include "service/core/Collections.h"
 #include "service/core/ScanHost.h"
@@ -92,7 +92,7 @@ public:
 
     // --- Data files (all in m_strProgramFolder) ---------------------------
     // Stores or loads the collections that the archive's file name selects
-    // (common/DataFiles.h). The caller holds the locks of that content, or
+    // (common/datafiles/DataFiles.h). The caller holds the locks of that content, or
     // runs before any other thread.
     void Serialize(CArchive& ar);
     // Loads at start-up. A missing file leaves its collection empty; a file

@@ -1,15 +1,15 @@
 // Alert raising: keys, the alert log, the channel queues, the daily archive,
 // the test alerts of the control channel and the alert texts.
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
-#include "common/AlertKey.h"
-#include "common/AlertSlots.h"
-#include "common/DecimalText.h"
-#include "common/PreferredAddress.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/AlertKey.h"
+#include "common/settings/AlertSlots.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/PreferredAddress.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/OutputFolder.h"
-#include "service/AutoArchive.h"
+#include "service/persistence/AutoArchive.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // The worker's start-up housekeeping: the purges of the database
 // (CServiceDatabase) and of the alert log (CAlertLog) with the keep days of
 // the settings in force.
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 void CZandrelFrm::PurgeDevices()
 {

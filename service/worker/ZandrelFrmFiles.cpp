@@ -1,12 +1,12 @@
 // The worker's data files: the selection of content by file name, the loads
 // at start-up and the saves.
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
-#include "common/Archive.h"
-#include "common/DataFiles.h"
-#include "common/ZandrelDoc.h"
-#include "service/DataSnapshot.h"
-#include "service/DatabaseAgeing.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/persistence/DataSnapshot.h"
+#include "service/persistence/DatabaseAgeing.h"
 
 #include <algorithm>
 

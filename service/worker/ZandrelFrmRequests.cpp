@@ -1,15 +1,15 @@
 // The worker's requests from the control channel and from the settings'
 // request lists: apply handed-over settings, reset the database, and the
 // progress of scan requests.
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
-#include "service/ServiceSettingsFile.h"
-#include "common/ZandrelDoc.h"
+#include "service/persistence/ServiceSettingsFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
 #include "service/core/RunState.h"
-#include "service/SettingsHandoff.h"
+#include "service/persistence/SettingsHandoff.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,6 +1,6 @@
 // The threads that scan requests start: scan-now of one switch and the
 // checks of one address.
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
 #include "service/scan/discovery/ScanDeviceThread.h"
 #include "service/scan/discovery/ScanNowThread.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DataFileDump.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DataFileDump.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

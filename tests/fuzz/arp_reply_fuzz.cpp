@@ -2,7 +2,7 @@
 // an IPv4-over-Ethernet message of the full length is read.
 #include <cstdlib>
 
-#include "platform/ArpPacket.h"
+#include "platform/net/ArpPacket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

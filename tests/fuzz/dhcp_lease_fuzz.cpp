@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DhcpLeaseAnswer.h"
+#include "platform/net/DhcpLeaseAnswer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

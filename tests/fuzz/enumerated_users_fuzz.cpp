@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/SambaUsers.h"
+#include "platform/net/SambaUsers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // route: an answer is read or refused without reading past the datagram.
 #include <cstdlib>
 
-#include "platform/IcmpProbe.h"
+#include "platform/net/IcmpProbe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

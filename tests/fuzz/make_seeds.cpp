@@ -5,14 +5,14 @@
 #include <fstream>
 #include <iostream>
 
-#include "common/AlertItem.h"
-#include "common/ArchiveClasses.h"
-#include "common/DatabaseFile.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "common/records/AlertItem.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/records/ScanSwitchItem.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/ArchiveException.h"
-#include "common/ZandrelDoc.h"
+#include "common/archive/ArchiveException.h"
+#include "common/settings/ZandrelDoc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

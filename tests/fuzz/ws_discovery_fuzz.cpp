@@ -2,7 +2,7 @@
 // send: read as ProbeMatches to our probe, or refused, without a fault.
 #include <string_view>
 
-#include "platform/WsDiscovery.h"
+#include "platform/net/WsDiscovery.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

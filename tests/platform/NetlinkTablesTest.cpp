@@ -3,7 +3,7 @@
 // neighbour and route readers keep only IPv4 entries, with the entry kinds
 // the ARP cache reader reports. Live reads of this namespace's own tables
 // (loopback only) show the socket side works.
-#include "platform/ArpCache.h"
+#include "platform/net/ArpCache.h"
 #include "platform/IpAddressTable.h"
 #include "platform/NetlinkRoute.h"
 #include "platform/RouteTable.h"

@@ -3,7 +3,7 @@
 // unknown codes are accepted (and logged); the stop code posts the quit.
 #include "platform/ControlProtocol.h"
 #include "service/ServiceHost.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "tests/support/TempFolder.h"
 
 namespace ztest {

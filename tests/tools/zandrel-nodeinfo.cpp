@@ -6,8 +6,8 @@
 // Each address becomes a node (MAC 0000000000nn). Prints one line per node,
 // "ADDRESS name=NAME users=USERS type=TYPE", and one line per pass,
 // "pass SCANNER MILLISECONDS". Exit status: 0 done, 2 usage.
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/nodes/ScanNamesThread.h"
 #include "service/scan/nodes/ScanTypesThread.h"
 #include "service/scan/nodes/ScanUsersThread.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

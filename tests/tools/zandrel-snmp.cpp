@@ -13,8 +13,8 @@
 //   -E ENTERPRISE   trap enterprise identifier
 //   -s DIR          folder of the SNMPv3 boot counter (default: the state folder)
 // Exit status: 0 answered, 1 no answer, 2 usage.
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 
 #include <algorithm>
 #include <charconv>

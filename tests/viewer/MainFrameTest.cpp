@@ -10,16 +10,16 @@
 #include "tests/viewer/support/OptionsPopupCheck.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
-#include "viewer/SplashDlg.h"
+#include "viewer/dialogs/SplashDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/DeviceDetailsDlg.h"
-#include "viewer/views/InactiveDevicesDlg.h"
-#include "viewer/views/ManageDeviceDlg.h"
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/DeviceDetailsDlg.h"
+#include "viewer/monitor/InactiveDevicesDlg.h"
+#include "viewer/monitor/ManageDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
 #include <QApplication>
 #include <QDir>

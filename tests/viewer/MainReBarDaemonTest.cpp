@@ -6,7 +6,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/CommandRouter.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/MainReBar.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ServiceControl.h"

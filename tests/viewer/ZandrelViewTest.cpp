@@ -6,7 +6,7 @@
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelView.h"
 #include "viewer/resources/CommandIds.h"

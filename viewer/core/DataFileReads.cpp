@@ -1,13 +1,13 @@
 #include "viewer/core/DataFileReads.h"
 
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveException.h"
-#include "common/AlertsFile.h"
-#include "common/ArchiveFile.h"
-#include "common/DataFiles.h"
-#include "common/DeviceScansFile.h"
-#include "common/PortHistoryFile.h"
-#include "common/SwitchScansFile.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveException.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/datafiles/DeviceScansFile.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/SwitchScansFile.h"
 #include "platform/Paths.h"
 
 #include <mutex>

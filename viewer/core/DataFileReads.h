@@ -3,14 +3,14 @@
 // data files' content types of common/ only: a damaged file fails cleanly
 // and leaves the destination as it was (each read fills a fresh collection
 // first).
-#include "common/AlertItem.h"
-#include "common/DatabaseFile.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanStatusFile.h"
-#include "common/ScanSwitchItem.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/datafiles/ScanStatusFile.h"
+#include "common/records/ScanSwitchItem.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 // Hand-over rule: a map the viewer changed itself (a removal, a scan now)
 // refuses the next hand-over of that map once, since a reload thread may
 // have read the file before the service learnt of the change.
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "viewer/core/DataFileReads.h"
 #include "viewer/core/FindLists.h"
 #include "viewer/core/HubSnapshots.h"

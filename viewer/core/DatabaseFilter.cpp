@@ -1,7 +1,7 @@
 #include "viewer/core/DatabaseFilter.h"
 
-#include "common/DeviceIpList.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DeviceIpList.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -6,8 +6,8 @@
 // are down or not managed show no rates, and nodes that are really devices
 // or ports are dropped. Its result is the three snapshots with their
 // figures.
-#include "common/AlertItem.h"
-#include "common/DatabaseFile.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DatabaseFile.h"
 #include "viewer/core/HubSnapshots.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "viewer/core/DeviceManagement.h"
 
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // queried by. Entries are compared whole and case-sensitively; a port's key
 // is the device MAC, "/" and its interface index; a preferred address is a
 // KeyValueEntry of the MAC and the address.
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // change; the service writes the progress into "Zandrel.dsm", keyed by the
 // address, and keeps a finished entry for as long as the address stays
 // requested.
-#include "common/ScanDeviceItem.h"
+#include "common/records/ScanDeviceItem.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ScanRequestFlow.h"
 

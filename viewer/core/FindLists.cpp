@@ -1,6 +1,6 @@
 #include "viewer/core/FindLists.h"
 
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 
 #include <algorithm>
 #include <cctype>

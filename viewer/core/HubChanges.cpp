@@ -2,7 +2,7 @@
 // alerts, each told to the service through one settings change.
 #include "viewer/core/DataHub.h"
 
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,8 +1,8 @@
 #include "viewer/core/HubSnapshots.h"
 
-#include "common/AlertKey.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/AlertKey.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
 #include <unordered_set>

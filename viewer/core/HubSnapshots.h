@@ -3,9 +3,9 @@
 // changed once built, with what the pages count of it. A snapshot is built
 // off the hub's lock (by a load or a reload thread) and its figures are
 // computed then, once; the hub only swaps pointers.
-#include "common/AlertItem.h"
-#include "common/DbItem.h"
-#include "common/ObMap.h"
+#include "common/records/AlertItem.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // The server state line of the summary panel, as a string id.
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <string>
 

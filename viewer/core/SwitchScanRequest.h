@@ -2,7 +2,7 @@
 // One switch rescan as the device details dialog asks for it: the device's
 // MAC in the settings' scan-now list; the service writes the progress into
 // "Zandrel.sdl", keyed by the MAC.
-#include "common/ScanSwitchItem.h"
+#include "common/records/ScanSwitchItem.h"
 #include "viewer/core/ScanRequestFlow.h"
 
 #include <string>

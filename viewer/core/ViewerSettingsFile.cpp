@@ -1,8 +1,8 @@
 #include "viewer/core/ViewerSettingsFile.h"
 
-#include "common/ArchiveException.h"
-#include "common/DataFiles.h"
-#include "common/ZandrelDoc.h"
+#include "common/archive/ArchiveException.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"

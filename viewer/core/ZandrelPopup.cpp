@@ -1,6 +1,6 @@
 #include "viewer/core/ZandrelPopup.h"
 
-#include "common/AlertKey.h"
+#include "common/records/AlertKey.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "viewer/AboutDlg.h"
+#include "viewer/dialogs/AboutDlg.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>

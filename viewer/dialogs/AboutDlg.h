@@ -1,7 +1,7 @@
 #pragma once
 // The About box: the maker's notice, the system's information (version,
 // folders, the selected server) and a link to the maker's home page.
-#include "viewer/LinkLabel.h"
+#include "viewer/widgets/LinkLabel.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "viewer/AlertPopupDlg.h"
+#include "viewer/dialogs/AlertPopupDlg.h"
 
-#include "common/AlertItem.h"
-#include "viewer/LookKit.h"
+#include "common/records/AlertItem.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 
 #include <QLabel>

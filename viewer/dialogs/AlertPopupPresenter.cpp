@@ -1,6 +1,6 @@
-#include "viewer/AlertPopupPresenter.h"
+#include "viewer/dialogs/AlertPopupPresenter.h"
 
-#include "viewer/AlertPopupDlg.h"
+#include "viewer/dialogs/AlertPopupDlg.h"
 
 CAlertPopupPresenter::CAlertPopupPresenter(const CDataHub& hub, std::function<Options()> fnOptions, QObject* pParent)
     : QObject(pParent), m_hub(hub), m_fnOptions(std::move(fnOptions))

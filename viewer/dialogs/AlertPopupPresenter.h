@@ -4,7 +4,7 @@
 // shows them one at a time, oldest first, the next when the previous one
 // closes. The stop link of a pop-up drops the rest of its series. While a
 // series is on screen no new selection is made.
-#include "viewer/AlertPopupDlg.h"
+#include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ZandrelPopup.h"
 

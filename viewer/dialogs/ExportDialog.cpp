@@ -1,4 +1,4 @@
-#include "viewer/ExportDialog.h"
+#include "viewer/dialogs/ExportDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "viewer/InformationDlg.h"
+#include "viewer/dialogs/InformationDlg.h"
 
-#include "viewer/DeviceActions.h"
-#include "viewer/ExportDialog.h"
-#include "viewer/LookKit.h"
-#include "viewer/PageBuilder.h"
+#include "viewer/utils/DeviceActions.h"
+#include "viewer/dialogs/ExportDialog.h"
+#include "viewer/utils/LookKit.h"
+#include "viewer/utils/PageBuilder.h"
 #include "viewer/core/ListExport.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "viewer/ReportDlg.h"
+#include "viewer/dialogs/ReportDlg.h"
 
-#include "viewer/DeviceActions.h"
-#include "viewer/ExportDialog.h"
-#include "viewer/LookKit.h"
-#include "viewer/PageBuilder.h"
-#include "viewer/PagePrinter.h"
+#include "viewer/utils/DeviceActions.h"
+#include "viewer/dialogs/ExportDialog.h"
+#include "viewer/utils/LookKit.h"
+#include "viewer/utils/PageBuilder.h"
+#include "viewer/utils/PagePrinter.h"
 #include "viewer/core/ListExport.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 //
 // The creator fills it: columns, one percent width per column (they add up
 // to 100), rows; then shows it.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QDialog>
 #include <QSize>

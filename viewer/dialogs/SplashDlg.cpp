@@ -1,6 +1,6 @@
-#include "viewer/SplashDlg.h"
+#include "viewer/dialogs/SplashDlg.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "viewer/views/CheckedRowsProxy.h"
+#include "viewer/models/CheckedRowsProxy.h"
 
-#include "common/IpToNumber.h"
+#include "common/text/IpToNumber.h"
 
 #include <QAbstractItemView>
 #include <QStyle>

@@ -3,7 +3,7 @@
 // first column: the boxes belong to the list's rows (they follow a row
 // through every sort). The "IP Address" column sorts by the addresses as
 // numbers, the others by the bytes of their texts.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QRect>
 

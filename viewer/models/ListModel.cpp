@@ -1,4 +1,4 @@
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 int CListModel::InsertColumn(int nColumn, const std::string& strHeader)
 {

@@ -1,7 +1,7 @@
-#include "viewer/monitor/MonitorSortProxy.h"
+#include "viewer/models/MonitorSortProxy.h"
 
-#include "common/DecimalText.h"
-#include "common/IpToNumber.h"
+#include "common/text/DecimalText.h"
+#include "common/text/IpToNumber.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // The sort order of the monitor's lists: by the levels (usage, then errors),
 // by address as a number, or by the bytes of a column's texts.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QSortFilterProxyModel>
 

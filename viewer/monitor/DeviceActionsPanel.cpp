@@ -1,6 +1,6 @@
 #include "viewer/monitor/DeviceActionsPanel.h"
 
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/DevicePage.h"
 #include "viewer/resources/StringTable.h"

@@ -8,7 +8,7 @@
 // unmanaged device gets a note and the Manage device link instead.
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ScanRequestFlow.h"
-#include "viewer/views/DeviceDetailsRows.h"
+#include "viewer/monitor/DeviceDetailsRows.h"
 
 #include <QDialog>
 #include <QMessageBox>

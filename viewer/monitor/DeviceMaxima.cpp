@@ -1,6 +1,6 @@
 #include "viewer/monitor/DeviceMaxima.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The highest usage and error rate of each device's ports, for the level
 // bars of the devices monitor. Lives for one devices fill.
-#include "common/DbItem.h"
-#include "common/ObMap.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <string>
 #include <unordered_map>

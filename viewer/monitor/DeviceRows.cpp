@@ -1,7 +1,7 @@
 #include "viewer/monitor/MonitorRows.h"
 
-#include "common/DecimalText.h"
-#include "common/PreferredAddress.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/PreferredAddress.h"
 #include "viewer/monitor/DeviceMaxima.h"
 #include "viewer/monitor/ThresholdLevel.h"
 #include "viewer/monitor/UpperText.h"

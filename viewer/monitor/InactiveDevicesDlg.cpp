@@ -1,7 +1,7 @@
-#include "viewer/views/InactiveDevicesDlg.h"
+#include "viewer/monitor/InactiveDevicesDlg.h"
 
-#include "common/PreferredAddress.h"
-#include "viewer/LookKit.h"
+#include "common/settings/PreferredAddress.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/StringTable.h"
 

@@ -4,8 +4,8 @@
 // checked devices the ignore list (stored in the viewer's settings) and
 // refreshes the devices icon. A click on a row (not on its box) shows that
 // device in the devices monitor instead, for a user allowed to see it.
-#include "viewer/LinkListCtrl.h"
-#include "viewer/views/CheckedRowsProxy.h"
+#include "viewer/widgets/LinkListCtrl.h"
+#include "viewer/models/CheckedRowsProxy.h"
 
 #include <QDialog>
 

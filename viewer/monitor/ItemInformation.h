@@ -2,7 +2,7 @@
 // The information box's text about a selected device or node: the title and
 // the labels bold, the values regular. Device and node texts are written as
 // plain text with character formats, never read as markup.
-#include "common/DbItem.h"
+#include "common/records/DbItem.h"
 
 #include <string>
 #include <vector>

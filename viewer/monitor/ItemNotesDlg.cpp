@@ -1,7 +1,7 @@
 #include "viewer/monitor/ItemNotesDlg.h"
 
-#include "common/SettingsEntries.h"
-#include "viewer/LookKit.h"
+#include "common/settings/SettingsEntries.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/resources/StringTable.h"
 

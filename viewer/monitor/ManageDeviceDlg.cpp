@@ -1,9 +1,9 @@
-#include "viewer/views/ManageDeviceDlg.h"
+#include "viewer/monitor/ManageDeviceDlg.h"
 
-#include "common/DecimalText.h"
-#include "common/DeviceIpList.h"
-#include "viewer/CustomDrawListCtrl.h"
-#include "viewer/LookKit.h"
+#include "common/text/DecimalText.h"
+#include "common/records/DeviceIpList.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/resources/StringTable.h"
 

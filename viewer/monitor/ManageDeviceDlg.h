@@ -7,10 +7,10 @@
 // device's row of the monitor's devices list and the hub's device counts.
 // The service's own check of who may hand settings over is what guards
 // the change; a refusal is reported like any failed save.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/DeviceManagement.h"
-#include "viewer/views/CheckedRowsProxy.h"
+#include "viewer/models/CheckedRowsProxy.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "viewer/monitor/MonitorActionsPanel.h"
 
-#include "viewer/CustomDrawListCtrl.h"
-#include "viewer/InformationDlg.h"
-#include "viewer/LookKit.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
+#include "viewer/dialogs/InformationDlg.h"
+#include "viewer/utils/LookKit.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorLink.h"
 #include "viewer/resources/StringTable.h"

@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorHeaderPanel.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/monitor/MonitorLink.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorImages.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QPainter>
 #include <QPainterPath>

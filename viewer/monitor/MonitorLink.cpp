@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorLink.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QLabel>
 

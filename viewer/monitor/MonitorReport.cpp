@@ -1,7 +1,7 @@
 #include "viewer/monitor/MonitorReport.h"
 
-#include "viewer/CustomDrawListCtrl.h"
-#include "viewer/ReportDlg.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
+#include "viewer/dialogs/ReportDlg.h"
 #include "viewer/resources/StringTable.h"
 
 #include <cstdlib>

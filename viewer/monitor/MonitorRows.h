@@ -2,9 +2,9 @@
 // The rows of the monitor's two lists, built from the hub's record maps and
 // the settings document: the state icons, shown addresses, level bars and
 // port locations, with the header's filter applied.
-#include "common/DbItem.h"
-#include "common/ObMap.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <string>
 #include <vector>

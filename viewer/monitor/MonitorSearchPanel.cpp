@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorSearchPanel.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/monitor/MonitorLink.h"
 #include "viewer/monitor/UpperText.h"
 #include "viewer/resources/StringTable.h"

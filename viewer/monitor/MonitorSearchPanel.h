@@ -2,7 +2,7 @@
 // The box beside a list of the monitor page: the information box about the
 // selected row (the help text while nothing is selected), the row's actions
 // panel, and the search that F3 continues.
-#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/monitor/DeviceActionsPanel.h"
 #include "viewer/monitor/NodeActionsPanel.h"
 

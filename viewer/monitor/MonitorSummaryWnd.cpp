@@ -1,7 +1,7 @@
 #include "viewer/monitor/MonitorSummaryWnd.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/monitor/ScanPanelImages.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

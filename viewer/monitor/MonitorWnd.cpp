@@ -1,10 +1,10 @@
 #include "viewer/monitor/MonitorWnd.h"
 
-#include "viewer/LookKit.h"
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/LookKit.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/monitor/ItemInformation.h"
 #include "viewer/monitor/LocalCommand.h"
-#include "viewer/ReportDlg.h"
+#include "viewer/dialogs/ReportDlg.h"
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/monitor/MonitorReport.h"
 #include "viewer/monitor/MonitorRows.h"

@@ -3,13 +3,13 @@
 // monitor (command 32777), each a list with its header, toolbar and search
 // panels. Every show resets the sort and fills the mode's list once, right
 // after the page has appeared; the panels fill it again on demand.
-#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/MonitorPage.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
 #include "viewer/monitor/MonitorSearchPanel.h"
-#include "viewer/monitor/MonitorSortProxy.h"
+#include "viewer/models/MonitorSortProxy.h"
 #include "viewer/monitor/MonitorToolbarPanel.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "viewer/monitor/NodeActionsPanel.h"
 
-#include "viewer/WaitCursor.h"
+#include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/NodePage.h"
 #include "viewer/resources/StringTable.h"

@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorRows.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 #include "viewer/monitor/UpperText.h"
 #include "viewer/resources/CommandIds.h"
 

@@ -1,11 +1,11 @@
-#include "viewer/views/PortHistoryPage.h"
+#include "viewer/monitor/PortHistoryPage.h"
 
-#include "common/DateTimeText.h"
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
-#include "viewer/HistoryGraph.h"
-#include "viewer/PageBuilder.h"
+#include "common/text/DateTimeText.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
+#include "viewer/widgets/HistoryGraph.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "viewer/monitor/PortStateRows.h"
 
-#include "common/DbItem.h"
-#include "viewer/PageBuilder.h"
+#include "common/records/DbItem.h"
+#include "viewer/utils/PageBuilder.h"
 #include "viewer/core/PortSpeedText.h"
 
 void AppendPortStateRows(std::string& strPage, const CDbItem& port, bool bLive)

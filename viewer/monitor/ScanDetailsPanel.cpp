@@ -1,7 +1,7 @@
 #include "viewer/monitor/ScanDetailsPanel.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/ScanPanelImages.h"
 #include "viewer/monitor/ScanStatusPage.h"

@@ -1,6 +1,6 @@
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DeviceAddress.h"
 #include "viewer/resources/StringTable.h"
 

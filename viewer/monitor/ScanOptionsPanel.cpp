@@ -1,6 +1,6 @@
 #include "viewer/monitor/ScanOptionsPanel.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/ScanPanelImages.h"
 #include "viewer/resources/StringTable.h"

@@ -1,6 +1,6 @@
 #include "viewer/monitor/ScanPanelImages.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QPainter>
 #include <QPainterPath>

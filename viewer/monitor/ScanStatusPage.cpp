@@ -1,8 +1,8 @@
 #include "viewer/monitor/ScanStatusPage.h"
 
-#include "viewer/PageBuilder.h"
+#include "viewer/utils/PageBuilder.h"
 #include "viewer/resources/StringTable.h"
-#include "common/DateTimeText.h"
+#include "common/text/DateTimeText.h"
 
 #include <array>
 #include <cctype>

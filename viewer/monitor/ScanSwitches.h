@@ -2,7 +2,7 @@
 // The seven switchable scanners of the settings document, in the order the
 // scan options and scan status panels walk them: ports, MAC, IP, names,
 // types, VLANs, users.
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "viewer/monitor/SummaryPanelLook.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "viewer/monitor/ThresholdLevel.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 std::vector<double> ReadThresholds(const std::vector<std::string>& arrLevels)
 {

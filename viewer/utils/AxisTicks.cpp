@@ -1,6 +1,6 @@
-#include "viewer/AxisTicks.h"
+#include "viewer/utils/AxisTicks.h"
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "viewer/DeviceActions.h"
+#include "viewer/utils/DeviceActions.h"
 
 #include "viewer/core/DeviceAddress.h"
 #include "viewer/core/ViewerSettings.h"

@@ -1,4 +1,4 @@
-#include "viewer/FontSubstitution.h"
+#include "viewer/utils/FontSubstitution.h"
 
 #include <QFont>
 #include <QString>

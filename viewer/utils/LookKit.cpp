@@ -1,6 +1,6 @@
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
-#include "viewer/FontSubstitution.h"
+#include "viewer/utils/FontSubstitution.h"
 
 #include <QBitmap>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "viewer/PageBuilder.h"
+#include "viewer/utils/PageBuilder.h"
 
-#include "common/HtmlEscape.h"
+#include "common/text/HtmlEscape.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "viewer/PagePrinter.h"
+#include "viewer/utils/PagePrinter.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>

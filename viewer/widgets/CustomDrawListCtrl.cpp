@@ -1,6 +1,6 @@
-#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QHeaderView>
 #include <QPainter>

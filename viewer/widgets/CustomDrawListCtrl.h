@@ -4,7 +4,7 @@
 // text); cells may be a bold first line over normal lines; icon columns
 // show the image whose index is the cell's text; an empty list shows a
 // text in its middle.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QPixmap>
 #include <QSortFilterProxyModel>

@@ -1,4 +1,4 @@
-#include "viewer/FindCombo.h"
+#include "viewer/widgets/FindCombo.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "viewer/FlatToolBarCtrl.h"
+#include "viewer/widgets/FlatToolBarCtrl.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "viewer/HistoryGraph.h"
+#include "viewer/widgets/HistoryGraph.h"
 
-#include "common/DateTimeText.h"
-#include "common/DecimalText.h"
-#include "common/HtmlEscape.h"
-#include "viewer/AxisTicks.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
+#include "common/text/HtmlEscape.h"
+#include "viewer/utils/AxisTicks.h"
 
 #include <cmath>
 #include <ctime>

@@ -3,9 +3,9 @@
 // style lines, the graph boxes, and the script that fills them from the
 // port history of one port key with the vendored chart scripts
 // ("d3.v3.min.js" and "rickshaw.js" beside the page).
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/PortStatItem.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/records/PortStatItem.h"
 
 #include <array>
 #include <cstdint>

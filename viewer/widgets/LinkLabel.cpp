@@ -1,6 +1,6 @@
-#include "viewer/LinkLabel.h"
+#include "viewer/widgets/LinkLabel.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QMouseEvent>
 

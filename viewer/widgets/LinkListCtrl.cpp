@@ -1,6 +1,6 @@
-#include "viewer/LinkListCtrl.h"
+#include "viewer/widgets/LinkListCtrl.h"
 
-#include "viewer/LookKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

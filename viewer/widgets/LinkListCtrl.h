@@ -3,7 +3,7 @@
 // dark green, and the mouse shows a hand over that text (not over the blank
 // rest of the cell). What a click on a link does is the owner's choice; it
 // asks HitTestLink.
-#include "viewer/ListModel.h"
+#include "viewer/models/ListModel.h"
 
 #include <QFont>
 #include <QTableView>

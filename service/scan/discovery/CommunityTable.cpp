@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/discovery/ProbeDatagrams.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "service/scan/discovery/CredentialScope.h"
 
-#include "common/IpToNumber.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
 
 CCredentialScope::CCredentialScope(const CZandrelDoc& doc, const std::vector<IpAddressEntry>& arrLocal)
 {

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/forwarding/BridgeOids.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"

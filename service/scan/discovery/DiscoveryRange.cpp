@@ -1,7 +1,7 @@
 #include "service/scan/discovery/DiscoveryRange.h"
 
-#include "common/IpToNumber.h"
-#include "common/SettingsEntries.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/SettingsEntries.h"
 
 ProbeRange ProbeRangeOf(const NetworkEntry& network)
 {

@@ -1,6 +1,6 @@
 #include "service/scan/discovery/ProbeBatch.h"
 
-#include "common/IpToNumber.h"
+#include "common/text/IpToNumber.h"
 
 void CProbeBatch::AddV1(int32_t nRequestId, Sent sent)
 {

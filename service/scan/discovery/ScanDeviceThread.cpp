@@ -4,12 +4,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
-#include "common/DeviceIpList.h"
+#include "service/snmp/SnmpRequester.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/discovery/DeviceMac.h"
 #include "service/scan/nodes/NodeFilters.h"
 #include "service/scan/SnmpTable.h"

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <thread>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/PreferredAddress.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/PreferredAddress.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "service/scan/forwarding/ScanMacSwitch.h"
 #include "service/scan/interfaces/ScanPortsSwitch.h"

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFilters.h"
 
 namespace {

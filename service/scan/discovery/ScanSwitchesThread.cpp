@@ -6,15 +6,15 @@
 #include <set>
 #include <thread>
 
-#include "common/DecimalText.h"
-#include "common/IpToNumber.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/DecimalText.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/IpAddressTable.h"
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/discovery/CommunityTable.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/discovery/DeviceMac.h"
 #include "service/scan/discovery/DiscoveryRange.h"
 #include "service/scan/nodes/NodeFilters.h"

@@ -9,7 +9,7 @@
 
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/discovery/ProbeBatch.h"
 #include "service/scan/discovery/ScanSwitchesResponse.h"
 

@@ -3,11 +3,11 @@
 
 #include <mutex>
 
-#include "common/DbItem.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DbItem.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFilters.h"
 
 std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/IpToNumber.h"
-#include "common/ZandrelDoc.h"
-#include "platform/ArpCache.h"
-#include "platform/ArpRequester.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/ZandrelDoc.h"
+#include "platform/net/ArpCache.h"
+#include "platform/net/ArpRequester.h"
 #include "platform/IpAddressTable.h"
 #include "platform/NameLookup.h"
 #include "service/core/RunState.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/NameLookup.h"
 #include "service/core/RunState.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/DhcpServerClient.h"
+#include "platform/net/DhcpServerClient.h"
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/forwarding/RouterCommunities.h"

@@ -7,17 +7,17 @@
 #include <thread>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/RouteItem.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/records/RouteItem.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/IpAddressTable.h"
 #include "platform/NameLookup.h"
 #include "platform/RouteTable.h"
 #include "service/core/RunState.h"
 #include "service/scan/discovery/CredentialScope.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFiles.h"
 #include "service/scan/nodes/NodeFilters.h"
 #include "service/scan/nodes/NodeReport.h"

@@ -10,11 +10,11 @@
 #include <thread>
 #include <unordered_map>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/forwarding/BridgeOids.h"
 #include "service/scan/forwarding/ForwardingTable.h"
 #include "service/scan/nodes/NodeReport.h"

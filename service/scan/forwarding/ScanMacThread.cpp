@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/forwarding/ScanMacSwitch.h"
 #include "service/scan/WorkerSlots.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "common/records/DeviceIpList.h"
 
 std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
                                                      const CDbMap& mapDevices)

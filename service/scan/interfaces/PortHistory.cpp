@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "common/DecimalText.h"
-#include "common/PortStatItem.h"
+#include "common/text/DecimalText.h"
+#include "common/records/PortStatItem.h"
 #include "service/scan/interfaces/PortRates.h"
 
 namespace {

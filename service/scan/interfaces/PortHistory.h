@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "common/DbItem.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
+#include "common/records/DbItem.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/archive/ObMap.h"
 
 // The start of the local hour that holds t (its minutes and seconds 0).
 int64_t LocalHourStart(int64_t t);

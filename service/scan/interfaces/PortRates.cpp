@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 // How much a counter grew from the previous poll's text to this poll's.
 // Both texts must be plain decimal counters, else there is no increase. A

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
-#include "common/IfTypeName.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
+#include "common/text/IfTypeName.h"
 #include "service/scan/interfaces/PortRates.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string_view>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/interfaces/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/StandardOids.h"

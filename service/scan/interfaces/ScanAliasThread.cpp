@@ -1,7 +1,7 @@
 #include "service/scan/interfaces/ScanAliasThread.h"
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/interfaces/ManagedSwitches.h"
 #include "service/scan/interfaces/ScanAliasSwitch.h"
 

@@ -7,11 +7,11 @@
 #include <thread>
 #include <unordered_set>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/core/SnmpRequester.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/interfaces/PortRates.h"
 #include "service/scan/StandardOids.h"
 

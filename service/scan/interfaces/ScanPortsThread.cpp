@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/interfaces/PortHistory.h"
 #include "service/scan/interfaces/ScanPortsSwitch.h"
 #include "service/scan/WorkerSlots.h"

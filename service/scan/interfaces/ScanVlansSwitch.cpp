@@ -3,11 +3,11 @@
 #include <memory>
 #include <mutex>
 
-#include "common/DbItem.h"
-#include "common/DecimalText.h"
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/records/DbItem.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 #include "service/scan/forwarding/BridgeOids.h"
 #include "service/scan/interfaces/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ObMap.h"
+#include "common/archive/ObMap.h"
 #include "service/core/Collections.h"
 #include "service/core/ScanHost.h"
 

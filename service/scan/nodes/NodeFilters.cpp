@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/SettingsEntries.h"
-#include "common/ZandrelDoc.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

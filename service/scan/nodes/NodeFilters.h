@@ -2,7 +2,7 @@
 // The tests by which scanners decide whether to keep a node or a device and
 // whether to talk to an address. Each reads the settings snapshot it is
 // given; the community address filter is IsOutsideAddressFilter of
-// common/SettingsEntries.h.
+// common/settings/SettingsEntries.h.
 #include <string_view>
 
 class CZandrelDoc;

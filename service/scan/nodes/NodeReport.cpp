@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 #include "service/scan/nodes/NodeFilters.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "service/scan/nodes/ScanNamesThread.h"
 
-#include "common/PreferredAddress.h"
-#include "common/ZandrelDoc.h"
+#include "common/settings/PreferredAddress.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/NameLookup.h"
 #include "service/core/RunState.h"
 

@@ -1,11 +1,11 @@
 #include "service/scan/nodes/ScanTypesThread.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/HostName.h"
 #include "platform/NameLookup.h"
 #include "platform/RouteTable.h"
-#include "platform/TcpProbe.h"
-#include "platform/WsDiscovery.h"
+#include "platform/net/TcpProbe.h"
+#include "platform/net/WsDiscovery.h"
 #include "service/core/RunState.h"
 
 #include <arpa/inet.h>

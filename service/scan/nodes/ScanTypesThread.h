@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TraceRoute.h"
+#include "platform/net/TraceRoute.h"
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
 

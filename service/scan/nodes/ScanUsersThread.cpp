@@ -1,7 +1,7 @@
 #include "service/scan/nodes/ScanUsersThread.h"
 
-#include "common/GlobMatch.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/GlobMatch.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 
 #include <chrono>

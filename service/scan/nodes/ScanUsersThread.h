@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SambaUsers.h"
+#include "platform/net/SambaUsers.h"
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
 

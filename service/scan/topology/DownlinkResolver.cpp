@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "common/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 

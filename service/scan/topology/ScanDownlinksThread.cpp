@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "common/DbItem.h"
-#include "common/RouteItem.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/records/RouteItem.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
 #include "service/scan/topology/DownlinkResolver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/ArchiveClasses.h"
+#include "common/records/ArchiveClasses.h"
 
 // Bytes from a text of hexadecimal pairs, blanks ignored: "FF FE 03".
 inline std::string HexBytes(std::string_view strHex)

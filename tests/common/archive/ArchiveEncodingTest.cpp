@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "common/AlertItem.h"
-#include "common/Archive.h"
-#include "common/DbItem.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/records/AlertItem.h"
+#include "common/archive/Archive.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObList.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/records/ScanSwitchItem.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

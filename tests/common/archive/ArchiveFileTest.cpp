@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/ArchiveFile.h"
-#include "common/ObMap.h"
-#include "common/ScanDeviceItem.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanDeviceItem.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // the wrong class.
 #include <gtest/gtest.h>
 
-#include "common/AlertItem.h"
-#include "common/Archive.h"
-#include "common/DatabaseFile.h"
-#include "common/DbItem.h"
-#include "common/ObMap.h"
-#include "common/PortStatItem.h"
-#include "common/RouteItem.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/records/AlertItem.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
+#include "common/records/PortStatItem.h"
+#include "common/records/RouteItem.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "common/Archive.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/ObMap.h"
-#include "common/ScanSwitchItem.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/archive/Archive.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/archive/ObMap.h"
+#include "common/records/ScanSwitchItem.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "common/Archive.h"
-#include "common/DbItem.h"
-#include "common/ObMap.h"
-#include "common/RecordArena.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/archive/Archive.h"
+#include "common/records/DbItem.h"
+#include "common/archive/ObMap.h"
+#include "common/archive/RecordArena.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 
 #include <sstream>
 
-#include "common/AlertItem.h"
-#include "common/Archive.h"
-#include "common/ArchiveException.h"
-#include "common/DataFileDump.h"
-#include "common/DatabaseFile.h"
-#include "common/ObMap.h"
-#include "common/PortHistoryFile.h"
-#include "common/ReportAlertsFile.h"
-#include "tests/common/ArchiveBytes.h"
+#include "common/records/AlertItem.h"
+#include "common/archive/Archive.h"
+#include "common/archive/ArchiveException.h"
+#include "common/datafiles/DataFileDump.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/archive/ObMap.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/ReportAlertsFile.h"
+#include "tests/common/archive/ArchiveBytes.h"
 
 namespace {
 

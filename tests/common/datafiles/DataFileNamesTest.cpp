@@ -1,8 +1,8 @@
 // Content selection by file name, alert key order and the decimal reading
 // that times and keys use.
-#include "common/AlertKey.h"
-#include "common/DataFiles.h"
-#include "common/DecimalText.h"
+#include "common/records/AlertKey.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/text/DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "common/AlertItem.h"
-#include "common/DatabaseFile.h"
-#include "common/ObMap.h"
+#include "common/records/AlertItem.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/archive/ObMap.h"
 
 inline std::string GeneratedMac(unsigned nPrefix, unsigned n) {
   char ach[16];

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/ArchiveFile.h"
-#include "common/DatabaseFile.h"
-#include "tests/common/ArchiveBytes.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "tests/common/archive/ArchiveBytes.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "common/Archive.h"
-#include "common/DbItem.h"
+#include "common/archive/Archive.h"
+#include "common/records/DbItem.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading and building the entries of the settings lists.
-#include "common/IpToNumber.h"
-#include "common/SettingsEntries.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 

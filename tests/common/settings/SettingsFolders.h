@@ -2,7 +2,7 @@
 // documents and a state folder with a hand-off folder beside it.
 #pragma once
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The settings document: its bytes, its first-run values, the two layouts
 // and the version rule that chooses between them.
-#include "common/Archive.h"
-#include "common/ZandrelDoc.h"
+#include "common/archive/Archive.h"
+#include "common/settings/ZandrelDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string ReadGolden()
 {
-    std::ifstream in(ZANDREL_SOURCE_DIR "/tests/common/data/Zandrel-first-run.ini", std::ios::binary);
+    std::ifstream in(ZANDREL_SOURCE_DIR "/tests/common/settings/data/Zandrel-first-run.ini", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

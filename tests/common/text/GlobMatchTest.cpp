@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/GlobMatch.h"
+#include "common/text/GlobMatch.h"
 
 namespace {
 

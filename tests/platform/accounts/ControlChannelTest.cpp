@@ -4,7 +4,7 @@
 // means an error, not a status.
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

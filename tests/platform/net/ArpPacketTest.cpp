@@ -1,6 +1,6 @@
 // ARP requests go out in the wire layout, and only IPv4-over-Ethernet ARP
 // messages are read back.
-#include "platform/ArpPacket.h"
+#include "platform/net/ArpPacket.h"
 
 #include <gtest/gtest.h>
 

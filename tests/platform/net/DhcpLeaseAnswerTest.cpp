@@ -1,7 +1,7 @@
 // The DHCP server's answers are outside input: pages of leases read with
 // their addresses and hardware addresses, the end of the leases told from a
 // failure, and malformed or hostile answers refused without a crash.
-#include "platform/DhcpLeaseAnswer.h"
+#include "platform/net/DhcpLeaseAnswer.h"
 
 #include <gtest/gtest.h>
 

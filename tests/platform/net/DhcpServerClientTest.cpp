@@ -1,7 +1,7 @@
 // Server entries of the settings name a scheme, a host and a port, and
 // nothing else reaches the program's command line; the account is quoted
 // into its file and withheld wherever it could be read on the way.
-#include "platform/DhcpServerClient.h"
+#include "platform/net/DhcpServerClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The probe datagram, the checksum, and which received datagrams count as an
 // answer to a probe.
-#include "platform/IcmpProbe.h"
+#include "platform/net/IcmpProbe.h"
 
 #include <gtest/gtest.h>
 

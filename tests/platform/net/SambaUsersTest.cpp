@@ -4,7 +4,7 @@
 // bound on its time). The lab test asks a real Samba server.
 #include "platform/ChildProcess.h"
 #include "platform/HostName.h"
-#include "platform/SambaUsers.h"
+#include "platform/net/SambaUsers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The WS-Discovery answer reader: which answers count, which types are print
 // devices, and that malformed, hostile or oversized answers yield nothing.
-#include "platform/WsDiscovery.h"
-#include "platform/XmlReader.h"
+#include "platform/net/WsDiscovery.h"
+#include "platform/net/XmlReader.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "service/alerts/PayloadText.h"
 #include "service/alerts/ScanAlertsSnmp.h"
 
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorker.h"

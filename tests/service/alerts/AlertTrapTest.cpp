@@ -2,8 +2,8 @@
 // community and enterprise base the settings choose.
 #include "service/alerts/AlertTrap.h"
 
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 
 #include <gtest/gtest.h>
 

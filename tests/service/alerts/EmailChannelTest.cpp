@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "common/DateTimeText.h"
+#include "common/text/DateTimeText.h"
 #include "tests/support/TestWorker.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "TestZone.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "service/alerts/RunCommandLine.h"
 #include "service/alerts/ScanAlertsRun.h"
 
-#include "common/DateTimeText.h"
+#include "common/text/DateTimeText.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorker.h"

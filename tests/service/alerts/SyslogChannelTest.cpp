@@ -5,7 +5,7 @@
 #include "service/alerts/SyslogDatagram.h"
 #include "service/alerts/SyslogMessage.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorker.h"
 

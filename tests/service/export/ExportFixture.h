@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/Collections.h"
 
 // Dates are written in UTC with the plain formats; set before the first

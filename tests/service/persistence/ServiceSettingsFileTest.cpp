@@ -1,6 +1,6 @@
 // Opening and saving the settings file in the service's own folder.
-#include "service/ServiceSettingsFile.h"
-#include "tests/common/SettingsFolders.h"
+#include "service/persistence/ServiceSettingsFile.h"
+#include "tests/common/settings/SettingsFolders.h"
 
 #include <functional>
 

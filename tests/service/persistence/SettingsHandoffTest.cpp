@@ -2,9 +2,9 @@
 // malformed file, a file of an unprivileged owner, a link, a folder, a pipe,
 // an oversized file, or a folder open to everyone leaves the settings
 // byte-identical, and the next good hand-off is still taken.
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
-#include "service/SettingsHandoff.h"
+#include "service/persistence/SettingsHandoff.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The SNMPv3 engine's boot counter file.
-#include "service/core/SnmpBootCounter.h"
+#include "service/snmp/SnmpBootCounter.h"
 
 #include <cstring>
 #include <filesystem>

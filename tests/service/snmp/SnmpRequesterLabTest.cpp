@@ -2,8 +2,8 @@
 // hand-written switches, snmpd with SNMPv3 users, snmptrapd, and a responder
 // that answers with a lower identifier. Each test program run starts its own
 // lab (tests/lab/lab.sh) and runs inside the lab's service namespace.
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
 #include "tests/support/LabSession.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The SNMPv1 channel against a responder on the loopback address that the
 // test controls: which datagrams it answers with, and how many requests
 // reach it.
-#include "service/core/SnmpV1Channel.h"
+#include "service/snmp/SnmpV1Channel.h"
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -2,7 +2,7 @@
 // message builder and parser: the same request bytes, and the same answer
 // fields and value texts, for every value type the reader takes; the others
 // are left to the library.
-#include "service/core/SnmpV1Message.h"
+#include "service/snmp/SnmpV1Message.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "service/core/SnmpValueText.h"
+#include "service/snmp/SnmpValueText.h"
 
 namespace {
 

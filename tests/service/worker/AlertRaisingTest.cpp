@@ -2,9 +2,9 @@
 // daily archive, the alert texts, and the test alerts of the control codes.
 #include "DataFilesFixture.h"
 
-#include "common/AlertItem.h"
-#include "common/Archive.h"
-#include "common/DataFiles.h"
+#include "common/records/AlertItem.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/DataFiles.h"
 #include "platform/ControlProtocol.h"
 #include "service/ServiceHost.h"
 

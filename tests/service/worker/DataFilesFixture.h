@@ -13,9 +13,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 
 class DataFilesFixture : public ::testing::Test {
 protected:

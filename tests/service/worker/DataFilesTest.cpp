@@ -3,15 +3,15 @@
 // maps, and keep a file that could not be read.
 #include "DataFilesFixture.h"
 
-#include "common/Archive.h"
-#include "common/AlertsFile.h"
-#include "common/DataFiles.h"
-#include "common/DatabaseFile.h"
-#include "common/DeviceScansFile.h"
-#include "common/PortHistoryFile.h"
-#include "common/ReportAlertsFile.h"
-#include "common/ScanStatusFile.h"
-#include "common/SwitchScansFile.h"
+#include "common/archive/Archive.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/datafiles/DeviceScansFile.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/ReportAlertsFile.h"
+#include "common/datafiles/ScanStatusFile.h"
+#include "common/datafiles/SwitchScansFile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // Labels: daemon
 #include "DataFilesFixture.h"
 
-#include "common/Archive.h"
+#include "common/archive/Archive.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

@@ -3,15 +3,15 @@
 // settings rewritten, and the next save marks the device removed. A scan-now
 // request for an unknown MAC starts nothing; an address request that is not
 // an address is refused. Runs inside the test command's network namespace.
-#include "common/ArchiveClasses.h"
-#include "common/ArchiveFile.h"
-#include "common/DatabaseFile.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControlProtocol.h"
 #include "service/core/RunState.h"
 #include "service/ServiceHost.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The hub's loads and the reload threads over a fixture server folder: one
 // filter for every path, damaged and missing files, the removals and their
 // one settings change, the find lists.
-#include "tests/common/SettingsFolders.h"
+#include "tests/common/settings/SettingsFolders.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
 #include "platform/ControlProtocol.h"
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 
 #include <sstream>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // program records them: systemd does not run the test machines), and the
 // waits of start and stop.
 #include "platform/ControlProtocol.h"
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 #include "viewer/core/DirectServiceBackend.h"
 #include "viewer/core/ServiceControl.h"
 #include "viewer/core/SystemdServiceBackend.h"

@@ -1,9 +1,9 @@
 // The viewer's open and save of the settings document: the selected
 // server's file, the hand-off folder and the control channel.
-#include "tests/common/SettingsFolders.h"
+#include "tests/common/settings/SettingsFolders.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "platform/ControlProtocol.h"
-#include "platform/ControlServer.h"
+#include "platform/accounts/ControlServer.h"
 
 #include <atomic>
 

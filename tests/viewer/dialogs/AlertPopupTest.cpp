@@ -2,8 +2,8 @@
 // oldest first, one at a time, the stop link ending a series, nothing from
 // a server's first snapshot, nothing without "View Advanced".
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/AlertPopupDlg.h"
-#include "viewer/AlertPopupPresenter.h"
+#include "viewer/dialogs/AlertPopupDlg.h"
+#include "viewer/dialogs/AlertPopupPresenter.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

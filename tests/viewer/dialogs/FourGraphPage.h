@@ -1,8 +1,8 @@
 #pragma once
 // A detail page of the tests: one narrow table holding a name, then the four
 // history graphs of port 0050C2000001/3 in the given history.
-#include "viewer/HistoryGraph.h"
-#include "viewer/PageBuilder.h"
+#include "viewer/widgets/HistoryGraph.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <string>
 

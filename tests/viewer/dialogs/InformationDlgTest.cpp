@@ -1,11 +1,11 @@
 // The information window offscreen: the page and its scripts in a private
 // folder that goes when the window closes, the graphs drawn, a PDF
 // printout, and the export of the page's text.
-#include "common/DecimalText.h"
-#include "tests/viewer/FourGraphPage.h"
-#include "viewer/HistoryGraph.h"
-#include "viewer/InformationDlg.h"
-#include "viewer/PageBuilder.h"
+#include "common/text/DecimalText.h"
+#include "tests/viewer/dialogs/FourGraphPage.h"
+#include "viewer/widgets/HistoryGraph.h"
+#include "viewer/dialogs/InformationDlg.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <QDir>
 #include <QFile>

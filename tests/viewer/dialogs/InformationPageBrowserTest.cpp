@@ -1,11 +1,11 @@
 // A four-graph page as headless Chromium makes it, beside the pinned chart
 // scripts of the build: every chart drawn, no script error, and a device
 // name that holds a script element shown as text.
-#include "common/DecimalText.h"
-#include "tests/viewer/FourGraphPage.h"
+#include "common/text/DecimalText.h"
+#include "tests/viewer/dialogs/FourGraphPage.h"
 #include "tests/viewer/support/HeadlessChromium.h"
-#include "viewer/HistoryGraph.h"
-#include "viewer/PageBuilder.h"
+#include "viewer/widgets/HistoryGraph.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The report window: count line, the shared sort state, the viewer kept
 // from input while it is open, its size, export and print.
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/ReportDlg.h"
+#include "viewer/dialogs/ReportDlg.h"
 #include "viewer/core/ListExport.h"
 #include "platform/AtomicFile.h"
 

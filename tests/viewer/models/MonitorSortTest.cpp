@@ -1,6 +1,6 @@
 // The sort order of the monitor's lists through the sort proxy: addresses
 // as numbers, the two levels together, other columns byte by byte.
-#include "viewer/monitor/MonitorSortProxy.h"
+#include "viewer/models/MonitorSortProxy.h"
 
 #include <gtest/gtest.h>
 

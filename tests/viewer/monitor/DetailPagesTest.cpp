@@ -1,7 +1,7 @@
 // The device page and the node page of the monitor, built from hub and
 // settings snapshots: their rows, port order, states, escaping and graphs.
-#include "common/PortStatItem.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/PortStatItem.h"
+#include "common/settings/ZandrelDoc.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/core/PortSpeedText.h"
 #include "viewer/monitor/DevicePage.h"

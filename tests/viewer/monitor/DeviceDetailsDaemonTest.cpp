@@ -9,7 +9,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/DeviceDetailsDlg.h"
+#include "viewer/monitor/DeviceDetailsDlg.h"
 
 #include <QCoreApplication>
 #include <QLabel>

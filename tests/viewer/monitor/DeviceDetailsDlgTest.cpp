@@ -2,17 +2,17 @@
 // and state images of both tabs, the rows' order, the column sorts, the
 // unmanaged note, the rescan's reading of the switch-scan file, the port
 // history page from a rate link, export and print.
-#include "common/DateTimeText.h"
-#include "common/DecimalText.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
 #include "tests/viewer/support/FixtureServer.h"
-#include "viewer/CustomDrawListCtrl.h"
-#include "viewer/ExportDialog.h"
-#include "viewer/LinkListCtrl.h"
-#include "viewer/PagePrinter.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
+#include "viewer/dialogs/ExportDialog.h"
+#include "viewer/widgets/LinkListCtrl.h"
+#include "viewer/utils/PagePrinter.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/DeviceDetailsDlg.h"
-#include "viewer/views/PortHistoryPage.h"
+#include "viewer/monitor/DeviceDetailsDlg.h"
+#include "viewer/monitor/PortHistoryPage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "viewer/ZandrelApp.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
-#include "viewer/views/InactiveDevicesDlg.h"
+#include "viewer/monitor/InactiveDevicesDlg.h"
 
 #include <QDir>
 #include <QFile>

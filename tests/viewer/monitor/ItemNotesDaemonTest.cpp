@@ -11,7 +11,7 @@
 #include "viewer/monitor/ItemNotesDlg.h"
 #include "viewer/resources/StringTable.h"
 
-#include "common/ArchiveClasses.h"
+#include "common/records/ArchiveClasses.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

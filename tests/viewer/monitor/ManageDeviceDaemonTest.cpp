@@ -7,12 +7,12 @@
 // be read: the message, and nothing changed.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
-#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/ManageDeviceDlg.h"
+#include "viewer/monitor/ManageDeviceDlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // user filter's pop-up, the link's caption, the refills and the counts.
 #include "tests/viewer/monitor/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/ReportDlg.h"
+#include "viewer/dialogs/ReportDlg.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"

@@ -1,6 +1,6 @@
 #include "tests/viewer/monitor/MonitorFixture.h"
 
-#include "common/ArchiveClasses.h"
+#include "common/records/ArchiveClasses.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
 #include "viewer/core/ViewerSettingsFile.h"

@@ -12,8 +12,8 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
-#include "common/ArchiveClasses.h"
-#include "common/DataFiles.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/datafiles/DataFiles.h"
 
 #include <QProcess>
 #include <QTest>

@@ -12,7 +12,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
-#include "common/DataFiles.h"
+#include "common/datafiles/DataFiles.h"
 #include "platform/Paths.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The port history page as headless Chromium makes it: three snapshots of
 // which the middle one lacks the port give a chart with an svg, two points
 // and no console error; a port description holding markup stays text.
-#include "common/DecimalText.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/DecimalText.h"
+#include "common/settings/ZandrelDoc.h"
 #include "tests/viewer/support/HeadlessChromium.h"
-#include "viewer/views/PortHistoryPage.h"
+#include "viewer/monitor/PortHistoryPage.h"
 
 #include <QTemporaryDir>
 

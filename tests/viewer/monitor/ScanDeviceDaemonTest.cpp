@@ -8,7 +8,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The scan-device dialog's reading of the device-scan file, offscreen on a
 // fixture folder: the step rows and outcome of each kind of entry, a file
 // that is missing or damaged, and a withdrawal that fails.
-#include "common/ArchiveFile.h"
+#include "common/archive/ArchiveFile.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "tests/viewer/support/LabServer.h"
 #include "viewer/core/DeviceScanRequest.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/views/ScanDeviceDlg.h"
+#include "viewer/monitor/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QTest>

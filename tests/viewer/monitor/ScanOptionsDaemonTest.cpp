@@ -13,7 +13,7 @@
 #include "viewer/monitor/ScanOptionsPanel.h"
 #include "viewer/resources/StringTable.h"
 
-#include "common/ArchiveClasses.h"
+#include "common/records/ArchiveClasses.h"
 
 #include <QTest>
 

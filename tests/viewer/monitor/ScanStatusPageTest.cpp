@@ -3,7 +3,7 @@
 #include "tests/viewer/support/FixtureServer.h"
 #include "viewer/monitor/ScanStatusPage.h"
 
-#include "common/DataFiles.h"
+#include "common/datafiles/DataFiles.h"
 #include "platform/Paths.h"
 
 #include <QTemporaryDir>

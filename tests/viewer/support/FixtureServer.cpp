@@ -1,9 +1,9 @@
 #include "tests/viewer/support/FixtureServer.h"
 
-#include "common/ArchiveFile.h"
-#include "common/DataFiles.h"
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DataFiles.h"
 #include "platform/Paths.h"
-#include "tests/common/GeneratedDatabase.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 #include <ctime>
 

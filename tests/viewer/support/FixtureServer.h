@@ -2,13 +2,13 @@
 // A server folder for viewer tests, written through the same content types
 // the service uses: "Zandrel.db", ".log", ".hps", ".stf", ".sdl", ".dsm" and
 // the settings file "Zandrel.ini".
-#include "common/AlertsFile.h"
-#include "common/DatabaseFile.h"
-#include "common/DeviceScansFile.h"
-#include "common/PortHistoryFile.h"
-#include "common/ScanStatusFile.h"
-#include "common/SwitchScansFile.h"
-#include "common/ZandrelDoc.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/datafiles/DeviceScansFile.h"
+#include "common/datafiles/PortHistoryFile.h"
+#include "common/datafiles/ScanStatusFile.h"
+#include "common/datafiles/SwitchScansFile.h"
+#include "common/settings/ZandrelDoc.h"
 #include "viewer/core/ViewerSettingsFile.h"
 
 #include <string>

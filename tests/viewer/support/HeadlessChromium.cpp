@@ -1,6 +1,6 @@
 #include "tests/viewer/support/HeadlessChromium.h"
 
-#include "viewer/PageBuilder.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>

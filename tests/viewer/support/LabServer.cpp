@@ -1,6 +1,6 @@
 #include "tests/viewer/support/LabServer.h"
 
-#include "common/ArchiveException.h"
+#include "common/archive/ArchiveException.h"
 
 #include <ctime>
 #include <mutex>

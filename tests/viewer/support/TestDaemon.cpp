@@ -2,7 +2,7 @@
 
 #include "tests/viewer/support/FixtureServer.h"
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 

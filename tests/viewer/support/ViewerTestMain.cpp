@@ -2,8 +2,8 @@
 // the offscreen platform, at 96 dpi and scale 1, with the viewer's fonts
 // and resources in place. A program whose every test was skipped (no root
 // for the lab, say) exits 77, which CTest reports as skipped.
-#include "viewer/FontSubstitution.h"
-#include "viewer/InformationDlg.h"
+#include "viewer/utils/FontSubstitution.h"
+#include "viewer/dialogs/InformationDlg.h"
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The y axis of the history graphs, from a series' largest value.
-#include "viewer/AxisTicks.h"
+#include "viewer/utils/AxisTicks.h"
 
 #include <gtest/gtest.h>
 

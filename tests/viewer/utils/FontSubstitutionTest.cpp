@@ -1,7 +1,7 @@
 // Every family the look names is drawn by an installed face, as wide as
 // the family is.
-#include "viewer/FontSubstitution.h"
-#include "viewer/LookKit.h"
+#include "viewer/utils/FontSubstitution.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QFont>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // The page frame of the detail pages, the help pages and the list print
 // page: their text, escaping, and what a PDF printout holds.
-#include "viewer/DeviceActions.h"
-#include "viewer/PageBuilder.h"
-#include "viewer/PagePrinter.h"
+#include "viewer/utils/DeviceActions.h"
+#include "viewer/utils/PageBuilder.h"
+#include "viewer/utils/PagePrinter.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QDir>

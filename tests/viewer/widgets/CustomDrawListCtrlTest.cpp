@@ -1,6 +1,6 @@
 // Rows as the large pages paint them, probed on the grabbed pixels.
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/CustomDrawListCtrl.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // A find combo holds exactly the texts of its list: others go, missing ones
 // are added and sorted in, the ones present stay.
-#include "viewer/FindCombo.h"
+#include "viewer/widgets/FindCombo.h"
 
 #include <QComboBox>
 

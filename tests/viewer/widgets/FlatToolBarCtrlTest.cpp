@@ -1,8 +1,8 @@
 // The flat toolbar: hot button, hand cursor and underline under the mouse,
 // hot colour, bold selected text, and the beads of a spacer.
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/FlatToolBarCtrl.h"
-#include "viewer/LookKit.h"
+#include "viewer/widgets/FlatToolBarCtrl.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QPainter>
 #include <QTest>

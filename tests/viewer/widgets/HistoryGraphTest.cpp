@@ -1,9 +1,9 @@
 // The history graph pages: the four-graph page of a node, the single graph
 // of a port, their series and the values the script gets.
-#include "common/DateTimeText.h"
-#include "common/HtmlEscape.h"
-#include "viewer/HistoryGraph.h"
-#include "viewer/PageBuilder.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/HtmlEscape.h"
+#include "viewer/widgets/HistoryGraph.h"
+#include "viewer/utils/PageBuilder.h"
 
 #include <gtest/gtest.h>
 

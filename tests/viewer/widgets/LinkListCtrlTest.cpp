@@ -1,7 +1,7 @@
 // Link cells: where a point counts as on the link's text, and the cursor
 // the mouse shows over it.
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/LinkListCtrl.h"
+#include "viewer/widgets/LinkListCtrl.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -11,11 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "common/AlertItem.h"
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/AlertItem.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/discovery/ScanSwitchesActivity.h"
 #include "service/scan/discovery/ScanSwitchesThread.h"
 #include "tests/support/LabSession.h"

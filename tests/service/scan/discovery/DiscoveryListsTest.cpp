@@ -2,13 +2,13 @@
 // address lists and the scope in which credentials may be sent.
 #include <gtest/gtest.h>
 
-#include "common/IpToNumber.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/discovery/CommunityTable.h"
 #include "service/scan/discovery/CredentialScope.h"
-#include "common/DeviceIpList.h"
+#include "common/records/DeviceIpList.h"
 #include "service/scan/discovery/DiscoveryRange.h"
-#include "common/SettingsEntries.h"
+#include "common/settings/SettingsEntries.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "LoopbackAgent.h"
-#include "common/RouteItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/RouteItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/discovery/ProbeDatagrams.h"
 #include "service/scan/discovery/ScanSwitchesThread.h"
 

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/ScanDeviceItem.h"
-#include "common/ScanSwitchItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/records/ScanDeviceItem.h"
+#include "common/records/ScanSwitchItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/discovery/ScanDeviceThread.h"
 #include "service/scan/discovery/ScanNowThread.h"
 #include "tests/support/LabSession.h"

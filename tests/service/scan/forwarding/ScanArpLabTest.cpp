@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/IpToNumber.h"
-#include "common/ZandrelDoc.h"
+#include "common/text/IpToNumber.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/RunCommand.h"
 

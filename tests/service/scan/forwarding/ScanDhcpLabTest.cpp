@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
-#include "service/ZandrelFrm.h"
+#include "service/worker/ZandrelFrm.h"
 #include "tests/support/LabSession.h"
 #include "tests/support/RunCommand.h"
 

@@ -14,11 +14,11 @@
 #include <set>
 #include <string>
 
-#include "common/DbItem.h"
-#include "common/RouteItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/records/RouteItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/forwarding/ScanIpThread.h"
 #include "tests/support/LabSession.h"
 

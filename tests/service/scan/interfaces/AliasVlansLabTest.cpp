@@ -10,10 +10,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/interfaces/ScanAliasThread.h"
 #include "service/scan/interfaces/ScanVlansThread.h"
 #include "tests/support/LabSession.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/interfaces/ScanAliasSwitch.h"
 #include "service/scan/interfaces/ScanVlansSwitch.h"
 #include "service/scan/interfaces/ScanVlansThread.h"

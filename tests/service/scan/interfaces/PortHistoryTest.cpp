@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/MapStringToOb.h"
-#include "common/ObList.h"
-#include "common/PortStatItem.h"
+#include "common/records/DbItem.h"
+#include "common/records/MapStringToOb.h"
+#include "common/archive/ObList.h"
+#include "common/records/PortStatItem.h"
 #include "service/scan/interfaces/PortHistory.h"
 
 namespace {

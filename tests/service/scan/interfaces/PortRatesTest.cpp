@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/IfTypeName.h"
+#include "common/text/IfTypeName.h"
 #include "service/scan/interfaces/PortRates.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/interfaces/PortUpdate.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "common/AlertItem.h"
-#include "common/DbItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/core/SnmpRequester.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/AlertItem.h"
+#include "common/records/DbItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/snmp/SnmpRequester.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/interfaces/ScanPortsSwitch.h"
 #include "service/scan/interfaces/ScanPortsThread.h"
 #include "tests/support/LabSession.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ZandrelDoc.h"
+#include "common/settings/ZandrelDoc.h"
 #include "service/scan/nodes/NodeFilters.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The name, users and type scanners: which addresses and hosts they ask,
 // how they store what they learn, and what they leave alone. The lab test
 // runs them against real peers (names, a Samba server, a router, printers).
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/nodes/ScanNamesThread.h"
 #include "service/scan/nodes/ScanTypesThread.h"
 #include "service/scan/nodes/ScanUsersThread.h"

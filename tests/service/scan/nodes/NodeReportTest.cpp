@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/nodes/NodeReport.h"
 
 namespace {

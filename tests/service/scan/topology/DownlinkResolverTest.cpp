@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/DbItem.h"
-#include "common/RouteItem.h"
-#include "common/ZandrelDoc.h"
-#include "service/ZandrelFrm.h"
+#include "common/records/DbItem.h"
+#include "common/records/RouteItem.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/worker/ZandrelFrm.h"
 #include "service/scan/topology/DownlinkResolver.h"
 #include "service/scan/topology/ScanDownlinksThread.h"
 #include "tests/service/scan/topology/WiredNetwork.h"
