@@ -56,6 +56,9 @@ cmd_up() {
 cmd_down() {
     local id=$1 name addr mac
     while read -r name addr mac; do
+        # The bridge's end first: a namespace goes away in the background,
+        # and its veth pair with it, too late for the next test's "up".
+        ip -n "$id-lan" link del "$name" 2>/dev/null || true
         ip netns del "$id-$name" 2>/dev/null || true
     done <<<"$HOSTS"
 }
