@@ -133,7 +133,8 @@ int main()
     std::printf("old way (whole day rewritten per alert), per alert by block of 500:");
     auto t0 = Clock::now();
     for (int i = 0; i < kOldWayAlerts; ++i) {
-        AppendToAutoArchive(dfd, "old.log", {{std::to_string(kDayStart + i / 10) + "." + std::to_string(i % 10), &alert}});
+        AppendToAutoArchive(dfd, "old.log",
+                            {{std::to_string(kDayStart + i / 10) + "." + std::to_string(i % 10), &alert}});
         if ((i + 1) % 500 == 0) {
             const auto t = Clock::now();
             std::printf(" %.3f", Ms(t - t0) / 500);

@@ -70,7 +70,8 @@ const Generated& Routed()
             arrRouters.push_back(g->net.AddDevice(Key(0x0B, r), Ip(10, r), true));
         for (int r = 1; r < kRouters; ++r) {
             g->net.Cable(arrRouters[0], r, arrRouters[static_cast<size_t>(r)], 1);
-            g->net.AddRoute(arrRouters[0], "10.30." + std::to_string(r) + ".0", arrRouters[static_cast<size_t>(r)], "4", r);
+            g->net.AddRoute(arrRouters[0], "10.30." + std::to_string(r) + ".0", arrRouters[static_cast<size_t>(r)], "4",
+                            r);
             g->net.AddRoute(arrRouters[static_cast<size_t>(r)], "0.0.0.0", arrRouters[0], "4", 1);
         }
         for (int r = 0; r < kRouters; ++r)

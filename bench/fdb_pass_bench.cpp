@@ -147,7 +147,7 @@ bool StartAgents(CLabSession& lab, CSnmpRequester& snmp)
         if (!Shell("chown -R nobody:nogroup '" + cache.string() + "'"))
             return false;
         std::string strCommand = "snmpsimd --v2c-arch --data-dir='" + data.string() + "' --cache-dir='" + cache.string()
-                                 + "' --process-user=nobody --process-group=nogroup --logging-method=null";
+            + "' --process-user=nobody --process-group=nogroup --logging-method=null";
         for (int i = p; i < kSwitches; i += kAgentProcesses)
             strCommand += " --agent-udpv4-endpoint=" + Address(i) + ":161";
         // The pid file in the lab's folder makes the lab's "down" stop it.
@@ -229,12 +229,13 @@ void Measure(CLabSession& lab, CSnmpRequester& snmp, const std::shared_ptr<CZand
         const double dWall = Seconds(std::chrono::steady_clock::now() - t0);
         const CpuUse cpu = CpuUse::Now() - cpu0;
         const double dRows = static_cast<double>(nForwardingRows);
-        std::printf("  workers %2d  %-11s wall %7.2f s  %6.0f requests/s  cpu %6.2f s  %5.1f us cpu per forwarding row"
-                    " (user %.1f, kernel %.1f; %.2f waits)  nodes %zu  uplink count %s\n",
-                    nWorkers, pszPass, dWall, static_cast<double>(nRequests) / dWall, cpu.Total(),
-                    cpu.Total() * 1e6 / dRows, cpu.dUser * 1e6 / dRows, cpu.dSystem * 1e6 / dRows,
-                    static_cast<double>(cpu.nWaits) / dRows, frm.m_pmapNodes->GetCount(),
-                    frm.m_pmapPorts->Lookup(std::string("0016E3300000/") + std::to_string(kPorts))->m_strPortMacCount.c_str());
+        std::printf(
+            "  workers %2d  %-11s wall %7.2f s  %6.0f requests/s  cpu %6.2f s  %5.1f us cpu per forwarding row"
+            " (user %.1f, kernel %.1f; %.2f waits)  nodes %zu  uplink count %s\n",
+            nWorkers, pszPass, dWall, static_cast<double>(nRequests) / dWall, cpu.Total(), cpu.Total() * 1e6 / dRows,
+            cpu.dUser * 1e6 / dRows, cpu.dSystem * 1e6 / dRows, static_cast<double>(cpu.nWaits) / dRows,
+            frm.m_pmapNodes->GetCount(),
+            frm.m_pmapPorts->Lookup(std::string("0016E3300000/") + std::to_string(kPorts))->m_strPortMacCount.c_str());
         std::fflush(stdout);
     }
 }
@@ -262,8 +263,9 @@ int main(int argc, char** argv)
         std::printf("fdb_pass_bench: the agents did not start\n");
         return 1;
     }
-    std::printf("%d switches x %d forwarding rows (standard and VLAN-aware tables: %d rows a switch), %d bridge ports\n",
-                kSwitches, kRows, 2 * kRows, kPorts);
+    std::printf(
+        "%d switches x %d forwarding rows (standard and VLAN-aware tables: %d rows a switch), %d bridge ports\n",
+        kSwitches, kRows, 2 * kRows, kPorts);
     MeasureQuery(snmp);
     for (int nWorkers : arrWorkers)
         Measure(*pLab, snmp, pDoc, nWorkers);

@@ -62,10 +62,9 @@ int main()
     SetColumns(doc);
     doc.m_strHtmlFolder = folder.string();
     std::recursive_mutex csDatabase, csAlerts;
-    const CHtmlExportSource source {&db.m_mapDevices, &db.m_mapPorts, &db.m_mapNodes, &csDatabase, &alerts,
-                                    &csAlerts};
-    const size_t nRecords = db.m_mapDevices.GetCount() + db.m_mapPorts.GetCount() + db.m_mapNodes.GetCount() +
-                            alerts.GetCount();
+    const CHtmlExportSource source {&db.m_mapDevices, &db.m_mapPorts, &db.m_mapNodes, &csDatabase, &alerts, &csAlerts};
+    const size_t nRecords =
+        db.m_mapDevices.GetCount() + db.m_mapPorts.GetCount() + db.m_mapNodes.GetCount() + alerts.GetCount();
     std::printf("records: %zu devices, %zu ports, %zu nodes, %zu alerts\n", db.m_mapDevices.GetCount(),
                 db.m_mapPorts.GetCount(), db.m_mapNodes.GetCount(), alerts.GetCount());
 
@@ -91,8 +90,7 @@ int main()
     }
     std::printf("total    %10ju bytes\n", nTotal);
     std::printf("median pass: %.3f s (%.2f us per record)\n", arrSeconds[1], arrSeconds[1] * 1e6 / nRecords);
-    std::printf("pauses: the thread adds at least %zu ms (1 ms after each of the %zu records)\n", nRecords,
-                nRecords);
+    std::printf("pauses: the thread adds at least %zu ms (1 ms after each of the %zu records)\n", nRecords, nRecords);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -26,8 +26,7 @@ void Report(const char* pszWhat, QElapsedTimer& timer, CMonitorWnd& wnd)
     QApplication::processEvents();
     wnd.m_wndNodesList.grab();
     std::printf("%-40s %6lld ms  (%d rows, count %s)\n", pszWhat, static_cast<long long>(timer.restart()),
-                wnd.m_wndNodesList.List().GetItemCount(),
-                wnd.m_wndNodesHeader.CountText().toStdString().c_str());
+                wnd.m_wndNodesList.List().GetItemCount(), wnd.m_wndNodesHeader.CountText().toStdString().c_str());
 }
 
 } // namespace
@@ -60,8 +59,8 @@ int main(int argc, char** argv)
         // The rows alone, without the list (dropped before the page is made).
         QElapsedTimer rowsTimer;
         rowsTimer.start();
-        const MonitorRows rows = BuildNodeRows(hub.CopyNodes()->m_map, hub.CopyDevices()->m_map,
-                                               hub.CopyPorts()->m_map, *hub.CopySettings(), {ID_FILTER_ALL_NODES, -1, ""});
+        const MonitorRows rows = BuildNodeRows(hub.CopyNodes()->m_map, hub.CopyDevices()->m_map, hub.CopyPorts()->m_map,
+                                               *hub.CopySettings(), {ID_FILTER_ALL_NODES, -1, ""});
         std::printf("%-40s %6lld ms  (%zu rows)\n", "node rows alone", static_cast<long long>(rowsTimer.elapsed()),
                     rows.arrTexts.size());
     }

@@ -121,7 +121,9 @@ protected:
 
 class CBench {
 public:
-    CBench(CLabSession& lab) : m_strLan(lab.Var("LAB_LAN_NS")), m_dir(lab.Var("LAB_DIR"))
+    CBench(CLabSession& lab)
+        : m_strLan(lab.Var("LAB_LAN_NS")),
+          m_dir(lab.Var("LAB_DIR"))
     {
         m_pDoc->SetFirstRunValues();
     }
@@ -175,9 +177,8 @@ public:
             || !Shell("chown -R nobody:nogroup '" + cache.string() + "'"))
             return false;
         return StartAgents(strNet, "bench-snmpsim", [&](int, const std::vector<std::string>& arrAddresses) {
-            std::string str = "snmpsimd --v2c-arch --data-dir='" + data.string() + "' --cache-dir='"
-                              + cache.string()
-                              + "' --process-user=nobody --process-group=nogroup --logging-method=null";
+            std::string str = "snmpsimd --v2c-arch --data-dir='" + data.string() + "' --cache-dir='" + cache.string()
+                + "' --process-user=nobody --process-group=nogroup --logging-method=null";
             for (const std::string& strAddress : arrAddresses)
                 str += " --agent-udpv4-endpoint=" + strAddress + ":161";
             return str;
@@ -206,7 +207,7 @@ public:
             const std::filesystem::path state = dir / ("state-" + std::to_string(p));
             std::filesystem::create_directories(state);
             std::string str = "env SNMP_PERSISTENT_DIR='" + state.string() + "' MIBS= snmpd -f -C -I -smux -c '"
-                              + (dir / "snmpd.conf").string() + "' -LF 0-4 '" + (state / "snmpd.log").string() + "' ";
+                + (dir / "snmpd.conf").string() + "' -LF 0-4 '" + (state / "snmpd.log").string() + "' ";
             for (size_t i = 0; i < arrAddresses.size(); ++i)
                 str += (i ? "," : "") + std::string("udp:") + arrAddresses[i] + ":161";
             return str;

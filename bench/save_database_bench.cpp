@@ -120,8 +120,7 @@ void BM_SaveDatabase(benchmark::State& state)
     state.counters["lock_held_max_ms"] = Ms(probe.m_dLongest);
     state.counters["save_ms"] = Ms(dSaves) / dIterations;
     state.counters["lock_share"] = Ms(probe.m_dWaited) / Ms(dSaves);
-    state.counters["file_MB"] =
-        static_cast<double>(std::filesystem::file_size(Worker().folder / "Zandrel.db")) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(Worker().folder / "Zandrel.db")) / 1e6;
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -22,10 +22,10 @@ const char* const kColumn = "1.3.6.1.4.1.8072.9999.1.1.2"; // 11 arcs
 
 double CpuSeconds(int who)
 {
-    rusage ru{};
+    rusage ru {};
     getrusage(who, &ru);
-    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec)
+        + static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 double Now()

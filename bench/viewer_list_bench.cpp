@@ -37,11 +37,11 @@ int main(int argc, char** argv)
     for (int r = 0; r < kRows; ++r) {
         char szMac[16];
         std::snprintf(szMac, sizeof szMac, "0050C2%06X", (r * 7919) % 0xFFFFFF);
-        arrRows.push_back({szMac,
-                           "10." + std::to_string(r >> 16 & 255) + "." + std::to_string(r >> 8 & 255) + "." +
-                               std::to_string(r & 255),
-                           "switch-" + std::to_string((r * 31) % kRows), std::to_string((r * 13) % 100),
-                           std::to_string((r * 17) % 1000)});
+        arrRows.push_back(
+            {szMac,
+             "10." + std::to_string(r >> 16 & 255) + "." + std::to_string(r >> 8 & 255) + "." + std::to_string(r & 255),
+             "switch-" + std::to_string((r * 31) % kRows), std::to_string((r * 13) % 100),
+             std::to_string((r * 17) % 1000)});
     }
     model.AppendRows(std::move(arrRows));
     QApplication::processEvents();

@@ -118,7 +118,7 @@ int OpenRegular(const std::string& path, struct stat& st)
 int ReadWhole(const std::string& path, std::string& out)
 {
     out.clear();
-    struct stat st {};
+    struct stat st { };
     int fd = OpenRegular(path, st);
     if (fd < 0)
         return -fd;

@@ -112,8 +112,7 @@ ChildResult RunProgram(const std::string& strProgram, const std::vector<std::str
     }
     if (result.bTimedOut) {
         kill(-pid, SIGKILL);
-        while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) { }
     }
     if (bReaped && WIFEXITED(nStatus))
         result.nExitCode = WEXITSTATUS(nStatus);

@@ -23,10 +23,14 @@ bool UseStdout()
 std::string_view Escape(unsigned char c, char (&buf)[5])
 {
     switch (c) {
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    default: break;
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        break;
     }
     static constexpr char kHex[] = "0123456789abcdef";
     buf[0] = '\\';

@@ -11,7 +11,7 @@ int MakeFolder(const std::string& strPath, mode_t mode, const char* pszGroup)
 {
     if (strPath.empty())
         return EINVAL;
-    struct stat st {};
+    struct stat st { };
     if (::stat(strPath.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)

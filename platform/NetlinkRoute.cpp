@@ -47,8 +47,8 @@ NetlinkWalk WalkNetlinkMessages(const uint8_t* pData, size_t nLength, uint32_t n
     return NetlinkWalk::More;
 }
 
-void ParseRouteAttributes(const nlmsghdr& message, size_t nFixedLength, const void** arrAttributes,
-                          size_t nMax, size_t* arrLengths)
+void ParseRouteAttributes(const nlmsghdr& message, size_t nFixedLength, const void** arrAttributes, size_t nMax,
+                          size_t* arrLengths)
 {
     for (size_t i = 0; i <= nMax; ++i) {
         arrAttributes[i] = nullptr;
@@ -103,8 +103,8 @@ bool CNetlinkRoute::Query(nlmsghdr& request, const std::function<void(const nlms
     request.nlmsg_pid = 0;
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
-    if (::sendto(m_nSocket, &request, request.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel),
-                 sizeof(kernel)) != static_cast<ssize_t>(request.nlmsg_len))
+    if (::sendto(m_nSocket, &request, request.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel))
+        != static_cast<ssize_t>(request.nlmsg_len))
         return false;
 
     // Dumps come in datagrams of up to a page or so; 32 KiB holds any of them.

@@ -65,5 +65,5 @@ private:
 // The attributes of a route netlink message after its fixed part of
 // nFixedLength bytes, by type (the highest type kept is nMax); absent ones
 // are null. Attributes that overrun the message end the walk.
-void ParseRouteAttributes(const nlmsghdr& message, size_t nFixedLength, const void** arrAttributes,
-                          size_t nMax, size_t* arrLengths);
+void ParseRouteAttributes(const nlmsghdr& message, size_t nFixedLength, const void** arrAttributes, size_t nMax,
+                          size_t* arrLengths);

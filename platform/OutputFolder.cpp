@@ -14,7 +14,7 @@ int OpenOutputFolder(const std::string& strFolder)
     const int fd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int rc = errno;
         ::close(fd);

@@ -11,11 +11,26 @@ std::string FromEnv(const char* name, const char* fallback)
 }
 } // namespace
 
-std::string StateDir() { return FromEnv("ZANDREL_STATE_DIR", "/var/lib/zandrel"); }
-std::string HandoffDir() { return FromEnv("ZANDREL_HANDOFF_DIR", "/var/lib/zandrel/handoff"); }
-std::string RuntimeDir() { return FromEnv("ZANDREL_RUNTIME_DIR", "/run/zandrel"); }
-std::string ControlSocketPath() { return Join(RuntimeDir(), "control"); }
-std::string UnitDir() { return FromEnv("ZANDREL_UNIT_DIR", "/etc/systemd/system"); }
+std::string StateDir()
+{
+    return FromEnv("ZANDREL_STATE_DIR", "/var/lib/zandrel");
+}
+std::string HandoffDir()
+{
+    return FromEnv("ZANDREL_HANDOFF_DIR", "/var/lib/zandrel/handoff");
+}
+std::string RuntimeDir()
+{
+    return FromEnv("ZANDREL_RUNTIME_DIR", "/run/zandrel");
+}
+std::string ControlSocketPath()
+{
+    return Join(RuntimeDir(), "control");
+}
+std::string UnitDir()
+{
+    return FromEnv("ZANDREL_UNIT_DIR", "/etc/systemd/system");
+}
 
 std::string Join(const std::string& dir, const std::string& name)
 {

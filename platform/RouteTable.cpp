@@ -112,9 +112,8 @@ bool GetBestRoute(CNetlinkRoute& netlink, uint32_t nDestination, RouteEntry& rou
     request.destination.rta_len = RTA_LENGTH(sizeof(uint32_t));
     request.nAddress = htonl(nDestination);
     bool bFound = false;
-    const bool bRead = netlink.Query(request.header, [&](const nlmsghdr& message) {
-        bFound = ParseRouteMessage(message, route);
-    });
+    const bool bRead =
+        netlink.Query(request.header, [&](const nlmsghdr& message) { bFound = ParseRouteMessage(message, route); });
     return bRead && bFound;
 }
 

@@ -17,8 +17,8 @@ enum class RouteType : int {
 struct RouteEntry {
     uint32_t nDestination = 0; // first octet most significant
     uint32_t nMask = 0;
-    uint32_t nNextHop = 0;     // 0 for a direct route
-    uint32_t nSource = 0;      // preferred source address, 0 when none
+    uint32_t nNextHop = 0; // 0 for a direct route
+    uint32_t nSource = 0;  // preferred source address, 0 when none
     int nIfIndex = 0;
     uint32_t nMetric = 0;
     RouteType nType = RouteType::Direct;

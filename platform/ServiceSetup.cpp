@@ -45,7 +45,7 @@ std::string PolkitRuleDir()
 int InstallPolkitRule()
 {
     const std::string dir = PolkitRuleDir();
-    struct stat st {};
+    struct stat st { };
     if (!std::getenv("ZANDREL_UNIT_DIR") && ::stat("/etc/polkit-1", &st) != 0)
         return 0;
     ::mkdir(dir.c_str(), 0755);
@@ -60,11 +60,13 @@ int RemovePolkitRule()
 
 int MakeServiceAccount()
 {
-    if (::getgrnam(zpath::kAdminGroup) == nullptr && zsysd::RunProgram("groupadd", {"--system", zpath::kAdminGroup}) != 0)
+    if (::getgrnam(zpath::kAdminGroup) == nullptr
+        && zsysd::RunProgram("groupadd", {"--system", zpath::kAdminGroup}) != 0)
         return EIO;
     if (::getpwnam(kServiceUser) == nullptr
-        && zsysd::RunProgram("useradd", {"--system", "--gid", zpath::kAdminGroup, "--home-dir", zpath::StateDir(),
-                                         "--no-create-home", "--shell", "/usr/sbin/nologin", kServiceUser})
+        && zsysd::RunProgram("useradd",
+                             {"--system", "--gid", zpath::kAdminGroup, "--home-dir", zpath::StateDir(),
+                              "--no-create-home", "--shell", "/usr/sbin/nologin", kServiceUser})
             != 0)
         return EIO;
     return 0;
@@ -81,7 +83,7 @@ void OwnFilesOf(const std::string& strFolder, uid_t uid, gid_t gid)
         return;
     const int dfd = ::dirfd(pDir);
     while (const dirent* pEntry = ::readdir(pDir)) {
-        struct stat st {};
+        struct stat st { };
         if (::fstatat(dfd, pEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
             && (st.st_uid != uid || st.st_gid != gid))
             (void)::fchownat(dfd, pEntry->d_name, uid, gid, AT_SYMLINK_NOFOLLOW);
@@ -136,7 +138,7 @@ int StopRunningInstance(int nBoundSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // The service removes its socket once its threads ended and its
         // last save is done.
-        struct stat st {};
+        struct stat st { };
         if (::lstat(strSocket.c_str(), &st) != 0 && errno == ENOENT)
             return 0;
     }

@@ -56,7 +56,7 @@ std::string UnitText(const std::string& programPath)
 
 bool IsSystemdRunning()
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat("/run/systemd/system", &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -7,10 +7,10 @@
 const char* FindOptionToken(const char* pszText, const char* pszDelimiters);
 
 enum class ServiceCommand {
-    Run,          // no token: run as the service in the foreground
-    UnregServer,  // stop, disable and remove the unit
-    RegServer,    // nothing to register on Linux; succeeds
-    Service,      // install and enable the unit
+    Run,         // no token: run as the service in the foreground
+    UnregServer, // stop, disable and remove the unit
+    RegServer,   // nothing to register on Linux; succeeds
+    Service,     // install and enable the unit
 };
 
 // Reads the whole command line (program path included). A token counts only

@@ -120,8 +120,8 @@ int CServiceHost::RunOnce()
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
     if (const int rc = control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }); rc != 0) {
-        LogEvent("Handler not installed: %s", rc == EADDRINUSE ? "another instance of the service is running"
-                                                               : std::strerror(rc));
+        LogEvent("Handler not installed: %s",
+                 rc == EADDRINUSE ? "another instance of the service is running" : std::strerror(rc));
         return 1;
     }
 

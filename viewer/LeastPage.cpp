@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QShowEvent>
 
-CLeastPage::CLeastPage(const QString& strName, QWidget* pParent) : QWidget(pParent), m_strName(strName)
+CLeastPage::CLeastPage(const QString& strName, QWidget* pParent)
+    : QWidget(pParent),
+      m_strName(strName)
 {
     hide();
 }

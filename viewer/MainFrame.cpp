@@ -22,9 +22,9 @@ constexpr int kTipLength = 127;
 
 // The items greyed for a user whose rights lack their token.
 constexpr unsigned kGreyed[] = {
-    ID_START_SERVER, ID_STOP_SERVER,      ID_RUN_SCAN_NOW,        ID_DEVICES_MONITOR, ID_NODES_MONITOR,
-    ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW, ID_ADD_REPORT,          ID_BUILTIN_REPORTS, ID_USER_DEFINE_REPORTS,
-    ID_STATE_ALERTS, ID_THRESHOLD_ALERTS,
+    ID_START_SERVER,    ID_STOP_SERVER,         ID_RUN_SCAN_NOW,     ID_DEVICES_MONITOR,
+    ID_NODES_MONITOR,   ID_NETWORK_VIEW,        ID_PERFORMANCE_VIEW, ID_ADD_REPORT,
+    ID_BUILTIN_REPORTS, ID_USER_DEFINE_REPORTS, ID_STATE_ALERTS,     ID_THRESHOLD_ALERTS,
 };
 
 bool IsGreyable(unsigned nCommand)
@@ -36,22 +36,26 @@ bool IsGreyable(unsigned nCommand)
 const char* PopupOf(unsigned nMenuButton)
 {
     switch (nMenuButton) {
-    case ID_MENU_FILE: return "File";
-    case ID_MENU_OPTIONS: return "Options";
-    case ID_MENU_TOOLS: return "Tools";
-    case ID_MENU_HELP: return "Help";
-    default: return nullptr;
+    case ID_MENU_FILE:
+        return "File";
+    case ID_MENU_OPTIONS:
+        return "Options";
+    case ID_MENU_TOOLS:
+        return "Tools";
+    case ID_MENU_HELP:
+        return "Help";
+    default:
+        return nullptr;
     }
 }
-
 
 } // namespace
 
 CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
-    : QMainWindow(pParent)
-    , m_wndReBar(app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); })
-    , m_wndView(app)
-    , m_app(app)
+    : QMainWindow(pParent),
+      m_wndReBar(app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); }),
+      m_wndView(app),
+      m_app(app)
 {
     setWindowTitle("Zandrel");
     m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText, QMessageBox::StandardButtons buttons) {
@@ -135,7 +139,8 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     // on screen, so that it lies above it even with no window manager.
     look::CentreOnScreen(*this);
     // Each showing: the splash first (the start-up load the first time).
-    m_pSplash = new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
+    m_pSplash =
+        new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
     m_pSplash->m_nDelayMs = int(m_app.SplashDelay().count());
     connect(m_pSplash, &QDialog::finished, this, &CMainFrame::AfterSplash);
     QMetaObject::invokeMethod(m_pSplash, &QDialog::open, Qt::QueuedConnection);
@@ -193,8 +198,8 @@ std::unique_ptr<QMenu> CMainFrame::BuildPopup(unsigned nMenuButton)
             arrLevels.push_back(pParent->addMenu(item.pszText));
             continue;
         }
-        if (bOptions && ((item.nCommand == ID_STOP_SERVER && nState != 1)
-                         || (item.nCommand == ID_START_SERVER && nState != 0)))
+        if (bOptions
+            && ((item.nCommand == ID_STOP_SERVER && nState != 1) || (item.nCommand == ID_START_SERVER && nState != 0)))
             continue;
         if (bOptions && item.nCommand == ID_CONNECT_SERVER) {
             // The servers in place of Connect Server, in every state; a
@@ -305,11 +310,10 @@ void CMainFrame::OnInactiveDevices()
 
 void CMainFrame::OnAppAbout()
 {
-    const QString strInformation = QString("Zandrel %1\nViewer folder: %2\nServer: %3\nServer folder: %4")
-                                       .arg(QString::fromStdString(m_app.m_strViewerVersion),
-                                            QString::fromStdString(m_app.m_strViewerFolder),
-                                            QString::fromStdString(m_app.m_strServerName),
-                                            QString::fromStdString(m_app.m_strServerPath));
+    const QString strInformation =
+        QString("Zandrel %1\nViewer folder: %2\nServer: %3\nServer folder: %4")
+            .arg(QString::fromStdString(m_app.m_strViewerVersion), QString::fromStdString(m_app.m_strViewerFolder),
+                 QString::fromStdString(m_app.m_strServerName), QString::fromStdString(m_app.m_strServerPath));
     CAboutDlg dlg(strInformation, this);
     dlg.exec();
 }

@@ -27,7 +27,6 @@
 
 class CZandrelApp;
 
-
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:

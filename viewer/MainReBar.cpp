@@ -27,8 +27,13 @@ QString MenuString(unsigned nMenu, unsigned nCommand)
 } // namespace
 
 CMainReBar::CMainReBar(CDataHub& hub, CCommandRouter& router, std::function<int()> fnServiceState, QWidget* pParent)
-    : QWidget(pParent), m_hub(hub), m_router(router), m_fnServiceState(std::move(fnServiceState)),
-      m_stcService(this), m_stcDevices(this), m_wndMenuBar(CFlatToolBarCtrl::Style::List, this),
+    : QWidget(pParent),
+      m_hub(hub),
+      m_router(router),
+      m_fnServiceState(std::move(fnServiceState)),
+      m_stcService(this),
+      m_stcDevices(this),
+      m_wndMenuBar(CFlatToolBarCtrl::Style::List, this),
       m_wndMainBar(CFlatToolBarCtrl::Style::TextBelow, this)
 {
     setFixedHeight(kBarHeight);
@@ -161,8 +166,7 @@ void CMainReBar::UpdateDevicesIcon()
 
 bool CMainReBar::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
         if (pObject == &m_stcService) {
             OnService();
             return true;

@@ -63,9 +63,10 @@ void RunServiceRequest(std::shared_ptr<CServiceControl> pControl, ServiceRequest
                 if (!pOwner)
                     return;
                 if (!bDone) {
-                    auto* pBox = new QMessageBox(QMessageBox::Information, "Zandrel",
-                                                 QString::fromStdString(LoadString(ServiceFailureText(request, bRemote))),
-                                                 QMessageBox::Ok, pOwner);
+                    auto* pBox =
+                        new QMessageBox(QMessageBox::Information, "Zandrel",
+                                        QString::fromStdString(LoadString(ServiceFailureText(request, bRemote))),
+                                        QMessageBox::Ok, pOwner);
                     pBox->setAttribute(Qt::WA_DeleteOnClose);
                     pBox->open();
                 }

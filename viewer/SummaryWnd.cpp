@@ -31,7 +31,9 @@ QRect ToRect(const GaugeRect& rect)
 
 CSummaryWnd::CSummaryWnd(CDataHub& hub, CCommandRouter& router, std::function<int()> fnServiceState,
                          std::function<std::string()> fnDocTitle, QWidget* pParent)
-    : QWidget(pParent), m_hub(hub), m_ilGauge(look::LoadImageList(kGaugeBitmap, 154).value(0)),
+    : QWidget(pParent),
+      m_hub(hub),
+      m_ilGauge(look::LoadImageList(kGaugeBitmap, 154).value(0)),
       m_wndSystemSummary(hub, router, std::move(fnServiceState), std::move(fnDocTitle), this)
 {
     m_timer.setSingleShot(true);
@@ -87,11 +89,11 @@ void CSummaryWnd::paintEvent(QPaintEvent*)
     painter.setBrush(palette().color(QPalette::Light));
     painter.drawRoundedRect(QRect(QPoint(20, 20), QPoint(W - 261, H - 21)), 3, 3);
 
-    m_rcAvailabilityGauge = PaintGauge(painter, QRect(QPoint(W - 250, 20), QPoint(W - 21, 192)),
-                                       IDS_NETWORK_AVAILABILITY, m_dAvailability, kAvailabilitySector,
-                                       kAvailabilityNeedle);
-    m_rcUsageGauge = PaintGauge(painter, QRect(QPoint(W - 250, 204), QPoint(W - 21, 376)), IDS_NETWORK_USAGE,
-                                m_dUsage, kUsageSector, kUsageNeedle);
+    m_rcAvailabilityGauge =
+        PaintGauge(painter, QRect(QPoint(W - 250, 20), QPoint(W - 21, 192)), IDS_NETWORK_AVAILABILITY, m_dAvailability,
+                   kAvailabilitySector, kAvailabilityNeedle);
+    m_rcUsageGauge = PaintGauge(painter, QRect(QPoint(W - 250, 204), QPoint(W - 21, 376)), IDS_NETWORK_USAGE, m_dUsage,
+                                kUsageSector, kUsageNeedle);
 }
 
 QRect CSummaryWnd::PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nCaption, double dValue,
@@ -118,8 +120,9 @@ QRect CSummaryWnd::PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nC
 
     painter.setPen(look::kText);
     painter.setFont(look::LookFont("Tahoma", 13, true));
-    painter.drawText(QRect(QPoint(W - 240, T + 10), QPoint(W - 21, T + 24)), Qt::AlignLeft | Qt::AlignVCenter |
-                     Qt::TextSingleLine, QString::fromStdString(LoadString(nCaption)));
+    painter.drawText(QRect(QPoint(W - 240, T + 10), QPoint(W - 21, T + 24)),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromStdString(LoadString(nCaption)));
 
     const GaugeRect box {rcBox.left(), rcBox.top(), rcBox.right() + 1, rcBox.bottom() + 1};
     const GaugeRect dial = GaugeDial(box);

@@ -26,8 +26,14 @@ void SetLook(QLabel& label, const QColor& colour, const QFont& font)
 
 CSystemSummaryPanel::CSystemSummaryPanel(CDataHub& hub, CCommandRouter& router, std::function<int()> fnServiceState,
                                          std::function<std::string()> fnDocTitle, QWidget* pParent)
-    : QWidget(pParent), m_hub(hub), m_fnServiceState(std::move(fnServiceState)), m_fnDocTitle(std::move(fnDocTitle)),
-      m_stcTitle("System Summary:", this), m_wndLine(this), m_stcPicture(this), m_stcState(this),
+    : QWidget(pParent),
+      m_hub(hub),
+      m_fnServiceState(std::move(fnServiceState)),
+      m_fnDocTitle(std::move(fnDocTitle)),
+      m_stcTitle("System Summary:", this),
+      m_wndLine(this),
+      m_stcPicture(this),
+      m_stcState(this),
       m_stcHint("Select an item from the list above in order to get more information and take the necessary action.",
                 this),
       m_wndFavourites(CFlatToolBarCtrl::Style::List, this)
@@ -48,8 +54,8 @@ CSystemSummaryPanel::CSystemSummaryPanel(CDataHub& hub, CCommandRouter& router, 
     m_wndFavourites.SetOneButtonPerRow(true);
     std::vector<CFlatToolBarCtrl::Button> arrButtons;
     for (unsigned nCommand : {ID_MONITOR, ID_VIEWS, ID_REPORTS, ID_ALERTS, ID_SETTINGS})
-        arrButtons.push_back({nCommand, 0, QString::fromStdString(MenuText(IDR_FAVORITES, nCommand)), true, false,
-                              false, false});
+        arrButtons.push_back(
+            {nCommand, 0, QString::fromStdString(MenuText(IDR_FAVORITES, nCommand)), true, false, false, false});
     m_wndFavourites.AddButtons(arrButtons);
     connect(&m_wndFavourites, &CFlatToolBarCtrl::commandSent, this,
             [&router](unsigned nCommand) { router.Route(nCommand); });
@@ -91,7 +97,8 @@ void CSystemSummaryPanel::OnTimer()
     m_timer.stop();
     const std::string strTitle = m_fnDocTitle ? m_fnDocTitle() : std::string();
     const int nState = ServerStateNeedsService(strTitle) && m_fnServiceState ? m_fnServiceState() : -1;
-    const QString strText = QString::fromStdString(LoadString(ServerStateText(strTitle, nState, *m_hub.CopySettings())));
+    const QString strText =
+        QString::fromStdString(LoadString(ServerStateText(strTitle, nState, *m_hub.CopySettings())));
     if (strText != m_stcState.text())
         m_stcState.setText(strText);
     m_timer.start(kStateRefreshMs);

@@ -14,7 +14,8 @@
 #include <utility>
 #include <QMessageBox>
 
-CZandrelApp::CZandrelApp() : m_router([this](unsigned nToken) { return IsPermitted(nToken); })
+CZandrelApp::CZandrelApp()
+    : m_router([this](unsigned nToken) { return IsPermitted(nToken); })
 {
     ResetServiceControl();
 }
@@ -211,12 +212,13 @@ void CZandrelApp::StartReloadThreads()
     ReloadCallbacks callbacks;
     callbacks.fnFindLists = [this](FindLists lists) {
         QMetaObject::invokeMethod(
-            this, [this, pLists = std::make_shared<FindLists>(std::move(lists))] { ApplyFindLists(std::move(*pLists)); },
+            this,
+            [this, pLists = std::make_shared<FindLists>(std::move(lists))] { ApplyFindLists(std::move(*pLists)); },
             Qt::QueuedConnection);
     };
     callbacks.fnUnignore = [this](std::vector<std::string> arrKeys) {
-        QMetaObject::invokeMethod(this, [this, arrKeys = std::move(arrKeys)] { UnignoreDevices(arrKeys); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, arrKeys = std::move(arrKeys)] { UnignoreDevices(arrKeys); }, Qt::QueuedConnection);
     };
     ++m_nReloadStarts;
     m_pDbThread = std::make_unique<CZandrelDb>(m_hub, std::move(callbacks));

@@ -136,7 +136,7 @@ public:
     std::string m_strLocalDataFolder; // the hand-off folder; never created here
     std::string m_strServerName;
     std::string m_strServerPath;
-    std::string m_strServerHost;      // empty for a local folder
+    std::string m_strServerHost; // empty for a local folder
 
 signals:
     void loadingChanged(bool bLoading);
@@ -146,7 +146,11 @@ signals:
     void findListsChanged();
 
 private:
-    enum class SettingsRead { None, Read, Required };
+    enum class SettingsRead {
+        None,
+        Read,
+        Required
+    };
     struct ReloadRequest {
         bool bSettingsRequired;
         QPointer<QObject> pContext;

@@ -22,8 +22,19 @@ constexpr int kBandBottom = 80;
 constexpr int kPageTop = 81;
 constexpr int kKept = -2;
 
-enum PageIndex { kSummary, kMonitorSummary, kMonitor, kViewsSummary, kNetworkView, kPerformanceView,
-                 kReportsSummary, kReports, kAlertsSummary, kAlerts, kSettings };
+enum PageIndex {
+    kSummary,
+    kMonitorSummary,
+    kMonitor,
+    kViewsSummary,
+    kNetworkView,
+    kPerformanceView,
+    kReportsSummary,
+    kReports,
+    kAlertsSummary,
+    kAlerts,
+    kSettings
+};
 
 // One row of the switch table: what a command shows. A top-level page sets
 // icon and title and shows its tab toolbar (nTabs, -1 none); a sub-page
@@ -73,30 +84,30 @@ int TopEdge(int x, int w)
     return 5;
 }
 
-
 } // namespace
 
 CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
-    : QWidget(pParent)
-    , m_nTitleCommand(ID_TITLE_SUMMARY)
-    , m_wndBackBar(CFlatToolBarCtrl::Style::List, this)
-    , m_wndMonitorTabs(CFlatToolBarCtrl::Style::List, this)
-    , m_wndViewsTabs(CFlatToolBarCtrl::Style::List, this)
-    , m_wndReportsTabs(CFlatToolBarCtrl::Style::List, this)
-    , m_wndAlertsTabs(CFlatToolBarCtrl::Style::List, this)
-    , m_wndSummary(app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); },
-                   [&app] { return app.DocumentTitle(); }, this)
-    , m_pMonitorSummary(app.Areas().fnMonitorSummary(app, *this))
-    , m_pMonitor(app.Areas().fnMonitor(app, *this))
-    , m_wndViewsSummary("Real-time Views", this)
-    , m_wndNetworkView("Network View", this)
-    , m_wndPerformanceView("Performance View", this)
-    , m_wndReportsSummary("Real-time Reports", this)
-    , m_wndReports("Reports", this)
-    , m_wndAlertsSummary("Real-time Alerts", this)
-    , m_wndAlerts("Alerts", this)
-    , m_wndSettings("Settings", this)
-    , m_app(app)
+    : QWidget(pParent),
+      m_nTitleCommand(ID_TITLE_SUMMARY),
+      m_wndBackBar(CFlatToolBarCtrl::Style::List, this),
+      m_wndMonitorTabs(CFlatToolBarCtrl::Style::List, this),
+      m_wndViewsTabs(CFlatToolBarCtrl::Style::List, this),
+      m_wndReportsTabs(CFlatToolBarCtrl::Style::List, this),
+      m_wndAlertsTabs(CFlatToolBarCtrl::Style::List, this),
+      m_wndSummary(
+          app.Hub(), app.Router(), [&app] { return app.IsServerRunning(); }, [&app] { return app.DocumentTitle(); },
+          this),
+      m_pMonitorSummary(app.Areas().fnMonitorSummary(app, *this)),
+      m_pMonitor(app.Areas().fnMonitor(app, *this)),
+      m_wndViewsSummary("Real-time Views", this),
+      m_wndNetworkView("Network View", this),
+      m_wndPerformanceView("Performance View", this),
+      m_wndReportsSummary("Real-time Reports", this),
+      m_wndReports("Reports", this),
+      m_wndAlertsSummary("Real-time Alerts", this),
+      m_wndAlerts("Alerts", this),
+      m_wndSettings("Settings", this),
+      m_app(app)
 {
     m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText, QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), buttons, this);
@@ -149,9 +160,9 @@ void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nS
 
 std::vector<QWidget*> CZandrelView::Pages()
 {
-    return {&m_wndSummary,         m_pMonitorSummary.get(), m_pMonitor.get(), &m_wndViewsSummary,
-            &m_wndNetworkView,     &m_wndPerformanceView,   &m_wndReportsSummary, &m_wndReports,
-            &m_wndAlertsSummary,   &m_wndAlerts,            &m_wndSettings};
+    return {&m_wndSummary,         m_pMonitorSummary.get(), m_pMonitor.get(), &m_wndViewsSummary,  &m_wndNetworkView,
+            &m_wndPerformanceView, &m_wndReportsSummary,    &m_wndReports,    &m_wndAlertsSummary, &m_wndAlerts,
+            &m_wndSettings};
 }
 
 QWidget* CZandrelView::VisiblePage()

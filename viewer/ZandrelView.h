@@ -30,9 +30,9 @@ public:
     explicit CZandrelView(CZandrelApp& app, QWidget* pParent = nullptr);
     ~CZandrelView() override;
 
-    int m_nPageIcon = 0;        // 0 Summary ... 5 Settings; none when negative
-    bool m_bSubPage = false;    // the back toolbar stands where a tab toolbar would
-    unsigned m_nTitleCommand;   // item of menu 175: the header's title
+    int m_nPageIcon = 0;      // 0 Summary ... 5 Settings; none when negative
+    bool m_bSubPage = false;  // the back toolbar stands where a tab toolbar would
+    unsigned m_nTitleCommand; // item of menu 175: the header's title
     QList<QPixmap> m_ilPageIcons;
     CFlatToolBarCtrl m_wndBackBar;
     CFlatToolBarCtrl m_wndMonitorTabs;

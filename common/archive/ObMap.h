@@ -30,298 +30,322 @@
 template <class T>
 class CObMap {
 public:
-  static constexpr uint32_t nHashTableSize = 17;
+    static constexpr uint32_t nHashTableSize = 17;
 
-  static uint32_t HashBucket(std::string_view strKey) {
-    uint32_t h = 0;
-    for (char ch : strKey)
-      h = h * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)));
-    return h % nHashTableSize;
-  }
+    static uint32_t HashBucket(std::string_view strKey)
+    {
+        uint32_t h = 0;
+        for (char ch : strKey)
+            h = h * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)));
+        return h % nHashTableSize;
+    }
 
 private:
-  // An entry: the key and its record, in the chain of its bucket (the order
-  // of iteration and of the archive). Entries stay where they are until
-  // removed, so that an iterator survives the removal of other entries.
-  struct CAssoc {
-    std::unique_ptr<T> pValue;
-    std::string strKey;
-    CAssoc* pPrev = nullptr;  // towards the bucket's newest entry
-    CAssoc* pNext = nullptr;  // towards the bucket's oldest entry
-    size_t nHash = 0;
-    uint32_t nBucket = 0;
-  };
-  // The look-up index: open addressing with linear probing over a power of
-  // two of slots, at most three quarters full.
-  struct CSlot {
-    size_t nHash;
-    CAssoc* pAssoc;  // null: the slot is free
-  };
-  static size_t Hash(std::string_view strKey) { return std::hash<std::string_view>()(strKey); }
+    // An entry: the key and its record, in the chain of its bucket (the order
+    // of iteration and of the archive). Entries stay where they are until
+    // removed, so that an iterator survives the removal of other entries.
+    struct CAssoc {
+        std::unique_ptr<T> pValue;
+        std::string strKey;
+        CAssoc* pPrev = nullptr; // towards the bucket's newest entry
+        CAssoc* pNext = nullptr; // towards the bucket's oldest entry
+        size_t nHash = 0;
+        uint32_t nBucket = 0;
+    };
+    // The look-up index: open addressing with linear probing over a power of
+    // two of slots, at most three quarters full.
+    struct CSlot {
+        size_t nHash;
+        CAssoc* pAssoc; // null: the slot is free
+    };
+    static size_t Hash(std::string_view strKey) { return std::hash<std::string_view>()(strKey); }
 
 public:
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::pair<const std::string&, T*>;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = value_type;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::pair<const std::string&, T*>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
 
-    const_iterator() = default;
-    value_type operator*() const { return {m_pAssoc->strKey, m_pAssoc->pValue.get()}; }
-    const std::string& Key() const { return m_pAssoc->strKey; }
-    T* Value() const { return m_pAssoc->pValue.get(); }
-    const_iterator& operator++() {
-      uint32_t nBucket = m_pAssoc->nBucket;
-      m_pAssoc = m_pAssoc->pNext;
-      while (m_pAssoc == nullptr && ++nBucket < nHashTableSize)
-        m_pAssoc = m_pMap->m_aHeads[nBucket];
-      return *this;
+        const_iterator() = default;
+        value_type operator*() const { return {m_pAssoc->strKey, m_pAssoc->pValue.get()}; }
+        const std::string& Key() const { return m_pAssoc->strKey; }
+        T* Value() const { return m_pAssoc->pValue.get(); }
+        const_iterator& operator++()
+        {
+            uint32_t nBucket = m_pAssoc->nBucket;
+            m_pAssoc = m_pAssoc->pNext;
+            while (m_pAssoc == nullptr && ++nBucket < nHashTableSize)
+                m_pAssoc = m_pMap->m_aHeads[nBucket];
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator it = *this;
+            ++*this;
+            return it;
+        }
+        bool operator==(const const_iterator& other) const { return m_pAssoc == other.m_pAssoc; }
+
+    private:
+        friend class CObMap;
+        const_iterator(const CObMap* pMap, CAssoc* pAssoc)
+            : m_pMap(pMap),
+              m_pAssoc(pAssoc)
+        {
+        }
+        const CObMap* m_pMap = nullptr;
+        CAssoc* m_pAssoc = nullptr;
+    };
+    using iterator = const_iterator;
+
+    CObMap() = default;
+    CObMap(const CObMap&) = delete;
+    CObMap& operator=(const CObMap&) = delete;
+    CObMap(CObMap&& other) noexcept { Swap(other); }
+    CObMap& operator=(CObMap&& other) noexcept
+    {
+        CObMap(std::move(other)).Swap(*this);
+        return *this;
     }
-    const_iterator operator++(int) {
-      const_iterator it = *this;
-      ++*this;
-      return it;
+    ~CObMap() { RemoveAll(); }
+
+    size_t GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+
+    // The record under the key, or null.
+    T* Lookup(std::string_view strKey) const
+    {
+        const CSlot* pSlot = Find(strKey, Hash(strKey));
+        return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
     }
-    bool operator==(const const_iterator& other) const { return m_pAssoc == other.m_pAssoc; }
 
-  private:
-    friend class CObMap;
-    const_iterator(const CObMap* pMap, CAssoc* pAssoc) : m_pMap(pMap), m_pAssoc(pAssoc) {}
-    const CObMap* m_pMap = nullptr;
-    CAssoc* m_pAssoc = nullptr;
-  };
-  using iterator = const_iterator;
+    // Enters the record under the key and returns it. A new key goes first in
+    // its bucket; an existing key keeps its place and its old record is
+    // deleted.
+    T* SetAt(std::string_view strKey, std::unique_ptr<T> pValue) { return Enter(strKey, std::move(pValue), false); }
 
-  CObMap() = default;
-  CObMap(const CObMap&) = delete;
-  CObMap& operator=(const CObMap&) = delete;
-  CObMap(CObMap&& other) noexcept { Swap(other); }
-  CObMap& operator=(CObMap&& other) noexcept {
-    CObMap(std::move(other)).Swap(*this);
-    return *this;
-  }
-  ~CObMap() { RemoveAll(); }
-
-  size_t GetCount() const { return m_nCount; }
-  bool IsEmpty() const { return m_nCount == 0; }
-
-  // The record under the key, or null.
-  T* Lookup(std::string_view strKey) const {
-    const CSlot* pSlot = Find(strKey, Hash(strKey));
-    return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
-  }
-
-  // Enters the record under the key and returns it. A new key goes first in
-  // its bucket; an existing key keeps its place and its old record is
-  // deleted.
-  T* SetAt(std::string_view strKey, std::unique_ptr<T> pValue) { return Enter(strKey, std::move(pValue), false); }
-
-  // Takes the record out of the map and hands it to the caller (null when the
-  // key is not there).
-  std::unique_ptr<T> Detach(std::string_view strKey) {
-    CSlot* pSlot = Find(strKey, Hash(strKey));
-    if (pSlot == nullptr)
-      return nullptr;
-    CAssoc* pAssoc = pSlot->pAssoc;
-    std::unique_ptr<T> pValue = std::move(pAssoc->pValue);
-    Unlink(pAssoc);
-    RemoveSlot(static_cast<size_t>(pSlot - m_pSlots));
-    DeleteAssoc(pAssoc);
-    --m_nCount;
-    return pValue;
-  }
-
-  // Removes the key and deletes its record; false when it was not there.
-  bool RemoveKey(std::string_view strKey) { return Detach(strKey) != nullptr; }
-
-  // Removes the entry at it, deleting its record; returns the next entry.
-  const_iterator Erase(const_iterator it) {
-    const_iterator itNext = std::next(it);
-    RemoveKey(it.Key());
-    return itNext;
-  }
-
-  // Deletes every record.
-  void RemoveAll() {
-    for (CAssoc* pHead : m_aHeads) {
-      while (pHead != nullptr) {
-        CAssoc* pNext = pHead->pNext;
-        DeleteAssoc(pHead);
-        pHead = pNext;
-      }
+    // Takes the record out of the map and hands it to the caller (null when the
+    // key is not there).
+    std::unique_ptr<T> Detach(std::string_view strKey)
+    {
+        CSlot* pSlot = Find(strKey, Hash(strKey));
+        if (pSlot == nullptr)
+            return nullptr;
+        CAssoc* pAssoc = pSlot->pAssoc;
+        std::unique_ptr<T> pValue = std::move(pAssoc->pValue);
+        Unlink(pAssoc);
+        RemoveSlot(static_cast<size_t>(pSlot - m_pSlots));
+        DeleteAssoc(pAssoc);
+        --m_nCount;
+        return pValue;
     }
-    m_aHeads.fill(nullptr);
-    m_aTails.fill(nullptr);
-    FreeRecordTable(m_pSlots, m_pSlots != nullptr ? sizeof(CSlot) * (m_nMask + 1) : 0);
-    m_pSlots = nullptr;
-    m_nMask = 0;
-    m_nCount = 0;
-  }
 
-  const_iterator begin() const {
-    for (uint32_t n = 0; n < nHashTableSize; ++n) {
-      if (m_aHeads[n] != nullptr)
-        return const_iterator(this, m_aHeads[n]);
-    }
-    return end();
-  }
-  const_iterator end() const { return const_iterator(this, nullptr); }
+    // Removes the key and deletes its record; false when it was not there.
+    bool RemoveKey(std::string_view strKey) { return Detach(strKey) != nullptr; }
 
-  // Stores the count and each key with its record, or empties the map and
-  // loads it.
-  void Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-      ar.WriteCount(static_cast<uint32_t>(m_nCount));
-      for (const auto& [strKey, pValue] : *this) {
-        ar.WriteString(strKey);
-        ar.WriteRecord(pValue);
-      }
-    } else {
-      RemoveAll();
-      // An entry takes at least a one-byte key and a two-byte tag.
-      uint32_t nCount = ar.ReadCount(3);
-      // Room for the count read, up to a limit: a damaged count must not
-      // claim much memory before the entries are there.
-      Reserve(std::min<size_t>(nCount, size_t{1} << 20));
-      CRecordArena::CScope arena;
-      std::string strKey;
-      for (uint32_t i = 0; i < nCount; ++i) {
-        ar.ReadString(strKey);
-        // The key's slot is fetched into the cache while the record is read.
-        const size_t nHash = Hash(strKey);
-        if (m_pSlots != nullptr)
-          __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
-        Enter(strKey, nHash, ar.ReadRecord<T>(), true);
-      }
+    // Removes the entry at it, deleting its record; returns the next entry.
+    const_iterator Erase(const_iterator it)
+    {
+        const_iterator itNext = std::next(it);
+        RemoveKey(it.Key());
+        return itNext;
     }
-  }
+
+    // Deletes every record.
+    void RemoveAll()
+    {
+        for (CAssoc* pHead : m_aHeads) {
+            while (pHead != nullptr) {
+                CAssoc* pNext = pHead->pNext;
+                DeleteAssoc(pHead);
+                pHead = pNext;
+            }
+        }
+        m_aHeads.fill(nullptr);
+        m_aTails.fill(nullptr);
+        FreeRecordTable(m_pSlots, m_pSlots != nullptr ? sizeof(CSlot) * (m_nMask + 1) : 0);
+        m_pSlots = nullptr;
+        m_nMask = 0;
+        m_nCount = 0;
+    }
+
+    const_iterator begin() const
+    {
+        for (uint32_t n = 0; n < nHashTableSize; ++n) {
+            if (m_aHeads[n] != nullptr)
+                return const_iterator(this, m_aHeads[n]);
+        }
+        return end();
+    }
+    const_iterator end() const { return const_iterator(this, nullptr); }
+
+    // Stores the count and each key with its record, or empties the map and
+    // loads it.
+    void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<uint32_t>(m_nCount));
+            for (const auto& [strKey, pValue] : *this) {
+                ar.WriteString(strKey);
+                ar.WriteRecord(pValue);
+            }
+        } else {
+            RemoveAll();
+            // An entry takes at least a one-byte key and a two-byte tag.
+            uint32_t nCount = ar.ReadCount(3);
+            // Room for the count read, up to a limit: a damaged count must not
+            // claim much memory before the entries are there.
+            Reserve(std::min<size_t>(nCount, size_t {1} << 20));
+            CRecordArena::CScope arena;
+            std::string strKey;
+            for (uint32_t i = 0; i < nCount; ++i) {
+                ar.ReadString(strKey);
+                // The key's slot is fetched into the cache while the record is read.
+                const size_t nHash = Hash(strKey);
+                if (m_pSlots != nullptr)
+                    __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
+                Enter(strKey, nHash, ar.ReadRecord<T>(), true);
+            }
+        }
+    }
 
 private:
-  T* Enter(std::string_view strKey, std::unique_ptr<T> pValue, bool bAsOldest) {
-    return Enter(strKey, Hash(strKey), std::move(pValue), bAsOldest);
-  }
-  T* Enter(std::string_view strKey, size_t nHash, std::unique_ptr<T> pValue, bool bAsOldest) {
-    if (CSlot* pSlot = Find(strKey, nHash)) {
-      pSlot->pAssoc->pValue = std::move(pValue);
-      return pSlot->pAssoc->pValue.get();
+    T* Enter(std::string_view strKey, std::unique_ptr<T> pValue, bool bAsOldest)
+    {
+        return Enter(strKey, Hash(strKey), std::move(pValue), bAsOldest);
     }
-    Reserve(m_nCount + 1);
-    CAssoc* pAssoc = new (AllocateRecordMemory(sizeof(CAssoc))) CAssoc;
-    pAssoc->pValue = std::move(pValue);
-    try {
-      pAssoc->strKey = strKey;
-    } catch (...) {
-      DeleteAssoc(pAssoc);
-      throw;
+    T* Enter(std::string_view strKey, size_t nHash, std::unique_ptr<T> pValue, bool bAsOldest)
+    {
+        if (CSlot* pSlot = Find(strKey, nHash)) {
+            pSlot->pAssoc->pValue = std::move(pValue);
+            return pSlot->pAssoc->pValue.get();
+        }
+        Reserve(m_nCount + 1);
+        CAssoc* pAssoc = new (AllocateRecordMemory(sizeof(CAssoc))) CAssoc;
+        pAssoc->pValue = std::move(pValue);
+        try {
+            pAssoc->strKey = strKey;
+        } catch (...) {
+            DeleteAssoc(pAssoc);
+            throw;
+        }
+        pAssoc->nHash = nHash;
+        pAssoc->nBucket = HashBucket(strKey);
+        size_t i = nHash & m_nMask;
+        while (m_pSlots[i].pAssoc != nullptr)
+            i = (i + 1) & m_nMask;
+        m_pSlots[i] = {nHash, pAssoc};
+        ++m_nCount;
+        if (bAsOldest)
+            LinkAsOldest(pAssoc);
+        else
+            LinkAsNewest(pAssoc);
+        return pAssoc->pValue.get();
     }
-    pAssoc->nHash = nHash;
-    pAssoc->nBucket = HashBucket(strKey);
-    size_t i = nHash & m_nMask;
-    while (m_pSlots[i].pAssoc != nullptr)
-      i = (i + 1) & m_nMask;
-    m_pSlots[i] = {nHash, pAssoc};
-    ++m_nCount;
-    if (bAsOldest)
-      LinkAsOldest(pAssoc);
-    else
-      LinkAsNewest(pAssoc);
-    return pAssoc->pValue.get();
-  }
 
-  static void DeleteAssoc(CAssoc* pAssoc) {
-    pAssoc->~CAssoc();
-    FreeRecordMemory(pAssoc, sizeof(CAssoc));
-  }
-
-  CSlot* Find(std::string_view strKey, size_t nHash) const {
-    if (m_nCount == 0)
-      return nullptr;
-    for (size_t i = nHash & m_nMask;; i = (i + 1) & m_nMask) {
-      CSlot& slot = m_pSlots[i];
-      if (slot.pAssoc == nullptr)
-        return nullptr;
-      if (slot.nHash == nHash && slot.pAssoc->strKey == strKey)
-        return &slot;
+    static void DeleteAssoc(CAssoc* pAssoc)
+    {
+        pAssoc->~CAssoc();
+        FreeRecordMemory(pAssoc, sizeof(CAssoc));
     }
-  }
 
-  // Makes room in the index for nCount entries.
-  void Reserve(size_t nCount) {
-    size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
-    if (4 * nCount <= 3 * nSlots)
-      return;
-    size_t nNewSlots = 16;
-    while (4 * nCount > 3 * nNewSlots)
-      nNewSlots *= 2;
-    auto* pSlots = static_cast<CSlot*>(AllocateRecordTable(sizeof(CSlot) * nNewSlots));
-    const size_t nMask = nNewSlots - 1;
-    for (size_t n = 0; n < nSlots; ++n) {
-      const CSlot& slot = m_pSlots[n];
-      if (slot.pAssoc == nullptr)
-        continue;
-      size_t i = slot.nHash & nMask;
-      while (pSlots[i].pAssoc != nullptr)
-        i = (i + 1) & nMask;
-      pSlots[i] = slot;
+    CSlot* Find(std::string_view strKey, size_t nHash) const
+    {
+        if (m_nCount == 0)
+            return nullptr;
+        for (size_t i = nHash & m_nMask;; i = (i + 1) & m_nMask) {
+            CSlot& slot = m_pSlots[i];
+            if (slot.pAssoc == nullptr)
+                return nullptr;
+            if (slot.nHash == nHash && slot.pAssoc->strKey == strKey)
+                return &slot;
+        }
     }
-    FreeRecordTable(m_pSlots, sizeof(CSlot) * nSlots);
-    m_pSlots = pSlots;
-    m_nMask = nMask;
-  }
 
-  // Frees slot i, moving back the entries of the probe run behind it that
-  // would no longer be found past the gap.
-  void RemoveSlot(size_t i) {
-    for (size_t j = (i + 1) & m_nMask; m_pSlots[j].pAssoc != nullptr; j = (j + 1) & m_nMask) {
-      const size_t nHome = m_pSlots[j].nHash & m_nMask;
-      // Entry j stays unless its home lies cyclically outside (i, j].
-      const bool bStays = i < j ? (nHome > i && nHome <= j) : (nHome > i || nHome <= j);
-      if (!bStays) {
-        m_pSlots[i] = m_pSlots[j];
-        i = j;
-      }
+    // Makes room in the index for nCount entries.
+    void Reserve(size_t nCount)
+    {
+        size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
+        if (4 * nCount <= 3 * nSlots)
+            return;
+        size_t nNewSlots = 16;
+        while (4 * nCount > 3 * nNewSlots)
+            nNewSlots *= 2;
+        auto* pSlots = static_cast<CSlot*>(AllocateRecordTable(sizeof(CSlot) * nNewSlots));
+        const size_t nMask = nNewSlots - 1;
+        for (size_t n = 0; n < nSlots; ++n) {
+            const CSlot& slot = m_pSlots[n];
+            if (slot.pAssoc == nullptr)
+                continue;
+            size_t i = slot.nHash & nMask;
+            while (pSlots[i].pAssoc != nullptr)
+                i = (i + 1) & nMask;
+            pSlots[i] = slot;
+        }
+        FreeRecordTable(m_pSlots, sizeof(CSlot) * nSlots);
+        m_pSlots = pSlots;
+        m_nMask = nMask;
     }
-    m_pSlots[i] = {0, nullptr};
-  }
 
-  void LinkAsNewest(CAssoc* pAssoc) {
-    CAssoc*& pHead = m_aHeads[pAssoc->nBucket];
-    pAssoc->pNext = pHead;
-    if (pHead != nullptr)
-      pHead->pPrev = pAssoc;
-    else
-      m_aTails[pAssoc->nBucket] = pAssoc;
-    pHead = pAssoc;
-  }
+    // Frees slot i, moving back the entries of the probe run behind it that
+    // would no longer be found past the gap.
+    void RemoveSlot(size_t i)
+    {
+        for (size_t j = (i + 1) & m_nMask; m_pSlots[j].pAssoc != nullptr; j = (j + 1) & m_nMask) {
+            const size_t nHome = m_pSlots[j].nHash & m_nMask;
+            // Entry j stays unless its home lies cyclically outside (i, j].
+            const bool bStays = i < j ? (nHome > i && nHome <= j) : (nHome > i || nHome <= j);
+            if (!bStays) {
+                m_pSlots[i] = m_pSlots[j];
+                i = j;
+            }
+        }
+        m_pSlots[i] = {0, nullptr};
+    }
 
-  void LinkAsOldest(CAssoc* pAssoc) {
-    CAssoc*& pTail = m_aTails[pAssoc->nBucket];
-    pAssoc->pPrev = pTail;
-    if (pTail != nullptr)
-      pTail->pNext = pAssoc;
-    else
-      m_aHeads[pAssoc->nBucket] = pAssoc;
-    pTail = pAssoc;
-  }
+    void LinkAsNewest(CAssoc* pAssoc)
+    {
+        CAssoc*& pHead = m_aHeads[pAssoc->nBucket];
+        pAssoc->pNext = pHead;
+        if (pHead != nullptr)
+            pHead->pPrev = pAssoc;
+        else
+            m_aTails[pAssoc->nBucket] = pAssoc;
+        pHead = pAssoc;
+    }
 
-  void Unlink(CAssoc* pAssoc) {
-    (pAssoc->pPrev != nullptr ? pAssoc->pPrev->pNext : m_aHeads[pAssoc->nBucket]) = pAssoc->pNext;
-    (pAssoc->pNext != nullptr ? pAssoc->pNext->pPrev : m_aTails[pAssoc->nBucket]) = pAssoc->pPrev;
-  }
+    void LinkAsOldest(CAssoc* pAssoc)
+    {
+        CAssoc*& pTail = m_aTails[pAssoc->nBucket];
+        pAssoc->pPrev = pTail;
+        if (pTail != nullptr)
+            pTail->pNext = pAssoc;
+        else
+            m_aHeads[pAssoc->nBucket] = pAssoc;
+        pTail = pAssoc;
+    }
 
-  void Swap(CObMap& other) noexcept {
-    std::swap(m_pSlots, other.m_pSlots);
-    std::swap(m_nMask, other.m_nMask);
-    std::swap(m_nCount, other.m_nCount);
-    m_aHeads.swap(other.m_aHeads);
-    m_aTails.swap(other.m_aTails);
-  }
+    void Unlink(CAssoc* pAssoc)
+    {
+        (pAssoc->pPrev != nullptr ? pAssoc->pPrev->pNext : m_aHeads[pAssoc->nBucket]) = pAssoc->pNext;
+        (pAssoc->pNext != nullptr ? pAssoc->pNext->pPrev : m_aTails[pAssoc->nBucket]) = pAssoc->pPrev;
+    }
 
-  CSlot* m_pSlots = nullptr;  // null until the first entry; zeros are free slots
-  size_t m_nMask = 0;                 // slots - 1
-  size_t m_nCount = 0;
-  std::array<CAssoc*, nHashTableSize> m_aHeads{};
-  std::array<CAssoc*, nHashTableSize> m_aTails{};
+    void Swap(CObMap& other) noexcept
+    {
+        std::swap(m_pSlots, other.m_pSlots);
+        std::swap(m_nMask, other.m_nMask);
+        std::swap(m_nCount, other.m_nCount);
+        m_aHeads.swap(other.m_aHeads);
+        m_aTails.swap(other.m_aTails);
+    }
+
+    CSlot* m_pSlots = nullptr; // null until the first entry; zeros are free slots
+    size_t m_nMask = 0;        // slots - 1
+    size_t m_nCount = 0;
+    std::array<CAssoc*, nHashTableSize> m_aHeads {};
+    std::array<CAssoc*, nHashTableSize> m_aTails {};
 };

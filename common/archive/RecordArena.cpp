@@ -53,11 +53,11 @@ std::atomic<uintptr_t> g_nBase {0}; // start of the reserved range; 0 until rese
 
 struct CChunks {
     std::mutex mutex;
-    std::vector<uint32_t> arrFree;  // chunks in use before, their memory given back
-    std::deque<uint32_t> arrReady;  // fresh chunks faulted in ahead, oldest first
-    uint32_t nPending = 0;          // fresh chunks from here to nPendingEnd are accessible,
-    uint32_t nPendingEnd = 0;       // to be faulted in ahead
-    uint32_t nUsed = 0;             // chunks below this one have been made accessible
+    std::vector<uint32_t> arrFree; // chunks in use before, their memory given back
+    std::deque<uint32_t> arrReady; // fresh chunks faulted in ahead, oldest first
+    uint32_t nPending = 0;         // fresh chunks from here to nPendingEnd are accessible,
+    uint32_t nPendingEnd = 0;      // to be faulted in ahead
+    uint32_t nUsed = 0;            // chunks below this one have been made accessible
 };
 
 // Never destroyed: threads may free records while the program ends.
@@ -76,8 +76,8 @@ bool Reserve()
             return false;
         // Chunks aligned to their size: a pointer's chunk is its address
         // rounded down.
-        const uintptr_t nBase = (reinterpret_cast<uintptr_t>(p) + CRecordArena::nChunkSize - 1)
-            & ~(CRecordArena::nChunkSize - 1);
+        const uintptr_t nBase =
+            (reinterpret_cast<uintptr_t>(p) + CRecordArena::nChunkSize - 1) & ~(CRecordArena::nChunkSize - 1);
 #ifdef ZANDREL_ARENA_ASAN
         __lsan_register_root_region(reinterpret_cast<void*>(nBase), nReserveSize);
 #endif

@@ -72,5 +72,11 @@ void FreeRecordTable(void* p, size_t n);
 
 // Makes a class's objects allocated with new come from AllocateRecordMemory.
 #define ZANDREL_RECORD_MEMORY                                                                                          \
-    static void* operator new(size_t n) { return AllocateRecordMemory(n); }                                            \
-    static void operator delete(void* p, size_t n) { FreeRecordMemory(p, n); }
+    static void* operator new(size_t n)                                                                                \
+    {                                                                                                                  \
+        return AllocateRecordMemory(n);                                                                                \
+    }                                                                                                                  \
+    static void operator delete(void* p, size_t n)                                                                     \
+    {                                                                                                                  \
+        FreeRecordMemory(p, n);                                                                                        \
+    }

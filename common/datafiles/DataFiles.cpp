@@ -11,9 +11,8 @@ struct Selection {
 };
 
 constexpr Selection kSelections[] = {
-    {".db", DataContent::Database},        {".log", DataContent::Alerts},
-    {".eml", DataContent::ReportAlerts},   {".sdl", DataContent::SwitchScans},
-    {".dsm", DataContent::DeviceScans},    {".stf", DataContent::ScanStatus},
+    {".db", DataContent::Database},     {".log", DataContent::Alerts},      {".eml", DataContent::ReportAlerts},
+    {".sdl", DataContent::SwitchScans}, {".dsm", DataContent::DeviceScans}, {".stf", DataContent::ScanStatus},
     {".hps", DataContent::PortHistory},
 };
 
@@ -33,7 +32,7 @@ std::vector<DataContent> SelectDataContent(std::string_view strPath)
 std::string AutoArchiveFileName(int64_t nTime)
 {
     const time_t t = static_cast<time_t>(nTime);
-    struct tm local {};
+    struct tm local { };
     localtime_r(&t, &local);
     char buf[32];
     size_t n = std::strftime(buf, sizeof buf, "%Y%m%d", &local);

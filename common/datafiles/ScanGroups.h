@@ -20,5 +20,5 @@ enum class ScanGroup : int {
 inline constexpr int kScanGroups = static_cast<int>(ScanGroup::Count);
 
 // The groups' names for people, in file order.
-inline constexpr const char* kScanGroupNames[kScanGroups] = {"IP",    "MAC",   "names", "ports", "device types",
-                                                             "VLANs", "users", "device discovery"};
+inline constexpr const char* kScanGroupNames[kScanGroups] = {"IP",           "MAC",   "names", "ports",
+                                                             "device types", "VLANs", "users", "device discovery"};

@@ -29,6 +29,6 @@ int64_t AlertKeySeconds(std::string_view strKey)
 
 bool AlertKeyLess(std::string_view strA, std::string_view strB)
 {
-    return std::make_tuple(AlertKeySeconds(strA), ReadDecimal(SeqText(strA)), strA) <
-           std::make_tuple(AlertKeySeconds(strB), ReadDecimal(SeqText(strB)), strB);
+    return std::make_tuple(AlertKeySeconds(strA), ReadDecimal(SeqText(strA)), strA)
+        < std::make_tuple(AlertKeySeconds(strB), ReadDecimal(SeqText(strB)), strB);
 }

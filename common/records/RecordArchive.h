@@ -28,8 +28,8 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
         // bytes in the block and a length form, every integer 4 bytes.
         size_t nFields = 0;
         Record::ForEachArchivedField(record, [&nFields](const char*, const auto&) { ++nFields; });
-        char* p = ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes
-                             + CArchive::nShortCopy);
+        char* p =
+            ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes + CArchive::nShortCopy);
         CTextBlock::CCursor cursor(record.m_texts);
         const char* pBlockEnd = cursor.BlockEnd();
         Record::ForEachArchivedField(record, [&p, &cursor, pBlockEnd](const char*, const auto& member) {
@@ -48,34 +48,36 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
     const char* pEnd = ar.GetReadEnd();
     CTextBlockBuilder::CRun run = builder.BeginRun();
     size_t nArchived = 0;
-    Record::ForEachArchivedField(record, [&](const char*, auto& member) __attribute__((always_inline)) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>) {
-            ++nArchived;
-            if (CTextBlockBuilder::TryAppendShort(run, member.Index(), p, pEnd))
-                return;
-            ar.SetReadPos(p);
-            builder.EndRun(run);
-            std::string_view str;
-            if (ar.TryReadShortText(str))
-                builder.Add(member.Index(), str);
-            else
-                builder.Read(ar, member.Index());
-        } else {
-            if (pEnd - p >= 4) {
-                const auto* q = reinterpret_cast<const unsigned char*>(p);
-                member = static_cast<int32_t>(static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8
-                                              | static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[3]) << 24);
-                p += 4;
-                return;
+    Record::ForEachArchivedField(
+        record, [&](const char*, auto& member) __attribute__((always_inline)) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>) {
+                ++nArchived;
+                if (CTextBlockBuilder::TryAppendShort(run, member.Index(), p, pEnd))
+                    return;
+                ar.SetReadPos(p);
+                builder.EndRun(run);
+                std::string_view str;
+                if (ar.TryReadShortText(str))
+                    builder.Add(member.Index(), str);
+                else
+                    builder.Read(ar, member.Index());
+            } else {
+                if (pEnd - p >= 4) {
+                    const auto* q = reinterpret_cast<const unsigned char*>(p);
+                    member =
+                        static_cast<int32_t>(static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8
+                                             | static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[3]) << 24);
+                    p += 4;
+                    return;
+                }
+                ar.SetReadPos(p);
+                builder.EndRun(run);
+                member = ar.ReadInt();
             }
-            ar.SetReadPos(p);
-            builder.EndRun(run);
-            member = ar.ReadInt();
-        }
-        p = ar.GetReadPos();
-        pEnd = ar.GetReadEnd();
-        run = builder.BeginRun();
-    });
+            p = ar.GetReadPos();
+            pEnd = ar.GetReadEnd();
+            run = builder.BeginRun();
+        });
     ar.SetReadPos(p);
     builder.EndRun(run);
     for (size_t i = nArchived; i < Record::nTextCount; ++i)

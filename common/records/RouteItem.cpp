@@ -1,3 +1,3 @@
 #include "common/records/RouteItem.h"
 
-const CRuntimeClass CRouteItem::classCRouteItem{"CRouteItem", 1, &CRouteItem::CreateObject, &CObject::classCObject};
+const CRuntimeClass CRouteItem::classCRouteItem {"CRouteItem", 1, &CRouteItem::CreateObject, &CObject::classCObject};

@@ -1,3 +1,4 @@
 #include "common/records/ScanSwitchItem.h"
 
-const CRuntimeClass CScanSwitchItem::classCScanSwitchItem{"CScanSwitchItem", 1, &CScanSwitchItem::CreateObject, &CObject::classCObject};
+const CRuntimeClass CScanSwitchItem::classCScanSwitchItem {"CScanSwitchItem", 1, &CScanSwitchItem::CreateObject,
+                                                           &CObject::classCObject};

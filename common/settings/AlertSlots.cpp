@@ -10,11 +10,14 @@ struct AlertSlot {
 };
 
 constexpr AlertSlot kSlots[] = {
-    {"Device Discover", nullptr},   {"Device State", "up"},         {"Device State", "down"},
-    {"Port State", "up"},           {"Port State", "down"},         {"Node Discover", nullptr},
-    {"Node Ip", nullptr},           {"Node Name", nullptr},         {"Node Users", nullptr},
-    {"Node Location", nullptr},     {"Receive Threshold", nullptr}, {"Transmit Threshold", nullptr},
-    {"Errors Threshold", nullptr},  {"Broadcasts Threshold", nullptr}, {"Test Message", nullptr},
+    {"Device Discover", nullptr},   {"Device State", "up"},
+    {"Device State", "down"},       {"Port State", "up"},
+    {"Port State", "down"},         {"Node Discover", nullptr},
+    {"Node Ip", nullptr},           {"Node Name", nullptr},
+    {"Node Users", nullptr},        {"Node Location", nullptr},
+    {"Receive Threshold", nullptr}, {"Transmit Threshold", nullptr},
+    {"Errors Threshold", nullptr},  {"Broadcasts Threshold", nullptr},
+    {"Test Message", nullptr},
 };
 
 } // namespace

@@ -122,8 +122,7 @@ std::optional<CommunityEntry> ParseCommunityEntry(std::string_view strEntry)
     return entry;
 }
 
-std::string FormatCommunityEntry(std::string_view strCommunity, std::string_view strRights,
-                                 std::string_view strFilter)
+std::string FormatCommunityEntry(std::string_view strCommunity, std::string_view strRights, std::string_view strFilter)
 {
     std::string s = Concat({strCommunity, ";", strRights});
     if (!strFilter.empty())
@@ -344,8 +343,8 @@ std::string FormatAlertFilter(const std::vector<AlertFilterTerm>& arrTerms)
 RunCommandEntry ParseRunCommandEntry(std::string_view strDestination)
 {
     RunCommandEntry entry;
-    std::string* fields[] = {&entry.strName,  &entry.strProgram, &entry.strParameters,
-                             &entry.strUser,  &entry.strDomain,  &entry.strPassword};
+    std::string* fields[] = {&entry.strName, &entry.strProgram, &entry.strParameters,
+                             &entry.strUser, &entry.strDomain,  &entry.strPassword};
     for (std::string* field : fields) {
         auto pos = strDestination.find(';');
         if (pos == std::string_view::npos)

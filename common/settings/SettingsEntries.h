@@ -58,8 +58,7 @@ struct CommunityEntry {
 
 // Nothing when the entry holds no ";".
 std::optional<CommunityEntry> ParseCommunityEntry(std::string_view strEntry);
-std::string FormatCommunityEntry(std::string_view strCommunity, std::string_view strRights,
-                                 std::string_view strFilter);
+std::string FormatCommunityEntry(std::string_view strCommunity, std::string_view strRights, std::string_view strFilter);
 
 // ---------------------------------------------------------------------------
 // KeyValueEntry: a key, "/", a value (device and node notes, preferred
@@ -129,10 +128,10 @@ std::string FormatPermanentConnection(std::string_view strUplinkPort, std::strin
 // "/", a description, ";", then every granted permission word followed by
 // ";".
 struct UserAccessEntry {
-    std::string strUser;        // empty when the head holds no "/": matches nobody
-    std::string strScope;       // empty: any computer
+    std::string strUser;  // empty when the head holds no "/": matches nobody
+    std::string strScope; // empty: any computer
     std::string strDescription;
-    std::string strRights;      // text after the first ";": the tokens, each followed by ";"
+    std::string strRights; // text after the first ";": the tokens, each followed by ";"
     std::vector<std::string> arrTokens;
 };
 

@@ -29,8 +29,8 @@ const DateTimeFormats& Formats()
                 break;
             pszName = nullptr;
         }
-        const bool bPlain = pszName == nullptr || std::strcmp(pszName, "C") == 0 ||
-                            std::strcmp(pszName, "POSIX") == 0 || std::strncmp(pszName, "C.", 2) == 0;
+        const bool bPlain = pszName == nullptr || std::strcmp(pszName, "C") == 0 || std::strcmp(pszName, "POSIX") == 0
+            || std::strncmp(pszName, "C.", 2) == 0;
         if (bPlain || f.loc == nullptr) {
             // An unknown locale name falls back to the plain formats too.
             f.strDate = "%Y-%m-%d";
@@ -51,7 +51,7 @@ namespace {
 std::string FormatLocal(int64_t nSeconds, bool bDateOnly)
 {
     const time_t t = static_cast<time_t>(nSeconds);
-    struct tm local {};
+    struct tm local { };
     if (localtime_r(&t, &local) == nullptr || local.tm_year + 1900 < 100 || local.tm_year + 1900 > 9999)
         return {};
     const DateTimeFormats& f = Formats();

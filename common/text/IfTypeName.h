@@ -8,7 +8,12 @@
 // value gives an empty text.
 std::string GetIfTypeName(int nType);
 
-enum class PortKind { Ethernet, Wireless, Virtual, Other };
+enum class PortKind {
+    Ethernet,
+    Wireless,
+    Virtual,
+    Other
+};
 
 // The kind of a port by a case-sensitive search of its type label:
 // "csmacd" or "thernet" ethernet, "80211" or "ireless" wireless, "irtual"

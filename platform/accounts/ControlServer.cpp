@@ -39,7 +39,10 @@ void WriteStatus(int fd, uint32_t nStatus)
 
 } // namespace
 
-CControlServer::~CControlServer() { Stop(); }
+CControlServer::~CControlServer()
+{
+    Stop();
+}
 
 int CControlServer::Start(const std::string& path, Handler handler)
 {
@@ -76,7 +79,8 @@ int CControlServer::Start(const std::string& path, Handler handler)
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     ::unlink(path.c_str());
-    if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_nListen, kListenQueue) != 0) {
+    if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::listen(m_nListen, kListenQueue) != 0) {
         int rc = errno;
         ::close(m_nListen);
         m_nListen = -1;
@@ -84,7 +88,7 @@ int CControlServer::Start(const std::string& path, Handler handler)
         return rc;
     }
     // Group access for the administrators, nobody else.
-    struct group grp {};
+    struct group grp { };
     struct group* pGrp = nullptr;
     std::vector<char> buf(16384);
     if (getgrnam_r(zpath::kAdminGroup, &grp, buf.data(), buf.size(), &pGrp) == 0 && pGrp)
@@ -168,8 +172,8 @@ void CControlServer::Serve()
                 else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
                     bDone = true;
                 if (peer.nGot == sizeof peer.code) {
-                    const uint32_t nCode = uint32_t(peer.code[0]) | uint32_t(peer.code[1]) << 8 |
-                                           uint32_t(peer.code[2]) << 16 | uint32_t(peer.code[3]) << 24;
+                    const uint32_t nCode = uint32_t(peer.code[0]) | uint32_t(peer.code[1]) << 8
+                        | uint32_t(peer.code[2]) << 16 | uint32_t(peer.code[3]) << 24;
                     WriteStatus(peer.fd, m_handler ? m_handler(nCode) : static_cast<uint32_t>(kNotReady));
                     bDone = true;
                 }

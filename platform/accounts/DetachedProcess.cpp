@@ -47,7 +47,7 @@ bool FindProgram(const std::string& strName, const std::string& strPath, std::st
         if (strFolder.empty() || strFolder[0] != '/')
             continue; // a relative folder would depend on where we happen to be
         std::string strCandidate = strFolder + "/" + strName;
-        struct stat st {};
+        struct stat st { };
         if (stat(strCandidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(strCandidate.c_str(), X_OK) == 0) {
             strFile = strCandidate;
             return true;
@@ -89,7 +89,7 @@ void Report(int fd, int nStage)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl {};
+    struct sigaction dfl { };
     dfl.sa_handler = SIG_DFL;
     for (int nSignal = 1; nSignal < NSIG; ++nSignal)
         sigaction(nSignal, &dfl, nullptr); // fails harmlessly for SIGKILL, SIGSTOP and unused numbers
@@ -100,8 +100,8 @@ void Report(int fd, int nStage)
         syscall(SYS_close_range, 3U, static_cast<unsigned>(fdReport - 1), 0U);
     syscall(SYS_close_range, static_cast<unsigned>(fdReport + 1), ~0U, 0U);
     if (pUser) {
-        if (setgroups(pUser->arrGroups.size(), pUser->arrGroups.data()) != 0 || setgid(pUser->nGid) != 0 ||
-            setuid(pUser->nUid) != 0)
+        if (setgroups(pUser->arrGroups.size(), pUser->arrGroups.data()) != 0 || setgid(pUser->nGid) != 0
+            || setuid(pUser->nUid) != 0)
             Report(fdReport, 1);
         // A service that is not root switches users with capabilities
         // (ambient ones, under systemd), which a change between two
@@ -179,8 +179,7 @@ StartOutcome StartDetached(const std::vector<std::string>& arrArgs, const UserId
         return StartOutcome::NotStarted;
     }
     int nStatus = 0;
-    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) { }
     // The pipe closes when the program starts (close-on-exec) or its
     // process ends; a failure arrives first.
     ChildFailure failure {0, 0};

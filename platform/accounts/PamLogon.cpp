@@ -21,9 +21,14 @@ int Converse(int nMessages, const pam_message** ppMessages, pam_response** ppRes
     for (int i = 0; i < nMessages; ++i) {
         const char* pszAnswer = nullptr;
         switch (ppMessages[i]->msg_style) {
-        case PAM_PROMPT_ECHO_OFF: pszAnswer = pPassword->c_str(); break;
-        case PAM_PROMPT_ECHO_ON: pszAnswer = ""; break;
-        default: break;
+        case PAM_PROMPT_ECHO_OFF:
+            pszAnswer = pPassword->c_str();
+            break;
+        case PAM_PROMPT_ECHO_ON:
+            pszAnswer = "";
+            break;
+        default:
+            break;
         }
         if (pszAnswer && !(pResponses[i].resp = strdup(pszAnswer))) {
             for (int j = 0; j < i; ++j)

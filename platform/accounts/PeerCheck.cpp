@@ -12,7 +12,7 @@ namespace {
 // The id of groupName; false when there is no such group.
 bool GroupId(const char* groupName, gid_t& gid)
 {
-    struct group grp {};
+    struct group grp { };
     struct group* pGrp = nullptr;
     std::vector<char> buf(16384);
     if (getgrnam_r(groupName, &grp, buf.data(), buf.size(), &pGrp) != 0 || !pGrp)
@@ -25,7 +25,7 @@ bool GroupId(const char* groupName, gid_t& gid)
 // group or a supplementary one).
 bool IsListedMember(uid_t uid, gid_t adminGid)
 {
-    struct passwd pw {};
+    struct passwd pw { };
     struct passwd* pPw = nullptr;
     std::vector<char> pwbuf(16384);
     if (getpwuid_r(uid, &pw, pwbuf.data(), pwbuf.size(), &pPw) != 0 || !pPw)
@@ -43,7 +43,10 @@ bool IsListedMember(uid_t uid, gid_t adminGid)
     return false;
 }
 
-bool IsSelf(uid_t uid) { return uid == 0 || uid == ::getuid() || uid == ::geteuid(); }
+bool IsSelf(uid_t uid)
+{
+    return uid == 0 || uid == ::getuid() || uid == ::geteuid();
+}
 
 } // namespace
 

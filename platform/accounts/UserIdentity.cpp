@@ -15,8 +15,8 @@ bool LookUpUser(const std::string& strName, UserIdentity& user)
     passwd* pFound = nullptr;
     std::vector<char> buffer(16384);
     int nError;
-    while ((nError = getpwnam_r(strName.c_str(), &pw, buffer.data(), buffer.size(), &pFound)) == ERANGE &&
-           buffer.size() < (1u << 22))
+    while ((nError = getpwnam_r(strName.c_str(), &pw, buffer.data(), buffer.size(), &pFound)) == ERANGE
+           && buffer.size() < (1u << 22))
         buffer.resize(buffer.size() * 2);
     if (nError != 0 || !pFound)
         return false;

@@ -16,10 +16,10 @@ enum class ArpEntryType : int {
 };
 
 struct ArpCacheEntry {
-    uint32_t nAddress = 0;                // first octet most significant
-    std::vector<uint8_t> arrPhysAddress;  // empty when the kernel holds none
+    uint32_t nAddress = 0;               // first octet most significant
+    std::vector<uint8_t> arrPhysAddress; // empty when the kernel holds none
     int nIfIndex = 0;
-    uint16_t nState = 0;                  // the kernel's NUD_* state bits
+    uint16_t nState = 0; // the kernel's NUD_* state bits
     ArpEntryType nType = ArpEntryType::Other;
 };
 

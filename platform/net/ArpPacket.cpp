@@ -25,8 +25,8 @@ uint16_t GetWord(const uint8_t* p)
 
 uint32_t GetAddress(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8
+        | p[3];
 }
 
 constexpr uint16_t kHardwareEthernet = 1;
@@ -54,8 +54,7 @@ std::optional<ArpMessage> ParseArpMessage(const uint8_t* pData, size_t nLength)
 {
     if (nLength < kArpMessageLength)
         return std::nullopt;
-    if (GetWord(pData) != kHardwareEthernet || GetWord(pData + 2) != kProtocolIpv4 || pData[4] != 6 ||
-        pData[5] != 4)
+    if (GetWord(pData) != kHardwareEthernet || GetWord(pData + 2) != kProtocolIpv4 || pData[4] != 6 || pData[5] != 4)
         return std::nullopt;
     ArpMessage message;
     message.nOperation = GetWord(pData + 6);

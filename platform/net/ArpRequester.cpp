@@ -53,8 +53,8 @@ bool ReadInterface(const char* pszName, MacAddress& mac)
     ifreq request {};
     std::memcpy(request.ifr_name, pszName, std::min(std::strlen(pszName), size_t {IFNAMSIZ - 1}));
     bool bUsable = false;
-    if (::ioctl(nSocket, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) &&
-        !(request.ifr_flags & (IFF_LOOPBACK | IFF_NOARP))) {
+    if (::ioctl(nSocket, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP)
+        && !(request.ifr_flags & (IFF_LOOPBACK | IFF_NOARP))) {
         if (::ioctl(nSocket, SIOCGIFHWADDR, &request) == 0 && request.ifr_hwaddr.sa_family == ARPHRD_ETHER) {
             std::memcpy(mac.data(), request.ifr_hwaddr.sa_data, 6);
             bUsable = true;
@@ -77,8 +77,8 @@ CArpRequester::Interface* CArpRequester::OpenInterface(int nIfIndex)
     auto pInterface = std::make_unique<Interface>();
     pInterface->nIfIndex = nIfIndex;
     char szName[IF_NAMESIZE] = {};
-    if (::if_indextoname(static_cast<unsigned>(nIfIndex), szName) != nullptr &&
-        ReadInterface(szName, pInterface->mac)) {
+    if (::if_indextoname(static_cast<unsigned>(nIfIndex), szName) != nullptr
+        && ReadInterface(szName, pInterface->mac)) {
         std::vector<IpAddressEntry> arrAddresses;
         if (ReadIpAddressTable(arrAddresses)) {
             for (const IpAddressEntry& entry : arrAddresses) {
@@ -174,7 +174,8 @@ void CArpRequester::Resolve(uint32_t nCount, const std::function<uint32_t(uint32
             to.sll_halen = 6;
             std::memset(to.sll_addr, 0xFF, 6);
             if (::sendto(pInterface->nSocket, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to),
-                         sizeof(to)) == static_cast<ssize_t>(request.size()))
+                         sizeof(to))
+                == static_cast<ssize_t>(request.size()))
                 m_mapPending[nAddress] = Clock::now() + m_timeout;
         }
         if (m_mapPending.empty()) {

@@ -124,8 +124,8 @@ DhcpLeasePage ParseDhcpLeasePage(std::string_view strBody, std::vector<DhcpLease
             continue;
         const auto address = item.find("ip-address");
         DhcpLease lease;
-        if (address == item.end() || !address->is_string() ||
-            !ParseDottedAddress(address->get_ref<const std::string&>(), lease.nAddress))
+        if (address == item.end() || !address->is_string()
+            || !ParseDottedAddress(address->get_ref<const std::string&>(), lease.nAddress))
             continue;
         const auto hardware = item.find("hw-address");
         if (hardware != item.end() && hardware->is_string())

@@ -9,8 +9,8 @@
 #include <vector>
 
 struct DhcpLease {
-    uint32_t nAddress = 0;             // first octet most significant
-    std::vector<uint8_t> arrHardware;  // empty when the lease holds none that reads
+    uint32_t nAddress = 0;            // first octet most significant
+    std::vector<uint8_t> arrHardware; // empty when the lease holds none that reads
 };
 
 // The result codes of the control API.

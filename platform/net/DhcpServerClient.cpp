@@ -39,13 +39,27 @@ std::string QuoteConfigValue(const std::string& strValue)
     std::string strQuoted = "\"";
     for (char c : strValue) {
         switch (c) {
-        case '\\': strQuoted += "\\\\"; break;
-        case '"': strQuoted += "\\\""; break;
-        case '\n': strQuoted += "\\n"; break;
-        case '\r': strQuoted += "\\r"; break;
-        case '\t': strQuoted += "\\t"; break;
-        case '\v': strQuoted += "\\v"; break;
-        default: strQuoted += c; break;
+        case '\\':
+            strQuoted += "\\\\";
+            break;
+        case '"':
+            strQuoted += "\\\"";
+            break;
+        case '\n':
+            strQuoted += "\\n";
+            break;
+        case '\r':
+            strQuoted += "\\r";
+            break;
+        case '\t':
+            strQuoted += "\\t";
+            break;
+        case '\v':
+            strQuoted += "\\v";
+            break;
+        default:
+            strQuoted += c;
+            break;
         }
     }
     return strQuoted + "\"";
@@ -53,8 +67,8 @@ std::string QuoteConfigValue(const std::string& strValue)
 
 std::string FormatAddress(uint32_t nAddress)
 {
-    return std::to_string(nAddress >> 24) + "." + std::to_string((nAddress >> 16) & 0xFF) + "." +
-           std::to_string((nAddress >> 8) & 0xFF) + "." + std::to_string(nAddress & 0xFF);
+    return std::to_string(nAddress >> 24) + "." + std::to_string((nAddress >> 16) & 0xFF) + "."
+        + std::to_string((nAddress >> 8) & 0xFF) + "." + std::to_string(nAddress & 0xFF);
 }
 
 // The largest answer read: a page of leases is far smaller.
@@ -77,8 +91,7 @@ std::optional<DhcpServerEndpoint> ParseDhcpServerEntry(std::string_view strEntry
         const std::string_view port = strEntry.substr(nColon + 1);
         unsigned nPort = 0;
         const auto [pEnd, error] = std::from_chars(port.data(), port.data() + port.size(), nPort);
-        if (port.empty() || error != std::errc() || pEnd != port.data() + port.size() || nPort == 0 ||
-            nPort > 65535)
+        if (port.empty() || error != std::errc() || pEnd != port.data() + port.size() || nPort == 0 || nPort > 65535)
             return std::nullopt;
         endpoint.nPort = static_cast<uint16_t>(nPort);
     }
@@ -105,8 +118,8 @@ std::optional<std::string> FormatDhcpAccountFile(const DhcpAccount& account)
 
 CDhcpServerClient::CDhcpServerClient(const DhcpServerEndpoint& endpoint, const std::string& strAddress,
                                      const std::optional<DhcpAccount>& account)
-    : m_endpoint(endpoint)
-    , m_strAddress(strAddress)
+    : m_endpoint(endpoint),
+      m_strAddress(strAddress)
 {
     if (!account)
         return;
@@ -143,11 +156,27 @@ std::optional<std::string> CDhcpServerClient::Post(const std::string& strBody)
     const std::string strPort = std::to_string(m_endpoint.nPort);
     const std::string strUrl = (m_endpoint.bTls ? "https://" : "http://") + m_endpoint.strHost + ":" + strPort + "/";
     // -q first: no configuration of the user's is read.
-    std::vector<std::string> arrArgs = {
-        "curl", "-q", "--silent", "--proto", m_endpoint.bTls ? "=https" : "=http", "--noproxy", "*",
-        "--connect-timeout", "5", "--max-time", std::to_string(m_bound.count() / 1000),
-        "--max-filesize", std::to_string(kMaxAnswer), "--header", "Content-Type: application/json",
-        "--data-binary", strBody, "--output", "-", "--write-out", "%{stderr}%{http_code}"};
+    std::vector<std::string> arrArgs = {"curl",
+                                        "-q",
+                                        "--silent",
+                                        "--proto",
+                                        m_endpoint.bTls ? "=https" : "=http",
+                                        "--noproxy",
+                                        "*",
+                                        "--connect-timeout",
+                                        "5",
+                                        "--max-time",
+                                        std::to_string(m_bound.count() / 1000),
+                                        "--max-filesize",
+                                        std::to_string(kMaxAnswer),
+                                        "--header",
+                                        "Content-Type: application/json",
+                                        "--data-binary",
+                                        strBody,
+                                        "--output",
+                                        "-",
+                                        "--write-out",
+                                        "%{stderr}%{http_code}"};
     if (!m_strAddress.empty()) {
         // The address asked for is the one connected to, whatever the
         // system's resolver would say of the name.
@@ -184,8 +213,8 @@ DhcpLeasePage CDhcpServerClient::GetLeasePage(bool bFirst, uint32_t nFrom, std::
 {
     arrLeases.clear();
     const std::string strFrom = bFirst ? "start" : FormatAddress(nFrom);
-    const auto strAnswer = Post(R"({"command":"lease4-get-page","service":["dhcp4"],"arguments":{"from":")" +
-                                strFrom + R"(","limit":)" + std::to_string(kPageSize) + "}}");
+    const auto strAnswer = Post(R"({"command":"lease4-get-page","service":["dhcp4"],"arguments":{"from":")" + strFrom
+                                + R"(","limit":)" + std::to_string(kPageSize) + "}}");
     if (!strAnswer)
         return DhcpLeasePage::Error;
     return ParseDhcpLeasePage(*strAnswer, arrLeases, nLast);

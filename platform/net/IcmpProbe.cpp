@@ -71,8 +71,8 @@ uint16_t NextProbeNumber()
     return n;
 }
 
-int BuildEchoProbe(uint16_t nId, uint8_t nTtl, uint32_t dwTarget, uint32_t dwSource, uint16_t nProbe,
-                   uint32_t nTick, uint8_t* pBuffer)
+int BuildEchoProbe(uint16_t nId, uint8_t nTtl, uint32_t dwTarget, uint32_t dwSource, uint16_t nProbe, uint32_t nTick,
+                   uint8_t* pBuffer)
 {
     std::memset(pBuffer, 0, kProbeLength);
     uint8_t* ip = pBuffer;

@@ -31,17 +31,21 @@ uint16_t NextProbeNumber();
 // left to the kernel. ICMP echo request: type 8, code 0, identifier and
 // sequence number both nProbe (network order), the 4-byte millisecond tick
 // nTick, the text "Hello there!" with its terminating zero, zero padding.
-int BuildEchoProbe(uint16_t nId, uint8_t nTtl, uint32_t dwTarget, uint32_t dwSource, uint16_t nProbe,
-                   uint32_t nTick, uint8_t* pBuffer);
+int BuildEchoProbe(uint16_t nId, uint8_t nTtl, uint32_t dwTarget, uint32_t dwSource, uint16_t nProbe, uint32_t nTick,
+                   uint8_t* pBuffer);
 
-enum class IcmpAnswerKind { EchoReply, TimeExceeded, Unreachable };
+enum class IcmpAnswerKind {
+    EchoReply,
+    TimeExceeded,
+    Unreachable
+};
 
 struct IcmpAnswer {
     IcmpAnswerKind kind;
-    uint32_t dwSource;  // who sent the answer (network order)
-    uint32_t dwTarget;  // the probe's destination: the quoted destination of
-                        // an error, the sender of an echo reply
-    uint16_t nProbe;    // identifier (= sequence number) of the probe
+    uint32_t dwSource; // who sent the answer (network order)
+    uint32_t dwTarget; // the probe's destination: the quoted destination of
+                       // an error, the sender of an echo reply
+    uint16_t nProbe;   // identifier (= sequence number) of the probe
 };
 
 // Reads one datagram as received on a raw ICMP socket (IPv4 header first).

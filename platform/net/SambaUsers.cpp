@@ -58,8 +58,8 @@ std::optional<std::string> FormatAuthFile(const SambaAccount& account)
 {
     if (!CanCarry(account.strUser) || !CanCarry(account.strDomain) || !CanCarry(account.strPassword))
         return std::nullopt;
-    return "username = " + account.strUser + "\npassword = " + account.strPassword + "\ndomain = "
-        + account.strDomain + "\n";
+    return "username = " + account.strUser + "\npassword = " + account.strPassword + "\ndomain = " + account.strDomain
+        + "\n";
 }
 
 CSambaUsers::CSambaUsers(const std::optional<SambaAccount>& account)
@@ -100,9 +100,9 @@ std::optional<std::vector<LoggedOnUser>> CSambaUsers::GetLoggedOnUsers(const std
     arrArgs.push_back("--command=wkssvc_enumerateusers 1");
     arrArgs.push_back("--");
     arrArgs.push_back(strHost);
-    zproc::ChildResult result = zproc::RunProgram(
-        m_strProgram, arrArgs, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C.UTF-8"}, m_bound, kMaxOutput,
-        m_fnKeepGoing);
+    zproc::ChildResult result =
+        zproc::RunProgram(m_strProgram, arrArgs, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C.UTF-8"}, m_bound,
+                          kMaxOutput, m_fnKeepGoing);
     if (!result.bStarted || result.bTimedOut || result.nExitCode != 0)
         return std::nullopt;
     return ParseEnumeratedUsers(result.strOutput);

@@ -47,7 +47,8 @@ std::vector<bool> TcpConnectsMany(const std::vector<uint32_t>& arrAddresses, uin
         auto deadline = std::chrono::steady_clock::now() + bound;
         size_t nOpen = arrPoll.size();
         while (nOpen > 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 break;
             int n = poll(arrPoll.data(), arrPoll.size(), static_cast<int>(left.count()));

@@ -19,12 +19,16 @@ struct CTraceRoute::Target {
     uint32_t dwAddress = 0;
     int nTtl = 0;
     int nSilent = 0;
-    uint16_t nProbe = 0;         // the probe in flight, 0 when none
-    Clock::time_point deadline;  // end of the wait for it
+    uint16_t nProbe = 0;        // the probe in flight, 0 when none
+    Clock::time_point deadline; // end of the wait for it
     bool bDone = false;
 };
 
-CTraceRoute::CTraceRoute(TraceLimits limits) : m_limits(limits), m_nIpId(static_cast<uint16_t>(getpid())) {}
+CTraceRoute::CTraceRoute(TraceLimits limits)
+    : m_limits(limits),
+      m_nIpId(static_cast<uint16_t>(getpid()))
+{
+}
 
 CTraceRoute::~CTraceRoute()
 {

@@ -13,10 +13,10 @@
 namespace zicmp {
 
 struct TraceLimits {
-    int nMaxHops = 30;                            // hops tried per target
-    std::chrono::milliseconds hopWait {1000};     // wait for one hop's answer
-    int nSilentHops = 3;                          // this many silent hops in a row end a target
-    size_t nParallel = 64;                        // targets traced at once
+    int nMaxHops = 30;                        // hops tried per target
+    std::chrono::milliseconds hopWait {1000}; // wait for one hop's answer
+    int nSilentHops = 3;                      // this many silent hops in a row end a target
+    size_t nParallel = 64;                    // targets traced at once
 };
 
 class CTraceRoute {

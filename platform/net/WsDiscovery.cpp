@@ -38,8 +38,10 @@ bool EqualNoCase(std::string_view a, std::string_view b)
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
         if (x != y)
             return false;
     }
@@ -55,8 +57,8 @@ std::string NewMessageId()
     w[1] = (w[1] & 0xFFFF0FFF) | 0x00004000; // version 4
     w[2] = (w[2] & 0x3FFFFFFF) | 0x80000000; // variant
     char sz[64];
-    std::snprintf(sz, sizeof(sz), "urn:uuid:%08x-%04x-%04x-%04x-%04x%08x", w[0], w[1] >> 16, w[1] & 0xFFFF,
-                  w[2] >> 16, w[2] & 0xFFFF, w[3]);
+    std::snprintf(sz, sizeof(sz), "urn:uuid:%08x-%04x-%04x-%04x-%04x%08x", w[0], w[1] >> 16, w[1] & 0xFFFF, w[2] >> 16,
+                  w[2] & 0xFFFF, w[3]);
     return sz;
 }
 
@@ -69,10 +71,12 @@ std::string BuildProbe(const std::string& strMessageId)
            "<soap:Header>"
            "<wsa:To>urn:schemas-xmlsoap-org:ws:2005:04:discovery</wsa:To>"
            "<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</wsa:Action>"
-           "<wsa:MessageID>" + strMessageId + "</wsa:MessageID>"
-           "</soap:Header>"
-           "<soap:Body><wsd:Probe/></soap:Body>"
-           "</soap:Envelope>";
+           "<wsa:MessageID>"
+        + strMessageId
+        + "</wsa:MessageID>"
+          "</soap:Header>"
+          "<soap:Body><wsd:Probe/></soap:Body>"
+          "</soap:Envelope>";
 }
 
 std::optional<std::vector<ServiceType>> ParseProbeMatches(std::string_view strMessage, std::string_view strMessageId)

@@ -34,8 +34,8 @@ bool IsSpace(char c)
 
 bool IsNameChar(char c)
 {
-    return !IsSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' && c != '&'
-        && c != '?' && c != '!';
+    return !IsSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' && c != '&' && c != '?'
+        && c != '!';
 }
 
 void AppendUtf8(std::string& s, uint32_t cp)
@@ -59,7 +59,11 @@ void AppendUtf8(std::string& s, uint32_t cp)
 
 class CParser {
 public:
-    CParser(std::string_view strText, const XmlLimits& limits) : m_s(strText), m_limits(limits) {}
+    CParser(std::string_view strText, const XmlLimits& limits)
+        : m_s(strText),
+          m_limits(limits)
+    {
+    }
 
     std::unique_ptr<XmlElement> Parse()
     {
@@ -142,11 +146,16 @@ private:
                 return false;
             std::string_view strRef = m_s.substr(m_i + 1, nEnd - m_i - 1);
             m_i = nEnd + 1;
-            if (strRef == "lt") strOut += '<';
-            else if (strRef == "gt") strOut += '>';
-            else if (strRef == "amp") strOut += '&';
-            else if (strRef == "quot") strOut += '"';
-            else if (strRef == "apos") strOut += '\'';
+            if (strRef == "lt")
+                strOut += '<';
+            else if (strRef == "gt")
+                strOut += '>';
+            else if (strRef == "amp")
+                strOut += '&';
+            else if (strRef == "quot")
+                strOut += '"';
+            else if (strRef == "apos")
+                strOut += '\'';
             else if (strRef.size() > 1 && strRef[0] == '#') {
                 uint32_t cp = 0;
                 bool bHex = strRef[1] == 'x';
@@ -155,10 +164,14 @@ private:
                     return false;
                 for (char d : strDigits) {
                     int v;
-                    if (d >= '0' && d <= '9') v = d - '0';
-                    else if (bHex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-                    else if (bHex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-                    else return false;
+                    if (d >= '0' && d <= '9')
+                        v = d - '0';
+                    else if (bHex && d >= 'a' && d <= 'f')
+                        v = d - 'a' + 10;
+                    else if (bHex && d >= 'A' && d <= 'F')
+                        v = d - 'A' + 10;
+                    else
+                        return false;
                     cp = cp * (bHex ? 16 : 10) + static_cast<uint32_t>(v);
                     if (cp > 0x10FFFF)
                         return false;

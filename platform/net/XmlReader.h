@@ -16,9 +16,9 @@
 namespace zxml {
 
 struct XmlElement {
-    std::string strNamespace; // namespace name (URI), empty when none
-    std::string strLocal;     // local name
-    std::string strText;      // the character data directly inside it
+    std::string strNamespace;                                       // namespace name (URI), empty when none
+    std::string strLocal;                                           // local name
+    std::string strText;                                            // the character data directly inside it
     std::vector<std::pair<std::string, std::string>> arrAttributes; // qualified name, value
     std::vector<std::pair<std::string, std::string>> arrNamespaces; // prefix ("" default), URI declared here
     std::vector<std::unique_ptr<XmlElement>> arrChildren;

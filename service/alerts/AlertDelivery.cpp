@@ -39,11 +39,21 @@ bool DestinationAccepts(const AlertDestinationEntry& entry, const CAlertItem& al
     for (const AlertFilterTerm& term : ParseAlertFilter(entry.strFilter)) {
         std::string_view strField;
         switch (term.nType) {
-        case ALERT_FILTER_MAC: strField = alert.m_strMac; break;
-        case ALERT_FILTER_IP: strField = alert.m_strIp; break;
-        case ALERT_FILTER_NAME: strField = alert.m_strName; break;
-        case ALERT_FILTER_ALERT: strField = alert.m_strType; break;
-        case ALERT_FILTER_DESCRIPTION: strField = strDescription; break;
+        case ALERT_FILTER_MAC:
+            strField = alert.m_strMac;
+            break;
+        case ALERT_FILTER_IP:
+            strField = alert.m_strIp;
+            break;
+        case ALERT_FILTER_NAME:
+            strField = alert.m_strName;
+            break;
+        case ALERT_FILTER_ALERT:
+            strField = alert.m_strType;
+            break;
+        case ALERT_FILTER_DESCRIPTION:
+            strField = strDescription;
+            break;
         }
         if (MatchWildcard(strField, term.strPattern))
             return true;

@@ -24,9 +24,9 @@ std::string TrapSuffix(const CAlertItem& alert)
         return ".1.0";
     if (strKind == "State" && strType == "Port State")
         return ".1." + std::string(PortIndex(alert.m_strSource));
-    if (strKind == "Threshold" &&
-        (strType == "Receive Threshold" || strType == "Transmit Threshold" || strType == "Errors Threshold" ||
-         strType == "Broadcasts Threshold"))
+    if (strKind == "Threshold"
+        && (strType == "Receive Threshold" || strType == "Transmit Threshold" || strType == "Errors Threshold"
+            || strType == "Broadcasts Threshold"))
         return ".2." + std::string(PortIndex(alert.m_strSource));
     return {};
 }
@@ -62,6 +62,6 @@ bool SendAlertTrap(CSnmpRequester& snmp, const CZandrelDoc& doc, const std::stri
     pEntry->SetOid(strOid);
     pEntry->SetValue(strValue);
     const std::string strCommunity = TrapCommunity(doc);
-    return snmp.Query(SNMP_QUERY_TRAP, strManager.c_str(), strCommunity.c_str(), doc.m_nSnmpTimeout,
-                      doc.m_nSnmpRetries, 1, 10, pEntry.get());
+    return snmp.Query(SNMP_QUERY_TRAP, strManager.c_str(), strCommunity.c_str(), doc.m_nSnmpTimeout, doc.m_nSnmpRetries,
+                      1, 10, pEntry.get());
 }

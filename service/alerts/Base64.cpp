@@ -31,8 +31,7 @@ std::string EncodeBase64(std::string_view strData)
     size_t i = 0;
     for (; i + 3 <= strData.size(); i += 3) {
         const uint32_t n = static_cast<uint32_t>(static_cast<uint8_t>(strData[i])) << 16
-                         | static_cast<uint32_t>(static_cast<uint8_t>(strData[i + 1])) << 8
-                         | static_cast<uint8_t>(strData[i + 2]);
+            | static_cast<uint32_t>(static_cast<uint8_t>(strData[i + 1])) << 8 | static_cast<uint8_t>(strData[i + 2]);
         strOut += kAlphabet[n >> 18 & 63];
         strOut += kAlphabet[n >> 12 & 63];
         strOut += kAlphabet[n >> 6 & 63];

@@ -77,7 +77,7 @@ std::string HexDigest(const MD5::Digest& digest)
 
 std::string HmacMd5Hex(std::string_view strKey, std::string_view strMessage)
 {
-    MD5::Digest keyDigest{};
+    MD5::Digest keyDigest {};
     if (strKey.size() > 64) {
         MD5 md5;
         md5.update(strKey);

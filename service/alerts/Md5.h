@@ -34,7 +34,7 @@ public:
 
 private:
     evp_md_ctx_st* m_pContext;
-    Digest m_digest{};
+    Digest m_digest {};
     bool m_bFinalized = false;
 };
 

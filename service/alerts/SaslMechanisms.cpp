@@ -157,8 +157,7 @@ std::optional<DigestMd5Answer> BuildDigestMd5Answer(std::string_view strUser, st
     if (!strRealm.empty())
         answer.strResponse += ",realm=" + Quoted(strRealm);
     answer.strResponse += ",nonce=" + Quoted(strNonce) + ",nc=" + std::string(kNc) + ",cnonce=" + Quoted(strCnonce)
-                        + ",digest-uri=" + Quoted(strDigestUri) + ",response=" + strResponse
-                        + ",qop=" + std::string(kQop);
+        + ",digest-uri=" + Quoted(strDigestUri) + ",response=" + strResponse + ",qop=" + std::string(kQop);
     return answer;
 }
 
@@ -173,7 +172,7 @@ bool CheckDigestMd5RspAuth(std::string_view strServerText, std::string_view strE
 
 std::string MakeDigestMd5Cnonce()
 {
-    MD5::Digest bytes{};
+    MD5::Digest bytes {};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
         return std::string();
     return HexDigest(bytes);

@@ -39,9 +39,8 @@ const std::vector<std::string>& CScanAlertsChannel::DestinationList(const CZandr
     return doc.*SettingsOf(channel).pList;
 }
 
-std::vector<AlertDestinationEntry> CScanAlertsChannel::AcceptingDestinations(const CZandrelDoc& doc,
-                                                                           AlertChannel channel,
-                                                                           const ChannelAlert& alert)
+std::vector<AlertDestinationEntry>
+CScanAlertsChannel::AcceptingDestinations(const CZandrelDoc& doc, AlertChannel channel, const ChannelAlert& alert)
 {
     std::vector<AlertDestinationEntry> arrAccepted;
     for (const std::string& strEntry : DestinationList(doc, channel)) {

@@ -29,7 +29,10 @@ struct ChannelAlert {
 
 class CScanAlertsChannel : public CServiceThread {
 public:
-    explicit CScanAlertsChannel(AlertChannel channel) : m_channel(channel) {}
+    explicit CScanAlertsChannel(AlertChannel channel)
+        : m_channel(channel)
+    {
+    }
 
     AlertChannel Channel() const { return m_channel; }
 

@@ -5,7 +5,10 @@
 
 class CScanAlertsRun : public CScanAlertsChannel {
 public:
-    CScanAlertsRun() : CScanAlertsChannel(AlertChannel::Run) {}
+    CScanAlertsRun()
+        : CScanAlertsChannel(AlertChannel::Run)
+    {
+    }
 
 protected:
     void Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,

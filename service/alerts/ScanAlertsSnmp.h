@@ -5,7 +5,10 @@
 
 class CScanAlertsSnmp : public CScanAlertsChannel {
 public:
-    CScanAlertsSnmp() : CScanAlertsChannel(AlertChannel::Trap) {}
+    CScanAlertsSnmp()
+        : CScanAlertsChannel(AlertChannel::Trap)
+    {
+    }
 
 protected:
     void Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,

@@ -5,7 +5,10 @@
 
 class CScanAlertsSyslog : public CScanAlertsChannel {
 public:
-    CScanAlertsSyslog() : CScanAlertsChannel(AlertChannel::Syslog) {}
+    CScanAlertsSyslog()
+        : CScanAlertsChannel(AlertChannel::Syslog)
+    {
+    }
 
 protected:
     void Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,

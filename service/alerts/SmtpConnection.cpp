@@ -23,9 +23,8 @@ namespace {
 void InitTlsLibrary()
 {
     static std::once_flag s_once;
-    std::call_once(s_once, [] {
-        OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
-    });
+    std::call_once(s_once,
+                   [] { OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr); });
 }
 
 std::string TlsErrorText()
@@ -42,8 +41,8 @@ std::string TlsErrorText()
 } // namespace
 
 CSmtpConnection::CSmtpConnection(std::chrono::milliseconds timeout, std::function<bool()> fnKeepGoing)
-    : m_timeout(timeout)
-    , m_fnKeepGoing(std::move(fnKeepGoing))
+    : m_timeout(timeout),
+      m_fnKeepGoing(std::move(fnKeepGoing))
 {
 }
 
@@ -61,7 +60,7 @@ bool CSmtpConnection::Fail(std::string strError)
 bool CSmtpConnection::WaitFor(Wait wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + m_timeout;
-    pollfd pfd{m_fd, static_cast<short>(wait == Wait::Read ? POLLIN : POLLOUT), 0};
+    pollfd pfd {m_fd, static_cast<short>(wait == Wait::Read ? POLLIN : POLLOUT), 0};
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int nSlice = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
@@ -89,7 +88,7 @@ bool CSmtpConnection::Connect(const std::string& strServer, int nPort)
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
         return Fail(std::string("socket: ") + std::strerror(errno));
-    sockaddr_in sin{};
+    sockaddr_in sin {};
     sin.sin_family = AF_INET;
     sin.sin_port = htons(static_cast<uint16_t>(nPort));
     sin.sin_addr.s_addr = *address;
@@ -151,8 +150,8 @@ bool CSmtpConnection::StartTls(const std::string& strServer, const SmtpPolicy& p
         return Fail("TLS set-up: " + TlsErrorText());
     if (!policy.bNoCertificateCheck) {
         const int nLoaded = policy.strCaFile.empty()
-                          ? SSL_CTX_set_default_verify_paths(m_pSslContext)
-                          : SSL_CTX_load_verify_locations(m_pSslContext, policy.strCaFile.c_str(), nullptr);
+            ? SSL_CTX_set_default_verify_paths(m_pSslContext)
+            : SSL_CTX_load_verify_locations(m_pSslContext, policy.strCaFile.c_str(), nullptr);
         if (nLoaded != 1)
             return Fail("TLS trust store: " + TlsErrorText());
         SSL_CTX_set_verify(m_pSslContext, SSL_VERIFY_PEER, nullptr);
@@ -248,7 +247,7 @@ bool CSmtpConnection::HasUnreadInput() const
 
 std::optional<std::string> CSmtpConnection::PeerAddress() const
 {
-    sockaddr_in sin{};
+    sockaddr_in sin {};
     socklen_t nLength = sizeof sin;
     if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&sin), &nLength) != 0 || sin.sin_family != AF_INET)
         return std::nullopt;

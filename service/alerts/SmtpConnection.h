@@ -51,7 +51,10 @@ public:
     const std::string& LastError() const { return m_strError; }
 
 private:
-    enum class Wait { Read, Write };
+    enum class Wait {
+        Read,
+        Write
+    };
     bool WaitFor(Wait wait);
     // Runs one TLS call until it completes; false on failure or time-out.
     bool DriveTls(const std::function<int()>& fnCall, const char* pszWhat, size_t* pnDone = nullptr);

@@ -24,7 +24,7 @@ std::optional<SmtpReplyEnd> FindReplyEnd(std::string_view strText)
         const std::string_view strLine = strText.substr(nStart, nEnd - nStart);
         if (strLine.size() >= 3 && IsDigit(strLine[0]) && IsDigit(strLine[1]) && IsDigit(strLine[2])
             && (strLine.size() == 3 || strLine[3] == ' '))
-            return SmtpReplyEnd{nEnd + 2, (strLine[0] - '0') * 100 + (strLine[1] - '0') * 10 + (strLine[2] - '0')};
+            return SmtpReplyEnd {nEnd + 2, (strLine[0] - '0') * 100 + (strLine[1] - '0') * 10 + (strLine[2] - '0')};
         nStart = nEnd + 2;
     }
 }

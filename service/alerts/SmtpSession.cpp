@@ -11,7 +11,12 @@
 
 namespace {
 
-enum class Mechanism { Login, Plain, CramMd5, DigestMd5 };
+enum class Mechanism {
+    Login,
+    Plain,
+    CramMd5,
+    DigestMd5
+};
 
 struct MechanismName {
     Mechanism mechanism;
@@ -21,12 +26,14 @@ struct MechanismName {
 // The server's keyword for each mechanism, in the order they are preferred
 // on a TLS session. Without TLS the two that never send the password come
 // first, and the other two only when the daemon's configuration allows it.
-constexpr MechanismName kTlsOrder[] = {
-    {Mechanism::Login, "LOGIN"}, {Mechanism::Plain, "PLAIN"},
-    {Mechanism::CramMd5, "CRAM-MD5"}, {Mechanism::DigestMd5, "DIGEST-MD5"}};
-constexpr MechanismName kClearOrder[] = {
-    {Mechanism::CramMd5, "CRAM-MD5"}, {Mechanism::DigestMd5, "DIGEST-MD5"},
-    {Mechanism::Login, "LOGIN"}, {Mechanism::Plain, "PLAIN"}};
+constexpr MechanismName kTlsOrder[] = {{Mechanism::Login, "LOGIN"},
+                                       {Mechanism::Plain, "PLAIN"},
+                                       {Mechanism::CramMd5, "CRAM-MD5"},
+                                       {Mechanism::DigestMd5, "DIGEST-MD5"}};
+constexpr MechanismName kClearOrder[] = {{Mechanism::CramMd5, "CRAM-MD5"},
+                                         {Mechanism::DigestMd5, "DIGEST-MD5"},
+                                         {Mechanism::Login, "LOGIN"},
+                                         {Mechanism::Plain, "PLAIN"}};
 
 std::string ReplyText(const std::string& strReply)
 {
@@ -60,7 +67,7 @@ std::string HelloName()
     char szHost[256] = {};
     if (::gethostname(szHost, sizeof szHost - 1) != 0 || !zname::IsValidHostName(szHost))
         return "localhost";
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_flags = AI_CANONNAME;
     addrinfo* pList = nullptr;
@@ -74,9 +81,9 @@ std::string HelloName()
 }
 
 CSmtpSession::CSmtpSession(const SmtpAccount& account, const SmtpPolicy& policy, std::function<bool()> fnKeepGoing)
-    : m_account(account)
-    , m_policy(policy)
-    , m_connection(account.timeout, std::move(fnKeepGoing))
+    : m_account(account),
+      m_policy(policy),
+      m_connection(account.timeout, std::move(fnKeepGoing))
 {
 }
 
@@ -185,7 +192,7 @@ bool CSmtpSession::Authenticate()
     if (!HasKeyword(strReply, "AUTH"))
         return true;
     const bool bOffered = HasKeyword(strReply, "LOGIN") || HasKeyword(strReply, "PLAIN")
-                       || HasKeyword(strReply, "CRAM-MD5") || HasKeyword(strReply, "DIGEST-MD5");
+        || HasKeyword(strReply, "CRAM-MD5") || HasKeyword(strReply, "DIGEST-MD5");
     // Without an account the mail goes out without a login; a server that
     // insists says so when the envelope is sent.
     if (!bOffered || m_account.strUser.empty() || m_account.strPassword.empty())
@@ -209,18 +216,15 @@ bool CSmtpSession::Authenticate()
     const std::string& strPassword = m_account.strPassword;
     switch (pChosen->mechanism) {
     case Mechanism::Login:
-        return SendCommand("AUTH LOGIN\r\n") && ReadReply(334)
-            && SendCommand(EncodeBase64(strUser) + "\r\n") && ReadReply(334)
-            && SendCommand(EncodeBase64(strPassword) + "\r\n") && ReadReply(235);
+        return SendCommand("AUTH LOGIN\r\n") && ReadReply(334) && SendCommand(EncodeBase64(strUser) + "\r\n")
+            && ReadReply(334) && SendCommand(EncodeBase64(strPassword) + "\r\n") && ReadReply(235);
     case Mechanism::Plain:
-        return SendCommand("AUTH PLAIN " + EncodeBase64(PlainMessage(strUser, strPassword)) + "\r\n")
-            && ReadReply(235);
+        return SendCommand("AUTH PLAIN " + EncodeBase64(PlainMessage(strUser, strPassword)) + "\r\n") && ReadReply(235);
     case Mechanism::CramMd5: {
         if (!SendCommand("AUTH CRAM-MD5\r\n") || !ReadReply(334))
             return false;
         const std::string strChallenge = DecodeBase64(std::string_view(m_strLastReply).substr(4));
-        return SendCommand(EncodeBase64(CramMd5Answer(strUser, strPassword, strChallenge)) + "\r\n")
-            && ReadReply(235);
+        return SendCommand(EncodeBase64(CramMd5Answer(strUser, strPassword, strChallenge)) + "\r\n") && ReadReply(235);
     }
     case Mechanism::DigestMd5: {
         if (!SendCommand("AUTH DIGEST-MD5\r\n") || !ReadReply(334))

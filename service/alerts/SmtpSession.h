@@ -14,13 +14,13 @@
 
 // What the settings say of the mail server, copied for one session.
 struct SmtpAccount {
-    std::string strServer;   // dotted IPv4 address or host name
+    std::string strServer; // dotted IPv4 address or host name
     int nPort = 25;
     std::string strSecurity; // "SSL", "TLS", anything else: a plain session
     std::string strSender;
-    std::string strUser;     // no login when user or password is empty
+    std::string strUser; // no login when user or password is empty
     std::string strPassword;
-    std::chrono::milliseconds timeout{60000}; // the longest wait of one send or receive
+    std::chrono::milliseconds timeout {60000}; // the longest wait of one send or receive
 };
 
 class CSmtpSession {
@@ -59,11 +59,11 @@ private:
     SmtpAccount m_account;
     SmtpPolicy m_policy;
     CSmtpConnection m_connection;
-    std::string m_strInput;     // received, not yet taken as a reply
+    std::string m_strInput; // received, not yet taken as a reply
     std::string m_strLastReply;
     std::string m_strError;
     bool m_bHelloSent = false;
-    bool m_bBroken = false;     // the stream is out of step: no QUIT
+    bool m_bBroken = false; // the stream is out of step: no QUIT
 };
 
 // Adds one "." in front of every line that begins with "." (RFC 5321 4.5.2);

@@ -16,8 +16,8 @@ bool SendSyslogDatagram(std::string_view strListener, std::string_view strMessag
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    ssize_t nSent = sendto(fd, strMessage.data(), strMessage.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
-                           sizeof addr);
+    ssize_t nSent =
+        sendto(fd, strMessage.data(), strMessage.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     close(fd);
     return nSent == static_cast<ssize_t>(strMessage.size());
 }

@@ -15,7 +15,12 @@
 #include "service/core/Collections.h"
 
 // The four delivery channels.
-enum class AlertChannel : int { Email = 0, Trap, Syslog, Run };
+enum class AlertChannel : int {
+    Email = 0,
+    Trap,
+    Syslog,
+    Run
+};
 
 class CAlertLog {
 public:

@@ -15,10 +15,10 @@
 #include "common/records/ScanDeviceItem.h"
 #include "common/records/ScanSwitchItem.h"
 
-using CDbMap = CObMap<CDbItem>;                     // devices, ports, nodes
-using CAlertMap = CObMap<CAlertItem>;               // alert log, channel queues, report store
-using CRouteMap = CObMap<CRouteItem>;               // router address, "/", destination
-using CSwitchScanMap = CObMap<CScanSwitchItem>;     // device MAC to scan-now progress
-using CDeviceScanMap = CObMap<CScanDeviceItem>;     // address to address-scan progress
-using CPortHistoryList = CObList<CMapStringToOb>;   // snapshot maps, newest first
+using CDbMap = CObMap<CDbItem>;                                   // devices, ports, nodes
+using CAlertMap = CObMap<CAlertItem>;                             // alert log, channel queues, report store
+using CRouteMap = CObMap<CRouteItem>;                             // router address, "/", destination
+using CSwitchScanMap = CObMap<CScanSwitchItem>;                   // device MAC to scan-now progress
+using CDeviceScanMap = CObMap<CScanDeviceItem>;                   // address to address-scan progress
+using CPortHistoryList = CObList<CMapStringToOb>;                 // snapshot maps, newest first
 using CPortsByMacMap = std::unordered_map<std::string, CDbItem*>; // not owning

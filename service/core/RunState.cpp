@@ -34,7 +34,9 @@ void CRunState::Stop()
 
 void CRunState::Notify()
 {
-    { std::lock_guard lock(g_cs); }
+    {
+        std::lock_guard lock(g_cs);
+    }
     g_cv.notify_all();
 }
 

@@ -1,7 +1,10 @@
 #include "service/core/ScanStatus.h"
 
 namespace {
-std::string Seconds(long long t) { return std::to_string(t); }
+std::string Seconds(long long t)
+{
+    return std::to_string(t);
+}
 } // namespace
 
 void CScanStatusBoard::SetState(ScanGroup g, const char* pszState, long long now)

@@ -110,9 +110,9 @@ void CServiceDatabase::UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, cons
     ReplaceIfGiven(device.m_strIpList, strIpList);
 }
 
-void CServiceDatabase::UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime,
-                                  const std::string& strIp, const std::string& strDevice,
-                                  const std::string& strInterface, const std::string& strConnection)
+void CServiceDatabase::UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
+                                  const std::string& strDevice, const std::string& strInterface,
+                                  const std::string& strConnection)
 {
     std::lock_guard lock(m_csDatabase);
     CDbItem& node = *pNode;

@@ -23,10 +23,10 @@ public:
     // this lock. The alerts lock, when both are needed, is taken first.
     std::recursive_mutex m_csDatabase;
 
-    std::unique_ptr<CDbMap> m_pmapDevices;          // device MAC to device
-    std::unique_ptr<CDbMap> m_pmapPorts;            // port key to port
-    std::unique_ptr<CDbMap> m_pmapNodes;            // node MAC to node
-    std::unique_ptr<CRouteMap> m_pmapRoutes;        // router address, "/", destination to route
+    std::unique_ptr<CDbMap> m_pmapDevices;            // device MAC to device
+    std::unique_ptr<CDbMap> m_pmapPorts;              // port key to port
+    std::unique_ptr<CDbMap> m_pmapNodes;              // node MAC to node
+    std::unique_ptr<CRouteMap> m_pmapRoutes;          // router address, "/", destination to route
     std::unique_ptr<CPortsByMacMap> m_pmapPortsByMac; // port MAC to port record (not owning)
 
     // --- Update operations (each under m_csDatabase) ----------------------
@@ -37,11 +37,9 @@ public:
     CDbItem* AddDevice(const std::string& strKey, std::unique_ptr<CDbItem> pDevice);
     CDbItem* AddPort(const std::string& strKey, std::unique_ptr<CDbItem> pPort);
     CDbItem* AddNode(const std::string& strMac, std::unique_ptr<CDbItem> pNode);
-    void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime,
-                                  const std::string& strIpList);
+    void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime, const std::string& strIpList);
     void UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
-                    const std::string& strDevice, const std::string& strInterface,
-                    const std::string& strConnection);
+                    const std::string& strDevice, const std::string& strInterface, const std::string& strConnection);
 
     // --- Start-up housekeeping, in this order, before any other thread runs.
     // nKeepDays 0 keeps records for ever.

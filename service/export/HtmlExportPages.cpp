@@ -26,10 +26,14 @@ int HtmlPageSlots(HtmlPageKind nKind)
 const std::string& HtmlPageName(const CZandrelDoc& doc, HtmlPageKind nKind)
 {
     switch (nKind) {
-    case HTML_PAGE_DEVICES: return doc.m_strHtmlDevicesPage;
-    case HTML_PAGE_PORTS: return doc.m_strHtmlPortsPage;
-    case HTML_PAGE_NODES: return doc.m_strHtmlNodesPage;
-    case HTML_PAGE_ALERTS: break;
+    case HTML_PAGE_DEVICES:
+        return doc.m_strHtmlDevicesPage;
+    case HTML_PAGE_PORTS:
+        return doc.m_strHtmlPortsPage;
+    case HTML_PAGE_NODES:
+        return doc.m_strHtmlNodesPage;
+    case HTML_PAGE_ALERTS:
+        break;
     }
     return doc.m_strHtmlAlertsPage;
 }
@@ -37,10 +41,14 @@ const std::string& HtmlPageName(const CZandrelDoc& doc, HtmlPageKind nKind)
 const std::vector<std::string>& HtmlPageColumns(const CZandrelDoc& doc, HtmlPageKind nKind)
 {
     switch (nKind) {
-    case HTML_PAGE_DEVICES: return doc.m_arrHtmlDevicesColumns;
-    case HTML_PAGE_PORTS: return doc.m_arrHtmlPortsColumns;
-    case HTML_PAGE_NODES: return doc.m_arrHtmlNodesColumns;
-    case HTML_PAGE_ALERTS: break;
+    case HTML_PAGE_DEVICES:
+        return doc.m_arrHtmlDevicesColumns;
+    case HTML_PAGE_PORTS:
+        return doc.m_arrHtmlPortsColumns;
+    case HTML_PAGE_NODES:
+        return doc.m_arrHtmlNodesColumns;
+    case HTML_PAGE_ALERTS:
+        break;
     }
     return doc.m_arrHtmlAlertsColumns;
 }

@@ -58,4 +58,3 @@ bool AppendAlertRow(CHtmlPage& page, const std::vector<int>& arrSlots, const std
 // The description with every character outside 0x20 to 0x7E, and every '"',
 // "'" and ";", replaced by a blank.
 std::string CleanDescriptionText(std::string_view strDescr);
-

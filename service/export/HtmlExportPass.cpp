@@ -26,12 +26,14 @@ bool WalkMap(const CObMap<T>& map, std::recursive_mutex* pcs, const std::functio
 
 bool IsHtmlPageName(std::string_view strName)
 {
-    return !strName.empty() && strName != "." && strName != ".." && strName.find('/') == std::string_view::npos &&
-           strName.find('\0') == std::string_view::npos;
+    return !strName.empty() && strName != "." && strName != ".." && strName.find('/') == std::string_view::npos
+        && strName.find('\0') == std::string_view::npos;
 }
 
 CHtmlExportPass::CHtmlExportPass(const CZandrelDoc& doc, const CHtmlExportSource& source)
-    : m_doc(doc), m_source(source), m_settings(doc)
+    : m_doc(doc),
+      m_source(source),
+      m_settings(doc)
 {
 }
 

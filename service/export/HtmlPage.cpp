@@ -6,32 +6,34 @@ namespace {
 
 // Sorts the rows by the text of the clicked column with the browser's
 // collation; a click first toggles the order, as the list view did.
-constexpr std::string_view kSortScript =
-    "<script>\r\n"
-    "var sortOrder = 0;\r\n"
-    "function sortList(column) {\r\n"
-    "  sortOrder = sortOrder == 0 ? 1 : 0;\r\n"
-    "  var body = document.getElementById(\"list\").tBodies[0];\r\n"
-    "  var collator = new Intl.Collator();\r\n"
-    "  var items = Array.prototype.map.call(body.rows, function (row) {\r\n"
-    "    return {row: row, text: row.cells[column].textContent};\r\n"
-    "  });\r\n"
-    "  items.sort(function (a, b) {\r\n"
-    "    var n = collator.compare(a.text, b.text);\r\n"
-    "    return sortOrder == 0 ? n : -n;\r\n"
-    "  });\r\n"
-    "  var rows = document.createDocumentFragment();\r\n"
-    "  items.forEach(function (item) { rows.appendChild(item.row); });\r\n"
-    "  body.appendChild(rows);\r\n"
-    "}\r\n"
-    "var headers = document.getElementById(\"list\").tHead.rows[0].cells;\r\n"
-    "for (var i = 0; i < headers.length; i++)\r\n"
-    "  headers[i].onclick = sortList.bind(null, i);\r\n"
-    "</script>\r\n";
+constexpr std::string_view kSortScript = "<script>\r\n"
+                                         "var sortOrder = 0;\r\n"
+                                         "function sortList(column) {\r\n"
+                                         "  sortOrder = sortOrder == 0 ? 1 : 0;\r\n"
+                                         "  var body = document.getElementById(\"list\").tBodies[0];\r\n"
+                                         "  var collator = new Intl.Collator();\r\n"
+                                         "  var items = Array.prototype.map.call(body.rows, function (row) {\r\n"
+                                         "    return {row: row, text: row.cells[column].textContent};\r\n"
+                                         "  });\r\n"
+                                         "  items.sort(function (a, b) {\r\n"
+                                         "    var n = collator.compare(a.text, b.text);\r\n"
+                                         "    return sortOrder == 0 ? n : -n;\r\n"
+                                         "  });\r\n"
+                                         "  var rows = document.createDocumentFragment();\r\n"
+                                         "  items.forEach(function (item) { rows.appendChild(item.row); });\r\n"
+                                         "  body.appendChild(rows);\r\n"
+                                         "}\r\n"
+                                         "var headers = document.getElementById(\"list\").tHead.rows[0].cells;\r\n"
+                                         "for (var i = 0; i < headers.length; i++)\r\n"
+                                         "  headers[i].onclick = sortList.bind(null, i);\r\n"
+                                         "</script>\r\n";
 
 } // namespace
 
-CHtmlPage::CHtmlPage(std::vector<std::string> arrCaptions) : m_arrCaptions(std::move(arrCaptions)) {}
+CHtmlPage::CHtmlPage(std::vector<std::string> arrCaptions)
+    : m_arrCaptions(std::move(arrCaptions))
+{
+}
 
 void CHtmlPage::BeginRow()
 {

@@ -40,17 +40,17 @@ bool COdbcConnection::Open(const std::string& strConnect)
     SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
     SQLCHAR szOut[1024] = {};
     SQLSMALLINT nOut = 0;
-    const SQLRETURN rc = SQLDriverConnect(
-        m_dbc.Get(), nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(strConnect.c_str())), SQL_NTS, szOut,
-        static_cast<SQLSMALLINT>(sizeof szOut), &nOut, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnect(m_dbc.Get(), nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(strConnect.c_str())),
+                         SQL_NTS, szOut, static_cast<SQLSMALLINT>(sizeof szOut), &nOut, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         m_strError = m_dbc.Diagnostic();
         m_dbc.Reset();
         return false;
     }
     m_bOpen = true;
-    if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
         m_strError = m_dbc.Diagnostic();
         Close();
         return false;

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <utility>
 
-COdbcHandle::COdbcHandle(SQLSMALLINT nType, SQLHANDLE hParent) : m_nType(nType)
+COdbcHandle::COdbcHandle(SQLSMALLINT nType, SQLHANDLE hParent)
+    : m_nType(nType)
 {
     if (!SQL_SUCCEEDED(SQLAllocHandle(nType, hParent, &m_h)))
         m_h = SQL_NULL_HANDLE;
@@ -16,7 +17,8 @@ COdbcHandle::~COdbcHandle()
 }
 
 COdbcHandle::COdbcHandle(COdbcHandle&& other) noexcept
-    : m_nType(other.m_nType), m_h(std::exchange(other.m_h, SQLHANDLE {}))
+    : m_nType(other.m_nType),
+      m_h(std::exchange(other.m_h, SQLHANDLE {}))
 {
 }
 

@@ -12,7 +12,8 @@ SQLCHAR* SqlText(const std::string& str)
 } // namespace
 
 COdbcStatement::COdbcStatement(COdbcConnection& connection)
-    : m_connection(connection), m_stmt(SQL_HANDLE_STMT, connection.Handle())
+    : m_connection(connection),
+      m_stmt(SQL_HANDLE_STMT, connection.Handle())
 {
     if (!m_stmt.IsValid())
         m_strError = connection.IsOpen() ? "no statement handle" : "not connected";

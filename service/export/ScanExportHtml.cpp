@@ -32,11 +32,11 @@ void CScanExportHtml::ExportOnce()
     pass.m_fnPause = [] { return CRunState::SleepWhileRunning(1ms); };
     const int rc = pass.Run(m_fnNow());
     if (rc == EINVAL || rc == EPERM)
-        LogOnce("HTML pages are not exported to " + pDoc->m_strHtmlFolder + ": " +
-                (rc == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path"));
+        LogOnce("HTML pages are not exported to " + pDoc->m_strHtmlFolder + ": "
+                + (rc == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path"));
     for (const auto& failure : pass.m_arrFailures)
-        LogOnce("The HTML page \"" + failure.strName + "\" is not written to " + pDoc->m_strHtmlFolder + ": " +
-                (failure.nError == EINVAL ? "not a file name" : std::strerror(failure.nError)));
+        LogOnce("The HTML page \"" + failure.strName + "\" is not written to " + pDoc->m_strHtmlFolder + ": "
+                + (failure.nError == EINVAL ? "not a file name" : std::strerror(failure.nError)));
 }
 
 void CScanExportHtml::LogOnce(const std::string& strText)

@@ -41,8 +41,8 @@ void CScanExportSql::ExportOnce()
     const CSqlConnectString connect = BuildSqlConnectString(pDoc->m_strSqlConnection);
     if (connect.nKind == SQL_DATABASE_SQLITE) {
         if (const int nError = PrepareSqliteFile(connect.strDatabaseFile); nError != 0) {
-            Log(kOpenFailure + std::string("the database file \"") + connect.strDatabaseFile + "\" is refused: " +
-                (nError == EINVAL ? "not an absolute path" : std::strerror(nError)));
+            Log(kOpenFailure + std::string("the database file \"") + connect.strDatabaseFile
+                + "\" is refused: " + (nError == EINVAL ? "not an absolute path" : std::strerror(nError)));
             return;
         }
     }

@@ -48,8 +48,8 @@ CSqlConnectString BuildSqlConnectString(std::string_view strConnection)
         return result;
     }
     result.nKind = SQL_DATABASE_SQLITE;
-    result.strConnect = std::string("Driver={") + kSqliteDriver + "};" +
-                        CopyPart(strConnection, strUpper, "DATABASE=", &result.strDatabaseFile) + "NoCreat=1;";
+    result.strConnect = std::string("Driver={") + kSqliteDriver + "};"
+        + CopyPart(strConnection, strUpper, "DATABASE=", &result.strDatabaseFile) + "NoCreat=1;";
     return result;
 }
 
@@ -66,7 +66,7 @@ int PrepareSqliteFile(const std::string& strPath)
     }
     if (errno != EEXIST)
         return errno;
-    struct stat st {};
+    struct stat st { };
     if (::lstat(strPath.c_str(), &st) != 0)
         return errno;
     if (S_ISLNK(st.st_mode))

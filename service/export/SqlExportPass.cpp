@@ -9,10 +9,14 @@
 const std::string& SqlTableName(const CZandrelDoc& doc, ExportTableKind nKind)
 {
     switch (nKind) {
-    case EXPORT_DEVICES: return doc.m_strSqlDevicesTable;
-    case EXPORT_PORTS: return doc.m_strSqlPortsTable;
-    case EXPORT_NODES: return doc.m_strSqlNodesTable;
-    case EXPORT_ALERTS: break;
+    case EXPORT_DEVICES:
+        return doc.m_strSqlDevicesTable;
+    case EXPORT_PORTS:
+        return doc.m_strSqlPortsTable;
+    case EXPORT_NODES:
+        return doc.m_strSqlNodesTable;
+    case EXPORT_ALERTS:
+        break;
     }
     return doc.m_strSqlAlertsTable;
 }
@@ -20,10 +24,14 @@ const std::string& SqlTableName(const CZandrelDoc& doc, ExportTableKind nKind)
 const std::vector<std::string>& SqlTableColumns(const CZandrelDoc& doc, ExportTableKind nKind)
 {
     switch (nKind) {
-    case EXPORT_DEVICES: return doc.m_arrSqlDevicesColumns;
-    case EXPORT_PORTS: return doc.m_arrSqlPortsColumns;
-    case EXPORT_NODES: return doc.m_arrSqlNodesColumns;
-    case EXPORT_ALERTS: break;
+    case EXPORT_DEVICES:
+        return doc.m_arrSqlDevicesColumns;
+    case EXPORT_PORTS:
+        return doc.m_arrSqlPortsColumns;
+    case EXPORT_NODES:
+        return doc.m_arrSqlNodesColumns;
+    case EXPORT_ALERTS:
+        break;
     }
     return doc.m_arrSqlAlertsColumns;
 }
@@ -31,10 +39,14 @@ const std::vector<std::string>& SqlTableColumns(const CZandrelDoc& doc, ExportTa
 bool SqlTableKeeps(const CZandrelDoc& doc, ExportTableKind nKind)
 {
     switch (nKind) {
-    case EXPORT_DEVICES: return doc.m_bSqlDevicesKeep != 0;
-    case EXPORT_PORTS: return doc.m_bSqlPortsKeep != 0;
-    case EXPORT_NODES: return doc.m_bSqlNodesKeep != 0;
-    case EXPORT_ALERTS: break;
+    case EXPORT_DEVICES:
+        return doc.m_bSqlDevicesKeep != 0;
+    case EXPORT_PORTS:
+        return doc.m_bSqlPortsKeep != 0;
+    case EXPORT_NODES:
+        return doc.m_bSqlNodesKeep != 0;
+    case EXPORT_ALERTS:
+        break;
     }
     return doc.m_bSqlAlertsKeep != 0;
 }
@@ -42,16 +54,23 @@ bool SqlTableKeeps(const CZandrelDoc& doc, ExportTableKind nKind)
 const char* SqlTableFailure(ExportTableKind nKind)
 {
     switch (nKind) {
-    case EXPORT_DEVICES: return "Failed updating Switches table.";
-    case EXPORT_PORTS: return "Failed updating Ports table.";
-    case EXPORT_NODES: return "Failed updating Nodes table.";
-    case EXPORT_ALERTS: break;
+    case EXPORT_DEVICES:
+        return "Failed updating Switches table.";
+    case EXPORT_PORTS:
+        return "Failed updating Ports table.";
+    case EXPORT_NODES:
+        return "Failed updating Nodes table.";
+    case EXPORT_ALERTS:
+        break;
     }
     return "Failed updating Alerts table.";
 }
 
 CSqlExportPass::CSqlExportPass(const CZandrelDoc& doc, const CExportSource& source, COdbcConnection& connection)
-    : m_doc(doc), m_source(source), m_connection(connection), m_settings(doc)
+    : m_doc(doc),
+      m_source(source),
+      m_connection(connection),
+      m_settings(doc)
 {
 }
 
@@ -74,7 +93,8 @@ bool CSqlExportPass::WriteTable(ExportTableKind nKind)
     spec.bKeep = SqlTableKeeps(m_doc, nKind);
     spec.bUpdateRows = nKind != EXPORT_ALERTS; // an alert's row is written once
     spec.strFailure = SqlTableFailure(nKind);
-    CSqlTableSync sync(m_connection, std::move(spec), m_fnLog ? m_fnLog : [](const std::string&) {});
+    CSqlTableSync sync(
+        m_connection, std::move(spec), m_fnLog ? m_fnLog : [](const std::string&) {});
     if (!sync.Prepare())
         return true;
 

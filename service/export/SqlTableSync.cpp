@@ -64,7 +64,9 @@ std::string SqlValueText(std::string_view strValue)
 
 CSqlTableSync::CSqlTableSync(COdbcConnection& connection, CSqlTableSpec spec,
                              std::function<void(const std::string&)> fnLog)
-    : m_connection(connection), m_spec(std::move(spec)), m_fnLog(std::move(fnLog))
+    : m_connection(connection),
+      m_spec(std::move(spec)),
+      m_fnLog(std::move(fnLog))
 {
 }
 
@@ -152,8 +154,8 @@ bool CSqlTableSync::Prepare()
     if (bExists) {
         SyncColumns();
     } else {
-        std::string strSql = "CREATE TABLE " + strTable + " (" + Quoted(kSqlKeyColumn) +
-                             " VARCHAR(250) NOT NULL PRIMARY KEY";
+        std::string strSql =
+            "CREATE TABLE " + strTable + " (" + Quoted(kSqlKeyColumn) + " VARCHAR(250) NOT NULL PRIMARY KEY";
         for (const std::string& strColumn : m_spec.arrColumns)
             strSql += ", " + Quoted(strColumn) + " VARCHAR(250)";
         strSql += ")";
@@ -177,8 +179,7 @@ bool CSqlTableSync::Prepare()
         return Fail("The row insert could not be prepared: " + m_pInsert->LastError());
     if (m_spec.bUpdateRows) {
         m_pUpdate = std::make_unique<COdbcStatement>(m_connection);
-        if (!m_pUpdate->Prepare("UPDATE " + strTable + " SET " + strSet + " WHERE " + Quoted(kSqlKeyColumn) +
-                                " = ?"))
+        if (!m_pUpdate->Prepare("UPDATE " + strTable + " SET " + strSet + " WHERE " + Quoted(kSqlKeyColumn) + " = ?"))
             return Fail("The row update could not be prepared: " + m_pUpdate->LastError());
     }
     m_setWritten.clear();
@@ -204,19 +205,19 @@ void CSqlTableSync::SyncColumns()
         return false;
     };
     for (const std::string& strColumn : m_spec.arrColumns)
-        if (!listed(arrTableColumns, strColumn) &&
-            !Run("ALTER TABLE " + strTable + " ADD " + Quoted(strColumn) + " VARCHAR(250)",
-                 "The column " + strColumn + " could not be added")) {
+        if (!listed(arrTableColumns, strColumn)
+            && !Run("ALTER TABLE " + strTable + " ADD " + Quoted(strColumn) + " VARCHAR(250)",
+                    "The column " + strColumn + " could not be added")) {
             m_fnLog("Failed binding database columns. " + m_connection.LastError());
             return;
         }
     // Columns that no entry names go, the key column never; a name that is
     // no plain SQL name is not ours and stays.
     for (const std::string& strColumn : arrTableColumns)
-        if (!m_connection.SameName(strColumn, kSqlKeyColumn) && IsSqlName(strColumn) &&
-            !listed(m_spec.arrColumns, strColumn) &&
-            !Run("ALTER TABLE " + strTable + " DROP COLUMN " + Quoted(strColumn),
-                 "The column " + strColumn + " could not be dropped")) {
+        if (!m_connection.SameName(strColumn, kSqlKeyColumn) && IsSqlName(strColumn)
+            && !listed(m_spec.arrColumns, strColumn)
+            && !Run("ALTER TABLE " + strTable + " DROP COLUMN " + Quoted(strColumn),
+                    "The column " + strColumn + " could not be dropped")) {
             m_fnLog("Failed binding database columns. " + m_connection.LastError());
             return;
         }

@@ -24,7 +24,7 @@ int ReadFileAt(int dfd, const std::string& strName, std::string& bytes)
     const int fd = ::openat(dfd, strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    struct stat st {};
+    struct stat st { };
     int rc = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
     char buf[65536];
     while (rc == 0) {

@@ -49,7 +49,7 @@ private:
         std::string strKey;
         std::unique_ptr<CAlertItem> pAlert;
     };
-    mutable std::mutex m_cs;   // the queue; taken inside the alerts lock
-    std::mutex m_csFlush;      // one writer of the archive files at a time
+    mutable std::mutex m_cs; // the queue; taken inside the alerts lock
+    std::mutex m_csFlush;    // one writer of the archive files at a time
     std::vector<Entry> m_arrPending;
 };

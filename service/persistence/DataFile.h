@@ -20,7 +20,10 @@ public:
 
     static constexpr int kLoadTries = 5;
 
-    explicit CDataFile(std::string strName) : m_strName(std::move(strName)) {}
+    explicit CDataFile(std::string strName)
+        : m_strName(std::move(strName))
+    {
+    }
     CDataFile(const CDataFile&) = delete;
     CDataFile& operator=(const CDataFile&) = delete;
 
@@ -53,7 +56,7 @@ public:
 private:
     const std::string m_strName;
     std::optional<size_t> m_nWrittenHash;
-    bool m_bRenameAside = false;     // the load failed: keep the original
+    bool m_bRenameAside = false; // the load failed: keep the original
     bool m_bAsideFailureLogged = false;
-    std::string m_strLoadFailure;    // why it failed, for the log
+    std::string m_strLoadFailure; // why it failed, for the log
 };

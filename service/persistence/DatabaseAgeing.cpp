@@ -32,8 +32,8 @@ size_t CDatabaseAgeing::CPortRefHash::operator()(const CPortRef& ref) const
 
 bool CDatabaseAgeing::CPortRefEqual::operator()(const CPortRef& ref, std::string_view strKey) const
 {
-    return strKey.size() == ref.strDevice.size() + 1 + ref.strIfIndex.size() && strKey.starts_with(ref.strDevice) &&
-           strKey[ref.strDevice.size()] == '/' && strKey.ends_with(ref.strIfIndex);
+    return strKey.size() == ref.strDevice.size() + 1 + ref.strIfIndex.size() && strKey.starts_with(ref.strDevice)
+        && strKey[ref.strDevice.size()] == '/' && strKey.ends_with(ref.strIfIndex);
 }
 
 CDatabaseAgeing::CDatabaseAgeing(int64_t now, const CZandrelDoc& doc)
@@ -53,8 +53,8 @@ void CDatabaseAgeing::Device(const std::string& strKey, CDbItem& device)
 
 void CDatabaseAgeing::Port(const std::string& strKey, CDbItem& port)
 {
-    if (port.m_bPortRemoved == 0 && !m_setRemovedDevices.empty() &&
-        m_setRemovedDevices.count(port.m_strPortDevice) != 0)
+    if (port.m_bPortRemoved == 0 && !m_setRemovedDevices.empty()
+        && m_setRemovedDevices.count(port.m_strPortDevice) != 0)
         port.m_bPortRemoved = 1;
     if (port.m_bPortRemoved != 0)
         m_setRemovedPorts.insert(strKey);
@@ -64,7 +64,8 @@ void CDatabaseAgeing::Node(CDbItem& node)
 {
     if (m_nNodeKeep != 0 && node.m_bNodeRemoved == 0 && m_nNow > ReadDecimal(node.m_strNodeLastSeen) + m_nNodeKeep)
         node.m_bNodeRemoved = 1;
-    if (!m_setRemovedPorts.empty() && m_setRemovedPorts.count(CPortRef {node.m_strNodeDevice, node.m_strNodeIfIndex}) != 0) {
+    if (!m_setRemovedPorts.empty()
+        && m_setRemovedPorts.count(CPortRef {node.m_strNodeDevice, node.m_strNodeIfIndex}) != 0) {
         node.m_strNodeDevice.clear();
         node.m_strNodeIfIndex.clear();
         node.m_strNodeConnection.clear();

@@ -21,7 +21,11 @@ CBlockPool& BlockPool()
 // Reads back what the capture appended.
 class CCaptureReader {
 public:
-    CCaptureReader(const char* p, size_t n) : m_p(p), m_pEnd(p + n) {}
+    CCaptureReader(const char* p, size_t n)
+        : m_p(p),
+          m_pEnd(p + n)
+    {
+    }
     bool AtEnd() const { return m_p == m_pEnd; }
     std::string_view Text()
     {
@@ -30,7 +34,7 @@ public:
         m_p += n;
         return str;
     }
-    void Value(CRecordText&) {}
+    void Value(CRecordText&) { }
     void Value(int32_t& n) { n = Int<int32_t>(); }
 
 private:

@@ -53,14 +53,12 @@ public:
                 // The key, the integers, then the record's block of texts.
                 const std::string_view strTexts = pRecord->m_texts.GetBytes();
                 size_t nSize = TextBytes(strKey) + sizeof(uint32_t) + strTexts.size();
-                CDbItem::ForEachArchivedField(*pRecord, [&nSize](const char*, const auto& member) {
-                    nSize += ValueBytes(member);
-                });
+                CDbItem::ForEachArchivedField(
+                    *pRecord, [&nSize](const char*, const auto& member) { nSize += ValueBytes(member); });
                 char* p = BeginEntry(nSize);
                 p = PutText(p, strKey);
-                CDbItem::ForEachArchivedField(*pRecord, [&p](const char*, const auto& member) {
-                    p = PutValue(p, member);
-                });
+                CDbItem::ForEachArchivedField(*pRecord,
+                                              [&p](const char*, const auto& member) { p = PutValue(p, member); });
                 EndEntry(PutBytes(p, strTexts));
             } else {
                 CArchive ar = CArchive::ForWriting();
@@ -108,7 +106,10 @@ private:
     // just rebuilt from the capture.
     class CRecord : public CObject {
     public:
-        explicit CRecord(const CFrozenMap* pMap) : m_pMap(pMap) {}
+        explicit CRecord(const CFrozenMap* pMap)
+            : m_pMap(pMap)
+        {
+        }
         const CRuntimeClass* GetRuntimeClass() const override { return m_pMap->m_pClass; }
         void Serialize(CArchive& ar) override { m_pMap->m_pScratch->Serialize(ar); }
 
@@ -128,7 +129,10 @@ private:
 
     // Room that a text takes: its length, its bytes, and the slack of the
     // 16-byte copy of a short text.
-    static size_t TextBytes(std::string_view strText) { return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16); }
+    static size_t TextBytes(std::string_view strText)
+    {
+        return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16);
+    }
     static size_t ValueBytes(const CRecordText&) { return 0; }
     static size_t ValueBytes(int32_t) { return sizeof(int32_t); }
 

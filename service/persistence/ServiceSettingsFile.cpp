@@ -21,7 +21,7 @@ constexpr int kSaveTries = 5;
 // kSettingsMode first: it holds passwords.
 int ReadSettingsFile(const std::string& strPath, std::string& bytes)
 {
-    struct stat st {};
+    struct stat st { };
     int fd = zfile::OpenRegular(strPath, st);
     if (fd < 0)
         return -fd;
@@ -80,7 +80,7 @@ bool ServiceSaveSettings(const CZandrelDoc& doc, const std::string& strFolder, s
     for (int nTry = 0; nTry < kSaveTries; ++nTry) {
         if (nTry > 0)
             std::this_thread::sleep_for(retryWait);
-        struct stat st {};
+        struct stat st { };
         if (::lstat(strPath.c_str(), &st) != 0) {
             rc = errno;
             if (rc == ENOENT)

@@ -47,19 +47,23 @@ const char* WhyRefused(const struct stat& st)
 void LogRefused(const char* pszWhy, const struct stat& st)
 {
     if (S_ISREG(st.st_mode))
-        LogEvent("Settings hand-off refused: %s (%lld bytes, at most %zu)", pszWhy,
-                 static_cast<long long>(st.st_size), kHandoffMaxBytes);
+        LogEvent("Settings hand-off refused: %s (%lld bytes, at most %zu)", pszWhy, static_cast<long long>(st.st_size),
+                 kHandoffMaxBytes);
     else
         LogEvent("Settings hand-off refused: %s", pszWhy);
 }
 
-enum class ReadOutcome { Read, Refused, RefusedNoCopy };
+enum class ReadOutcome {
+    Read,
+    Refused,
+    RefusedNoCopy
+};
 
 // Checks and reads the taken file through one descriptor: the checks and the
 // bytes concern the same file.
 ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
 {
-    struct stat st {};
+    struct stat st { };
     int fd = zfile::OpenRegular(strPath, st);
     if (fd == -ELOOP || fd == -EINVAL) {
         LogEvent("Settings hand-off refused: not a regular file");
@@ -92,7 +96,7 @@ ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
 void ClearSettingsTakeOver(const std::string& strStateDir)
 {
     const std::string strTaken = zpath::Join(strStateDir, kTakenName);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(strTaken.c_str(), &st) != 0)
         return;
     if (ClearName(strTaken, st))
@@ -105,12 +109,12 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
                                   const CZandrelDoc& templateDoc, std::shared_ptr<CZandrelDoc>& pDoc)
 {
     const std::string strHandoff = zpath::Join(strHandoffDir, kSettingsName);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(strHandoff.c_str(), &st) != 0)
         return HandoffResult::None;
 
     // Only the administrators may be able to put a file there.
-    struct stat dirSt {};
+    struct stat dirSt { };
     if (::stat(strHandoffDir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || (dirSt.st_mode & 0007) != 0) {
         LogEvent("Settings hand-off refused: the folder %s is open to other users", strHandoffDir.c_str());
         return HandoffResult::Refused;

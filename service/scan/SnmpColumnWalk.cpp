@@ -6,10 +6,14 @@
 #include "service/core/RunState.h"
 #include "service/snmp/SnmpRequester.h"
 
-CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity,
-                                 int nTimeout, int nRetries, int nRate)
-    : m_snmp(snmp), m_strAddress(std::move(strAddress)), m_strCommunity(std::move(strCommunity)),
-      m_nTimeout(nTimeout), m_nRetries(nRetries), m_nRate(nRate)
+CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
+                                 int nRetries, int nRate)
+    : m_snmp(snmp),
+      m_strAddress(std::move(strAddress)),
+      m_strCommunity(std::move(strCommunity)),
+      m_nTimeout(nTimeout),
+      m_nRetries(nRetries),
+      m_nRate(nRate)
 {
 }
 
@@ -48,8 +52,8 @@ bool CSnmpColumnWalk::Walk(const std::vector<std::string>& arrColumns, const std
         const auto tRowStart = std::chrono::steady_clock::now();
         for (size_t i = 0; i < table.size(); ++i)
             arrRequests[i] = table[i].m_szOid;
-        if (!m_snmp.Query(SNMP_QUERY_GETNEXT, m_strAddress.c_str(), m_strCommunity.c_str(), m_nTimeout,
-                          m_nRetries, static_cast<int>(table.size()), nDepth, table.data()))
+        if (!m_snmp.Query(SNMP_QUERY_GETNEXT, m_strAddress.c_str(), m_strCommunity.c_str(), m_nTimeout, m_nRetries,
+                          static_cast<int>(table.size()), nDepth, table.data()))
             break;
         bAnswered = true;
         // A column whose identifier did not move gave no row in this step.

@@ -23,8 +23,8 @@ class CSnmpColumnWalk {
 public:
     // nRate: a pause of a second after every nRate-th row (counted from 0)
     // when above 0; otherwise each row takes at least a millisecond.
-    CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
-                    int nRetries, int nRate);
+    CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout, int nRetries,
+                    int nRate);
 
     // Walks the columns until the walk ends or the service stops, handing each
     // row to fnRow. arrHex: per column, octet strings as hexadecimal digits

@@ -6,8 +6,11 @@
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
                        int nRetries)
-    : m_snmp(snmp), m_strAddress(std::move(strAddress)), m_strCommunity(std::move(strCommunity)),
-      m_nTimeout(nTimeout), m_nRetries(nRetries)
+    : m_snmp(snmp),
+      m_strAddress(std::move(strAddress)),
+      m_strCommunity(std::move(strCommunity)),
+      m_nTimeout(nTimeout),
+      m_nRetries(nRetries)
 {
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-CWorkerSlots::CWorkerSlots(int nAllowed) : m_nAllowed(std::clamp(nAllowed, 1, kMaxSlots)) {}
+CWorkerSlots::CWorkerSlots(int nAllowed)
+    : m_nAllowed(std::clamp(nAllowed, 1, kMaxSlots))
+{
+}
 
 CWorkerSlots::~CWorkerSlots()
 {

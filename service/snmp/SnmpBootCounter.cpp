@@ -30,11 +30,9 @@ bool SameHex(std::string_view a, std::string_view b)
 
 } // namespace
 
-bool RaiseBootCounter(const std::string& path, std::string_view strEngineId, uint32_t& nBoots,
-                      std::string& strError)
+bool RaiseBootCounter(const std::string& path, std::string_view strEngineId, uint32_t& nBoots, std::string& strError)
 {
-    const std::string strHex =
-        HexText(reinterpret_cast<const unsigned char*>(strEngineId.data()), strEngineId.size());
+    const std::string strHex = HexText(reinterpret_cast<const unsigned char*>(strEngineId.data()), strEngineId.size());
     std::string text;
     int rc = zfile::ReadWhole(path, text);
     if (rc == ENOENT)
@@ -56,8 +54,7 @@ bool RaiseBootCounter(const std::string& path, std::string_view strEngineId, uin
         if (!line.empty() && line.front() != '#') {
             size_t blank = line.find_first_of(" \t");
             if (SameHex(line.substr(0, blank), strHex)) {
-                std::string_view count =
-                    blank == std::string_view::npos ? std::string_view() : line.substr(blank);
+                std::string_view count = blank == std::string_view::npos ? std::string_view() : line.substr(blank);
                 while (!count.empty() && (count.front() == ' ' || count.front() == '\t'))
                     count.remove_prefix(1);
                 while (!count.empty() && (count.back() == ' ' || count.back() == '\t'))

@@ -12,5 +12,4 @@
 // comment header. The file is never opened through a symbolic link.
 // Returns true with nBoots set, or false with strError saying why (a line of
 // the engine without a valid counter, a file that cannot be read or written).
-bool RaiseBootCounter(const std::string& path, std::string_view strEngineId, uint32_t& nBoots,
-                      std::string& strError);
+bool RaiseBootCounter(const std::string& path, std::string_view strEngineId, uint32_t& nBoots, std::string& strError);

@@ -43,7 +43,7 @@ const oid kSnmpTrapOid[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 1, 0};
 const oid kSnmpTrapEnterprise[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 3, 0};
 
 std::once_flag g_onceLibrary;
-std::atomic<uint64_t> g_nRequesters{0};
+std::atomic<uint64_t> g_nRequesters {0};
 
 void InitLibrary()
 {
@@ -92,16 +92,16 @@ std::string PeerName(const char* pszAddress, const sockaddr_storage& addr, int n
 // there is none): the agent address of an SNMPv1 trap.
 in_addr LocalAddressTowards(const sockaddr_storage& addr)
 {
-    in_addr local{};
+    in_addr local {};
     if (addr.ss_family != AF_INET)
         return local;
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return local;
-    sockaddr_in me{};
+    sockaddr_in me {};
     socklen_t len = sizeof me;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(sockaddr_in)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&me), &len) == 0)
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(sockaddr_in)) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&me), &len) == 0)
         local = me.sin_addr;
     close(fd);
     return local;
@@ -133,7 +133,7 @@ bool WalkGoesOn(const Arcs& request, const variable_list& var, int nDepth)
         return true;
     const auto nShared = static_cast<size_t>(nDepth);
     return nShared <= request.size() && var.name_length > nShared
-           && std::equal(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(nShared), var.name);
+        && std::equal(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(nShared), var.name);
 }
 
 bool IsException(u_char type)
@@ -206,8 +206,8 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
     setup.strUser = doc.m_strSnmpV3User;
     setup.strContext = doc.m_strSnmpV3Context;
     setup.nModel = doc.m_nSnmpV3Model;
-    if (!ParseHexText(doc.m_strSnmpV3EngineId, setup.strContextEngineId) ||
-        setup.strContextEngineId.size() > sizeof setup.engineId) {
+    if (!ParseHexText(doc.m_strSnmpV3EngineId, setup.strContextEngineId)
+        || setup.strContextEngineId.size() > sizeof setup.engineId) {
         LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the context engine id is not hexadecimal");
         return false;
     }
@@ -215,17 +215,29 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
         setup.strContextEngineId = kEngineId;
 
     switch (doc.m_nSnmpV3Level) {
-    case 1: setup.nLevel = SNMP_SEC_LEVEL_NOAUTH; return true;
-    case 2: setup.nLevel = SNMP_SEC_LEVEL_AUTHNOPRIV; break;
-    case 3: setup.nLevel = SNMP_SEC_LEVEL_AUTHPRIV; break;
+    case 1:
+        setup.nLevel = SNMP_SEC_LEVEL_NOAUTH;
+        return true;
+    case 2:
+        setup.nLevel = SNMP_SEC_LEVEL_AUTHNOPRIV;
+        break;
+    case 3:
+        setup.nLevel = SNMP_SEC_LEVEL_AUTHPRIV;
+        break;
     default:
         LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: unknown security level");
         return false;
     }
 
     switch (doc.m_nSnmpV3AuthProtocol) {
-    case 2: setup.pAuthProto = usmHMACMD5AuthProtocol; setup.nAuthProtoLen = OID_LENGTH(usmHMACMD5AuthProtocol); break;
-    case 3: setup.pAuthProto = usmHMACSHA1AuthProtocol; setup.nAuthProtoLen = OID_LENGTH(usmHMACSHA1AuthProtocol); break;
+    case 2:
+        setup.pAuthProto = usmHMACMD5AuthProtocol;
+        setup.nAuthProtoLen = OID_LENGTH(usmHMACMD5AuthProtocol);
+        break;
+    case 3:
+        setup.pAuthProto = usmHMACSHA1AuthProtocol;
+        setup.nAuthProtoLen = OID_LENGTH(usmHMACSHA1AuthProtocol);
+        break;
     default:
         LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs an authentication protocol");
         return false;
@@ -233,21 +245,33 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
     const std::string& strAuth = doc.m_strSnmpV3AuthPassword;
     setup.nAuthKeyLen = sizeof setup.authKey;
     if (generate_Ku(setup.pAuthProto, static_cast<u_int>(setup.nAuthProtoLen),
-                    reinterpret_cast<const u_char*>(strAuth.data()), strAuth.size(), setup.authKey,
-                    &setup.nAuthKeyLen) != SNMPERR_SUCCESS)
+                    reinterpret_cast<const u_char*>(strAuth.data()), strAuth.size(), setup.authKey, &setup.nAuthKeyLen)
+        != SNMPERR_SUCCESS)
         return false; // for example a passphrase shorter than the library allows
     if (setup.nLevel != SNMP_SEC_LEVEL_AUTHPRIV)
         return true;
 
     switch (doc.m_nSnmpV3PrivProtocol) {
-    case 2: setup.pPrivProto = usmDESPrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmDESPrivProtocol); break;
+    case 2:
+        setup.pPrivProto = usmDESPrivProtocol;
+        setup.nPrivProtoLen = OID_LENGTH(usmDESPrivProtocol);
+        break;
     case 3:
         LogOnce(m_bLogged3Des, "SNMPv3 queries fail: privacy protocol 3DES is not available in this build");
         return false;
-    case 4: setup.pPrivProto = usmAESPrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAESPrivProtocol); break;
+    case 4:
+        setup.pPrivProto = usmAESPrivProtocol;
+        setup.nPrivProtoLen = OID_LENGTH(usmAESPrivProtocol);
+        break;
 #ifdef NETSNMP_DRAFT_BLUMENTHAL_AES_04
-    case 5: setup.pPrivProto = usmAES192PrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAES192PrivProtocol); break;
-    case 6: setup.pPrivProto = usmAES256PrivProtocol; setup.nPrivProtoLen = OID_LENGTH(usmAES256PrivProtocol); break;
+    case 5:
+        setup.pPrivProto = usmAES192PrivProtocol;
+        setup.nPrivProtoLen = OID_LENGTH(usmAES192PrivProtocol);
+        break;
+    case 6:
+        setup.pPrivProto = usmAES256PrivProtocol;
+        setup.nPrivProtoLen = OID_LENGTH(usmAES256PrivProtocol);
+        break;
 #endif
     default:
         LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs a privacy protocol");
@@ -257,7 +281,8 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
     setup.nPrivKeyLen = sizeof setup.privKey;
     return generate_Ku(setup.pAuthProto, static_cast<u_int>(setup.nAuthProtoLen),
                        reinterpret_cast<const u_char*>(strPriv.data()), strPriv.size(), setup.privKey,
-                       &setup.nPrivKeyLen) == SNMPERR_SUCCESS;
+                       &setup.nPrivKeyLen)
+        == SNMPERR_SUCCESS;
 }
 
 bool CSnmpRequester::FirstOversized(const char* pszAddress)
@@ -266,29 +291,28 @@ bool CSnmpRequester::FirstOversized(const char* pszAddress)
     return m_setOversizedLogged.insert(pszAddress).second;
 }
 
-bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout,
-                           int nRetries, int nEntries, int nDepth, SnmpQueryEntry* pTable)
+bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
+                           int nEntries, int nDepth, SnmpQueryEntry* pTable)
 {
     long nErrorIndex = -1;
-    bool bResult = QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, nEntries, nDepth, pTable,
-                             nErrorIndex);
+    bool bResult =
+        QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, nEntries, nDepth, pTable, nErrorIndex);
     if (nErrorIndex < 0 || nKind != SNMP_QUERY_GET || nEntries < 2)
         return bResult;
     // The agent refused the whole request for one value: the others one by
     // one. The entry the error names (when it names one) is not asked again.
     for (int i = 0; i < nEntries; ++i) {
         long nIgnored = -1;
-        bResult = i + 1 != nErrorIndex &&
-                  QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, 1, nDepth, pTable + i, nIgnored);
+        bResult = i + 1 != nErrorIndex
+            && QueryOnce(nKind, pszAddress, pszCommunity, nTimeout, nRetries, 1, nDepth, pTable + i, nIgnored);
     }
     return bResult;
 }
 
-bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout,
-                               int nRetries, int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex)
+bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
+                               int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex)
 {
-    if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 ||
-        !pTable)
+    if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 || !pTable)
         return false;
     const int nPort = nKind == SNMP_QUERY_TRAP ? 162 : 161;
     sockaddr_storage addr;
@@ -313,9 +337,9 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     }
 
     // The trap's enterprise: "1.3.6.1.3", or the settings' identifier.
-    Arcs enterprise{1, 3, 6, 1, 3};
-    if (nKind == SNMP_QUERY_TRAP && pDoc->m_bTrapEnterprise && !pDoc->m_strTrapEnterpriseOid.empty() &&
-        !ParseOidText(pDoc->m_strTrapEnterpriseOid, enterprise))
+    Arcs enterprise {1, 3, 6, 1, 3};
+    if (nKind == SNMP_QUERY_TRAP && pDoc->m_bTrapEnterprise && !pDoc->m_strTrapEnterpriseOid.empty()
+        && !ParseOidText(pDoc->m_strTrapEnterpriseOid, enterprise))
         return false;
 
     const bool bChannel = !bV3 && nKind != SNMP_QUERY_TRAP; // an SNMPv1 GET or GETNEXT
@@ -330,8 +354,8 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     session.retries = std::max(nRetries, 0);
     V3Setup v3;
     const auto tNow = std::chrono::steady_clock::now();
-    const auto nUptime = static_cast<u_long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(tNow - m_tStart).count() / 10);
+    const auto nUptime =
+        static_cast<u_long>(std::chrono::duration_cast<std::chrono::milliseconds>(tNow - m_tStart).count() / 10);
     if (bV3) {
         lock.lock();
         if (!StartEngine() || !PrepareV3(*pDoc, nKind, v3))
@@ -379,7 +403,7 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     // thread's SNMPv1 channel to the agent stays for its next GET or GETNEXT
     // unless the exchange failed.
     struct CallEnd {
-        void* pSession = nullptr; // the library's session of a trap or an SNMPv3 call
+        void* pSession = nullptr;           // the library's session of a trap or an SNMPv3 call
         CSnmpV1Channel* pChannel = nullptr; // held by the thread's cache
         bool bFailed = true;
         bool bV3 = false;
@@ -395,15 +419,15 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     } end;
     end.bV3 = bV3;
     if (bChannel) {
-        end.pChannel = CSnmpSessionCache::ForThisThread().Acquire(
-            {m_nId, &addr, pszCommunity, session.timeout, session.retries});
+        end.pChannel =
+            CSnmpSessionCache::ForThisThread().Acquire({m_nId, &addr, pszCommunity, session.timeout, session.retries});
         if (!end.pChannel)
             return false;
     } else if (!(end.pSession = snmp_sess_open(&session))) // SNMPv3: discovers the agent's engine
         return false;
 
     const int nCommand = nKind == SNMP_QUERY_GET ? SNMP_MSG_GET : SNMP_MSG_GETNEXT;
-    const netsnmp_pdu* pResponse = nullptr; // the answer
+    const netsnmp_pdu* pResponse = nullptr;                                                // the answer
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(nullptr, snmp_free_pdu); // a session's answer
     if (end.pChannel)
         pResponse = end.pChannel->Exchange(nCommand, pszCommunity, requests.data(), static_cast<size_t>(nEntries),
@@ -454,8 +478,8 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     end.bFailed = false; // an answer came: the session serves the next request
     if (pResponse->errstat != SNMP_ERR_NOERROR) {
         nErrorIndex = std::max(pResponse->errindex, 0L);
-        if (pResponse->errstat == SNMP_ERR_TOOBIG && nEntries == 1 && nKind != SNMP_QUERY_TRAP &&
-            FirstOversized(pszAddress))
+        if (pResponse->errstat == SNMP_ERR_TOOBIG && nEntries == 1 && nKind != SNMP_QUERY_TRAP
+            && FirstOversized(pszAddress))
             LogEvent("SNMP value %s of %s is too big for the agent's messages", pTable[0].m_szOid, pszAddress);
         return false;
     }
@@ -472,8 +496,8 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
         // The identifier's text always fits: at most 128 arcs of ten digits.
         OidText(pVar->name, pVar->name_length, pTable[i].m_szOid, SnmpQueryEntry::kFieldSize);
         if (strValue.size() >= SnmpQueryEntry::kFieldSize && FirstOversized(pszAddress))
-            LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", pszAddress,
-                     SnmpQueryEntry::kFieldSize - 1, pTable[i].m_szOid, strValue.size());
+            LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", pszAddress, SnmpQueryEntry::kFieldSize - 1,
+                     pTable[i].m_szOid, strValue.size());
         pTable[i].SetValue(strValue);
         bResult = true;
     }

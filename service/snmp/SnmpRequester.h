@@ -27,8 +27,8 @@ class CZandrelDoc;
 struct SnmpQueryEntry {
     static constexpr size_t kFieldSize = 1408; // the longest identifier text and its NUL
 
-    uint8_t m_nFlag = 0; // the caller's own mark, cleared before a walk; Query never reads it
-    char m_szOid[kFieldSize] = {}; // dotted decimal: the request in, the returned identifier out
+    uint8_t m_nFlag = 0;             // the caller's own mark, cleared before a walk; Query never reads it
+    char m_szOid[kFieldSize] = {};   // dotted decimal: the request in, the returned identifier out
     char m_szValue[kFieldSize] = {}; // the printable value out; for a trap, the value to send
     // Set by the caller for columns that hold MAC addresses (or other binary
     // octet strings): the value then comes back as hexadecimal digits even
@@ -41,7 +41,11 @@ struct SnmpQueryEntry {
 };
 
 // Query kinds.
-enum : int { SNMP_QUERY_GET = 0, SNMP_QUERY_GETNEXT = 1, SNMP_QUERY_TRAP = 2 };
+enum : int {
+    SNMP_QUERY_GET = 0,
+    SNMP_QUERY_GETNEXT = 1,
+    SNMP_QUERY_TRAP = 2
+};
 
 // The community text that selects SNMPv3 with the settings' user.
 inline constexpr const char* kSnmpV3Community = "SNMP/V3";
@@ -76,8 +80,8 @@ public:
     // again one identifier at a time, so one bad value blanks no other. A
     // value longer than the field is cut. The first such value of each
     // device (cut, or too big for the agent to send) is logged.
-    bool Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
-               int nEntries, int nDepth, SnmpQueryEntry* pTable);
+    bool Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries, int nEntries,
+               int nDepth, SnmpQueryEntry* pTable);
 
     // The local SNMPv3 engine identifier: the bytes of the text "Zandrel".
     static constexpr std::string_view kEngineId = "Zandrel";

@@ -57,8 +57,8 @@ CSnmpV1Channel* CSnmpSessionCache::Acquire(const Key& key)
     std::unique_ptr<CSnmpV1Channel> pChannel = CSnmpV1Channel::Open(*key.pPeer, key.nTimeout);
     if (!pChannel)
         return nullptr;
-    m_arrEntries.push_back({key.nOwner, *key.pPeer, std::string(key.strCommunity), key.nTimeout,
-                            key.nRetries, std::move(pChannel), ++m_nUses});
+    m_arrEntries.push_back({key.nOwner, *key.pPeer, std::string(key.strCommunity), key.nTimeout, key.nRetries,
+                            std::move(pChannel), ++m_nUses});
     return m_arrEntries.back().pChannel.get();
 }
 

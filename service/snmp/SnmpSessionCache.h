@@ -22,7 +22,7 @@ public:
 
     // What an open session was made with; equal keys may share it.
     struct Key {
-        uint64_t nOwner = 0; // the requester
+        uint64_t nOwner = 0;                     // the requester
         const sockaddr_storage* pPeer = nullptr; // the agent's address and port
         std::string_view strCommunity;
         long nTimeout = 0; // microseconds

@@ -22,9 +22,12 @@ timeval TimevalOf(long nMicroseconds)
 } // namespace
 
 CSnmpV1Channel::CSnmpV1Channel(int fd, const sockaddr_storage& peer, long nTimeout)
-    : m_fd(fd), m_peer(peer),
+    : m_fd(fd),
+      m_peer(peer),
       m_nPeerLength(peer.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in)),
-      m_nTimeout(nTimeout), m_nReceiveTimeout(0), m_arrReceive(SNMP_MAX_RCV_MSG_SIZE)
+      m_nTimeout(nTimeout),
+      m_nReceiveTimeout(0),
+      m_arrReceive(SNMP_MAX_RCV_MSG_SIZE)
 {
 }
 
@@ -113,8 +116,8 @@ const snmp_pdu* CSnmpV1Channel::Exchange(int nCommand, std::string_view communit
             if (nReceived >= 0)
                 if (const snmp_pdu* pAnswer = Parse(static_cast<size_t>(nReceived), nRequestId))
                     return pAnswer;
-            nWait = std::chrono::duration_cast<std::chrono::microseconds>(tEnd - std::chrono::steady_clock::now())
-                        .count();
+            nWait =
+                std::chrono::duration_cast<std::chrono::microseconds>(tEnd - std::chrono::steady_clock::now()).count();
             if (nWait <= 0)
                 break; // this try timed out
         }

@@ -46,7 +46,7 @@ private:
     sockaddr_storage m_peer;
     socklen_t m_nPeerLength;
     long m_nTimeout;
-    long m_nReceiveTimeout; // the socket's receive timeout now, microseconds
+    long m_nReceiveTimeout;           // the socket's receive timeout now, microseconds
     unsigned char* m_pSend = nullptr; // the library's build buffer (malloc), grown by it
     size_t m_nSendSize = 0;
     std::vector<unsigned char> m_arrReceive;

@@ -41,5 +41,5 @@ private:
     // buffer): clearing a kilobyte a variable is what the library spends.
     std::deque<netsnmp_variable_list> m_arrVars;
     std::vector<u_char> m_arrBytes; // string values longer than a variable's own buffer
-    std::vector<oid> m_arrObjids; // identifier values
+    std::vector<oid> m_arrObjids;   // identifier values
 };

@@ -90,7 +90,8 @@ bool ParseHexText(std::string_view text, std::string& bytes)
 
 namespace {
 
-template <typename T> std::string Decimal(T n)
+template <typename T>
+std::string Decimal(T n)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -122,8 +123,8 @@ std::string SnmpValueText(const variable_list& var, bool bHex)
     case ASN_IPADDRESS:
         if (var.val_len != 4)
             return HexText(var.val.string, var.val_len);
-        return Decimal(var.val.string[0]) + '.' + Decimal(var.val.string[1]) + '.' + Decimal(var.val.string[2]) +
-               '.' + Decimal(var.val.string[3]);
+        return Decimal(var.val.string[0]) + '.' + Decimal(var.val.string[1]) + '.' + Decimal(var.val.string[2]) + '.'
+            + Decimal(var.val.string[3]);
     case ASN_OBJECT_ID:
         return OidText(var.val.objid, var.val_len / sizeof(oid));
     case ASN_OCTET_STR:

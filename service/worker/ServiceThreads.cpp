@@ -53,7 +53,7 @@ std::vector<std::unique_ptr<CServiceThread>> CreateServiceThreads(IScanHost& hos
     pExportHtml->m_fnNow = [&host] { return host.Now(); };
     CServiceDatabase& db = host.Database();
     CAlertLog& alerts = host.Alerts();
-    const CExportSource source = {db.m_pmapDevices.get(), db.m_pmapPorts.get(), db.m_pmapNodes.get(),
+    const CExportSource source = {db.m_pmapDevices.get(), db.m_pmapPorts.get(),      db.m_pmapNodes.get(),
                                   &db.m_csDatabase,       alerts.m_pmapAlerts.get(), &alerts.m_csAlerts};
     pExportHtml->m_source = source;
     threads.push_back(std::move(pExportHtml));

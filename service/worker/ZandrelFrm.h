@@ -64,8 +64,7 @@ public:
     // Progress of a scan-now request (one switch) and of an address scan;
     // false when no request item is there. Each saves its file.
     bool SetSwitchScanState(const std::string& strKey, bool bDone, int nStep) override;
-    bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep,
-                            const std::string& strMac) override;
+    bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep, const std::string& strMac) override;
 
     // Acts on the request lists of the settings now in force: starts scans,
     // marks removals, and saves the settings when a removal list matched.
@@ -148,14 +147,12 @@ public:
     {
         return m_database.AddNode(strMac, std::move(pNode));
     }
-    void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime,
-                                  const std::string& strIpList)
+    void UpdateDeviceAvailability(CDbItem* pDevice, bool bUp, const std::string& strTime, const std::string& strIpList)
     {
         m_database.UpdateDeviceAvailability(pDevice, bUp, strTime, strIpList);
     }
     void UpdateNode(CDbItem* pNode, bool bRemoved, const std::string& strTime, const std::string& strIp,
-                    const std::string& strDevice, const std::string& strInterface,
-                    const std::string& strConnection)
+                    const std::string& strDevice, const std::string& strInterface, const std::string& strConnection)
     {
         m_database.UpdateNode(pNode, bRemoved, strTime, strIp, strDevice, strInterface, strConnection);
     }
@@ -167,16 +164,18 @@ public:
     void PurgeAlerts();
     // Deletes every record of the map or of the port history.
     template <class T>
-    static void ClearMap(CObMap<T>* pMap) { pMap->RemoveAll(); }
+    static void ClearMap(CObMap<T>* pMap)
+    {
+        pMap->RemoveAll();
+    }
     static void ClearPortHistory(CPortHistoryList* pList);
 
     // --- Alerts -----------------------------------------------------------
     // Raises an alert from a device (MAC) or port (MAC "/" ifIndex) source:
     // alert log, channel queues, and the day's archive when one is set (the
     // archive is written by the next save).
-    void RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
-                    const std::string& strSource, const std::string& strBefore,
-                    const std::string& strCurrent) override;
+    void RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType, const std::string& strSource,
+                    const std::string& strBefore, const std::string& strCurrent) override;
     // Takes the queued alert with the smallest key (seconds, then number)
     // out of a channel queue, under m_csAlerts; null when it is empty.
     std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey = nullptr)

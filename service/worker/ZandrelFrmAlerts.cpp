@@ -24,8 +24,7 @@ std::string EntryOrEmpty(const std::vector<std::string>& arr, int n)
 } // namespace
 
 void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const std::string& strType,
-                             const std::string& strSource, const std::string& strBefore,
-                             const std::string& strCurrent)
+                             const std::string& strSource, const std::string& strBefore, const std::string& strCurrent)
 {
     const auto pDoc = GetDoc();
     std::lock_guard lock(m_csAlerts);

@@ -35,7 +35,8 @@ TEST(EventLog, ControlCharactersInOutsideTextAreEscaped)
     } cases[] = {
         {"10.9.9.9\r\nZandrelSrv[1]: Service stopped (FAKE)",
          "Scan request 10.9.9.9\\r\\nZandrelSrv[1]: Service stopped (FAKE)"},
-        {"tab\there, escape\x1b[2J, delete\x7f, bell\a", "Scan request tab\\there, escape\\x1b[2J, delete\\x7f, bell\\x07"},
+        {"tab\there, escape\x1b[2J, delete\x7f, bell\a",
+         "Scan request tab\\there, escape\\x1b[2J, delete\\x7f, bell\\x07"},
         {"caf\xc3\xa9 \\n stays", "Scan request caf\xc3\xa9 \\n stays"},
     };
     for (const auto& c : cases) {

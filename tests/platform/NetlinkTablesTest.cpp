@@ -113,15 +113,16 @@ TEST(NetlinkTables, NeighbourStatesGiveTheEntryKinds)
         uint16_t nState;
         ArpEntryType nType;
     } cases[] = {
-        {NUD_PERMANENT, ArpEntryType::Static},  {NUD_NOARP, ArpEntryType::Static},
-        {NUD_REACHABLE, ArpEntryType::Dynamic}, {NUD_STALE, ArpEntryType::Dynamic},
-        {NUD_DELAY, ArpEntryType::Dynamic},     {NUD_PROBE, ArpEntryType::Dynamic},
+        {NUD_PERMANENT, ArpEntryType::Static},   {NUD_NOARP, ArpEntryType::Static},
+        {NUD_REACHABLE, ArpEntryType::Dynamic},  {NUD_STALE, ArpEntryType::Dynamic},
+        {NUD_DELAY, ArpEntryType::Dynamic},      {NUD_PROBE, ArpEntryType::Dynamic},
         {NUD_INCOMPLETE, ArpEntryType::Invalid}, {NUD_FAILED, ArpEntryType::Invalid},
         {NUD_NONE, ArpEntryType::Other},
     };
     for (const auto& c : cases) {
         // Even a failed entry that still carries a hardware address is invalid.
-        const auto bytes = Join({Neighbour(AF_INET, c.nState).Address(NDA_DST, "10.1.2.3").Attribute(NDA_LLADDR, kMac, 6).Bytes(), Done()});
+        const auto bytes = Join(
+            {Neighbour(AF_INET, c.nState).Address(NDA_DST, "10.1.2.3").Attribute(NDA_LLADDR, kMac, 6).Bytes(), Done()});
         std::vector<ArpCacheEntry> arrEntries;
         ASSERT_EQ(ReadNeighbours(bytes, arrEntries), NetlinkWalk::Done);
         ASSERT_EQ(arrEntries.size(), 1u);
@@ -153,7 +154,8 @@ TEST(NetlinkTables, NeighbourDumpKeepsIpv4EntriesWithTheirFields)
 
 TEST(NetlinkTables, WalkEndsWhereTheKernelSaysAndRefusesOverruns)
 {
-    const auto entry = Neighbour(AF_INET, NUD_STALE).Address(NDA_DST, "10.0.0.1").Attribute(NDA_LLADDR, kMac, 6).Bytes();
+    const auto entry =
+        Neighbour(AF_INET, NUD_STALE).Address(NDA_DST, "10.0.0.1").Attribute(NDA_LLADDR, kMac, 6).Bytes();
     std::vector<ArpCacheEntry> arrEntries;
 
     // A datagram without the end: more follow.
@@ -164,7 +166,8 @@ TEST(NetlinkTables, WalkEndsWhereTheKernelSaysAndRefusesOverruns)
     ndmsg neighbour {};
     neighbour.ndm_family = AF_INET;
     const auto other = MessageBuilder(RTM_NEWNEIGH, NLM_F_MULTI, &neighbour, sizeof(neighbour), kSeq + 1)
-                           .Address(NDA_DST, "10.0.0.9").Bytes();
+                           .Address(NDA_DST, "10.0.0.9")
+                           .Bytes();
     arrEntries.clear();
     EXPECT_EQ(ReadNeighbours(Join({other, Done(kSeq + 1), entry}), arrEntries), NetlinkWalk::More);
     EXPECT_EQ(arrEntries.size(), 1u);
@@ -216,15 +219,19 @@ TEST(NetlinkTables, RoutesReadWithMasksNextHopsAndKinds)
     uint32_t nIfIndex = 4, nMetric = 100;
     auto route = Route(AF_INET, RTN_UNICAST, 23);
     const auto direct = MessageBuilder(RTM_NEWROUTE, NLM_F_MULTI, &route, sizeof(route))
-                            .Address(RTA_DST, "10.77.5.9").Address(RTA_PREFSRC, "10.77.4.1")
-                            .Attribute(RTA_OIF, &nIfIndex, 4).Bytes();
+                            .Address(RTA_DST, "10.77.5.9")
+                            .Address(RTA_PREFSRC, "10.77.4.1")
+                            .Attribute(RTA_OIF, &nIfIndex, 4)
+                            .Bytes();
     route = Route(AF_INET, RTN_UNICAST, 0);
     const auto gateway = MessageBuilder(RTM_NEWROUTE, NLM_F_MULTI, &route, sizeof(route))
-                             .Address(RTA_GATEWAY, "10.77.0.254").Attribute(RTA_OIF, &nIfIndex, 4)
-                             .Attribute(RTA_PRIORITY, &nMetric, 4).Bytes();
+                             .Address(RTA_GATEWAY, "10.77.0.254")
+                             .Attribute(RTA_OIF, &nIfIndex, 4)
+                             .Attribute(RTA_PRIORITY, &nMetric, 4)
+                             .Bytes();
     route = Route(AF_INET, RTN_BROADCAST, 32);
-    const auto broadcast = MessageBuilder(RTM_NEWROUTE, NLM_F_MULTI, &route, sizeof(route))
-                               .Address(RTA_DST, "10.77.255.255").Bytes();
+    const auto broadcast =
+        MessageBuilder(RTM_NEWROUTE, NLM_F_MULTI, &route, sizeof(route)).Address(RTA_DST, "10.77.255.255").Bytes();
 
     std::vector<RouteEntry> arrRoutes;
     const auto bytes = Join({direct, gateway, broadcast, Done()});

@@ -121,11 +121,11 @@ private:
 
 // Without a lab: skipped with the reason where none can be had, failed (with
 // lab.sh's output) where one should have started.
-#define ZANDREL_REQUIRE_LAB(pLab, strWhyNot)                                                                         \
-    do {                                                                                                              \
-        if (!(pLab)) {                                                                                                \
-            if (!CLabSession::CanRunHere())                                                                           \
-                GTEST_SKIP() << (strWhyNot);                                                                          \
-            FAIL() << (strWhyNot);                                                                                    \
-        }                                                                                                             \
+#define ZANDREL_REQUIRE_LAB(pLab, strWhyNot)                                                                           \
+    do {                                                                                                               \
+        if (!(pLab)) {                                                                                                 \
+            if (!CLabSession::CanRunHere())                                                                            \
+                GTEST_SKIP() << (strWhyNot);                                                                           \
+            FAIL() << (strWhyNot);                                                                                     \
+        }                                                                                                              \
     } while (0)

@@ -11,7 +11,8 @@ CZandrelDoc ShortTimeoutDoc(int nTimeoutMs, int nRetries)
     return doc;
 }
 
-CTestWorker::CTestWorker(int nTimeoutMs, int nRetries) : m_doc(ShortTimeoutDoc(nTimeoutMs, nRetries))
+CTestWorker::CTestWorker(int nTimeoutMs, int nRetries)
+    : m_doc(ShortTimeoutDoc(nTimeoutMs, nRetries))
 {
     m_frm.m_strProgramFolder = m_dir.Str();
     ApplyDoc();

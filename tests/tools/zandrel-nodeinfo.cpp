@@ -64,8 +64,9 @@ int main(int argc, char** argv)
         }
     }
     if (optind >= argc) {
-        std::fprintf(stderr, "usage: zandrel-nodeinfo [-a USER/DOMAIN/PASSWORD] [-s names,users,types] "
-                             "[-x PATTERN]... ADDRESS...\n");
+        std::fprintf(stderr,
+                     "usage: zandrel-nodeinfo [-a USER/DOMAIN/PASSWORD] [-s names,users,types] "
+                     "[-x PATTERN]... ADDRESS...\n");
         return 2;
     }
 

@@ -29,9 +29,10 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zandrel-snmp [-c community] [-t ms] [-r retries] [-d depth] [-x] "
-                         "[-u user -l level -a auth -A pass -p priv -X pass -n context -e engine] [-E enterprise] "
-                         "[-s statedir] get|next|walk|trap ADDRESS OID [VALUE]...\n");
+    std::fprintf(stderr,
+                 "usage: zandrel-snmp [-c community] [-t ms] [-r retries] [-d depth] [-x] "
+                 "[-u user -l level -a auth -A pass -p priv -X pass -n context -e engine] [-E enterprise] "
+                 "[-s statedir] get|next|walk|trap ADDRESS OID [VALUE]...\n");
     return 2;
 }
 
@@ -55,22 +56,54 @@ int main(int argc, char** argv)
     int opt;
     while ((opt = getopt(argc, argv, "c:t:r:d:xu:l:a:A:p:X:n:e:E:s:")) != -1) {
         switch (opt) {
-        case 'c': strCommunity = optarg; break;
-        case 't': nTimeout = Number(optarg); break;
-        case 'r': nRetries = Number(optarg); break;
-        case 'd': nDepth = Number(optarg); break;
-        case 'x': bHex = true; break;
-        case 'u': pDoc->m_strSnmpV3User = optarg; break;
-        case 'l': pDoc->m_nSnmpV3Level = Number(optarg); break;
-        case 'a': pDoc->m_nSnmpV3AuthProtocol = Number(optarg); break;
-        case 'A': pDoc->m_strSnmpV3AuthPassword = optarg; break;
-        case 'p': pDoc->m_nSnmpV3PrivProtocol = Number(optarg); break;
-        case 'X': pDoc->m_strSnmpV3PrivPassword = optarg; break;
-        case 'n': pDoc->m_strSnmpV3Context = optarg; break;
-        case 'e': pDoc->m_strSnmpV3EngineId = optarg; break;
-        case 'E': pDoc->m_bTrapEnterprise = 1; pDoc->m_strTrapEnterpriseOid = optarg; break;
-        case 's': strStateDir = optarg; break;
-        default: return Usage();
+        case 'c':
+            strCommunity = optarg;
+            break;
+        case 't':
+            nTimeout = Number(optarg);
+            break;
+        case 'r':
+            nRetries = Number(optarg);
+            break;
+        case 'd':
+            nDepth = Number(optarg);
+            break;
+        case 'x':
+            bHex = true;
+            break;
+        case 'u':
+            pDoc->m_strSnmpV3User = optarg;
+            break;
+        case 'l':
+            pDoc->m_nSnmpV3Level = Number(optarg);
+            break;
+        case 'a':
+            pDoc->m_nSnmpV3AuthProtocol = Number(optarg);
+            break;
+        case 'A':
+            pDoc->m_strSnmpV3AuthPassword = optarg;
+            break;
+        case 'p':
+            pDoc->m_nSnmpV3PrivProtocol = Number(optarg);
+            break;
+        case 'X':
+            pDoc->m_strSnmpV3PrivPassword = optarg;
+            break;
+        case 'n':
+            pDoc->m_strSnmpV3Context = optarg;
+            break;
+        case 'e':
+            pDoc->m_strSnmpV3EngineId = optarg;
+            break;
+        case 'E':
+            pDoc->m_bTrapEnterprise = 1;
+            pDoc->m_strTrapEnterpriseOid = optarg;
+            break;
+        case 's':
+            strStateDir = optarg;
+            break;
+        default:
+            return Usage();
         }
     }
     if (argc - optind < 3)
@@ -116,8 +149,7 @@ int main(int argc, char** argv)
                 nDepth += *p == '.';
         }
         int nRows = 0;
-        while (snmp.Query(SNMP_QUERY_GETNEXT, pszAddress, pszCommunity, nTimeout, nRetries, 1, nDepth,
-                          pEntry.get())) {
+        while (snmp.Query(SNMP_QUERY_GETNEXT, pszAddress, pszCommunity, nTimeout, nRetries, 1, nDepth, pEntry.get())) {
             std::printf("%s = %s\n", pEntry->m_szOid, pEntry->m_szValue);
             ++nRows;
         }
@@ -129,10 +161,10 @@ int main(int argc, char** argv)
             table[i].SetOid(args[2 * i]);
             table[i].SetValue(args[2 * i + 1]);
         }
-        return snmp.Query(SNMP_QUERY_TRAP, pszAddress, pszCommunity, nTimeout, nRetries,
-                          static_cast<int>(table.size()), 0, table.data())
-                   ? 0
-                   : 1;
+        return snmp.Query(SNMP_QUERY_TRAP, pszAddress, pszCommunity, nTimeout, nRetries, static_cast<int>(table.size()),
+                          0, table.data())
+            ? 0
+            : 1;
     }
     return Usage();
 }

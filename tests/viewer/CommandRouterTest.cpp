@@ -16,12 +16,11 @@ TEST(CommandRouter, AGuardedCommandWithoutItsTokenNeverReachesItsHandler)
     std::vector<std::string> arrUsers {"alice/x;Network View;Stop Service;"};
     LocalIdentity id;
     id.m_strUserName = "alice";
-    CCommandRouter router([&](unsigned nToken) {
-        return IsPermitted(arrUsers, GetUserPermissions(arrUsers, id), LoadString(nToken));
-    });
+    CCommandRouter router(
+        [&](unsigned nToken) { return IsPermitted(arrUsers, GetUserPermissions(arrUsers, id), LoadString(nToken)); });
     std::map<unsigned, int> calls;
-    for (unsigned nCommand : {ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW, ID_STOP_SERVER, ID_START_SERVER, ID_SUMMARY,
-                              ID_SETTINGS})
+    for (unsigned nCommand :
+         {ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW, ID_STOP_SERVER, ID_START_SERVER, ID_SUMMARY, ID_SETTINGS})
         router.Register(nCommand, [&calls, nCommand] { ++calls[nCommand]; });
 
     using R = CCommandRouter::Result;

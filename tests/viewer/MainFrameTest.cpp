@@ -242,14 +242,15 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
     // devices; Check all and OK ignore both, and the icon turns calm.
     frame.m_wndReBar.UpdateDevicesIcon();
     ASSERT_EQ(frame.m_wndReBar.DevicesState(), 0);
-    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); }, [&](QWidget& w) {
-        auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
-        ASSERT_NE(pDlg, nullptr);
-        EXPECT_EQ(pDlg->parentWidget(), &frame.m_wndReBar);
-        EXPECT_EQ(pDlg->RowCount(), 2);
-        pDlg->OnCheckAll();
-        pDlg->accept();
-    }));
+    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); },
+                           [&](QWidget& w) {
+                               auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
+                               ASSERT_NE(pDlg, nullptr);
+                               EXPECT_EQ(pDlg->parentWidget(), &frame.m_wndReBar);
+                               EXPECT_EQ(pDlg->RowCount(), 2);
+                               pDlg->OnCheckAll();
+                               pDlg->accept();
+                           }));
     std::vector<std::string> arrIgnored = app.Hub().IgnoredDevices();
     std::sort(arrIgnored.begin(), arrIgnored.end());
     EXPECT_EQ(arrIgnored, (std::vector<std::string> {FixtureServer::kSmallDown, FixtureServer::kSmallUnmanaged}));
@@ -257,15 +258,16 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
 
     // A row click leaves for the devices monitor with that device, and
     // keeps the ignore list.
-    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); }, [&](QWidget& w) {
-        auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
-        ASSERT_NE(pDlg, nullptr);
-        pDlg->OnUncheckAll();
-        for (int nRow = 0; nRow < pDlg->RowCount(); ++nRow)
-            if (pDlg->RowText(nRow, 0) == FixtureServer::kSmallDown)
-                pDlg->OnClickDevice(nRow);
-        EXPECT_FALSE(pDlg->isVisible());
-    }));
+    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); },
+                           [&](QWidget& w) {
+                               auto* pDlg = dynamic_cast<CInactiveDevicesDlg*>(&w);
+                               ASSERT_NE(pDlg, nullptr);
+                               pDlg->OnUncheckAll();
+                               for (int nRow = 0; nRow < pDlg->RowCount(); ++nRow)
+                                   if (pDlg->RowText(nRow, 0) == FixtureServer::kSmallDown)
+                                       pDlg->OnClickDevice(nRow);
+                               EXPECT_FALSE(pDlg->isVisible());
+                           }));
     EXPECT_FALSE(MonitorPageOf(frame.m_wndView).isHidden());
     EXPECT_EQ(MonitorPageOf(frame.m_wndView).m_nPageMode, unsigned(ID_DEVICES_MONITOR));
     EXPECT_EQ(MonitorPageOf(frame.m_wndView).m_strSelectText, FixtureServer::kSmallDown);
@@ -276,14 +278,16 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > 0; }, 5000));
     list.selectRow(0);
     CDeviceActionsPanel& actions = MonitorPageOf(frame.m_wndView).m_wndDevicesSearch.m_wndActions;
-    EXPECT_TRUE(WhileModal([&] { actions.OnDeviceDetails(); }, [&](QWidget& w) {
-        EXPECT_NE(dynamic_cast<CDeviceDetailsDlg*>(&w), nullptr);
-        static_cast<QDialog&>(w).reject();
-    }));
-    EXPECT_TRUE(WhileModal([&] { actions.OnManageDevice(); }, [&](QWidget& w) {
-        EXPECT_NE(dynamic_cast<CManageDeviceDlg*>(&w), nullptr);
-        static_cast<QDialog&>(w).reject();
-    }));
+    EXPECT_TRUE(WhileModal([&] { actions.OnDeviceDetails(); },
+                           [&](QWidget& w) {
+                               EXPECT_NE(dynamic_cast<CDeviceDetailsDlg*>(&w), nullptr);
+                               static_cast<QDialog&>(w).reject();
+                           }));
+    EXPECT_TRUE(WhileModal([&] { actions.OnManageDevice(); },
+                           [&](QWidget& w) {
+                               EXPECT_NE(dynamic_cast<CManageDeviceDlg*>(&w), nullptr);
+                               static_cast<QDialog&>(w).reject();
+                           }));
     EXPECT_EQ(app.Hub().IgnoredDevices().size(), 2u);
 }
 

@@ -136,9 +136,9 @@ TEST(MainReBar, DevicesIconFollowsTheHub)
         std::vector<std::string> arrIgnored;
         int nState;
     } kCases[] = {
-        {Devices({{"a", true}, {"b", true}}), {}, 2},               // all active
-        {Devices({{"a", true}, {"b", false}}), {"b"}, 1},           // the inactive one ignored
-        {Devices({{"a", false}, {"b", false}}), {"b"}, 0},          // one inactive not ignored
+        {Devices({{"a", true}, {"b", true}}), {}, 2},      // all active
+        {Devices({{"a", true}, {"b", false}}), {"b"}, 1},  // the inactive one ignored
+        {Devices({{"a", false}, {"b", false}}), {"b"}, 0}, // one inactive not ignored
         {Devices({}), {}, 2},
     };
     for (const auto& c : kCases) {

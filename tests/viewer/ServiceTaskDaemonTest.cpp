@@ -30,7 +30,11 @@ std::optional<bool> RunAndWait(std::shared_ptr<CServiceControl> pControl, Servic
     const QThread* pGui = QThread::currentThread();
     bool bOnGui = false;
     RunServiceRequest(
-        pControl, request, &owner, pHub, [pStarted] { if (pStarted) ++*pStarted; },
+        pControl, request, &owner, pHub,
+        [pStarted] {
+            if (pStarted)
+                ++*pStarted;
+        },
         [&](bool bDone) {
             bOnGui = QThread::currentThread() == pGui;
             result = bDone;

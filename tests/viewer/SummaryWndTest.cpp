@@ -68,7 +68,8 @@ TEST(SummaryWnd, GaugesFollowTheHub)
     CDataHub hub;
     hub.AdoptDatabase(Devices({"100", "99.5"}), Ports({{"10", "30"}, {"50", "20"}}), MakeHubNodes({}));
     CCommandRouter router([](unsigned) { return true; });
-    CCountingSummary page(hub, router, [] { return 1; }, [] { return std::string("Local"); });
+    CCountingSummary page(
+        hub, router, [] { return 1; }, [] { return std::string("Local"); });
     page.resize(1024, 720);
     page.show();
     EXPECT_DOUBLE_EQ(page.Availability(), 99.75);

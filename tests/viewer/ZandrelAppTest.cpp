@@ -32,10 +32,7 @@ namespace {
 // service's state folder and a hand-off folder that nobody creates.
 class ViewerStart : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folders.IsValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_folders.IsValid()); }
 
     QString Path(const char* pszName) const { return m_folders.Path(pszName); }
     QString SettingsFile() const { return m_folders.SettingsFile(); }
@@ -198,7 +195,7 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     EXPECT_TRUE(loaded.at(0).at(0).toBool());
     EXPECT_EQ(busy.count(), 2); // busy while the load ran, then not
     EXPECT_FALSE(app.IsLoading());
-    EXPECT_TRUE(app.LoadData()); // Update Now
+    EXPECT_TRUE(app.LoadData());  // Update Now
     EXPECT_FALSE(app.LoadData()); // not while one runs
 
     const HubCounters counters = app.Hub().Counters();

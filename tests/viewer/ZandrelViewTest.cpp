@@ -54,12 +54,12 @@ protected:
 
 struct SwitchRow {
     unsigned nCommand;
-    int nPage;          // index in Pages()
-    int nIcon;          // -2: the one shown before
-    unsigned nTitle;    // 0: the one shown before
-    int nTabs;          // visible tab bar, -1 none
+    int nPage;           // index in Pages()
+    int nIcon;           // -2: the one shown before
+    unsigned nTitle;     // 0: the one shown before
+    int nTabs;           // visible tab bar, -1 none
     const char* pszBack; // back button text on a sub-page
-    unsigned nMode;     // the page's mode, 0 none
+    unsigned nMode;      // the page's mode, 0 none
 };
 
 const SwitchRow kRows[] = {
@@ -82,10 +82,17 @@ const SwitchRow kRows[] = {
 unsigned BackCommandOf(unsigned nCommand)
 {
     switch (nCommand) {
-    case ID_DEVICES_MONITOR: case ID_NODES_MONITOR: return ID_MONITOR;
-    case ID_NETWORK_VIEW: case ID_PERFORMANCE_VIEW: return ID_VIEWS;
-    case ID_BUILTIN_REPORTS: case ID_USER_DEFINE_REPORTS: return ID_REPORTS;
-    default: return ID_ALERTS;
+    case ID_DEVICES_MONITOR:
+    case ID_NODES_MONITOR:
+        return ID_MONITOR;
+    case ID_NETWORK_VIEW:
+    case ID_PERFORMANCE_VIEW:
+        return ID_VIEWS;
+    case ID_BUILTIN_REPORTS:
+    case ID_USER_DEFINE_REPORTS:
+        return ID_REPORTS;
+    default:
+        return ID_ALERTS;
     }
 }
 

@@ -35,8 +35,8 @@
 // and the page headers.
 struct HubCounters {
     uint64_t nTotalDevices = 0;
-    uint64_t nActiveDevices = 0;   // managed and active
-    uint64_t nInactiveDevices = 0; // managed and inactive
+    uint64_t nActiveDevices = 0;      // managed and active
+    uint64_t nInactiveDevices = 0;    // managed and inactive
     uint64_t nInactiveNotIgnored = 0; // inactive (managed or not), not in the ignore list
     uint64_t nTotalNodes = 0;
     uint64_t nDirectNodes = 0;
@@ -61,9 +61,9 @@ struct HubLoadOptions {
 
 // What a load of the database leaves for the GUI thread to do.
 struct DatabaseLoad {
-    bool bLoaded = false; // false: every try failed, the hub kept its data
+    bool bLoaded = false;                  // false: every try failed, the hub kept its data
     std::vector<std::string> arrUnignored; // keys to take out of the ignore list
-    FindLists findLists; // the find combos' texts of the data now in the hub
+    FindLists findLists;                   // the find combos' texts of the data now in the hub
     // The snapshots the load replaced, freed when the last holder drops
     // them: drop this off the GUI thread (it may hold the whole old data).
     std::vector<std::shared_ptr<const void>> arrReplaced;
@@ -144,7 +144,11 @@ public:
     // The same when fnChange may find nothing to change: it returns false
     // for that, and nothing is saved (NoChange). ppSaved, when given, gets
     // the saved document.
-    enum class SettingsChange { Saved, NoChange, Failed };
+    enum class SettingsChange {
+        Saved,
+        NoChange,
+        Failed
+    };
     SettingsChange ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
                                     std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
 

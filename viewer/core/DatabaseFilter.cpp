@@ -89,8 +89,8 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
         }
         if (!pDevice->m_bActive)
             port.m_bPortUp = 0;
-        const bool bManaged = !unmanagedPorts.contains(it.Key()) && !unmanagedDevices.contains(port.m_strPortDevice) &&
-                              !withoutPorts.contains(port.m_strPortDevice);
+        const bool bManaged = !unmanagedPorts.contains(it.Key()) && !unmanagedDevices.contains(port.m_strPortDevice)
+            && !withoutPorts.contains(port.m_strPortDevice);
         if (!bManaged || !port.m_bPortUp)
             ZeroRates(port);
         // The port's texts stay as they are from here on.
@@ -101,9 +101,9 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet removedNodes = SetOf(doc.m_arrRemovedNodes);
     for (auto it = nodes.begin(); it != nodes.end();) {
         const CDbItem& node = *it.Value();
-        const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(node.m_strNodeMac) != nullptr ||
-                              portAddresses.contains(node.m_strNodeMac.View()) || addresses.contains(node.m_strNodeIp.str()) ||
-                              removedNodes.contains(it.Key());
+        const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(node.m_strNodeMac) != nullptr
+            || portAddresses.contains(node.m_strNodeMac.View()) || addresses.contains(node.m_strNodeIp.str())
+            || removedNodes.contains(it.Key());
         it = bDropped ? nodes.Erase(it) : std::next(it);
     }
 

@@ -23,7 +23,12 @@ CDataHub::SettingsChange WithdrawDeviceScan(CDataHub& hub, const std::string& st
 
 // The images of the five step rows (SNMP, Bridge-MIB, exclude list,
 // discovery options, database).
-enum ScanStepImage : int { SCAN_STEP_IDLE = 0, SCAN_STEP_CURRENT = 1, SCAN_STEP_PASSED = 2, SCAN_STEP_FAILED = 3 };
+enum ScanStepImage : int {
+    SCAN_STEP_IDLE = 0,
+    SCAN_STEP_CURRENT = 1,
+    SCAN_STEP_PASSED = 2,
+    SCAN_STEP_FAILED = 3
+};
 inline constexpr int kScanSteps = 5;
 using ScanStepImages = std::array<int, kScanSteps>;
 

@@ -13,7 +13,8 @@
 extern char** environ;
 
 CDirectServiceBackend::CDirectServiceBackend(std::string strProgram, std::string strControlSocket)
-    : m_strProgram(std::move(strProgram)), m_strControlSocket(std::move(strControlSocket))
+    : m_strProgram(std::move(strProgram)),
+      m_strControlSocket(std::move(strControlSocket))
 {
 }
 
@@ -71,8 +72,7 @@ void CDirectServiceBackend::RequestStart()
     ::close(fdNull);
     if (pid > 0) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     }
 }
 

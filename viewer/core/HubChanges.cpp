@@ -127,8 +127,9 @@ std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vecto
             pNodes = m_pNodes;
         }
         std::shared_ptr<const HubDevices> pNewDevices = MakeHubDevices(
-            CopyKept(pDevices->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
-                     NoChange()),
+            CopyKept(
+                pDevices->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
+                NoChange()),
             *pDoc);
         std::shared_ptr<const HubPorts> pNewPorts = MakeHubPorts(CopyKept(
             pPorts->m_map,
@@ -165,7 +166,7 @@ void CDataHub::RecountDevices(const CZandrelDoc& doc)
         std::shared_ptr<const HubDevices> pNew = MakeHubDevices(CloneDbMap(pDevices->m_map), doc);
         std::lock_guard lock(m_csData);
         if (m_pDevices != pDevices)
-            continue; // a hand-over came between
+            continue;          // a hand-over came between
         m_pDevices.swap(pNew); // the old snapshot goes after the lock
         return;
     }
@@ -195,8 +196,7 @@ std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<
     for (;;) {
         const std::shared_ptr<const HubNodes> pNodes = CopyNodes();
         std::shared_ptr<const HubNodes> pNew = MakeHubNodes(CopyKept(
-            pNodes->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
-            NoChange()));
+            pNodes->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); }, NoChange()));
         std::lock_guard lock(m_csData);
         if (m_pNodes != pNodes)
             continue; // a hand-over came between
@@ -247,7 +247,8 @@ bool CDataHub::ReplaceAlerts(const std::function<bool(const std::string&)>& fnKe
     for (;;) {
         const std::shared_ptr<const HubAlerts> pAlerts = CopyAlerts();
         std::shared_ptr<HubAlerts> pNew = MakeHubAlerts(
-            CopyKept(pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return fnKeep(str); }, NoChange()),
+            CopyKept(
+                pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return fnKeep(str); }, NoChange()),
             pAlerts->m_strServerPath);
         std::shared_ptr<const HubAlerts> pOld;
         std::lock_guard lock(m_csAlertsMap);

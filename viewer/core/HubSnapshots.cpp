@@ -67,8 +67,8 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
 {
     auto pPorts = std::make_shared<HubPorts>();
     for (const auto& [strKey, pPort] : map)
-        pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum,
-                                         std::max(ReadNumber(pPort->m_strRcvRate), ReadNumber(pPort->m_strXmtRate)));
+        pPorts->m_dUsageSum =
+            AddRounded(pPorts->m_dUsageSum, std::max(ReadNumber(pPort->m_strRcvRate), ReadNumber(pPort->m_strXmtRate)));
     pPorts->m_map = std::move(map);
     for (const auto& [strKey, pPort] : pPorts->m_map)
         pPorts->m_byDevice[pPort->m_strPortDevice.str()].push_back(pPort);

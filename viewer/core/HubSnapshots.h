@@ -62,9 +62,9 @@ struct HubNodes {
 // Alerts, keyed by alert key.
 struct HubAlerts {
     CObMap<CAlertItem> m_map;
-    int64_t m_nState = 0;     // kind "State"
-    int64_t m_nThreshold = 0; // kind "Threshold"
-    std::string m_strServerPath; // the server folder the alerts were read from
+    int64_t m_nState = 0;         // kind "State"
+    int64_t m_nThreshold = 0;     // kind "Threshold"
+    std::string m_strServerPath;  // the server folder the alerts were read from
     std::string m_strGreatestKey; // by AlertKeyLess; empty without alerts
     // The greatest key of the first alerts adopted from this server: alerts
     // up to it were there before the viewer looked. Set by the hub at
@@ -82,7 +82,11 @@ std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map);
 std::shared_ptr<HubAlerts> MakeHubAlerts(CObMap<CAlertItem> map, const std::string& strServerPath);
 
 // A node's connection: 1 direct, 2 or more indirect, else unlocated.
-enum class NodeConnection { Direct, Indirect, Unlocated };
+enum class NodeConnection {
+    Direct,
+    Indirect,
+    Unlocated
+};
 NodeConnection NodeConnectionOf(const CDbItem& node);
 
 // A record copied whole into a new object.

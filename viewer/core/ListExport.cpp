@@ -45,8 +45,8 @@ std::string ExportCell(std::string_view strCell, char chSeparator)
 {
     std::string str;
     str.reserve(strCell.size() + 1);
-    if (!strCell.empty() && std::string_view("=+-@").find(strCell.front()) != std::string_view::npos &&
-        !IsNumber(strCell))
+    if (!strCell.empty() && std::string_view("=+-@").find(strCell.front()) != std::string_view::npos
+        && !IsNumber(strCell))
         str.push_back('\'');
     str.append(strCell);
 

@@ -53,8 +53,8 @@ bool CZandrelLog::RunCycle()
 
     // New alerts may come with changed devices and ports: read them too.
     CDatabaseFile database;
-    if (pAlerts->Total() > m_nLastAlertCount && !m_thread.Stopping() &&
-        ReadDatabaseFile(strFolder, database) != FileRead::Failed) {
+    if (pAlerts->Total() > m_nLastAlertCount && !m_thread.Stopping()
+        && ReadDatabaseFile(strFolder, database) != FileRead::Failed) {
         FilteredDatabase filtered = FilterDatabase(std::move(database), *pDoc, m_hub.IgnoredDevices());
         m_hub.SetDevices(std::move(filtered.pDevices));
         m_hub.SetPorts(std::move(filtered.pPorts));

@@ -18,8 +18,8 @@
 #include <vector>
 
 struct ReloadCallbacks {
-    std::function<void(FindLists)> fnFindLists;                   // new texts of the find combos
-    std::function<void(std::vector<std::string>)> fnUnignore;     // keys to take out of the ignore list
+    std::function<void(FindLists)> fnFindLists;               // new texts of the find combos
+    std::function<void(std::vector<std::string>)> fnUnignore; // keys to take out of the ignore list
 };
 
 // Reads the server's settings into a fresh document and swaps it into the
@@ -29,7 +29,10 @@ bool ReloadHubSettings(CDataHub& hub);
 // A reload thread: RunCycle every period on a thread of its own.
 class CReloadThread {
 public:
-    explicit CReloadThread(CDataHub& hub) : m_hub(hub) {}
+    explicit CReloadThread(CDataHub& hub)
+        : m_hub(hub)
+    {
+    }
     virtual ~CReloadThread() = default; // the derived class stops it
     CReloadThread(const CReloadThread&) = delete;
     CReloadThread& operator=(const CReloadThread&) = delete;
@@ -50,7 +53,11 @@ protected:
 // Every period: the database, filtered, handed over whole.
 class CZandrelDb : public CReloadThread {
 public:
-    CZandrelDb(CDataHub& hub, ReloadCallbacks callbacks) : CReloadThread(hub), m_callbacks(std::move(callbacks)) {}
+    CZandrelDb(CDataHub& hub, ReloadCallbacks callbacks)
+        : CReloadThread(hub),
+          m_callbacks(std::move(callbacks))
+    {
+    }
     ~CZandrelDb() override { Stop(); }
     bool RunCycle() override;
 
@@ -62,7 +69,10 @@ private:
 // previous cycle, the database too.
 class CZandrelLog : public CReloadThread {
 public:
-    explicit CZandrelLog(CDataHub& hub) : CReloadThread(hub) {}
+    explicit CZandrelLog(CDataHub& hub)
+        : CReloadThread(hub)
+    {
+    }
     ~CZandrelLog() override { Stop(); }
     bool RunCycle() override;
 

@@ -37,7 +37,11 @@ ScanLook LookUpScan(FileRead read, const CObMap<Item>& scans, const std::string&
 class CScanRequestFlow {
 public:
     using RequestList = std::vector<std::string> CZandrelDoc::*;
-    CScanRequestFlow(CDataHub& hub, RequestList list) : m_hub(hub), m_list(list) {}
+    CScanRequestFlow(CDataHub& hub, RequestList list)
+        : m_hub(hub),
+          m_list(list)
+    {
+    }
 
     enum class State {
         Idle,

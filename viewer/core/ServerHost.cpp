@@ -70,8 +70,8 @@ std::string HostBeforeColon(std::string_view strSource)
 std::string HostOfShare(std::string_view strSource)
 {
     // "//server/share" (also with backslashes).
-    if (strSource.size() < 3 || (strSource[0] != '/' && strSource[0] != '\\') ||
-        (strSource[1] != '/' && strSource[1] != '\\'))
+    if (strSource.size() < 3 || (strSource[0] != '/' && strSource[0] != '\\')
+        || (strSource[1] != '/' && strSource[1] != '\\'))
         return {};
     strSource.remove_prefix(2);
     return std::string(strSource.substr(0, strSource.find_first_of("/\\")));
@@ -126,8 +126,8 @@ std::string ServerHostOf(const std::string& strFolder, const std::vector<MountEn
 {
     const MountEntry* pHolder = nullptr;
     for (const MountEntry& mount : arrMounts) {
-        if (IsUnder(strFolder, mount.strMountPoint) &&
-            (!pHolder || mount.strMountPoint.size() >= pHolder->strMountPoint.size()))
+        if (IsUnder(strFolder, mount.strMountPoint)
+            && (!pHolder || mount.strMountPoint.size() >= pHolder->strMountPoint.size()))
             pHolder = &mount;
     }
     return pHolder ? HostOfMount(*pHolder) : std::string();

@@ -23,12 +23,14 @@ std::unique_ptr<IServiceBackend> MakeBackend(const ServiceControlTarget& target)
 } // namespace
 
 CServiceControl::CServiceControl(ServiceControlTarget target)
-    : m_target(std::move(target)), m_pBackend(MakeBackend(m_target))
+    : m_target(std::move(target)),
+      m_pBackend(MakeBackend(m_target))
 {
 }
 
 CServiceControl::CServiceControl(ServiceControlTarget target, std::unique_ptr<IServiceBackend> pBackend)
-    : m_target(std::move(target)), m_pBackend(std::move(pBackend))
+    : m_target(std::move(target)),
+      m_pBackend(std::move(pBackend))
 {
 }
 

@@ -30,7 +30,11 @@ struct ServiceWait {
 };
 
 struct ServiceControlTarget {
-    enum class Backend { Automatic, Systemd, Direct };
+    enum class Backend {
+        Automatic,
+        Systemd,
+        Direct
+    };
 
     std::string strServerHost;    // empty: the service of this machine
     std::string strControlSocket; // zpath::ControlSocketPath()

@@ -44,7 +44,10 @@ std::string_view ValueOf(std::string_view strShow, std::string_view strName)
 
 } // namespace
 
-CSystemdServiceBackend::CSystemdServiceBackend(std::string strSystemctl) : m_strSystemctl(std::move(strSystemctl)) {}
+CSystemdServiceBackend::CSystemdServiceBackend(std::string strSystemctl)
+    : m_strSystemctl(std::move(strSystemctl))
+{
+}
 
 int CSystemdServiceBackend::StateOf(std::string_view strShow)
 {

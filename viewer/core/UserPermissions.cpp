@@ -19,7 +19,8 @@ bool Matches(std::string_view strEntry, const LocalIdentity& id)
     const std::string_view strHead = strEntry.substr(0, nSemi);
     const size_t nSlash = strHead.find('/');
     // An entry without "/" has an empty user part and matches nobody.
-    const std::string_view strUserPart = nSlash == std::string_view::npos ? std::string_view() : strHead.substr(0, nSlash);
+    const std::string_view strUserPart =
+        nSlash == std::string_view::npos ? std::string_view() : strHead.substr(0, nSlash);
     std::string_view strUser = strUserPart;
     std::string_view strScope;
     const size_t nAt = strUserPart.find('@');
@@ -34,8 +35,8 @@ bool Matches(std::string_view strEntry, const LocalIdentity& id)
         return false;
     if (strScope.empty())
         return true;
-    for (const std::string* p : {&id.m_strLocalAddress, &id.m_strMacAddress, &id.m_strDnsName, &id.m_strComputerName,
-                                 &id.m_strDomainName}) {
+    for (const std::string* p :
+         {&id.m_strLocalAddress, &id.m_strMacAddress, &id.m_strDnsName, &id.m_strComputerName, &id.m_strDomainName}) {
         if (EqualsNoCase(strScope, *p))
             return true;
     }

@@ -241,8 +241,8 @@ void ReadViewerSettings(QSettings& store, CViewerSettings& settings, const std::
 
 bool WriteLocalSettings(QSettings& store, const CViewerSettings& settings)
 {
-    if (!std::all_of(settings.m_arrDeviceCommands.begin(), settings.m_arrDeviceCommands.end(), IsCommandEntry) ||
-        !std::all_of(settings.m_arrNodeCommands.begin(), settings.m_arrNodeCommands.end(), IsCommandEntry))
+    if (!std::all_of(settings.m_arrDeviceCommands.begin(), settings.m_arrDeviceCommands.end(), IsCommandEntry)
+        || !std::all_of(settings.m_arrNodeCommands.begin(), settings.m_arrNodeCommands.end(), IsCommandEntry))
         return false;
 
     WriteServers(store, settings);

@@ -18,7 +18,7 @@ class QString;
 
 struct ViewerServer {
     std::string m_strName;
-    std::string m_strPath;  // the server's folder: local, or a network mount
+    std::string m_strPath; // the server's folder: local, or a network mount
     bool m_bDefault = false;
 
     bool operator==(const ViewerServer&) const = default;

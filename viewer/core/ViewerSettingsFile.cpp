@@ -37,8 +37,8 @@ bool HandOff(const std::string& bytes, const ViewerSettingsTarget& target)
     if (zfile::WriteVia(strTemp, strPath, bytes, kHandOffMode, true) != 0)
         return false;
     uint32_t nStatus = 0;
-    return zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) == 0 &&
-           nStatus == zctl::kAccepted;
+    return zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) == 0
+        && nStatus == zctl::kAccepted;
 }
 
 } // namespace

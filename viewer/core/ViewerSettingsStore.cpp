@@ -3,7 +3,8 @@
 #include <QThread>
 
 CViewerSettingsStore::CViewerSettingsStore(const QString& strFile, const std::string& strLocalFolder, QObject* pParent)
-    : QObject(pParent), m_store(strFile, QSettings::IniFormat)
+    : QObject(pParent),
+      m_store(strFile, QSettings::IniFormat)
 {
     ReadViewerSettings(m_store, m_settings, strLocalFolder);
 }

@@ -22,7 +22,8 @@ std::vector<std::string> CZandrelPopup::SelectNewAlerts(const HubAlerts& alerts,
         if (m_strLastAlertKey.empty() || AlertKeyLess(m_strLastAlertKey, strKey))
             arrKeys.push_back(strKey);
     }
-    std::sort(arrKeys.begin(), arrKeys.end(), [](const std::string& a, const std::string& b) { return AlertKeyLess(a, b); });
+    std::sort(arrKeys.begin(), arrKeys.end(),
+              [](const std::string& a, const std::string& b) { return AlertKeyLess(a, b); });
     if (!arrKeys.empty())
         m_strLastAlertKey = arrKeys.back();
     return arrKeys;

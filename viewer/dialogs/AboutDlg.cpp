@@ -23,12 +23,12 @@ void SetStatic(QLabel& label, const QRect& rc)
 } // namespace
 
 CAboutDlg::CAboutDlg(const QString& strInformation, QWidget* pParent)
-    : QDialog(pParent)
-    , m_ctlWebLink("www.quorvex.example", this)
-    , m_ctlIcon(this)
-    , m_stcNotice("Zandrel network switch monitor. Copyright (C) Quorvex.", this)
-    , m_stcInformation("Zandrel system information:", this)
-    , m_btnOk("OK", this)
+    : QDialog(pParent),
+      m_ctlWebLink("www.quorvex.example", this),
+      m_ctlIcon(this),
+      m_stcNotice("Zandrel network switch monitor. Copyright (C) Quorvex.", this),
+      m_stcInformation("Zandrel system information:", this),
+      m_btnOk("OK", this)
 {
     setWindowTitle("About Zandrel");
     const QFont font = look::DialogFont();

@@ -20,7 +20,8 @@ QString HtmlText(std::string_view str)
 
 CAlertPopupDlg::CAlertPopupDlg(const std::string& strAlertKey, const CDataHub& hub, int nTimeoutSeconds,
                                QWidget* pParent)
-    : QDialog(pParent), m_strAlertKey(strAlertKey)
+    : QDialog(pParent),
+      m_strAlertKey(strAlertKey)
 {
     setWindowTitle("Zandrel");
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -18,7 +18,8 @@ class CAlertPopupDlg : public QDialog {
 public:
     // The alert is looked up in the hub once; an alert gone meanwhile shows
     // its key only. A time-out of 0 or less keeps it open until closed.
-    CAlertPopupDlg(const std::string& strAlertKey, const CDataHub& hub, int nTimeoutSeconds, QWidget* pParent = nullptr);
+    CAlertPopupDlg(const std::string& strAlertKey, const CDataHub& hub, int nTimeoutSeconds,
+                   QWidget* pParent = nullptr);
 
     const std::string& AlertKey() const { return m_strAlertKey; }
     // The user asked for no more pop-ups of this series.

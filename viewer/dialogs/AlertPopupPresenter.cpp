@@ -3,7 +3,9 @@
 #include "viewer/dialogs/AlertPopupDlg.h"
 
 CAlertPopupPresenter::CAlertPopupPresenter(const CDataHub& hub, std::function<Options()> fnOptions, QObject* pParent)
-    : QObject(pParent), m_hub(hub), m_fnOptions(std::move(fnOptions))
+    : QObject(pParent),
+      m_hub(hub),
+      m_fnOptions(std::move(fnOptions))
 {
     connect(&m_timer, &QTimer::timeout, this, &CAlertPopupPresenter::Tick);
 }

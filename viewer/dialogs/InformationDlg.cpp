@@ -50,10 +50,12 @@ void CInformationDlg::PrepareEnvironment()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& strHtml,
-                                 const std::string& strWebAddress, const std::string& strTelnetAddress,
-                                 QWidget* pParent)
-    : QDialog(pParent), m_strHtml(strHtml), m_strWebAddress(strWebAddress), m_strTelnetAddress(strTelnetAddress)
+CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& strHtml, const std::string& strWebAddress,
+                                 const std::string& strTelnetAddress, QWidget* pParent)
+    : QDialog(pParent),
+      m_strHtml(strHtml),
+      m_strWebAddress(strWebAddress),
+      m_strTelnetAddress(strTelnetAddress)
 {
     setWindowTitle("Zandrel Information");
     setSizeGripEnabled(true);

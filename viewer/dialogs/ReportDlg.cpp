@@ -21,7 +21,9 @@ bool CReportDlg::s_bSortAscending = true;
 
 CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const std::string& strWebAddress,
                        const std::string& strTelnetAddress, QWidget* pParent)
-    : QDialog(pParent), m_strWebAddress(strWebAddress), m_strTelnetAddress(strTelnetAddress)
+    : QDialog(pParent),
+      m_strWebAddress(strWebAddress),
+      m_strTelnetAddress(strTelnetAddress)
 {
     setWindowTitle("Zandrel Report");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,8 +69,8 @@ QString CReportDlg::CountLine() const
     const int nCount = m_results.GetItemCount();
     if (nCount <= 0)
         return "There are currently no available results.";
-    return "Report created at " + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) +
-           " includes " + QString::number(nCount) + " results.";
+    return "Report created at " + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + " includes "
+        + QString::number(nCount) + " results.";
 }
 
 void CReportDlg::SortByColumn(int nColumn)

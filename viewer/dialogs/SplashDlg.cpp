@@ -26,11 +26,11 @@ void SetLabel(QLabel& label, const QFont& font, const QColor& colour, const QPoi
 } // namespace
 
 CSplashDlg::CSplashDlg(LoadFn fnLoad, QWidget* pParent)
-    : QDialog(pParent, Qt::FramelessWindowHint | Qt::Dialog)
-    , m_fnLoad(std::move(fnLoad))
-    , m_stcLoading("Loading...", this)
-    , m_stcLoadingZandrel("Loading Zandrel...", this)
-    , m_ctlIcon(this)
+    : QDialog(pParent, Qt::FramelessWindowHint | Qt::Dialog),
+      m_fnLoad(std::move(fnLoad)),
+      m_stcLoading("Loading...", this),
+      m_stcLoadingZandrel("Loading Zandrel...", this),
+      m_ctlIcon(this)
 {
     setModal(true);
     const QFont dialogFont = look::DialogFont();
@@ -96,7 +96,7 @@ void CSplashDlg::paintEvent(QPaintEvent*)
     const QFontMetrics productMetrics(product);
     painter.setFont(product);
     painter.setPen(QColor(235, 40, 0));
-    painter.drawText(QPoint(nMakerLeft + nMakerWidth + 5,
-                            nBottom + productMetrics.height() / 2 - productMetrics.descent()),
-                     "Zandrel");
+    painter.drawText(
+        QPoint(nMakerLeft + nMakerWidth + 5, nBottom + productMetrics.height() / 2 - productMetrics.descent()),
+        "Zandrel");
 }

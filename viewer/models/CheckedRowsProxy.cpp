@@ -7,7 +7,8 @@
 #include <QStyleOptionViewItem>
 
 CCheckedRowsProxy::CCheckedRowsProxy(int nAddressColumn, QObject* pParent)
-    : CByteOrderProxy(pParent), m_nAddressColumn(nAddressColumn)
+    : CByteOrderProxy(pParent),
+      m_nAddressColumn(nAddressColumn)
 {
 }
 
@@ -72,7 +73,7 @@ bool CCheckedRowsProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
         const auto* pList = dynamic_cast<const CListModel*>(sourceModel());
         if (pList != nullptr)
             return IpToNumber(pList->ItemText(left.row(), left.column()))
-                   < IpToNumber(pList->ItemText(right.row(), right.column()));
+                < IpToNumber(pList->ItemText(right.row(), right.column()));
     }
     return CByteOrderProxy::lessThan(left, right);
 }

@@ -132,8 +132,8 @@ void CListModel::SetItemImage(int nRow, int nColumn, int nImage)
 
 int CListModel::GetItemImage(int nRow, int nColumn) const
 {
-    if (nRow < 0 || size_t(nRow) >= m_arrImages.size() || nColumn < 0 ||
-        size_t(nColumn) >= m_arrImages[size_t(nRow)].size())
+    if (nRow < 0 || size_t(nRow) >= m_arrImages.size() || nColumn < 0
+        || size_t(nColumn) >= m_arrImages[size_t(nRow)].size())
         return -1;
     return m_arrImages[size_t(nRow)][size_t(nColumn)];
 }
@@ -150,7 +150,7 @@ void CListModel::SetColumnAlignment(int nColumn, Qt::Alignment alignment)
 Qt::Alignment CListModel::ColumnAlignment(int nColumn) const
 {
     return nColumn >= 0 && size_t(nColumn) < m_arrAlignments.size() ? m_arrAlignments[size_t(nColumn)]
-                                                                      : Qt::Alignment(Qt::AlignLeft);
+                                                                    : Qt::Alignment(Qt::AlignLeft);
 }
 
 QVariant CListModel::data(const QModelIndex& index, int nRole) const

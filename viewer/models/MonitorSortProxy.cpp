@@ -37,7 +37,8 @@ int CompareItems(const CListModel& list, int nRow1, int nRow2, int nSortColumn)
     return Compare(list.ItemText(nRow1, nSortColumn), list.ItemText(nRow2, nSortColumn));
 }
 
-CMonitorSortProxy::CMonitorSortProxy(QObject* pParent) : QSortFilterProxyModel(pParent)
+CMonitorSortProxy::CMonitorSortProxy(QObject* pParent)
+    : QSortFilterProxyModel(pParent)
 {
     setDynamicSortFilter(false);
 }
@@ -62,9 +63,8 @@ void CMonitorSortProxy::SortBy(int nColumn, bool bAscending)
         // Texts: each row's rank among the texts, equal texts equal ranks.
         std::vector<int> arrOrder(static_cast<size_t>(nRows));
         std::iota(arrOrder.begin(), arrOrder.end(), 0);
-        std::sort(arrOrder.begin(), arrOrder.end(), [&](int a, int b) {
-            return pList->ItemText(a, nColumn) < pList->ItemText(b, nColumn);
-        });
+        std::sort(arrOrder.begin(), arrOrder.end(),
+                  [&](int a, int b) { return pList->ItemText(a, nColumn) < pList->ItemText(b, nColumn); });
         int64_t nRank = 0;
         for (size_t n = 0; n < arrOrder.size(); ++n) {
             if (n > 0 && pList->ItemText(arrOrder[n - 1], nColumn) != pList->ItemText(arrOrder[n], nColumn))

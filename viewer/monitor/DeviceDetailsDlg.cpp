@@ -53,7 +53,8 @@ QString Text(unsigned nId)
 class CStateIconDelegate : public QStyledItemDelegate {
 public:
     CStateIconDelegate(const std::vector<QPixmap>& ilStates, QObject* pParent)
-        : QStyledItemDelegate(pParent), m_ilStates(ilStates)
+        : QStyledItemDelegate(pParent),
+          m_ilStates(ilStates)
     {
     }
 
@@ -94,12 +95,17 @@ const char* const kUnmanagedNote =
 
 CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesList, const std::string& strMac,
                                      const std::string& strAddress, const std::string& strName, QWidget* pParent)
-    : QDialog(pParent), m_strAddress(strAddress), m_strMac(strMac), m_strName(strName),
-      m_pDevicesList(pDevicesList), m_flow(hub, &CZandrelDoc::m_arrScanNowRequests), m_hub(hub),
+    : QDialog(pParent),
+      m_strAddress(strAddress),
+      m_strMac(strMac),
+      m_strName(strName),
+      m_pDevicesList(pDevicesList),
+      m_flow(hub, &CZandrelDoc::m_arrScanNowRequests),
+      m_hub(hub),
       m_ilStates(PaintStateImages())
 {
-    setWindowTitle(QString::fromStdString("Device Details for - " +
-                                          (strName.empty() ? strAddress : strName + " (" + strAddress + ")")));
+    setWindowTitle(QString::fromStdString("Device Details for - "
+                                          + (strName.empty() ? strAddress : strName + " (" + strAddress + ")")));
     setFixedSize(Du(0, 0, 495, 300).size());
 
     auto* pCaption = new QLabel("View device information or rescan current details.", this);
@@ -193,8 +199,9 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     CDbItem device;
     if (m_hub.GetDevice(m_strMac, device))
         m_bDeviceActive = device.m_bActive != 0;
-    m_bDeviceManaged = std::find(pSettings->m_arrUnmanagedDevices.begin(), pSettings->m_arrUnmanagedDevices.end(),
-                                 m_strMac) == pSettings->m_arrUnmanagedDevices.end();
+    m_bDeviceManaged =
+        std::find(pSettings->m_arrUnmanagedDevices.begin(), pSettings->m_arrUnmanagedDevices.end(), m_strMac)
+        == pSettings->m_arrUnmanagedDevices.end();
     s_bVlanColumn = pSettings->m_bScanVlans != 0;
 
     if (m_bDeviceManaged) {
@@ -374,8 +381,8 @@ void CDeviceDetailsDlg::reject()
 {
     m_timer.stop();
     const std::vector<std::string>& arrRequests = m_hub.CopySettings()->m_arrScanNowRequests;
-    if (m_flow.m_state != CScanRequestFlow::State::Idle ||
-        std::find(arrRequests.begin(), arrRequests.end(), m_strMac) != arrRequests.end()) {
+    if (m_flow.m_state != CScanRequestFlow::State::Idle
+        || std::find(arrRequests.begin(), arrRequests.end(), m_strMac) != arrRequests.end()) {
         m_flow.m_strKey = m_strMac;
         Withdraw();
     }
@@ -385,8 +392,8 @@ void CDeviceDetailsDlg::reject()
 void CDeviceDetailsDlg::OnListClick(QPoint point)
 {
     const QModelIndex index = m_pList->indexAt(point);
-    if (!index.isValid() || !m_pList->IsLink(index.row(), index.column()) ||
-        !m_pList->HitTestLink(point, index.row(), index.column()))
+    if (!index.isValid() || !m_pList->IsLink(index.row(), index.column())
+        || !m_pList->HitTestLink(point, index.row(), index.column()))
         return;
     const CListModel& list = m_pList->List();
     const QString strIndex = QString::fromStdString(list.ItemText(index.row(), 0)).trimmed();
@@ -431,12 +438,11 @@ std::vector<std::vector<std::string>> CDeviceDetailsDlg::WordRows(bool bPrint) c
 std::string CDeviceDetailsDlg::PrintPage() const
 {
     const std::string strWhat = LoadString(s_bPortsTab ? IDS_PORTS_REPORT_FOR : IDS_CONNECTIVITY_REPORT_FOR);
-    const std::string strHeading = "Zandrel - " + strWhat + " " +
-                                   (m_strName.empty() ? m_strAddress : m_strName + " (" + m_strAddress + ")");
-    const std::string strCount =
-        "Report created at " +
-        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString() + " includes " +
-        std::to_string(m_arrRows.size()) + " results.";
+    const std::string strHeading =
+        "Zandrel - " + strWhat + " " + (m_strName.empty() ? m_strAddress : m_strName + " (" + m_strAddress + ")");
+    const std::string strCount = "Report created at "
+        + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString() + " includes "
+        + std::to_string(m_arrRows.size()) + " results.";
     const CListModel& list = m_pList->List();
     std::vector<PrintColumn> arrColumns;
     for (int c = 0; c < list.GetColumnCount(); ++c)

@@ -105,9 +105,9 @@ std::string DetailsRateText(std::string_view strRate)
 
 int DetailsPortImage(const CDbItem& port, const DetailsContext& context)
 {
-    if (!context.bDeviceActive || !context.bDeviceManaged ||
-        Contains(context.pSettings->m_arrUnmanagedPorts,
-                 port.m_strPortDevice.str() + "/" + port.m_strPortIfIndex.str()))
+    if (!context.bDeviceActive || !context.bDeviceManaged
+        || Contains(context.pSettings->m_arrUnmanagedPorts,
+                    port.m_strPortDevice.str() + "/" + port.m_strPortIfIndex.str()))
         return DETAILS_UNKNOWN;
     return port.m_bPortUp == 0 ? DETAILS_DOWN : DETAILS_UP;
 }
@@ -143,8 +143,8 @@ std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, con
         if (!pPort)
             continue;
         DetailsRow row = StartRow(*pPort, context);
-        row.arrCells.push_back(LoadString(ReadDecimal(pNode->m_strNodeConnection) == 1 ? IDS_CONNECTION_DIRECT
-                                                                                        : IDS_CONNECTION_INDIRECT));
+        row.arrCells.push_back(
+            LoadString(ReadDecimal(pNode->m_strNodeConnection) == 1 ? IDS_CONNECTION_DIRECT : IDS_CONNECTION_INDIRECT));
         row.arrCells.push_back(pNode->m_strNodeMac.str());
         row.arrCells.push_back(pNode->m_strNodeIp.str());
         row.arrCells.push_back(pNode->m_strNodeName.str());

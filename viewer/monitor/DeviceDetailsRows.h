@@ -16,7 +16,11 @@ struct HubNodes;
 struct HubPorts;
 
 // The state images of the rows (the monitor's four state icons).
-enum DetailsImage : int { DETAILS_UP = 0, DETAILS_DOWN = 2, DETAILS_UNKNOWN = 3 };
+enum DetailsImage : int {
+    DETAILS_UP = 0,
+    DETAILS_DOWN = 2,
+    DETAILS_UNKNOWN = 3
+};
 
 struct DetailsRow {
     int nImage = DETAILS_UP;

@@ -81,8 +81,8 @@ void AppendDeviceRows(std::string& strPage, const CDbItem& device, std::string_v
         const std::string_view strParentMac = strDownlink.substr(0, strDownlink.find('/'));
         if (const CDbItem* pParent = devices.m_map.Lookup(strParentMac)) {
             AppendTableRow(strPage, "Switch downlink",
-                           PreferredAddress(strParentMac, pParent->m_strIpList, settings.m_arrPreferredAddresses) +
-                               " - " + PortOrIndex(ports, strDownlink),
+                           PreferredAddress(strParentMac, pParent->m_strIpList, settings.m_arrPreferredAddresses)
+                               + " - " + PortOrIndex(ports, strDownlink),
                            RowAlign::Key);
         }
     }
@@ -96,8 +96,7 @@ std::string PortSection(const CDbItem& port, bool bDeviceActive, const CZandrelD
     AppendSectionCaption(strSection, PortLabel(port), true);
     AppendTableStart(strSection, PageTable::FullWidth);
     AppendTableRow(strSection, "Last seen", FormatDateTimeText(ReadDecimal(port.m_strPortLastSeen)), RowAlign::None);
-    AppendTableRow(strSection, "First seen", FormatDateTimeText(ReadDecimal(port.m_strPortFirstSeen)),
-                   RowAlign::None);
+    AppendTableRow(strSection, "First seen", FormatDateTimeText(ReadDecimal(port.m_strPortFirstSeen)), RowAlign::None);
     if (!port.m_strPortVlans.empty())
         AppendTableRow(strSection, "Vlans", port.m_strPortVlans, RowAlign::None);
     AppendPortStateRows(strSection, port, bManaged && bDeviceActive);
@@ -112,8 +111,8 @@ std::string UptimeText(std::string_view strHundredths)
     const double dSeconds = ReadNumber(strHundredths) / 100;
     // Whole seconds; a negative or unreadable uptime counts as none.
     const long long nTotal = std::isfinite(dSeconds) && dSeconds > 0 && dSeconds < 9.2e18
-                                 ? static_cast<long long>(std::floor(dSeconds + 0.0005))
-                                 : 0;
+        ? static_cast<long long>(std::floor(dSeconds + 0.0005))
+        : 0;
     char szText[48];
     std::snprintf(szText, sizeof szText, "%lld:%02lld:%02lld:%02lld", nTotal / 86400, nTotal / 3600 % 24,
                   nTotal / 60 % 60, nTotal % 60);

@@ -61,8 +61,8 @@ bool Keeps(const MonitorFilter& filter, const std::string& strUpperValue, int nS
 
 } // namespace
 
-MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports,
-                            const CZandrelDoc& settings, const MonitorFilter& filter)
+MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports, const CZandrelDoc& settings,
+                            const MonitorFilter& filter)
 {
     MonitorRows rows;
     rows.nTotal = devices.GetCount();
@@ -85,7 +85,8 @@ MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem
                 nErrorsLevel = ThresholdLevel(ReadNumber(it->second.m_strMaxErrors), arrErrorsLevels);
             }
         }
-        const std::string_view strName = device.m_strName.empty() ? device.m_strSysName.View() : device.m_strName.View();
+        const std::string_view strName =
+            device.m_strName.empty() ? device.m_strSysName.View() : device.m_strName.View();
         if (!Keeps(filter, strUpperValue, nState, bManaged, device, strName))
             continue;
         const bool bMore = device.m_strIpList.find(';') != std::string_view::npos;

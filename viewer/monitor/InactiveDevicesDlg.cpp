@@ -34,7 +34,10 @@ QLabel* LinkLabel(const QString& strText, QWidget* pParent)
 } // namespace
 
 CInactiveDevicesDlg::CInactiveDevicesDlg(CZandrelApp& app, Links links, QWidget* pParent)
-    : QDialog(pParent), m_app(app), m_links(std::move(links)), m_rows(kColumnIp)
+    : QDialog(pParent),
+      m_app(app),
+      m_links(std::move(links)),
+      m_rows(kColumnIp)
 {
     setWindowTitle("Inactive Devices Information");
     resize(375, 357);

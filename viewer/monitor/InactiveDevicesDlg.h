@@ -20,7 +20,7 @@ class CInactiveDevicesDlg : public QDialog {
 public:
     // What the dialog asks of the windows around it.
     struct Links {
-        std::function<void()> fnUpdateDevicesIcon;                 // the main bar's devices icon
+        std::function<void()> fnUpdateDevicesIcon;                   // the main bar's devices icon
         std::function<void(const std::string& strMac)> fnShowDevice; // the devices monitor, that device selected
     };
 

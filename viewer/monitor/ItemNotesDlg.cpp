@@ -23,21 +23,21 @@ QLabel* Label(const QString& strText, bool bBold, QWidget* pParent)
     auto* pLabel = new QLabel(strText, pParent);
     // Device and name-service texts are shown as they are, never as markup.
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setStyleSheet(QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1")
-                              .arg(bBold ? "font-weight:bold;" : ""));
+    pLabel->setStyleSheet(
+        QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1").arg(bBold ? "font-weight:bold;" : ""));
     return pLabel;
 }
 
 } // namespace
 
-CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::string strAddress,
-                             std::string strName, QWidget* pParent)
-    : QDialog(pParent)
-    , m_item(item)
-    , m_hub(hub)
-    , m_strMac(std::move(strMac))
-    , m_strAddress(std::move(strAddress))
-    , m_strName(std::move(strName))
+CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::string strAddress, std::string strName,
+                             QWidget* pParent)
+    : QDialog(pParent),
+      m_item(item),
+      m_hub(hub),
+      m_strMac(std::move(strMac)),
+      m_strAddress(std::move(strAddress)),
+      m_strName(std::move(strName))
 {
     const bool bDevice = item == Item::Device;
     setWindowTitle(bDevice ? "Device Information" : "Node Information");
@@ -70,8 +70,7 @@ CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::
     m_pNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pNote->setTabChangesFocus(true);
     const std::shared_ptr<const CZandrelDoc> pSettings = m_hub.CopySettings();
-    if (const auto strNote =
-            FindKeyValue(bDevice ? pSettings->m_arrDeviceNotes : pSettings->m_arrNodeNotes, m_strMac))
+    if (const auto strNote = FindKeyValue(bDevice ? pSettings->m_arrDeviceNotes : pSettings->m_arrNodeNotes, m_strMac))
         m_pNote->setPlainText(TypedText(*strNote));
 
     m_pOk = new QPushButton("OK", this);
@@ -104,8 +103,8 @@ void CItemNotesDlg::accept()
     const std::string strText = StoredText(m_pNote->toPlainText());
     // Read afresh, so that notes stored meanwhile by another viewer stay;
     // after a failed read nothing is saved over them.
-    const CDataHub::SettingsChange change = m_hub.ChangeSettingsIf(
-        [&](CZandrelDoc& doc) { return SetKeyValue(NotesOf(doc, m_item), m_strMac, strText); });
+    const CDataHub::SettingsChange change =
+        m_hub.ChangeSettingsIf([&](CZandrelDoc& doc) { return SetKeyValue(NotesOf(doc, m_item), m_strMac, strText); });
     if (change == CDataHub::SettingsChange::Failed) {
         if (m_fnError)
             m_fnError(IDS_SETTINGS_SAVE_FAILED);

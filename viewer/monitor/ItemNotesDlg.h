@@ -18,7 +18,10 @@ class QPushButton;
 
 class CItemNotesDlg : public QDialog {
 public:
-    enum class Item { Device, Node };
+    enum class Item {
+        Device,
+        Node
+    };
 
     // The MAC (the item's key), the shown address and the shown name, as
     // the monitor's list has them.

@@ -315,7 +315,7 @@ void CManageDeviceDlg::CorrectDevicesRow(const DeviceManagement& choice)
         const bool bActive = m_hub.GetDevice(m_strMac, device) && device.m_bActive != 0;
         list.SetItemImage(nRow, 0,
                           choice.state == DeviceManageState::Unmanaged ? STATE_UNKNOWN
-                          : bActive                                    ? STATE_ACTIVE
+                              : bActive                                ? STATE_ACTIVE
                                                                        : STATE_INACTIVE);
         return;
     }

@@ -28,8 +28,7 @@ class CManageDeviceDlg : public QDialog {
 public:
     // pDevicesList: the monitor's devices list, whose row of the device OK
     // corrects (none: no row to correct). strMac: the device's key.
-    CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesList, std::string strMac,
-                     QWidget* pParent = nullptr);
+    CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesList, std::string strMac, QWidget* pParent = nullptr);
 
     // The radio buttons and the ports buttons.
     void OnManage();

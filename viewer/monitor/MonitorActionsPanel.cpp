@@ -18,7 +18,8 @@
 #include <unordered_set>
 
 CMonitorActionsPanel::CMonitorActionsPanel(CCustomDrawListCtrl& list, QWidget* pParent)
-    : QWidget(pParent), m_list(list)
+    : QWidget(pParent),
+      m_list(list)
 {
     resize(240, 160);
     hide();
@@ -93,15 +94,17 @@ void CMonitorActionsPanel::ShowPage(const QString& strTitle, const std::string& 
 
 void CMonitorActionsPanel::RemoveSelected(unsigned nQuestion, const RemoveKeys& fnRemove)
 {
-    const QModelIndexList selected = m_list.selectionModel() ? m_list.selectionModel()->selectedRows() : QModelIndexList();
+    const QModelIndexList selected =
+        m_list.selectionModel() ? m_list.selectionModel()->selectedRows() : QModelIndexList();
     if (selected.isEmpty() || !m_pHub) {
         FocusList();
         return;
     }
-    const bool bYes = m_fnConfirm ? m_fnConfirm(nQuestion)
-                                  : QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(nQuestion)),
-                                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
-                                        QMessageBox::Yes;
+    const bool bYes = m_fnConfirm
+        ? m_fnConfirm(nQuestion)
+        : QMessageBox::information(this, "Zandrel", QString::fromStdString(LoadString(nQuestion)),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            == QMessageBox::Yes;
     if (!bYes) {
         FocusList();
         return;

@@ -71,5 +71,11 @@ private:
 };
 
 // A 20 x 20 icon of an action link.
-enum class ActionIcon { Details, Manage, Notes, Remove, LearnMore };
+enum class ActionIcon {
+    Details,
+    Manage,
+    Notes,
+    Remove,
+    LearnMore
+};
 QPixmap PaintActionIcon(ActionIcon icon);

@@ -17,14 +17,14 @@ const QColor kShadow[3] = {{142, 142, 142}, {171, 171, 171}, {212, 212, 212}};
 } // namespace
 
 CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pParent)
-    : QDialog(pParent, Qt::Tool | Qt::FramelessWindowHint)
-    , m_edtValue(this)
-    , m_ctlClose("X", this)
-    , m_ctlSelect("Select Filter", this)
-    , m_arrFields(std::move(arrFields))
-    , m_ctlTitle("User Define Filter", this)
-    , m_ctlPrompt("Type your preferred filter value:", this)
-    , m_ctlSelectPicture(this)
+    : QDialog(pParent, Qt::Tool | Qt::FramelessWindowHint),
+      m_edtValue(this),
+      m_ctlClose("X", this),
+      m_ctlSelect("Select Filter", this),
+      m_arrFields(std::move(arrFields)),
+      m_ctlTitle("User Define Filter", this),
+      m_ctlPrompt("Type your preferred filter value:", this),
+      m_ctlSelectPicture(this)
 {
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Light));
@@ -129,8 +129,7 @@ void CMonitorFilterDlg::keyPressEvent(QKeyEvent* pEvent)
 
 bool CMonitorFilterDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
         if (pObject == &m_ctlClose) {
             reject();
             return true;

@@ -19,15 +19,15 @@ constexpr const char* kFilterLink = "Filter by type:";
 } // namespace
 
 CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dlgFilter, QWidget* pParent)
-    : QWidget(pParent)
-    , m_nFilterCommand(twin.nAllCommand)
-    , m_ctlFilterLink(kFilterLink, this)
-    , m_twin(twin)
-    , m_dlgFilter(dlgFilter)
-    , m_ctlTitle(twin.pszTitle, this)
-    , m_ctlTotalLabel(twin.pszTotal, this)
-    , m_ctlTotal(this)
-    , m_ctlFilterPicture(this)
+    : QWidget(pParent),
+      m_nFilterCommand(twin.nAllCommand),
+      m_ctlFilterLink(kFilterLink, this),
+      m_twin(twin),
+      m_dlgFilter(dlgFilter),
+      m_ctlTitle(twin.pszTitle, this),
+      m_ctlTotalLabel(twin.pszTotal, this),
+      m_ctlTotal(this),
+      m_ctlFilterPicture(this)
 {
     for (QLabel* pLabel : {&m_ctlTitle, &m_ctlTotalLabel, &m_ctlTotal}) {
         // Counts and titles only: never rich text.
@@ -58,19 +58,19 @@ CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dl
 }
 
 CDevicesHeaderPanel::CDevicesHeaderPanel(QWidget* pParent)
-    : CMonitorHeaderPanel({"Devices Monitor", "Total devices:", IDR_DEVICE_FILTERS, ID_FILTER_ALL_DEVICES,
-                           ID_FILTER_USER_DEVICES, true},
-                          m_dlgFilter, pParent)
-    , m_dlgFilter(this)
+    : CMonitorHeaderPanel(
+        {"Devices Monitor", "Total devices:", IDR_DEVICE_FILTERS, ID_FILTER_ALL_DEVICES, ID_FILTER_USER_DEVICES, true},
+        m_dlgFilter, pParent),
+      m_dlgFilter(this)
 {
     m_dlgFilter.m_pHeader = this;
 }
 
 CNodesHeaderPanel::CNodesHeaderPanel(QWidget* pParent)
-    : CMonitorHeaderPanel({"Nodes Monitor", "Total nodes:", IDR_NODE_FILTERS, ID_FILTER_ALL_NODES,
-                           ID_FILTER_USER_NODES, false},
-                          m_dlgFilter, pParent)
-    , m_dlgFilter(this)
+    : CMonitorHeaderPanel(
+        {"Nodes Monitor", "Total nodes:", IDR_NODE_FILTERS, ID_FILTER_ALL_NODES, ID_FILTER_USER_NODES, false},
+        m_dlgFilter, pParent),
+      m_dlgFilter(this)
 {
     m_dlgFilter.m_pHeader = this;
 }

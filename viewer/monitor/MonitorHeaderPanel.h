@@ -15,12 +15,12 @@ class CMonitorHeaderPanel : public QWidget {
 public:
     // What tells the twins apart.
     struct Twin {
-        const char* pszTitle;      // "Devices Monitor"
-        const char* pszTotal;      // "Total devices:"
-        unsigned nMenu;            // the filter menu
-        unsigned nAllCommand;      // the filter at first
-        unsigned nUserCommand;     // the user filter
-        bool bSameCommandRefills;  // a menu filter chosen again refills
+        const char* pszTitle;     // "Devices Monitor"
+        const char* pszTotal;     // "Total devices:"
+        unsigned nMenu;           // the filter menu
+        unsigned nAllCommand;     // the filter at first
+        unsigned nUserCommand;    // the user filter
+        bool bSameCommandRefills; // a menu filter chosen again refills
     };
 
     CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dlgFilter, QWidget* pParent);
@@ -39,8 +39,8 @@ public:
     QString FilterLinkText() const { return m_ctlFilterLink.text(); }
     unsigned UserCommand() const { return m_twin.nUserCommand; }
 
-    unsigned m_nFilterCommand;  // the "All" command at first
-    int m_nFilterField = -1;    // of the user filter; -1 after a menu filter
+    unsigned m_nFilterCommand; // the "All" command at first
+    int m_nFilterField = -1;   // of the user filter; -1 after a menu filter
     std::string m_strFilterValue;
     std::function<void()> m_onRefill; // the page's fill of this list
     QLabel m_ctlFilterLink;

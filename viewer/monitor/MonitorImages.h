@@ -9,10 +9,10 @@
 
 namespace monitor_look {
 
-inline const QColor kTick {0, 150, 0};         // active, up
+inline const QColor kTick {0, 150, 0};          // active, up
 inline const QColor kExclamation {240, 140, 0}; // warning (not used by the lists)
-inline const QColor kCross {210, 0, 0};        // inactive, down
-inline const QColor kQuestion {128, 128, 128}; // unmanaged or unknown
+inline const QColor kCross {210, 0, 0};         // inactive, down
+inline const QColor kQuestion {128, 128, 128};  // unmanaged or unknown
 inline const QColor kMoreTag {190, 0, 170};
 // The filled segments of the level bars, from "Low" to "Severe".
 inline const QColor kSegments[5] = {{255, 214, 0}, {255, 170, 0}, {255, 120, 0}, {240, 60, 0}, {210, 0, 0}};

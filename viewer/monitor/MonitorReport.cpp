@@ -44,8 +44,8 @@ CReportDlg* MakeReport(const CCustomDrawListCtrl& list, const QString& strTitle,
 CReportDlg* MakeDevicesReport(const CCustomDrawListCtrl& list)
 {
     return MakeReport(list, "Devices Report Information", "Zandrel - devices report",
-                      {IDS_DEVICES_COLUMN_MAC, IDS_DEVICES_COLUMN_IP, IDS_DEVICES_COLUMN_NAME,
-                       IDS_DEVICES_COLUMN_USAGE, IDS_DEVICES_COLUMN_ERRORS},
+                      {IDS_DEVICES_COLUMN_MAC, IDS_DEVICES_COLUMN_IP, IDS_DEVICES_COLUMN_NAME, IDS_DEVICES_COLUMN_USAGE,
+                       IDS_DEVICES_COLUMN_ERRORS},
                       {24, 24, 24, 14, 14}, 2);
 }
 

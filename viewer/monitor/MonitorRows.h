@@ -41,13 +41,13 @@ std::string GetPreferredAddress(const CDbItem& device, const CZandrelDoc& settin
 // Devices list: MAC (state icon), shown address ("more" tag when the list
 // holds several), display name, usage level, errors level; in the map's
 // order.
-MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports,
-                            const CZandrelDoc& settings, const MonitorFilter& filter);
+MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports, const CZandrelDoc& settings,
+                            const MonitorFilter& filter);
 
 // Nodes list: MAC (state icon), address, DNS name, port location; in the
 // map's order.
-MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& devices,
-                          const CObMap<CDbItem>& ports, const CZandrelDoc& settings, const MonitorFilter& filter);
+MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports,
+                          const CZandrelDoc& settings, const MonitorFilter& filter);
 
 // The header's count: the shown rows, and "/" and the total unless every
 // record is shown.

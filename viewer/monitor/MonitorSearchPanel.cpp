@@ -11,15 +11,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions,
-                                         const Texts& texts, QWidget* pParent)
-    : QWidget(pParent)
-    , m_ctlSearchLabel("Search:", this)
-    , m_edtSearch(this)
-    , m_ctlHelp(this)
-    , m_list(list)
-    , m_pActions(pActions)
-    , m_texts(texts)
+CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions, const Texts& texts,
+                                         QWidget* pParent)
+    : QWidget(pParent),
+      m_ctlSearchLabel("Search:", this),
+      m_edtSearch(this),
+      m_ctlHelp(this),
+      m_list(list),
+      m_pActions(pActions),
+      m_texts(texts)
 {
     StyleMonitorLink(m_ctlSearchLabel);
     m_ctlSearchLabel.installEventFilter(this);
@@ -37,17 +37,18 @@ CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActi
 }
 
 CDevicesSearchPanel::CDevicesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
-    : CMonitorSearchPanel(list, &m_wndActions, {IDS_DEVICES_MONITOR_HELP, IDS_NO_DEVICES_FOUND, IDS_NO_MORE_DEVICES_FOUND},
-                          pParent)
-    , m_wndActions(list, this)
+    : CMonitorSearchPanel(list, &m_wndActions,
+                          {IDS_DEVICES_MONITOR_HELP, IDS_NO_DEVICES_FOUND, IDS_NO_MORE_DEVICES_FOUND}, pParent),
+      m_wndActions(list, this)
 {
     m_bDeviceRecords = true;
     m_wndActions.m_onRemoved = [this] { Repaint(); };
 }
 
 CNodesSearchPanel::CNodesSearchPanel(CCustomDrawListCtrl& list, QWidget* pParent)
-    : CMonitorSearchPanel(list, &m_wndActions, {IDS_NODES_MONITOR_HELP, IDS_NO_NODES_FOUND, IDS_NO_MORE_NODES_FOUND}, pParent)
-    , m_wndActions(list, this)
+    : CMonitorSearchPanel(list, &m_wndActions, {IDS_NODES_MONITOR_HELP, IDS_NO_NODES_FOUND, IDS_NO_MORE_NODES_FOUND},
+                          pParent),
+      m_wndActions(list, this)
 {
     m_wndActions.m_onRemoved = [this] { Repaint(); };
 }

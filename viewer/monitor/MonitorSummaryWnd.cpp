@@ -9,9 +9,13 @@
 #include <QPainter>
 
 CMonitorSummaryWnd::CMonitorSummaryWnd(const MonitorSummaryContext& context, QWidget* pParent)
-    : QWidget(pParent), m_context(context), m_wndRunScan(QString(), CPanelLabel::Kind::Text, this),
-      m_wndScanOptions(m_context, this), m_wndScanDetails(m_context, this),
-      m_wndScanStatus(m_context, [this] { m_wndScanOptions.OnToggleExpand(); }, this)
+    : QWidget(pParent),
+      m_context(context),
+      m_wndRunScan(QString(), CPanelLabel::Kind::Text, this),
+      m_wndScanOptions(m_context, this),
+      m_wndScanDetails(m_context, this),
+      m_wndScanStatus(
+          m_context, [this] { m_wndScanOptions.OnToggleExpand(); }, this)
 {
     m_wndRunScan.setPixmap(PaintRunScanPicture());
     m_wndRunScan.setGeometry(30, 30, 160, 44);

@@ -8,15 +8,14 @@
 #include <QMouseEvent>
 
 CMonitorToolbarPanel::CMonitorToolbarPanel(const QString& strRefresh, std::function<void()> onRefresh,
-                                           const QString& strReport, std::function<void()> onReport,
-                                           QWidget* pParent)
-    : QWidget(pParent)
-    , m_ctlRefresh(strRefresh, this)
-    , m_ctlReport(strReport, this)
-    , m_ctlRefreshPicture(this)
-    , m_ctlReportPicture(this)
-    , m_onRefresh(std::move(onRefresh))
-    , m_onReport(std::move(onReport))
+                                           const QString& strReport, std::function<void()> onReport, QWidget* pParent)
+    : QWidget(pParent),
+      m_ctlRefresh(strRefresh, this),
+      m_ctlReport(strReport, this),
+      m_ctlRefreshPicture(this),
+      m_ctlReportPicture(this),
+      m_onRefresh(std::move(onRefresh)),
+      m_onReport(std::move(onReport))
 {
     // Each link after its picture, placed in dialog units.
     const QFont dialogFont = look::DialogFont();

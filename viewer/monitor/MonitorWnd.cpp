@@ -36,21 +36,21 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 } // namespace
 
 CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
-    : CMonitorPage(pParent)
-    , m_nPageMode(ID_DEVICES_MONITOR)
-    , m_wndDevicesList(this)
-    , m_wndNodesList(this)
-    , m_wndNodesHeader(this)
-    , m_wndNodesToolbar(
+    : CMonitorPage(pParent),
+      m_nPageMode(ID_DEVICES_MONITOR),
+      m_wndDevicesList(this),
+      m_wndNodesList(this),
+      m_wndNodesHeader(this),
+      m_wndNodesToolbar(
           "Refresh nodes monitor", [this] { FillNodesList(); }, "Create nodes report...",
-          [this] { MakeNodesReport(m_wndNodesList)->show(); }, this)
-    , m_wndNodesSearch(m_wndNodesList, this)
-    , m_wndDevicesHeader(this)
-    , m_wndDevicesToolbar(
+          [this] { MakeNodesReport(m_wndNodesList)->show(); }, this),
+      m_wndNodesSearch(m_wndNodesList, this),
+      m_wndDevicesHeader(this),
+      m_wndDevicesToolbar(
           "Refresh devices monitor", [this] { FillDevicesList(); }, "Create devices report...",
-          [this] { MakeDevicesReport(m_wndDevicesList)->show(); }, this)
-    , m_wndDevicesSearch(m_wndDevicesList, this)
-    , m_hub(hub)
+          [this] { MakeDevicesReport(m_wndDevicesList)->show(); }, this),
+      m_wndDevicesSearch(m_wndDevicesList, this),
+      m_hub(hub)
 {
     for (QTextCharFormat* pFormat : {&m_cfBold, &m_cfNormal}) {
         pFormat->setFontFamilies({"Tahoma"});
@@ -134,9 +134,9 @@ int CMonitorWnd::ScrollBarWidth() const
 
 void CMonitorWnd::HideAll()
 {
-    for (QWidget* pWidget : std::initializer_list<QWidget*> {
-             &m_wndDevicesList, &m_wndNodesList, &m_wndNodesHeader, &m_wndNodesToolbar, &m_wndNodesSearch,
-             &m_wndDevicesHeader, &m_wndDevicesToolbar, &m_wndDevicesSearch})
+    for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_wndDevicesList, &m_wndNodesList, &m_wndNodesHeader,
+                                                             &m_wndNodesToolbar, &m_wndNodesSearch, &m_wndDevicesHeader,
+                                                             &m_wndDevicesToolbar, &m_wndDevicesSearch})
         pWidget->hide();
 }
 
@@ -171,8 +171,8 @@ void CMonitorWnd::showEvent(QShowEvent* pEvent)
     } else {
         s_nSortColumn = 0;
         s_bSortAscending = true;
-        for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_wndNodesList, &m_wndNodesHeader,
-                                                                 &m_wndNodesToolbar, &m_wndNodesSearch})
+        for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_wndNodesList, &m_wndNodesHeader, &m_wndNodesToolbar,
+                                                                 &m_wndNodesSearch})
             pWidget->show();
         m_bFillingNodes = false;
     }
@@ -200,13 +200,13 @@ void CMonitorWnd::resizeEvent(QResizeEvent* pEvent)
     const int cx = width();
     const int cy = height();
     const int sb = ScrollBarWidth();
-    for (CMonitorHeaderPanel* pHeader : {static_cast<CMonitorHeaderPanel*>(&m_wndDevicesHeader),
-                                         static_cast<CMonitorHeaderPanel*>(&m_wndNodesHeader)})
+    for (CMonitorHeaderPanel* pHeader :
+         {static_cast<CMonitorHeaderPanel*>(&m_wndDevicesHeader), static_cast<CMonitorHeaderPanel*>(&m_wndNodesHeader)})
         pHeader->setGeometry(30, 27, pHeader->width(), 30);
     for (CMonitorToolbarPanel* pToolbar : {&m_wndDevicesToolbar, &m_wndNodesToolbar})
         pToolbar->setGeometry(25, cy - 60, pToolbar->width(), 30);
-    for (CMonitorSearchPanel* pSearch : {static_cast<CMonitorSearchPanel*>(&m_wndDevicesSearch),
-                                         static_cast<CMonitorSearchPanel*>(&m_wndNodesSearch)})
+    for (CMonitorSearchPanel* pSearch :
+         {static_cast<CMonitorSearchPanel*>(&m_wndDevicesSearch), static_cast<CMonitorSearchPanel*>(&m_wndNodesSearch)})
         pSearch->setGeometry(cx - 272, 27, 242, std::max(cy - 57, 0));
     for (CCustomDrawListCtrl* pList : {&m_wndDevicesList, &m_wndNodesList})
         pList->setGeometry(30, 61, std::max(cx - 302, 0), std::max(cy - 122, 0));

@@ -50,16 +50,15 @@ std::string AppendConnection(std::string& strPage, const CDbItem& node, const CD
 {
     const std::string strAddress =
         PreferredAddress(node.m_strNodeDevice, device.m_strIpList, settings.m_arrPreferredAddresses);
-    const std::string strSwitch = !device.m_strName.empty()      ? device.m_strName.str() + " (" + strAddress + ")"
-                                  : !device.m_strSysName.empty() ? device.m_strSysName.str() + " (" + strAddress + ")"
-                                                                 : strAddress;
-    const bool bManaged = !Contains(settings.m_arrUnmanagedDevices, node.m_strNodeDevice.View()) &&
-                          !Contains(settings.m_arrUnmanagedPorts, strPortKey);
+    const std::string strSwitch = !device.m_strName.empty() ? device.m_strName.str() + " (" + strAddress + ")"
+        : !device.m_strSysName.empty()                      ? device.m_strSysName.str() + " (" + strAddress + ")"
+                                                            : strAddress;
+    const bool bManaged = !Contains(settings.m_arrUnmanagedDevices, node.m_strNodeDevice.View())
+        && !Contains(settings.m_arrUnmanagedPorts, strPortKey);
 
     AppendSectionCaption(strPage, "Node Connection");
     AppendTableStart(strPage, PageTable::Wide);
-    AppendTableRow(strPage, "Type", ReadDecimal(node.m_strNodeConnection) == 1 ? "Direct" : "Indirect",
-                   RowAlign::None);
+    AppendTableRow(strPage, "Type", ReadDecimal(node.m_strNodeConnection) == 1 ? "Direct" : "Indirect", RowAlign::None);
     if (!port.m_strPortVlans.empty())
         AppendTableRow(strPage, "Vlans", port.m_strPortVlans, RowAlign::None);
     std::string strLocation = strSwitch + " - " + port.m_strPortDescr.str();
@@ -73,9 +72,9 @@ std::string AppendConnection(std::string& strPage, const CDbItem& node, const CD
 
 } // namespace
 
-NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::string_view strName,
-                       const HubNodes& nodes, const HubDevices& devices, const HubPorts& ports,
-                       const CZandrelDoc& settings, const PortHistory* pHistory)
+NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::string_view strName, const HubNodes& nodes,
+                       const HubDevices& devices, const HubPorts& ports, const CZandrelDoc& settings,
+                       const PortHistory* pHistory)
 {
     NodePage page;
     std::string& strPage = page.strPage;
@@ -88,8 +87,8 @@ NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::str
         AppendNodeRows(strPage, *pNode, strMac, strIp);
     AppendTableEnd(strPage);
 
-    if (!pNode || pNode->m_strNodeDevice.empty() || pNode->m_strNodeIfIndex.empty() ||
-        pNode->m_strNodeConnection.empty()) {
+    if (!pNode || pNode->m_strNodeDevice.empty() || pNode->m_strNodeIfIndex.empty()
+        || pNode->m_strNodeConnection.empty()) {
         strPage += "<p>Node is currently not connected.</p>\r\n";
     } else {
         const std::string strPortKey = pNode->m_strNodeDevice.str() + "/" + pNode->m_strNodeIfIndex.str();
@@ -98,10 +97,10 @@ NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::str
         if (pDevice && pPort)
             page.strAddress = AppendConnection(strPage, *pNode, *pDevice, *pPort, strPortKey, settings);
         if (pHistory) {
-            BuildHistoryGraph(strPage,
-                              {"Node utilization history", "Node usage history", "Node broadcasts history",
-                               "Node errors history"},
-                              PortSamples(*pHistory, strPortKey));
+            BuildHistoryGraph(
+                strPage,
+                {"Node utilization history", "Node usage history", "Node broadcasts history", "Node errors history"},
+                PortSamples(*pHistory, strPortKey));
         }
     }
     AppendPageEnd(strPage);

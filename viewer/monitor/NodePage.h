@@ -25,6 +25,6 @@ struct NodePage {
 // The node's MAC, shown IP address and shown name, as the nodes list has
 // them. pHistory: the port history (newest snapshot first), or null when
 // history graphs are off or the history could not be read: no graphs.
-NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::string_view strName,
-                       const HubNodes& nodes, const HubDevices& devices, const HubPorts& ports,
-                       const CZandrelDoc& settings, const PortHistory* pHistory);
+NodePage BuildNodePage(std::string_view strMac, std::string_view strIp, std::string_view strName, const HubNodes& nodes,
+                       const HubDevices& devices, const HubPorts& ports, const CZandrelDoc& settings,
+                       const PortHistory* pHistory);

@@ -56,8 +56,8 @@ bool Keeps(const MonitorFilter& filter, const std::string& strUpperValue, int nS
 
 } // namespace
 
-MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& devices,
-                          const CObMap<CDbItem>& ports, const CZandrelDoc& settings, const MonitorFilter& filter)
+MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& devices, const CObMap<CDbItem>& ports,
+                          const CZandrelDoc& settings, const MonitorFilter& filter)
 {
     MonitorRows rows;
     rows.nTotal = nodes.GetCount();
@@ -85,8 +85,8 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
                 if (part.pDevice) {
                     const CDbItem& device = *part.pDevice;
                     const std::string strAddress = GetPreferredAddress(device, settings);
-                    const std::string_view strName = !device.m_strName.empty() ? device.m_strName.View()
-                                                                               : device.m_strSysName.View();
+                    const std::string_view strName =
+                        !device.m_strName.empty() ? device.m_strName.View() : device.m_strSysName.View();
                     part.strText = strName.empty() ? strAddress : std::string(strName) + " (" + strAddress + ")";
                     part.bManaged = !unmanagedDevices.contains(node.m_strNodeDevice.View());
                 }

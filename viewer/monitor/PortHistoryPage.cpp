@@ -18,13 +18,17 @@ struct PageKind {
 };
 
 const PageKind kKinds[] = {
-    {"Rcv% - Max%", "Port receive history",
+    {"Rcv% - Max%",
+     "Port receive history",
      {"", " %", "#7896BE", "rgba(120,150,190,0.8)", [](const CPortStatItem& s) { return s.m_strRcvRate.str(); }}},
-    {"Xmt% - Max%", "Port transmit history",
+    {"Xmt% - Max%",
+     "Port transmit history",
      {"", " %", "#96BE6E", "rgba(150,190,110,0.8)", [](const CPortStatItem& s) { return s.m_strXmtRate.str(); }}},
-    {"Brd/s - Max/s", "Port broadcasts history",
+    {"Brd/s - Max/s",
+     "Port broadcasts history",
      {"", " /s", "#FABE28", "rgba(250,190,40,0.8)", [](const CPortStatItem& s) { return s.m_strBcastRate.str(); }}},
-    {"Err/s - Max/s", "Port errors history",
+    {"Err/s - Max/s",
+     "Port errors history",
      {"", " /s", "#FA465A", "rgba(250,70,90,0.8)", [](const CPortStatItem& s) { return s.m_strErrRate.str(); }}},
 };
 
@@ -61,8 +65,7 @@ std::string SpeedRowText(std::string_view strSpeed)
 } // namespace
 
 std::string BuildPortHistoryPage(std::string_view strCaption, const CDbItem* pPort, std::string_view strName,
-                                 std::string_view strAddress, const CZandrelDoc& settings,
-                                 const PortHistory* pHistory)
+                                 std::string_view strAddress, const CZandrelDoc& settings, const PortHistory* pHistory)
 {
     std::string strPage;
     if (pPort) {
@@ -81,10 +84,9 @@ std::string BuildPortHistoryPage(std::string_view strCaption, const CDbItem* pPo
         if (!port.m_strPortVlans.empty())
             AppendTableRow(strPage, "Vlans", port.m_strPortVlans, RowAlign::Key);
         AppendTableRow(strPage, "Speed", SpeedRowText(port.m_strPortSpeed), RowAlign::Key);
-        const bool bManaged = !Contains(settings.m_arrUnmanagedDevices, port.m_strPortDevice.View()) &&
-                              !Contains(settings.m_arrUnmanagedPorts, strKey);
-        AppendTableRow(strPage, "Operation", !bManaged ? "unmanaged" : (port.m_bPortUp ? "up" : "down"),
-                       RowAlign::Key);
+        const bool bManaged = !Contains(settings.m_arrUnmanagedDevices, port.m_strPortDevice.View())
+            && !Contains(settings.m_arrUnmanagedPorts, strKey);
+        AppendTableRow(strPage, "Operation", !bManaged ? "unmanaged" : (port.m_bPortUp ? "up" : "down"), RowAlign::Key);
         AppendTableRow(strPage, "Admin", port.m_strPortAdminStatus, RowAlign::Key);
         AppendTableRow(strPage, "Last seen", FormatDateTimeText(ReadDecimal(port.m_strPortLastSeen)), RowAlign::Key);
         AppendTableEnd(strPage);

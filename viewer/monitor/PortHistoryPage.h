@@ -19,5 +19,4 @@ class CZandrelDoc;
 // port left the hub): the page end alone. pHistory null: no graph (history
 // pages are off).
 std::string BuildPortHistoryPage(std::string_view strCaption, const CDbItem* pPort, std::string_view strName,
-                                 std::string_view strAddress, const CZandrelDoc& settings,
-                                 const PortHistory* pHistory);
+                                 std::string_view strAddress, const CZandrelDoc& settings, const PortHistory* pHistory);

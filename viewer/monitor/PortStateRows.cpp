@@ -16,13 +16,13 @@ void AppendPortStateRows(std::string& strPage, const CDbItem& port, bool bLive)
 
     const bool bDown = bLive && port.m_bPortUp != 1;
     const char* pszStatus = !bLive ? "operation status is unmanaged, admin status is "
-                            : bDown ? "operation status is down, admin status is "
-                                    : "operation status is up, admin status is ";
+        : bDown                    ? "operation status is down, admin status is "
+                                   : "operation status is up, admin status is ";
     AppendTableRow(strPage, "Status", pszStatus + port.m_strPortAdminStatus.str(), RowAlign::None, bDown);
 
     AppendTableRow(strPage, "Statistics",
-                   "receive rate is " + port.m_strRcvRate.str() + "%, transmit rate is " + port.m_strXmtRate.str() +
-                       "%, broadcasts rate is " + port.m_strBcastRate.str() + "/sec, errors rate is " +
-                       port.m_strErrRate.str() + "/sec",
+                   "receive rate is " + port.m_strRcvRate.str() + "%, transmit rate is " + port.m_strXmtRate.str()
+                       + "%, broadcasts rate is " + port.m_strBcastRate.str() + "/sec, errors rate is "
+                       + port.m_strErrRate.str() + "/sec",
                    RowAlign::None);
 }

@@ -20,11 +20,19 @@ constexpr int kRefreshMs = 10'000;
 } // namespace
 
 CScanDetailsPanel::CScanDetailsPanel(const MonitorSummaryContext& context, QWidget* pParent)
-    : QWidget(pParent), m_stcTotalDevices(this), m_stcActiveDevices(this), m_stcInactiveDevices(this),
-      m_stcUnmanagedDevices(this), m_stcTotalNodes(this), m_stcDirectNodes(this), m_stcIndirectNodes(this),
-      m_stcUnlocatedNodes(this), m_stcMonitorDevices("Monitor devices", CPanelLabel::Kind::Link, this),
+    : QWidget(pParent),
+      m_stcTotalDevices(this),
+      m_stcActiveDevices(this),
+      m_stcInactiveDevices(this),
+      m_stcUnmanagedDevices(this),
+      m_stcTotalNodes(this),
+      m_stcDirectNodes(this),
+      m_stcIndirectNodes(this),
+      m_stcUnlocatedNodes(this),
+      m_stcMonitorDevices("Monitor devices", CPanelLabel::Kind::Link, this),
       m_stcMonitorNodes("Monitor nodes", CPanelLabel::Kind::Link, this),
-      m_stcMonitorStatus("Monitor status...", CPanelLabel::Kind::Link, this), m_context(context)
+      m_stcMonitorStatus("Monitor status...", CPanelLabel::Kind::Link, this),
+      m_context(context)
 {
     using summary_look::DialogRect;
     resize(DialogRect(0, 0, 125, 200).size());
@@ -69,9 +77,9 @@ CScanDetailsPanel::CScanDetailsPanel(const MonitorSummaryContext& context, QWidg
     const struct {
         QLabel& label;
         int y;
-    } kCounts[] = {{m_stcTotalDevices, 25},   {m_stcTotalNodes, 50},    {m_stcActiveDevices, 115},
+    } kCounts[] = {{m_stcTotalDevices, 25},     {m_stcTotalNodes, 50},        {m_stcActiveDevices, 115},
                    {m_stcInactiveDevices, 125}, {m_stcUnmanagedDevices, 135}, {m_stcDirectNodes, 150},
-                   {m_stcIndirectNodes, 160}, {m_stcUnlocatedNodes, 170}};
+                   {m_stcIndirectNodes, 160},   {m_stcUnlocatedNodes, 170}};
     for (const auto& count : kCounts) {
         count.label.setGeometry(DialogRect(93, count.y, 25, 8));
         count.label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);

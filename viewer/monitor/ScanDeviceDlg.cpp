@@ -32,8 +32,8 @@ QString Text(unsigned nId)
 QLabel* Label(const QString& strText, bool bBold, QWidget* pParent)
 {
     auto* pLabel = new QLabel(strText, pParent);
-    pLabel->setStyleSheet(QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1")
-                              .arg(bBold ? "font-weight:bold;" : ""));
+    pLabel->setStyleSheet(
+        QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1").arg(bBold ? "font-weight:bold;" : ""));
     pLabel->adjustSize();
     return pLabel;
 }
@@ -81,7 +81,10 @@ std::vector<QPixmap> CScanDeviceDlg::StepImages()
 }
 
 CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
-    : QDialog(pParent), m_flow(hub, &CZandrelDoc::m_arrScanDeviceRequests), m_hub(hub), m_ilSteps(StepImages())
+    : QDialog(pParent),
+      m_flow(hub, &CZandrelDoc::m_arrScanDeviceRequests),
+      m_hub(hub),
+      m_ilSteps(StepImages())
 {
     setWindowTitle("Scan Device");
     setFixedSize(X(370), Y(275));
@@ -109,10 +112,9 @@ CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
     m_pStart->setEnabled(false);
     m_pStop->setEnabled(false);
 
-    const char* const pszSteps[kScanSteps] = {"Checking SNMP...", "Checking Bridge-MIB...",
-                                              "Checking devices exclude list...",
-                                              "Checking devices discovery options...",
-                                              "Checking current devices database details..."};
+    const char* const pszSteps[kScanSteps] = {
+        "Checking SNMP...", "Checking Bridge-MIB...", "Checking devices exclude list...",
+        "Checking devices discovery options...", "Checking current devices database details..."};
     for (int nRow = 0; nRow < kScanSteps; ++nRow) {
         auto* pIcon = new QLabel(this);
         pIcon->setGeometry(X(24), Y(82 + nRow * 21), 32, 32);

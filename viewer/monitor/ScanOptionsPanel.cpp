@@ -17,14 +17,17 @@ constexpr int kClosedHeight = 30;
 const QRect kClosedPlace {30, 85, 160, kClosedHeight};
 
 // The node type names a settings document starts with.
-constexpr unsigned kTypeNames[] = {IDS_TYPE_L3_DEVICE, IDS_TYPE_L2_DEVICE, IDS_TYPE_ROUTER, IDS_TYPE_SERVER,
-                                   IDS_TYPE_WORKSTATION, IDS_TYPE_PRINTER, IDS_TYPE_UNKNOWN};
+constexpr unsigned kTypeNames[] = {IDS_TYPE_L3_DEVICE,   IDS_TYPE_L2_DEVICE, IDS_TYPE_ROUTER, IDS_TYPE_SERVER,
+                                   IDS_TYPE_WORKSTATION, IDS_TYPE_PRINTER,   IDS_TYPE_UNKNOWN};
 
 } // namespace
 
 CScanOptionsPanel::CScanOptionsPanel(const MonitorSummaryContext& context, QWidget* pParent)
-    : QWidget(pParent), m_ilExpandIcons {PaintExpandIcon(false), PaintExpandIcon(true)},
-      m_wndExpand(QString(), CPanelLabel::Kind::Text, this), m_wndEnableAll(this), m_wndDisableAll(this),
+    : QWidget(pParent),
+      m_ilExpandIcons {PaintExpandIcon(false), PaintExpandIcon(true)},
+      m_wndExpand(QString(), CPanelLabel::Kind::Text, this),
+      m_wndEnableAll(this),
+      m_wndDisableAll(this),
       m_context(context)
 {
     using summary_look::DialogRect;
@@ -53,16 +56,16 @@ CScanOptionsPanel::CScanOptionsPanel(const MonitorSummaryContext& context, QWidg
     static constexpr struct {
         const char* pszLabel;
         bool bLink;
-    } kRows[kScannerRows] = {{"Scan device ports", false},  {"Scan mac addresses", false}, {"Scan ip addresses", false},
-                             {"Scan node names", false},    {"Scan node types...", true},  {"Scan port vlans...", true},
+    } kRows[kScannerRows] = {{"Scan device ports", false}, {"Scan mac addresses", false}, {"Scan ip addresses", false},
+                             {"Scan node names", false},   {"Scan node types...", true},  {"Scan port vlans...", true},
                              {"Scan user names...", true}};
     for (size_t i = 0; i < kScannerRows; ++i) {
         const int y = 40 + 15 * static_cast<int>(i);
         m_arrBoxes[i] = new QCheckBox(this);
         m_arrBoxes[i]->setGeometry(DialogRect(19, y, 10, 8));
         connect(m_arrBoxes[i], &QCheckBox::clicked, this, [this, i] { OnScanRow(i); });
-        m_arrLabels[i] = new CPanelLabel(kRows[i].pszLabel, kRows[i].bLink ? CPanelLabel::Kind::Link
-                                                                             : CPanelLabel::Kind::Text, this);
+        m_arrLabels[i] = new CPanelLabel(kRows[i].pszLabel,
+                                         kRows[i].bLink ? CPanelLabel::Kind::Link : CPanelLabel::Kind::Text, this);
         m_arrLabels[i]->SetGreyWhenSilent(true);
         summary_look::PlaceText(*m_arrLabels[i], DialogRect(32, y, 67, 8));
     }

@@ -22,13 +22,13 @@ class CScanOptionsPanel : public QWidget {
 public:
     CScanOptionsPanel(const MonitorSummaryContext& context, QWidget* pParent);
 
-    bool m_bExpanded = false; // the box is opened; read and cleared by the page
+    bool m_bExpanded = false;               // the box is opened; read and cleared by the page
     std::array<QPixmap, 2> m_ilExpandIcons; // 0 closed, 1 opened
 
-    CPanelLabel m_wndExpand;          // 1072
-    QRadioButton m_wndEnableAll;      // 1023
-    QRadioButton m_wndDisableAll;     // 1024
-    std::array<QCheckBox*, kScannerRows> m_arrBoxes {};   // 1001, 1002, 1004, 1014, 1144, 1143, 1182
+    CPanelLabel m_wndExpand;                               // 1072
+    QRadioButton m_wndEnableAll;                           // 1023
+    QRadioButton m_wndDisableAll;                          // 1024
+    std::array<QCheckBox*, kScannerRows> m_arrBoxes {};    // 1001, 1002, 1004, 1014, 1144, 1143, 1182
     std::array<CPanelLabel*, kScannerRows> m_arrLabels {}; // 1015, 1016, 1009, 1010, 1270, 1288, 1012
 
     void OnToggleExpand();

@@ -27,8 +27,9 @@ constexpr std::array<PageGroup, 8> kPageGroups {{
     {IDS_USERS_SCAN, 6},
 }};
 
-constexpr std::string_view kTableOpen = "<table cellspacing=\"0\" width=\"400\" style=\"border:2px solid black;font:normal "
-                                        "normal normal 8pt tahoma;\">";
+constexpr std::string_view kTableOpen =
+    "<table cellspacing=\"0\" width=\"400\" style=\"border:2px solid black;font:normal "
+    "normal normal 8pt tahoma;\">";
 // Row form A aligns the key cell to the top, form B the value cell.
 constexpr std::string_view kRowAKey = "<tr><td style=\"width:100;border:1px solid black;vertical-align:top\">";
 constexpr std::string_view kRowAValue = "</td><td style=\"border:1px solid black\">";

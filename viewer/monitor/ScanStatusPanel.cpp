@@ -17,7 +17,8 @@ constexpr int kDot[4][4] = {{235, 225, 229, 245}, {220, 233, 240, 235}, {225, 24
 } // namespace
 
 CScannerStateLabel::CScannerStateLabel(std::function<bool()> fnSwitchOn, QWidget* pParent)
-    : QLabel(pParent), m_fnSwitchOn(std::move(fnSwitchOn))
+    : QLabel(pParent),
+      m_fnSwitchOn(std::move(fnSwitchOn))
 {
     setFont(summary_look::TextFont());
 }
@@ -35,8 +36,12 @@ void CScannerStateLabel::paintEvent(QPaintEvent* pEvent)
 
 CScanStatusPanel::CScanStatusPanel(const MonitorSummaryContext& context, std::function<void()> fnToggleOptions,
                                    QWidget* pParent)
-    : QWidget(pParent), m_stcCount(this), m_stcMonitorScanners("Monitor scanners", CPanelLabel::Kind::Link, this),
-      m_context(context), m_fnToggleOptions(std::move(fnToggleOptions)), m_hActiveIcon(PaintActiveStar()),
+    : QWidget(pParent),
+      m_stcCount(this),
+      m_stcMonitorScanners("Monitor scanners", CPanelLabel::Kind::Link, this),
+      m_context(context),
+      m_fnToggleOptions(std::move(fnToggleOptions)),
+      m_hActiveIcon(PaintActiveStar()),
       m_hInactiveIcon(PaintInactiveCross())
 {
     using summary_look::DialogRect;

@@ -34,11 +34,15 @@ public:
     // fnToggleOptions opens or closes the options box of the same page.
     CScanStatusPanel(const MonitorSummaryContext& context, std::function<void()> fnToggleOptions, QWidget* pParent);
 
-    enum class RowIcon { Template, Active, Inactive };
+    enum class RowIcon {
+        Template,
+        Active,
+        Inactive
+    };
 
-    QLabel m_stcCount;                  // 1017
-    CPanelLabel m_stcMonitorScanners;   // 1011
-    std::array<QLabel*, kScannerRows> m_arrIcons {};             // 1018-1024
+    QLabel m_stcCount;                                            // 1017
+    CPanelLabel m_stcMonitorScanners;                             // 1011
+    std::array<QLabel*, kScannerRows> m_arrIcons {};              // 1018-1024
     std::array<CScannerStateLabel*, kScannerRows> m_arrStates {}; // 1015, 1016, 1009, 1010, 1270, 1288, 1012
     std::array<RowIcon, kScannerRows> m_arrShownIcons {};
 

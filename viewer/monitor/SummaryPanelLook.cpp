@@ -59,7 +59,9 @@ void PaintHeaderFrame(QPainter& painter)
 
 } // namespace summary_look
 
-CPanelLabel::CPanelLabel(const QString& strText, Kind kind, QWidget* pParent) : QLabel(strText, pParent), m_kind(kind)
+CPanelLabel::CPanelLabel(const QString& strText, Kind kind, QWidget* pParent)
+    : QLabel(strText, pParent),
+      m_kind(kind)
 {
     setCursor(Qt::PointingHandCursor); // every static of the viewer shows the hand
     UpdateLook();
@@ -80,8 +82,7 @@ void CPanelLabel::SetGreyWhenSilent(bool bGrey)
 void CPanelLabel::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     QLabel::mouseReleaseEvent(pEvent);
-    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()) && isEnabled() &&
-        m_bNotify)
+    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()) && isEnabled() && m_bNotify)
         emit clicked();
 }
 

@@ -43,7 +43,10 @@ void PaintHeaderFrame(QPainter& painter);
 class CPanelLabel : public QLabel {
     Q_OBJECT
 public:
-    enum class Kind { Text, Link };
+    enum class Kind {
+        Text,
+        Link
+    };
     CPanelLabel(const QString& strText, Kind kind, QWidget* pParent);
 
     // Active: clicks are reported (and the label drawn in its active look).

@@ -11,7 +11,7 @@ enum CommandId : unsigned {
     ID_DEVICES_MONITOR = 32776,
     ID_NODES_MONITOR = 32777,
     ID_RUN_SCAN_NOW = 32778,
-    ID_FILTER_ALL_DEVICES = 32779,   // filters of the devices monitor's header
+    ID_FILTER_ALL_DEVICES = 32779, // filters of the devices monitor's header
     ID_CONNECT_SERVER = 32787,
     ID_SET_DEFAULT_SERVER = 32788,
     ID_DELETE_SERVER = 32789,
@@ -21,7 +21,7 @@ enum CommandId : unsigned {
     ID_BACK_MONITOR_SUMMARY = 32794, // texts of the back button (menu 174)
     ID_BACK_REPORTS_SUMMARY = 32795,
     ID_BACK_ALERTS_SUMMARY = 32796,
-    ID_TITLE_MONITOR = 32797,        // header titles (menu 175)
+    ID_TITLE_MONITOR = 32797, // header titles (menu 175)
     ID_TITLE_REPORTS = 32798,
     ID_TITLE_ALERTS = 32799,
     ID_TITLE_SUMMARY = 32800,
@@ -30,7 +30,7 @@ enum CommandId : unsigned {
     ID_FILTER_INACTIVE_DEVICES = 32803,
     ID_FILTER_MANAGED_DEVICES = 32804,
     ID_FILTER_UNMANAGED_DEVICES = 32805,
-    ID_FILTER_ALL_NODES = 32808,     // filters of the nodes monitor's header
+    ID_FILTER_ALL_NODES = 32808, // filters of the nodes monitor's header
     ID_FILTER_ACTIVE_NODES = 32809,
     ID_FILTER_INACTIVE_NODES = 32810,
     ID_FILTER_LOCATED_NODES = 32813,
@@ -52,11 +52,11 @@ enum CommandId : unsigned {
     ID_STOP_SERVER = 32847,
     ID_NETWORK_VIEW = 32848,
     ID_PERFORMANCE_VIEW = 32849,
-    ID_SERVICE_ICON = 32856,         // labels of the rebar's state icons (menu 136)
+    ID_SERVICE_ICON = 32856, // labels of the rebar's state icons (menu 136)
     ID_DEVICES_ICON = 32857,
     ID_UPDATE_NOW = 32858,
     ID_SCAN_DEVICE = 32859,
-    ID_MENU_FILE = 57346,            // the menu band's buttons (menu 173)
+    ID_MENU_FILE = 57346, // the menu band's buttons (menu 173)
     ID_MENU_OPTIONS = 57347,
     ID_MENU_TOOLS = 57348,
     ID_FILE_NEW = 57600,
@@ -69,7 +69,7 @@ enum CommandId : unsigned {
 
 // Menus of the string table.
 enum MenuId : unsigned {
-    IDR_MAINFRAME = 128,   // the frame's menu
+    IDR_MAINFRAME = 128, // the frame's menu
     IDR_MAIN_TOOLBAR = 136,
     IDR_FAVORITES = 140,
     IDR_DEVICE_FILTERS = 157, // the devices monitor's filter menu

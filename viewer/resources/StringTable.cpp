@@ -15,9 +15,9 @@ struct StringEntry {
 
 // The help page of an alert kind: its title, kind word ("State" or
 // "Threshold") and the answers to its two questions.
-#define HELP_PAGE(title, kind, what, is)                                                                        \
-    "<style type='text/css'>body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}</style>" \
-    "\r\n<body><h1>" title "</h1>\r\n<p><b>What does this " kind " Alert do?</b><br>\r\n" what                  \
+#define HELP_PAGE(title, kind, what, is)                                                                               \
+    "<style type='text/css'>body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}</style>"     \
+    "\r\n<body><h1>" title "</h1>\r\n<p><b>What does this " kind " Alert do?</b><br>\r\n" what                         \
     "\r\n<p><b>What is a " title " Alert?</b><br>" is "</p>\r\n</body>\n"
 
 // Sorted by id.
@@ -59,17 +59,19 @@ constexpr StringEntry kStrings[] = {
     {IDS_LEVEL_HIGH, "High"},
     {IDS_LEVEL_SEVERE, "Severe"},
     {IDS_NO_DEVICES, "There are currently no devices."},
-    {IDS_DEVICES_MONITOR_HELP, "The Devices Monitor screen contains the devices that were discovered by Zandrel scan. "
-                               "At any time you can select a device in order to check its details or perform your "
-                               "preferred task over it."},
+    {IDS_DEVICES_MONITOR_HELP,
+     "The Devices Monitor screen contains the devices that were discovered by Zandrel scan. "
+     "At any time you can select a device in order to check its details or perform your "
+     "preferred task over it."},
     {IDS_NODES_COLUMN_MAC, "MAC Address"},
     {IDS_NODES_COLUMN_IP, "IP Address"},
     {IDS_NODES_COLUMN_NAME, "DNS Name"},
     {IDS_NODES_COLUMN_LOCATION, "Port Location"},
     {IDS_NO_NODES, "There are currently no nodes."},
-    {IDS_NODES_MONITOR_HELP, "The Nodes Monitor screen contains the nodes that were discovered by Zandrel scan. At "
-                             "any time you can select a node in order to check its details or perform your preferred "
-                             "task over it."},
+    {IDS_NODES_MONITOR_HELP,
+     "The Nodes Monitor screen contains the nodes that were discovered by Zandrel scan. At "
+     "any time you can select a node in order to check its details or perform your preferred "
+     "task over it."},
     {IDS_TYPE_L3_DEVICE, "L3 Device"},
     {IDS_TYPE_L2_DEVICE, "L2 Device"},
     {IDS_TYPE_ROUTER, "Router"},
@@ -83,43 +85,66 @@ constexpr StringEntry kStrings[] = {
     {IDS_HELP_DEVICE_DISCOVER,
      HELP_PAGE("Device Discover", "State",
                "The Device Discover Alert notifies about a new device that was discovered by the system.",
-               "The Device Discover Alert is a notification about a device that is discovered for the first time. This alert is sent when the new device is discovered on the network.")},
+               "The Device Discover Alert is a notification about a device that is discovered for the first time. This "
+               "alert is sent when the new device is discovered on the network.")},
     {IDS_HELP_DEVICE_STATE,
      HELP_PAGE("Device State", "State",
-               "The Device State Alert notifies about specific device that changed its activity state and it is currently up or down.",
-               "The Device State Alert is a notification about device activity status. This alert is sent when the device changes its state from active to inactive or vice versa.")},
+               "The Device State Alert notifies about specific device that changed its activity state and it is "
+               "currently up or down.",
+               "The Device State Alert is a notification about device activity status. This alert is sent when the "
+               "device changes its state from active to inactive or vice versa.")},
     {IDS_HELP_PORT_STATE,
      HELP_PAGE("Port State", "State",
-               "The Port State Alert notifies about specific port that changed its activity state and it is currently up or down.",
-               "The Port State Alert is a notification about port activity status. This alert is sent when the port changes its state from active to inactive or vice versa.")},
+               "The Port State Alert notifies about specific port that changed its activity state and it is currently "
+               "up or down.",
+               "The Port State Alert is a notification about port activity status. This alert is sent when the port "
+               "changes its state from active to inactive or vice versa.")},
     {IDS_HELP_NODE_DISCOVER,
      HELP_PAGE("Node Discover", "State",
                "The Node Discover Alert notifies about a new node that was discovered by the system.",
-               "The Node Discover Alert is a notification about a node that is discovered for the first time. This alert is sent when the mac address of the node is discovered on specific device or when the ip address of the node is discovered on the local network or specific router.")},
+               "The Node Discover Alert is a notification about a node that is discovered for the first time. This "
+               "alert is sent when the mac address of the node is discovered on specific device or when the ip address "
+               "of the node is discovered on the local network or specific router.")},
     {IDS_HELP_NODE_CHANGED,
-     HELP_PAGE("Node Changed", "State",
-               "The Node Changed Alert notifies about specific node that changed one of its operation properties.",
-               "The Node Changed Alert is a notification about a node that the system discovered that one of its properties was changed. This alert is sent when the node property is changed from one value to another value.")},
+     HELP_PAGE(
+         "Node Changed", "State",
+         "The Node Changed Alert notifies about specific node that changed one of its operation properties.",
+         "The Node Changed Alert is a notification about a node that the system discovered that one of its properties "
+         "was changed. This alert is sent when the node property is changed from one value to another value.")},
     {IDS_HELP_RECEIVE_THRESHOLD,
-     HELP_PAGE("Receive Threshold", "Threshold",
-               "The Receive Threshold Alert notifies about a network entity that exceeded its minimum receive rate threshold.",
-               "The Receive Threshold Alert is a notification about specific port that was receiving high rate of data. This alert is sent when the receive rate of the port exceeded from the minimum receive threshold.")},
+     HELP_PAGE(
+         "Receive Threshold", "Threshold",
+         "The Receive Threshold Alert notifies about a network entity that exceeded its minimum receive rate "
+         "threshold.",
+         "The Receive Threshold Alert is a notification about specific port that was receiving high rate of data. This "
+         "alert is sent when the receive rate of the port exceeded from the minimum receive threshold.")},
     {IDS_HELP_TRANSMIT_THRESHOLD,
-     HELP_PAGE("Transmit Threshold", "Threshold",
-               "The Transmit Threshold Alert notifies about a network entity that exceeded its minimum transmit rate threshold.",
-               "The Transmit Threshold Alert is a notification about specific port that was transmitting high rate of data. This alert is sent when the transmit rate of the port exceeded from the minimum transmit threshold.")},
+     HELP_PAGE(
+         "Transmit Threshold", "Threshold",
+         "The Transmit Threshold Alert notifies about a network entity that exceeded its minimum transmit rate "
+         "threshold.",
+         "The Transmit Threshold Alert is a notification about specific port that was transmitting high rate of data. "
+         "This alert is sent when the transmit rate of the port exceeded from the minimum transmit threshold.")},
     {IDS_HELP_ERRORS_THRESHOLD,
-     HELP_PAGE("Errors Threshold", "Threshold",
-               "The Errors Threshold Alert notifies about a network entity that exceeded its minimum errors rate threshold.",
-               "The Errors Threshold Alert is a notification about specific port that was receiving high rate of errors. This alert is sent when the errors rate of the port exceeded from the minimum errors threshold.")},
+     HELP_PAGE(
+         "Errors Threshold", "Threshold",
+         "The Errors Threshold Alert notifies about a network entity that exceeded its minimum errors rate threshold.",
+         "The Errors Threshold Alert is a notification about specific port that was receiving high rate of errors. "
+         "This alert is sent when the errors rate of the port exceeded from the minimum errors threshold.")},
     {IDS_HELP_BROADCASTS_THRESHOLD,
      HELP_PAGE("Broadcasts Threshold", "Threshold",
-               "The Broadcasts Threshold Alert notifies about a network entity that exceeded its minimum broadcasts rate threshold.",
-               "The Broadcasts Threshold Alert is a notification about specific port that was transmitting high rate of broadcasts. This alert is sent when the broadcasts rate of the port exceeded from the minimum broadcasts threshold.")},
+               "The Broadcasts Threshold Alert notifies about a network entity that exceeded its minimum broadcasts "
+               "rate threshold.",
+               "The Broadcasts Threshold Alert is a notification about specific port that was transmitting high rate "
+               "of broadcasts. This alert is sent when the broadcasts rate of the port exceeded from the minimum "
+               "broadcasts threshold.")},
     {IDS_HELP_NORMAL_THRESHOLD,
      HELP_PAGE("Normal Threshold", "Threshold",
-               "The Normal Threshold Alert notifies about a network entity that its minimum threshold rate is back to normal.",
-               "The Normal Threshold Alert is a notification about specific port that was exceeded specific threshold and it is currently below its minimum threshold rate. This alert is sent after the threshold rate of the port back to its normal threshold.")},
+               "The Normal Threshold Alert notifies about a network entity that its minimum threshold rate is back to "
+               "normal.",
+               "The Normal Threshold Alert is a notification about specific port that was exceeded specific threshold "
+               "and it is currently below its minimum threshold rate. This alert is sent after the threshold rate of "
+               "the port back to its normal threshold.")},
     {IDS_PORTS_COLUMN_STATUS, "Status"},
     {IDS_PORTS_COLUMN_DESCRIPTION, "Description"},
     {IDS_PORTS_COLUMN_VLANS, "Vlans"},
@@ -182,11 +207,13 @@ constexpr StringEntry kStrings[] = {
     {IDS_CONNECT_FAILED, "Zandrel failed connecting selected server, please check your access permissions."},
     {IDS_START_FAILED, "Zandrel failed starting selected server, please check your access permissions."},
     {IDS_STOP_FAILED, "Zandrel failed stopping selected server, please check your access permissions."},
-    {IDS_STOP_CONFIRM, "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
-                       "network devices monitoring."},
+    {IDS_STOP_CONFIRM,
+     "Are you sure you want to stop Zandrel? By clicking 'Yes' you will be shutting down "
+     "network devices monitoring."},
     {IDS_SCAN_DEVICE_FAILED, "Zandrel failed scanning selected device, please check your access permissions."},
-    {IDS_SCAN_NOW_CONFIRM, "Are you sure you want to run a new Zandrel scan? By clicking 'Yes' all currently discovered "
-                           "devices and nodes will be deleted."},
+    {IDS_SCAN_NOW_CONFIRM,
+     "Are you sure you want to run a new Zandrel scan? By clicking 'Yes' all currently discovered "
+     "devices and nodes will be deleted."},
     {IDS_SCAN_NOW_FAILED, "Zandrel failed starting new scan, please check your access permissions."},
     {IDS_NO_DEVICES_FOUND, "No devices where found for the current search."},
     {IDS_NO_MORE_DEVICES_FOUND, "No more devices found for the current search."},
@@ -195,23 +222,30 @@ constexpr StringEntry kStrings[] = {
     {IDS_NO_MORE_NODES_FOUND, "No more nodes found for the current search."},
     {IDS_REMOVE_NODES_CONFIRM, "Are you sure you would like to remove the selected nodes?"},
     {IDS_SETTINGS_SAVE_FAILED, "Failed saving your settings, please check your access permissions."},
-    {IDS_SCAN_NO_SNMP, "Failed receiving SNMP response from selected device, please check device configuration and "
-                       "current Zandrel settings."},
-    {IDS_SCAN_NO_BRIDGE_MIB, "Failed receiving Bridge-MIB response from selected device, please verify that the "
-                             "device module and version supporting this option."},
-    {IDS_SCAN_EXCLUDED, "The selected device is currently belongs to devices exclude list, please remove the "
-                        "appropriate entry from Zandrel settings."},
-    {IDS_SCAN_NOT_DISCOVERED, "The selected device is currently not belongs to any devices discovery option, please "
-                              "select an appropriate Zandrel discovery settings."},
-    {IDS_SCAN_NOT_IN_DATABASE, "The selected device is currently not exist in the devices database, please wait for "
-                               "next devices discovery scan or use Zandrel settings to add it manually."},
-    {IDS_SCAN_ACTIVE, "The selected device is currently active and exists in the devices database using the "
-                      "following address $MAC."},
+    {IDS_SCAN_NO_SNMP,
+     "Failed receiving SNMP response from selected device, please check device configuration and "
+     "current Zandrel settings."},
+    {IDS_SCAN_NO_BRIDGE_MIB,
+     "Failed receiving Bridge-MIB response from selected device, please verify that the "
+     "device module and version supporting this option."},
+    {IDS_SCAN_EXCLUDED,
+     "The selected device is currently belongs to devices exclude list, please remove the "
+     "appropriate entry from Zandrel settings."},
+    {IDS_SCAN_NOT_DISCOVERED,
+     "The selected device is currently not belongs to any devices discovery option, please "
+     "select an appropriate Zandrel discovery settings."},
+    {IDS_SCAN_NOT_IN_DATABASE,
+     "The selected device is currently not exist in the devices database, please wait for "
+     "next devices discovery scan or use Zandrel settings to add it manually."},
+    {IDS_SCAN_ACTIVE,
+     "The selected device is currently active and exists in the devices database using the "
+     "following address $MAC."},
     {IDS_SCAN_WAIT, "Wait while scanning selected device"},
     {IDS_SCAN_STOPPED, "Stop scanning selected device."},
     {IDS_SCAN_BAD_ADDRESS, "Please enter the device IP address as four numbers separated by dots."},
-    {IDS_REMOTE_SERVICE, "The selected server's service runs on another computer and cannot be started, stopped "
-                         "or told to scan from this one."},
+    {IDS_REMOTE_SERVICE,
+     "The selected server's service runs on another computer and cannot be started, stopped "
+     "or told to scan from this one."},
 };
 #undef HELP_PAGE
 
@@ -249,12 +283,8 @@ constexpr MenuItem kMainFrameMenu[] = {
 };
 
 constexpr MenuItem kMainToolbarMenu[] = {
-    {ID_MONITOR, "Monitor", 0},
-    {ID_VIEWS, "Views", 0},
-    {ID_REPORTS, "Reports", 0},
-    {ID_ALERTS, "Alerts", 0},
-    {ID_SERVICE_ICON, "Service", 0},
-    {ID_DEVICES_ICON, "Devices", 0},
+    {ID_MONITOR, "Monitor", 0}, {ID_VIEWS, "Views", 0},          {ID_REPORTS, "Reports", 0},
+    {ID_ALERTS, "Alerts", 0},   {ID_SERVICE_ICON, "Service", 0}, {ID_DEVICES_ICON, "Devices", 0},
 };
 
 constexpr MenuItem kFavoritesMenu[] = {
@@ -274,11 +304,8 @@ constexpr MenuItem kTrayMenu[] = {
 };
 
 constexpr MenuItem kMainMenu[] = {
-    {0, "Main Menu", 0},
-    {ID_MENU_FILE, "File", 1},
-    {ID_MENU_OPTIONS, "Options", 1},
-    {ID_MENU_TOOLS, "Tools", 1},
-    {ID_MENU_HELP, "Help", 1},
+    {0, "Main Menu", 0},         {ID_MENU_FILE, "File", 1}, {ID_MENU_OPTIONS, "Options", 1},
+    {ID_MENU_TOOLS, "Tools", 1}, {ID_MENU_HELP, "Help", 1},
 };
 
 constexpr MenuItem kBackMenu[] = {
@@ -329,9 +356,15 @@ constexpr MenuItem kNodeFiltersMenu[] = {
 };
 
 constexpr std::pair<unsigned, std::span<const MenuItem>> kMenus[] = {
-    {IDR_MAINFRAME, kMainFrameMenu},   {IDR_MAIN_TOOLBAR, kMainToolbarMenu}, {IDR_FAVORITES, kFavoritesMenu},
-    {IDR_TRAY_MENU, kTrayMenu},        {IDR_MAIN_MENU, kMainMenu},           {IDR_BACK_MENU, kBackMenu},
-    {IDR_MAIN_TITLEBAR, kMainTitlebarMenu}, {IDR_DEVICE_FILTERS, kDeviceFiltersMenu}, {IDR_NODE_FILTERS, kNodeFiltersMenu},
+    {IDR_MAINFRAME, kMainFrameMenu},
+    {IDR_MAIN_TOOLBAR, kMainToolbarMenu},
+    {IDR_FAVORITES, kFavoritesMenu},
+    {IDR_TRAY_MENU, kTrayMenu},
+    {IDR_MAIN_MENU, kMainMenu},
+    {IDR_BACK_MENU, kBackMenu},
+    {IDR_MAIN_TITLEBAR, kMainTitlebarMenu},
+    {IDR_DEVICE_FILTERS, kDeviceFiltersMenu},
+    {IDR_NODE_FILTERS, kNodeFiltersMenu},
 };
 
 } // namespace

@@ -20,15 +20,13 @@ Axis NiceAxis(double dTop)
     const double dRough = dRange * 0.25;
     const double dStepPower = std::pow(10.0, std::floor(std::log10(dRough)));
     const double dStepFraction = dRough / dStepPower;
-    const double dStep =
-        dStepPower * (dStepFraction < 1.5 ? 1 : dStepFraction < 3 ? 2 : dStepFraction < 7 ? 5 : 10);
+    const double dStep = dStepPower * (dStepFraction < 1.5 ? 1 : dStepFraction < 3 ? 2 : dStepFraction < 7 ? 5 : 10);
     return {std::ceil(dTop / dStep) * dStep, dStep};
 }
 
 } // namespace
 
-void BuildAxisTicks(std::string_view strMax, std::string& strAxisMax, std::string& strDecimals,
-                    std::string& strTicks)
+void BuildAxisTicks(std::string_view strMax, std::string& strAxisMax, std::string& strDecimals, std::string& strTicks)
 {
     double dTop = ReadNumber(strMax) * 1.2;
     if (dTop == 0)

@@ -9,5 +9,4 @@
 // digits after "0." of a tick). A largest value of 0, and one whose axis
 // would not be finite (a negative, "inf", "nan" or a huge number), gives
 // the axis 0 to 1 with ticks every 0.2.
-void BuildAxisTicks(std::string_view strMax, std::string& strAxisMax, std::string& strDecimals,
-                    std::string& strTicks);
+void BuildAxisTicks(std::string_view strMax, std::string& strAxisMax, std::string& strDecimals, std::string& strTicks);

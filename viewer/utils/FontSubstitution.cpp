@@ -8,11 +8,10 @@
 namespace {
 
 constexpr FontSubstitute kSubstitutes[] = {
-    {"Tahoma", "Tahoma"},               // Wine's outline Tahoma
-    {"MS Sans Serif", "Tahoma"},        // Wine ships this one as a bitmap face only
-    {"Arial", "Liberation Sans"},       // same metrics
-    {"Verdana", "DejaVu Sans"},
-    {"Impact", "DejaVu Sans", 75},      // a condensed face
+    {"Tahoma", "Tahoma"},                                        // Wine's outline Tahoma
+    {"MS Sans Serif", "Tahoma"},                                 // Wine ships this one as a bitmap face only
+    {"Arial", "Liberation Sans"},                                // same metrics
+    {"Verdana", "DejaVu Sans"},   {"Impact", "DejaVu Sans", 75}, // a condensed face
 };
 
 } // namespace

@@ -41,8 +41,7 @@ void PaintGradientAcross(QPainter& painter, const QRect& rect)
     PaintGradientAcross(painter, rect, kGradientTop, kGradientBottom);
 }
 
-void PaintGradientAcross(QPainter& painter, const QRect& rect, const QColor& crLeft, const QColor& crRight,
-                         int nSteps)
+void PaintGradientAcross(QPainter& painter, const QRect& rect, const QColor& crLeft, const QColor& crRight, int nSteps)
 {
     if (nSteps <= 0)
         nSteps = std::max(rect.width(), 1);

@@ -63,8 +63,9 @@ void AppendTableStart(std::string& strPage, PageTable table)
 {
     switch (table) {
     case PageTable::Narrow:
-        strPage += "<table cellspacing=\"0\" width=\"400\" style=\"border:2px solid black;font:normal normal normal 8pt "
-                   "tahoma;\">";
+        strPage +=
+            "<table cellspacing=\"0\" width=\"400\" style=\"border:2px solid black;font:normal normal normal 8pt "
+            "tahoma;\">";
         break;
     case PageTable::Wide:
         strPage += "<table cellspacing=\"0\" style=\"width:594px;border:2px solid black;font:normal normal normal 8pt "
@@ -87,13 +88,14 @@ RowAlign DefaultRowAlign(PageTable table)
     return table == PageTable::Narrow ? RowAlign::Key : RowAlign::None;
 }
 
-void AppendTableRowHtml(std::string& strPage, std::string_view strKey, std::string_view strValueHtml,
-                        RowAlign align, bool bSpan)
+void AppendTableRowHtml(std::string& strPage, std::string_view strKey, std::string_view strValueHtml, RowAlign align,
+                        bool bSpan)
 {
     strPage += align == RowAlign::Key ? "<tr><td style=\"width:100;border:1px solid black;vertical-align:top\">"
                                       : "<tr><td style=\"width:100;border:1px solid black\">";
     AppendHtmlEscaped(strPage, strKey);
-    strPage += bSpan ? "</td><td colspan=\"3\" style=\"border:1px solid black" : "</td><td style=\"border:1px solid black";
+    strPage +=
+        bSpan ? "</td><td colspan=\"3\" style=\"border:1px solid black" : "</td><td style=\"border:1px solid black";
     strPage += align == RowAlign::Value ? ";vertical-align:top\">" : "\">";
     strPage += strValueHtml.empty() ? std::string_view("&nbsp;") : strValueHtml;
     strPage += "</td></tr>";
@@ -129,7 +131,8 @@ void AppendColumnRow(std::string& strPage, const std::vector<std::string>& arrCe
 
 void AppendNoResultsRow(std::string& strPage)
 {
-    strPage += "<tr><td colspan=\"5\" style=\"border:1px solid black\">There are currently no available results.</td></tr>";
+    strPage +=
+        "<tr><td colspan=\"5\" style=\"border:1px solid black\">There are currently no available results.</td></tr>";
 }
 
 void AppendPageEnd(std::string& strPage)

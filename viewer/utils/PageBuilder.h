@@ -39,7 +39,11 @@ void AppendTableEnd(std::string& strPage, bool bParagraph = false);
 
 // Where a key/value row puts "vertical-align:top": on the key cell (the
 // narrow tables' rows), on the value cell, or nowhere (the wide tables').
-enum class RowAlign { Key, Value, None };
+enum class RowAlign {
+    Key,
+    Value,
+    None
+};
 // The default of the table kind.
 RowAlign DefaultRowAlign(PageTable table);
 
@@ -49,8 +53,8 @@ void AppendTableRow(std::string& strPage, std::string_view strKey, std::string_v
                     bool bSpan = false);
 // The same with a value that is markup the builder made itself (each of
 // its texts escaped already).
-void AppendTableRowHtml(std::string& strPage, std::string_view strKey, std::string_view strValueHtml,
-                        RowAlign align, bool bSpan = false);
+void AppendTableRowHtml(std::string& strPage, std::string_view strKey, std::string_view strValueHtml, RowAlign align,
+                        bool bSpan = false);
 
 // A column table's header row, a data row, and the one row a table without
 // data rows shows ("There are currently no available results.").

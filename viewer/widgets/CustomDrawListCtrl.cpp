@@ -13,7 +13,10 @@ namespace {
 class CRowDelegate : public QStyledItemDelegate {
 public:
     CRowDelegate(const CCustomDrawListCtrl& list, QObject* pParent)
-        : QStyledItemDelegate(pParent), m_list(list), m_font(list.RowFont()), m_fontBold(list.RowFont(true))
+        : QStyledItemDelegate(pParent),
+          m_list(list),
+          m_font(list.RowFont()),
+          m_fontBold(list.RowFont(true))
     {
     }
 
@@ -75,8 +78,8 @@ private:
     void DrawSubItemImage(QPainter* pPainter, const QRect& cell, const QModelIndex& index) const
     {
         const int nImage = index.data(CListModel::kImageRole).toInt();
-        if (index.column() == 0 || !m_list.m_pSubItemImages || nImage < 0 ||
-            size_t(nImage) >= m_list.m_pSubItemImages->size())
+        if (index.column() == 0 || !m_list.m_pSubItemImages || nImage < 0
+            || size_t(nImage) >= m_list.m_pSubItemImages->size())
             return;
         const QPixmap& image = (*m_list.m_pSubItemImages)[size_t(nImage)];
         int x = cell.left() + 2;
@@ -94,7 +97,8 @@ private:
 
 } // namespace
 
-CCustomDrawListCtrl::CCustomDrawListCtrl(QWidget* pParent) : QTableView(pParent)
+CCustomDrawListCtrl::CCustomDrawListCtrl(QWidget* pParent)
+    : QTableView(pParent)
 {
     setModel(&m_list);
     setItemDelegate(new CRowDelegate(*this, this));
@@ -149,7 +153,8 @@ void CCustomDrawListCtrl::SetSortArrow(int nColumn, bool bAscending)
 
 bool CCustomDrawListCtrl::IsIconColumn(int nColumn) const
 {
-    return nColumn > 0 && std::find(m_arrIconColumns.begin(), m_arrIconColumns.end(), nColumn) != m_arrIconColumns.end();
+    return nColumn > 0
+        && std::find(m_arrIconColumns.begin(), m_arrIconColumns.end(), nColumn) != m_arrIconColumns.end();
 }
 
 bool CCustomDrawListCtrl::IsRowSelected(int nRow) const

@@ -36,12 +36,12 @@ public:
     // keeps them selected either way, so the band always shows.
     bool m_bHighlightSelection = false;
     QString m_strEmptyText;
-    int m_nImageAlign = 0;                                 // sub-item images: 0 left, 1 right, 2 centre
+    int m_nImageAlign = 0;                                  // sub-item images: 0 left, 1 right, 2 centre
     const std::vector<QPixmap>* m_pSubItemImages = nullptr; // cell images (columns 1 and on) by image index
     const std::vector<QPixmap>* m_pSmallImages = nullptr;   // column 0: the image left of the text
-    const std::vector<QPixmap>* m_pIconImages = nullptr;   // icon columns of rows not selected
+    const std::vector<QPixmap>* m_pIconImages = nullptr;    // icon columns of rows not selected
     const std::vector<QPixmap>* m_pIconImagesSelected = nullptr;
-    std::vector<int> m_arrIconColumns;                     // column 0 is never one
+    std::vector<int> m_arrIconColumns; // column 0 is never one
 
     // The font of the rows: MS Sans Serif, L pixels high (dpi / 7).
     QFont RowFont(bool bBold = false) const;

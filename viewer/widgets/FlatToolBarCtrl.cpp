@@ -15,7 +15,9 @@ constexpr int kDropArrowWidth = 12;
 } // namespace
 
 CFlatToolBarCtrl::CFlatToolBarCtrl(Style style, QWidget* pParent)
-    : QWidget(pParent), m_crText(palette().color(QPalette::ButtonText)), m_style(style)
+    : QWidget(pParent),
+      m_crText(palette().color(QPalette::ButtonText)),
+      m_style(style)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -207,7 +209,8 @@ void CFlatToolBarCtrl::paintEvent(QPaintEvent*)
         if (!button.strText.isEmpty()) {
             painter.setFont(font);
             painter.setPen(button.bEnabled ? crText : palette().color(QPalette::Disabled, QPalette::ButtonText));
-            const int nAlign = m_style == Style::List ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignTop;
+            const int nAlign =
+                m_style == Style::List ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignTop;
             painter.drawText(rcText, nAlign | Qt::TextSingleLine, button.strText);
         }
     }

@@ -20,7 +20,11 @@ class CFlatToolBarCtrl : public QWidget {
     Q_OBJECT
 public:
     // Button states for DrawButton.
-    enum State : unsigned { kHot = 1, kSelected = 2, kDisabled = 4 };
+    enum State : unsigned {
+        kHot = 1,
+        kSelected = 2,
+        kDisabled = 4
+    };
     enum class Style {
         TextBelow, // image above its text
         List,      // image left of its text

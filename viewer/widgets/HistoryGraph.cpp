@@ -39,7 +39,8 @@ constexpr std::string_view kItemStart =
     "<style>.rickshaw_graph .detail .item {position: absolute;z-index: 2;opacity: 1;line-height: 12px;height: "
     "12px;padding: 3px;margin-top: -25px;margin-left: 15px;margin-right: 15px;white-space: nowrap;font-size: "
     "11px;font-family: Verdana;background-color: white;";
-constexpr std::string_view kItemEnd = "-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>\r\n";
+constexpr std::string_view kItemEnd =
+    "-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>\r\n";
 constexpr std::string_view kLeftArrowStart =
     "<style>.rickshaw_graph .detail .item.left:before {content: '';position: absolute;width: 0;height: 0;left: "
     "-17px;top: 5px;border: 8px solid;border-color: transparent;";
@@ -110,8 +111,9 @@ GraphNames MetricNames(const GraphKind& kind)
     const std::string n = kind.pszName;
     std::string strUpper = n;
     strUpper[0] = static_cast<char>(strUpper[0] - 'a' + 'A');
-    return {n + "Chart",       n + "_graph", "x_" + n + "Axis", "y_" + n + "Axis",    n + "Data",
-            n + "Graph",       "y" + strUpper + "Axis",           "x" + strUpper + "Axis", n + "HoverDetail"};
+    return {n + "Chart",      n + "_graph", "x_" + n + "Axis",       "y_" + n + "Axis",
+            n + "Data",       n + "Graph",  "y" + strUpper + "Axis", "x" + strUpper + "Axis",
+            n + "HoverDetail"};
 }
 
 // One graph's series: the points and the largest value.
@@ -130,7 +132,8 @@ GraphSeries BuildSeries(const GraphKind& kind, const std::vector<const CPortStat
             series.strMax = strValue;
         if (i > 0)
             series.strPoints += ',';
-        series.strPoints += "{x: " + FormatDecimal(static_cast<int64_t>(i)) + ", y: " + GraphScriptValue(strValue) + "}";
+        series.strPoints +=
+            "{x: " + FormatDecimal(static_cast<int64_t>(i)) + ", y: " + GraphScriptValue(strValue) + "}";
     }
     BuildAxisTicks(series.strMax, series.strAxisMax, series.strDecimals, series.strTicks);
     return series;
@@ -170,32 +173,31 @@ void AppendData(std::string& strPage, const GraphKind& kind, const GraphNames& n
 
 void AppendGraph(std::string& strPage, const GraphNames& names, const GraphSeries& series)
 {
-    strPage += "var " + names.strGraph + " = new Rickshaw.Graph({element: document.getElementById(\"" +
-               names.strChart + "\"), width: 487, height: 145, max: " + series.strAxisMax +
-               ", interpolation: 'linear', renderer: 'area', stroke: true, series: " + names.strData + "});\r\n";
+    strPage += "var " + names.strGraph + " = new Rickshaw.Graph({element: document.getElementById(\"" + names.strChart
+        + "\"), width: 487, height: 145, max: " + series.strAxisMax
+        + ", interpolation: 'linear', renderer: 'area', stroke: true, series: " + names.strData + "});\r\n";
 }
 
 void AppendYAxis(std::string& strPage, const GraphKind& kind, const GraphNames& names, const GraphSeries& series)
 {
-    strPage += "var " + names.strYAxisVar + " = new Rickshaw.Graph.Axis.Y({graph: " + names.strGraph +
-               ", tickValues: [" + series.strTicks +
-               "], orientation: 'left', tickFormat: function(y){if (y != 0) y = y.toFixed(" + series.strDecimals +
-               R"(); return y.toString().replace(/\B(?=(\d{3})+(?!\d))/g, ',') + ')" + kind.pszUnit +
-               "';}, element: document.getElementById('" + names.strYAxis + "')});\r\n";
+    strPage += "var " + names.strYAxisVar + " = new Rickshaw.Graph.Axis.Y({graph: " + names.strGraph + ", tickValues: ["
+        + series.strTicks + "], orientation: 'left', tickFormat: function(y){if (y != 0) y = y.toFixed("
+        + series.strDecimals + R"(); return y.toString().replace(/\B(?=(\d{3})+(?!\d))/g, ',') + ')" + kind.pszUnit
+        + "';}, element: document.getElementById('" + names.strYAxis + "')});\r\n";
 }
 
 void AppendXAxis(std::string& strPage, const GraphNames& names)
 {
-    strPage += "var " + names.strXAxisVar + " = new Rickshaw.Graph.Axis.X({graph: " + names.strGraph +
-               ", ticks: 10, element: document.getElementById('" + names.strXAxis + "')});\r\n";
+    strPage += "var " + names.strXAxisVar + " = new Rickshaw.Graph.Axis.X({graph: " + names.strGraph
+        + ", ticks: 10, element: document.getElementById('" + names.strXAxis + "')});\r\n";
 }
 
 void AppendHover(std::string& strPage, const GraphKind& kind, const GraphNames& names)
 {
-    strPage += "var " + names.strHover + " = new Rickshaw.Graph.HoverDetail({graph: " + names.strGraph +
-               ", orientation: 'bottom', xFormatter: function(x) {return xValues[x];}, formatter: function(series, "
-               "x, y) {return y + '" +
-               kind.pszUnit + "';}});\r\n";
+    strPage += "var " + names.strHover + " = new Rickshaw.Graph.HoverDetail({graph: " + names.strGraph
+        + ", orientation: 'bottom', xFormatter: function(x) {return xValues[x];}, formatter: function(series, "
+          "x, y) {return y + '"
+        + kind.pszUnit + "';}});\r\n";
 }
 
 bool IsPlainDecimal(std::string_view str)
@@ -242,14 +244,14 @@ std::string BuildFourGraphPageHead()
     strOut.append(kLeftArrowStart).append("}</style>\r\n").append(kLeftArrowInner);
     strOut.append(kRightArrowStart).append("}</style>\r\n").append(kRightArrowInner);
     for (const GraphKind& kind : kMetrics)
-        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item {border: 3px solid " +
-                  kind.pszHoverColour + ";}</style>\r\n";
+        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item {border: 3px solid "
+            + kind.pszHoverColour + ";}</style>\r\n";
     for (const GraphKind& kind : kMetrics)
-        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item.left:before {border-right-color: " +
-                  kind.pszHoverColour + ";border-bottom-color: " + kind.pszHoverColour + ";}</style>\r\n";
+        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item.left:before {border-right-color: "
+            + kind.pszHoverColour + ";border-bottom-color: " + kind.pszHoverColour + ";}</style>\r\n";
     for (const GraphKind& kind : kMetrics)
-        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item.right:before {border-left-color: " +
-                  kind.pszHoverColour + ";border-bottom-color: " + kind.pszHoverColour + ";}</style>\r\n";
+        strOut += std::string("<style>.") + kind.pszName + "_graph .detail .item.right:before {border-left-color: "
+            + kind.pszHoverColour + ";border-bottom-color: " + kind.pszHoverColour + ";}</style>\r\n";
     return strOut;
 }
 
@@ -266,7 +268,7 @@ std::vector<const CPortStatItem*> PortSamples(const CObList<CMapStringToOb>& his
 std::string GraphTimeLabel(int64_t nSeconds)
 {
     const time_t t = static_cast<time_t>(nSeconds);
-    struct tm local {};
+    struct tm local { };
     if (localtime_r(&t, &local) != nullptr && local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0)
         ++nSeconds;
     return FormatDateTimeText(nSeconds);

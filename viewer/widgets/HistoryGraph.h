@@ -24,7 +24,13 @@ struct GraphKind {
 };
 
 // The four history metrics, in the order of the four-graph block's boxes.
-enum HistoryMetric { HM_UTILIZATION, HM_USAGE, HM_BROADCASTS, HM_ERRORS, HM_COUNT };
+enum HistoryMetric {
+    HM_UTILIZATION,
+    HM_USAGE,
+    HM_BROADCASTS,
+    HM_ERRORS,
+    HM_COUNT
+};
 const GraphKind& HistoryMetricKind(HistoryMetric metric);
 
 // The page start of a page with one graph whose hover boxes are framed in

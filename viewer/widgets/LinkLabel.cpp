@@ -4,7 +4,8 @@
 
 #include <QMouseEvent>
 
-CLinkLabel::CLinkLabel(const QString& strText, QWidget* pParent, int nPixelHeight) : QLabel(pParent)
+CLinkLabel::CLinkLabel(const QString& strText, QWidget* pParent, int nPixelHeight)
+    : QLabel(pParent)
 {
     setTextFormat(Qt::PlainText);
     setText(strText);

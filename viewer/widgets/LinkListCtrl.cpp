@@ -13,7 +13,11 @@ namespace {
 // underlined in the link colour (fonts made once).
 class CLinkDelegate : public QStyledItemDelegate {
 public:
-    CLinkDelegate(const CLinkListCtrl& list, QObject* pParent) : QStyledItemDelegate(pParent), m_list(list) {}
+    CLinkDelegate(const CLinkListCtrl& list, QObject* pParent)
+        : QStyledItemDelegate(pParent),
+          m_list(list)
+    {
+    }
 
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -29,9 +33,9 @@ public:
             font.setUnderline(true);
         pPainter->save();
         pPainter->setFont(font);
-        pPainter->setPen(bLink ? look::kLink
-                               : opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                       : QPalette::Text));
+        pPainter->setPen(
+            bLink ? look::kLink
+                  : opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         // A cell with a check box keeps its text right of the box.
         QRect rect = opt.rect.adjusted(CLinkListCtrl::kTextMargin, 0, -CLinkListCtrl::kTextMargin, 0);
         if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
@@ -48,7 +52,8 @@ private:
 
 } // namespace
 
-CLinkListCtrl::CLinkListCtrl(QWidget* pParent) : QTableView(pParent)
+CLinkListCtrl::CLinkListCtrl(QWidget* pParent)
+    : QTableView(pParent)
 {
     setModel(&m_list);
     setItemDelegate(new CLinkDelegate(*this, this));
@@ -92,8 +97,8 @@ bool CLinkListCtrl::HitTestLink(QPoint point, int nItem, int nSubItem) const
         font.setUnderline(true);
     const QFontMetrics metrics(font);
     const QRect cell = visualRect(index).adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const int nTextWidth = std::min(metrics.horizontalAdvance(QString::fromStdString(m_list.ItemText(nItem, nSubItem))),
-                                    cell.width());
+    const int nTextWidth =
+        std::min(metrics.horizontalAdvance(QString::fromStdString(m_list.ItemText(nItem, nSubItem))), cell.width());
     const int nTextHeight = metrics.height();
     int nLeft = cell.left();
     const Qt::Alignment alignment = m_list.ColumnAlignment(nSubItem);

@@ -20,7 +20,8 @@ constexpr const char* kNoMac = "000000000000";
 
 std::string Upper(std::string str)
 {
-    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(str.begin(), str.end(), str.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return str;
 }
 
@@ -51,19 +52,18 @@ std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::str
     std::string strMac;
     std::set<std::string> setPhys;
     if (nRows > 0)
-        snmp.Walk(
-            {kIfIndexColumn, kIfPhysAddressColumn},
-            [&](const std::vector<std::string>& row) {
-                const std::string strPhys = Upper(row[1]);
-                if (!strPhys.empty() && strPhys != kNoMac) {
-                    setPhys.insert(strPhys);
-                    std::lock_guard lock(pHost->Database().m_csDatabase);
-                    if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
-                        strMac = strPhys;
-                }
-                return --nRows > 0;
-            },
-            {false, true});
+        snmp.Walk({kIfIndexColumn, kIfPhysAddressColumn},
+                  [&](const std::vector<std::string>& row) {
+                      const std::string strPhys = Upper(row[1]);
+                      if (!strPhys.empty() && strPhys != kNoMac) {
+                          setPhys.insert(strPhys);
+                          std::lock_guard lock(pHost->Database().m_csDatabase);
+                          if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
+                              strMac = strPhys;
+                      }
+                      return --nRows > 0;
+                  },
+                  {false, true});
     if (strMac.empty())
         strMac = MacFromAddressTable(snmp);
     if (strMac.empty() && setPhys.size() == 1)

@@ -59,7 +59,11 @@ void PutInteger(std::vector<uint8_t>& out, int32_t nValue)
 // A reader of BER elements within [p, end).
 class CBerReader {
 public:
-    CBerReader(const uint8_t* p, size_t n) : m_p(p), m_pEnd(p + n) {}
+    CBerReader(const uint8_t* p, size_t n)
+        : m_p(p),
+          m_pEnd(p + n)
+    {
+    }
 
     bool AtEnd() const { return m_p == m_pEnd; }
 
@@ -162,29 +166,29 @@ ProbeAnswer ReadV3Report(CBerReader& message)
 } // namespace
 
 const std::array<uint8_t, 60> kProbeV3 = {
-    0x30, 0x3A,                               // SEQUENCE of 58 bytes
-    0x02, 0x01, 0x03,                         // msgVersion 3
-    0x30, 0x0F,                               // msgGlobalData
-    0x02, 0x03, 0x01, 0x00, 0x00,             //   msgID 65536
-    0x02, 0x02, 0x10, 0x00,                   //   msgMaxSize 4096
-    0x04, 0x01, 0x04,                         //   msgFlags: reportable
-    0x02, 0x01, 0x03,                         //   msgSecurityModel: user-based
-    0x04, 0x10,                               // msgSecurityParameters, 16 bytes
-    0x30, 0x0E,                               //   UsmSecurityParameters
-    0x04, 0x00,                               //     engine id, empty
-    0x02, 0x01, 0x00,                         //     engine boots 0
-    0x02, 0x01, 0x00,                         //     engine time 0
-    0x04, 0x00,                               //     user name, empty
-    0x04, 0x00,                               //     authentication parameters
-    0x04, 0x00,                               //     privacy parameters
-    0x30, 0x12,                               // ScopedPDU
-    0x04, 0x00,                               //   context engine id, empty
-    0x04, 0x00,                               //   context name, empty
-    0xA0, 0x0C,                               //   GetRequest-PDU
-    0x02, 0x02, 0x34, 0x26,                   //     request id 13350
-    0x02, 0x01, 0x00,                         //     error-status 0
-    0x02, 0x01, 0x00,                         //     error-index 0
-    0x30, 0x00,                               //     variable-bindings, empty
+    0x30, 0x3A,                   // SEQUENCE of 58 bytes
+    0x02, 0x01, 0x03,             // msgVersion 3
+    0x30, 0x0F,                   // msgGlobalData
+    0x02, 0x03, 0x01, 0x00, 0x00, //   msgID 65536
+    0x02, 0x02, 0x10, 0x00,       //   msgMaxSize 4096
+    0x04, 0x01, 0x04,             //   msgFlags: reportable
+    0x02, 0x01, 0x03,             //   msgSecurityModel: user-based
+    0x04, 0x10,                   // msgSecurityParameters, 16 bytes
+    0x30, 0x0E,                   //   UsmSecurityParameters
+    0x04, 0x00,                   //     engine id, empty
+    0x02, 0x01, 0x00,             //     engine boots 0
+    0x02, 0x01, 0x00,             //     engine time 0
+    0x04, 0x00,                   //     user name, empty
+    0x04, 0x00,                   //     authentication parameters
+    0x04, 0x00,                   //     privacy parameters
+    0x30, 0x12,                   // ScopedPDU
+    0x04, 0x00,                   //   context engine id, empty
+    0x04, 0x00,                   //   context name, empty
+    0xA0, 0x0C,                   //   GetRequest-PDU
+    0x02, 0x02, 0x34, 0x26,       //     request id 13350
+    0x02, 0x01, 0x00,             //     error-status 0
+    0x02, 0x01, 0x00,             //     error-index 0
+    0x30, 0x00,                   //     variable-bindings, empty
 };
 
 size_t BuildProbeV1(uint8_t* pBuffer, std::string_view strCommunity, int32_t nRequestId)
@@ -199,7 +203,8 @@ size_t BuildProbeV1(uint8_t* pBuffer, std::string_view strCommunity, int32_t nRe
     pdu.insert(pdu.end(), {kTagNull, 0x00});
 
     const size_t nCommunity = strCommunity.size();
-    const size_t nMessage = 3 + 1 + LengthFieldSize(nCommunity) + nCommunity + 1 + LengthFieldSize(pdu.size()) + pdu.size();
+    const size_t nMessage =
+        3 + 1 + LengthFieldSize(nCommunity) + nCommunity + 1 + LengthFieldSize(pdu.size()) + pdu.size();
     if (nCommunity > kProbeBufferSize || 1 + LengthFieldSize(nMessage) + nMessage > kProbeBufferSize)
         return 0;
 

@@ -81,7 +81,9 @@ bool CScanDeviceThread::FindCommunity(const std::string& strAddress)
 // address are keyed through their interfaces, as discovery does for them.
 bool CScanDeviceThread::FindDeviceMac(const std::string& strAddress)
 {
-    m_strMac = FindDeviceMacOf(*m_ctx.m_pSnmp, *m_pDoc, &m_ctx.Host(), strAddress, m_strCommunity, m_strSysObjectId, true).strMac;
+    m_strMac =
+        FindDeviceMacOf(*m_ctx.m_pSnmp, *m_pDoc, &m_ctx.Host(), strAddress, m_strCommunity, m_strSysObjectId, true)
+            .strMac;
     return !m_strMac.empty();
 }
 

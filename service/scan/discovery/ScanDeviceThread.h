@@ -18,7 +18,7 @@ class CZandrelDoc;
 
 class CScanDeviceThread : public CServiceThread {
 public:
-    std::string m_strAddress;         // the address to check
+    std::string m_strAddress; // the address to check
     // The query object; when null, the worker's, once the worker is ready.
     // The pause before reporting each check after the first.
     std::chrono::milliseconds m_pause {1000};

@@ -15,7 +15,7 @@ class CZandrelDoc;
 
 class CScanNowThread : public CServiceThread {
 public:
-    std::string m_strDevice;                   // the device key, its MAC
+    std::string m_strDevice; // the device key, its MAC
     // The query object; when null, the worker's, once the worker is ready.
 
     // The address to ask: with several addresses, the device's preferred

@@ -100,8 +100,7 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
 
 // Addresses that stayed silent: dropped from a device that answered on
 // another, else the device is down.
-void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending,
-                                     const DeviceMap& mapAnswered)
+void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending, const DeviceMap& mapAnswered)
 {
     const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     const bool bDownAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceDown;

@@ -45,8 +45,7 @@ void CScanSwitchesResponse::Run()
         socklen_t nFrom = sizeof from;
         // MSG_TRUNC gives the datagram's real length: a longer one than the
         // buffer is dropped, not read cut short.
-        ssize_t n = ::recvfrom(m_socket, buffer, sizeof buffer, MSG_TRUNC,
-                               reinterpret_cast<sockaddr*>(&from), &nFrom);
+        ssize_t n = ::recvfrom(m_socket, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &nFrom);
         if (n <= 0 || static_cast<size_t>(n) > sizeof buffer || from.sin_family != AF_INET
             || ntohs(from.sin_port) != m_nAgentPort)
             continue;

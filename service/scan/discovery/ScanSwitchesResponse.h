@@ -25,10 +25,10 @@ public:
     void Stop();
 
     std::atomic<bool> m_bRun {true};
-    int m_socket = -1;                                    // the probe socket, owned by the prober
+    int m_socket = -1;                                     // the probe socket, owned by the prober
     std::vector<std::string>* m_plistResponders = nullptr; // owned by the prober
-    const CProbeBatch* m_pBatch = nullptr;                // owned by the prober
-    uint16_t m_nAgentPort = 161;                          // answers come from this port
+    const CProbeBatch* m_pBatch = nullptr;                 // owned by the prober
+    uint16_t m_nAgentPort = 161;                           // answers come from this port
 
 private:
     void Run();

@@ -42,9 +42,10 @@ void CScanSwitchesThread::Run()
         const auto pDoc = m_ctx.Host().GetDoc();
         // Without the worker's query object no responder can be polled: the
         // first pass waits for it.
-        const bool bDue = m_ctx.m_pSnmp != nullptr && (m_strLastRun.empty()
-            || (pDoc->m_nDevicesScanMinutes > 0
-                && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60));
+        const bool bDue = m_ctx.m_pSnmp != nullptr
+            && (m_strLastRun.empty()
+                || (pDoc->m_nDevicesScanMinutes > 0
+                    && now >= ReadDecimal(m_strLastRun) + static_cast<int64_t>(pDoc->m_nDevicesScanMinutes) * 60));
         if (bDue)
             RunPass();
         else
@@ -268,8 +269,8 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
 {
     const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     auto setSystem = [&](CDbItem& device) {
-        CRecordText* fields[] = {&device.m_strSysDescr, &device.m_strSysObjectId, &device.m_strSysUpTime,
-                                 &device.m_strSysContact, &device.m_strSysName, &device.m_strSysLocation};
+        CRecordText* fields[] = {&device.m_strSysDescr,   &device.m_strSysObjectId, &device.m_strSysUpTime,
+                                 &device.m_strSysContact, &device.m_strSysName,     &device.m_strSysLocation};
         for (size_t i = 0; i < arrSystem.size(); ++i)
             if (!arrSystem[i].empty())
                 *fields[i] = arrSystem[i];

@@ -10,8 +10,7 @@
 #include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFilters.h"
 
-std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,
-                                                const std::string& strAddress)
+std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc, const std::string& strAddress)
 {
     std::vector<std::string> arrCommunities;
     {

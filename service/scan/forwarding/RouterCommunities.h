@@ -11,5 +11,4 @@
 class CZandrelDoc;
 class IScanHost;
 
-std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc,
-                                                const std::string& strAddress);
+std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc, const std::string& strAddress);

@@ -19,7 +19,6 @@ public:
     CScanArpThread();
     ~CScanArpThread() override;
 
-
     // One pass with the settings given.
     void ScanOnce(const CZandrelDoc& doc);
     // Reports the dynamic and static entries of the local ARP cache.

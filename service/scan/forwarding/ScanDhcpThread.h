@@ -16,7 +16,6 @@ class CZandrelDoc;
 
 class CScanDhcpThread : public CServiceThread {
 public:
-
     // One pass with the settings given.
     void ScanOnce(const CZandrelDoc& doc);
     // Reads every lease of one server, page by page.

@@ -13,7 +13,7 @@ class CSnmpRequester;
 class CScanIpRouter {
 public:
     std::string m_strAddress; // the router's address
-    CScanContext m_ctx; // the host and the query object
+    CScanContext m_ctx;       // the host and the query object
 
     void Run();
 };

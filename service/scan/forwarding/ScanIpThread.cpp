@@ -36,7 +36,6 @@ constexpr const char* kSeedRootSuffix = "/SEED ROOT";
 constexpr const char* kStandAloneSuffix = "/STAND ALONE";
 constexpr const char* kChecked = "Checked";
 
-
 void Yield()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -202,9 +201,8 @@ void CScanIpThread::CheckRouter(const std::string& strKey, RouterMap& mapRouters
 
 void CScanIpThread::ApplyRoute(const std::string& strAddress, bool bSeedRoot,
                                const std::set<std::string>& setOwnAddresses, const std::string& strDestination,
-                               const std::string& strIfIndex, const std::string& strNextHop,
-                               const std::string& strType, const std::string& strMask, RouterMap& mapRouters,
-                               std::set<std::string>& setSeenRoutes)
+                               const std::string& strIfIndex, const std::string& strNextHop, const std::string& strType,
+                               const std::string& strMask, RouterMap& mapRouters, std::set<std::string>& setSeenRoutes)
 {
     if (strNextHop.starts_with("127.") || strNextHop == "0.0.0.0")
         return;
@@ -212,7 +210,8 @@ void CScanIpThread::ApplyRoute(const std::string& strAddress, bool bSeedRoot,
     // discovery scope and outside the excluded networks.
     if (bSeedRoot && !HoldsRouter(mapRouters, strNextHop) && m_pScope->Contains(strNextHop)
         && !IsExcludedAddress(*m_pDoc, strNextHop))
-        mapRouters.try_emplace(strNextHop + (setOwnAddresses.contains(strNextHop) ? kStandAloneSuffix : kSeedRootSuffix));
+        mapRouters.try_emplace(strNextHop
+                               + (setOwnAddresses.contains(strNextHop) ? kStandAloneSuffix : kSeedRootSuffix));
 
     const std::string strKey = strAddress + "/" + strDestination;
     setSeenRoutes.insert(strKey);

@@ -99,8 +99,8 @@ std::string CScanMacSwitch::MacOfVlanRow(const std::string& strOid)
                 return {};
             // Upper-case hexadecimal digits, at least two.
             char szHex[24];
-            const auto r = std::to_chars(szHex, szHex + sizeof szHex,
-                                         static_cast<unsigned long long>(ReadDecimal(strPart)), 16);
+            const auto r =
+                std::to_chars(szHex, szHex + sizeof szHex, static_cast<unsigned long long>(ReadDecimal(strPart)), 16);
             if (r.ptr - szHex < 2)
                 strMac += '0';
             for (const char* p = szHex; p < r.ptr; ++p)

@@ -53,8 +53,8 @@ void CScanMacThread::RunPass()
             if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strKey) != arrUnmanaged.end()
                 || pDevice->m_bActive != 1 || pDevice->m_bRemoved != 0)
                 continue;
-            arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList),
-                                  pDevice->m_strMac, pDevice->m_strCommunity});
+            arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList), pDevice->m_strMac,
+                                  pDevice->m_strCommunity});
         }
     }
     {

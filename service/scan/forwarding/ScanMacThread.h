@@ -21,7 +21,6 @@ struct MacScanTarget {
 
 class CScanMacThread : public CServiceThread {
 public:
-
     // One pass with the settings in force.
     void RunPass();
 

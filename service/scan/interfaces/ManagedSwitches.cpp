@@ -8,8 +8,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "common/records/DeviceIpList.h"
 
-std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
-                                                     const CDbMap& mapDevices)
+std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc, const CDbMap& mapDevices)
 {
     std::vector<SwitchScanTarget> arrTargets;
     const auto& arrUnmanaged = doc.m_arrUnmanagedDevices;
@@ -18,8 +17,8 @@ std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZan
         if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), pDevice->m_strMac) != arrUnmanaged.end()
             || !pDevice->m_bActive || pDevice->m_bRemoved)
             continue;
-        arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList),
-                              pDevice->m_strMac, pDevice->m_strCommunity});
+        arrTargets.push_back({pDevice->m_strSysObjectId, FirstIpOfList(pDevice->m_strIpList), pDevice->m_strMac,
+                              pDevice->m_strCommunity});
     }
     return arrTargets;
 }

@@ -20,8 +20,7 @@ struct SwitchScanTarget {
     std::string strCommunity;
 };
 
-std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc,
-                                                     const CDbMap& mapDevices);
+std::vector<SwitchScanTarget> CollectManagedSwitches(IScanHost& host, const CZandrelDoc& doc, const CDbMap& mapDevices);
 
 // The pass of the alias and VLAN scanners: one TWorker per managed switch,
 // one after another (the next starts when the last has ended). False when

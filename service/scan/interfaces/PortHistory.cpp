@@ -32,7 +32,7 @@ void Fold(CMapStringToOb& hourly, const std::string& strKey, const CPortStatItem
 int64_t LocalHourStart(int64_t t)
 {
     const time_t tt = static_cast<time_t>(t);
-    struct tm local {};
+    struct tm local { };
     if (localtime_r(&tt, &local) == nullptr)
         return t - ((t % 3600) + 3600) % 3600;
     return t - (local.tm_min * 60 + local.tm_sec);

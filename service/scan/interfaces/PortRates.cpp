@@ -82,4 +82,3 @@ std::optional<SeverityBand> GetSeverityBand(double dValue)
         return SeverityBand {"Low", 1};
     return std::nullopt;
 }
-

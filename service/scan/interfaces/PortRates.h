@@ -40,4 +40,3 @@ struct SeverityBand {
     int nSeverity;
 };
 std::optional<SeverityBand> GetSeverityBand(double dValue);
-

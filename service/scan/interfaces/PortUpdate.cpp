@@ -35,7 +35,12 @@ const std::array<Metric, 4> kMetrics = {{
      &CZandrelDoc::m_nBroadcastsThreshold, "Broadcasts Threshold", " p/s"},
 }};
 
-enum { kReceive, kTransmit, kErrors, kBroadcasts };
+enum {
+    kReceive,
+    kTransmit,
+    kErrors,
+    kBroadcasts
+};
 
 bool Contains(const std::vector<std::string>& arr, std::string_view str)
 {
@@ -172,7 +177,7 @@ void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSam
     const int64_t nOper = ReadDecimal(sample.strOperStatus);
 
     const bool bAlerts = doc.m_bAlertsScan != 0 && !Contains(doc.m_arrUnmanagedPorts, strKey)
-                         && !Contains(doc.m_arrDevicesWithoutPorts, strDevice);
+        && !Contains(doc.m_arrDevicesWithoutPorts, strDevice);
 
     if (bAlerts) {
         auto listed = [&strKey](const std::vector<std::string>& arr) { return arr.empty() || Contains(arr, strKey); };
@@ -186,8 +191,8 @@ void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSam
     if (nOper == 1 && now > nLastSeen) {
         const std::array<std::string, 4> rates = NewRates(port, sample, now - nLastSeen);
 
-        const bool bAnyThreshold = std::any_of(kMetrics.begin(), kMetrics.end(),
-                                               [&doc](const Metric& m) { return doc.*m.pThreshold >= 0; });
+        const bool bAnyThreshold =
+            std::any_of(kMetrics.begin(), kMetrics.end(), [&doc](const Metric& m) { return doc.*m.pThreshold >= 0; });
         if (bAlerts && bAnyThreshold && ThresholdsApply(TypeLabel(sample), doc))
             CheckThresholds(port, rates, doc, alerts);
 

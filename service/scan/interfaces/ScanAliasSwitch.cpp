@@ -85,9 +85,8 @@ void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::
         pszIfIndex = kPortIfIndex;
     }
     if (pszNames) {
-        snmp.Walk({pszNames, pszIfIndex}, {}, [&](const SnmpWalkRow& row) {
-            SetAlias(strDevice, row.arrValues[1], row.arrValues[0]);
-        });
+        snmp.Walk({pszNames, pszIfIndex}, {},
+                  [&](const SnmpWalkRow& row) { SetAlias(strDevice, row.arrValues[1], row.arrValues[0]); });
         return;
     }
     if (strId.starts_with(kNamedDescrPrefix)) {
@@ -96,9 +95,8 @@ void CScanAliasSwitch::ReadPortAliases(const std::string& strDevice, const std::
         });
         return;
     }
-    snmp.Walk({kIfAliasColumn}, {}, [&](const SnmpWalkRow& row) {
-        SetAlias(strDevice, LastArc(row.arrOids[0]), row.arrValues[0]);
-    });
+    snmp.Walk({kIfAliasColumn}, {},
+              [&](const SnmpWalkRow& row) { SetAlias(strDevice, LastArc(row.arrOids[0]), row.arrValues[0]); });
 }
 
 void CScanAliasSwitch::ReadPortNames(const std::string& strDevice, const std::string& strAddress,

@@ -16,7 +16,7 @@ public:
     std::string m_strAddress;     // the first address of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CScanContext m_ctx; // the host and the query object
+    CScanContext m_ctx;           // the host and the query object
 
     void Run();
 

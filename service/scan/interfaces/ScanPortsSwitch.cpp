@@ -22,9 +22,9 @@ namespace {
 // ifAdminStatus, ifOperStatus, ifLastChange, ifInOctets, ifInErrors,
 // ifOutOctets.
 constexpr std::array<const char*, 11> kColumns = {
-    kIfIndexColumn,       kIfDescrColumn,      kIfTypeColumn,     kIfSpeedColumn,
+    kIfIndexColumn,       kIfDescrColumn,       kIfTypeColumn,       kIfSpeedColumn,
     kIfPhysAddressColumn, kIfAdminStatusColumn, kIfOperStatusColumn, kIfLastChangeColumn,
-    kIfInOctetsColumn,    kIfInErrorsColumn,   kIfOutOctetsColumn,
+    kIfInOctetsColumn,    kIfInErrorsColumn,    kIfOutOctetsColumn,
 };
 constexpr size_t kPhysAddressColumn = 4;
 // sysUpTime rides along with every step, so that each row's counters come
@@ -60,7 +60,7 @@ std::vector<std::string> CScanPortsSwitch::Get(const CZandrelDoc& doc, const std
     for (size_t i = 0; i < arrOids.size(); ++i)
         table[i].SetOid(arrOids[i]);
     m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, m_strAddress.c_str(), m_strCommunity.c_str(), doc.m_nSnmpTimeout,
-                   doc.m_nSnmpRetries, static_cast<int>(table.size()), 0, table.data());
+                         doc.m_nSnmpRetries, static_cast<int>(table.size()), 0, table.data());
     std::vector<std::string> arrValues;
     for (size_t i = 0; i < table.size(); ++i)
         arrValues.emplace_back(table[i].m_szOid == arrOids[i] ? table[i].m_szValue : "");
@@ -108,7 +108,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
             table[i].SetValue("");
         }
         m_ctx.m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
-                       pDoc->m_nSnmpRetries, static_cast<int>(kStepEntries), 0, table.data());
+                             pDoc->m_nSnmpRetries, static_cast<int>(kStepEntries), 0, table.data());
 
         bool bAnswered = false;
         for (size_t i = 0; i < kStepEntries; ++i)
@@ -203,5 +203,6 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
     // Alerts take the alerts lock and then the database lock: never raised
     // while the database lock is held.
     for (const PortAlert& alert : arrAlerts)
-        m_ctx.Host().RaiseAlert(alert.nSeverity, alert.strKind, alert.strType, strKey, alert.strBefore, alert.strCurrent);
+        m_ctx.Host().RaiseAlert(alert.nSeverity, alert.strKind, alert.strType, strKey, alert.strBefore,
+                                alert.strCurrent);
 }

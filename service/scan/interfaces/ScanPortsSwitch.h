@@ -24,7 +24,7 @@ public:
     std::string m_strAddress;     // the address to query: the first of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CScanContext m_ctx; // the host and the query object
+    CScanContext m_ctx;           // the host and the query object
 
     // One poll of the device.
     void Run() { PollInterfaces(m_strDevice, m_strAddress, m_strCommunity); }

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The 1 ms pause between devices and within the history step; none once the
 // service stops.
 void Yield()
@@ -39,9 +38,9 @@ void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)
     for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
         if (pPort->m_strPortDevice != strDevice)
             continue;
-        for (CRecordText* p : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
-                               &pPort->m_strBcastRate, &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate,
-                               &pPort->m_strMaxErrRate, &pPort->m_strMaxBcastRate})
+        for (CRecordText* p :
+             {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate, &pPort->m_strBcastRate,
+              &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate, &pPort->m_strMaxBcastRate})
             *p = strZero;
     }
 }
@@ -80,8 +79,8 @@ void CScanPortsThread::RunPass()
                 arrSkipped.push_back(pDevice->m_strMac);
                 continue;
             }
-            arrTargets.push_back({FirstIpOfList(pDevice->m_strIpList),
-                                  pDevice->m_strCommunity, pDevice->m_strMac, pDevice->m_strSysObjectId});
+            arrTargets.push_back({FirstIpOfList(pDevice->m_strIpList), pDevice->m_strCommunity, pDevice->m_strMac,
+                                  pDevice->m_strSysObjectId});
         }
     }
     for (const std::string& strMac : arrSkipped)

@@ -14,15 +14,14 @@ class CSnmpRequester;
 // What a device poll needs of the device record, copied under the database
 // lock.
 struct PortPollTarget {
-    std::string strAddress;   // the first address of the device's list
+    std::string strAddress; // the first address of the device's list
     std::string strCommunity;
-    std::string strDevice;    // the device's MAC
+    std::string strDevice; // the device's MAC
     std::string strSysObjectId;
 };
 
 class CScanPortsThread : public CServiceThread {
 public:
-
     // One pass with the settings in force.
     void RunPass();
 

@@ -138,7 +138,7 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
                 SnmpQueryEntry entry;
                 entry.SetOid(kSlotPortVlan + x + "." + y);
                 if (m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, strAddress.c_str(), strVariant.c_str(), pDoc->m_nSnmpTimeout,
-                                   pDoc->m_nSnmpRetries, 1, 0, &entry)
+                                         pDoc->m_nSnmpRetries, 1, 0, &entry)
                     && IsPositive(entry.m_szValue))
                     AddMembership(mapMembership, strPort, entry.m_szValue);
             });

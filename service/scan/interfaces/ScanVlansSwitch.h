@@ -19,7 +19,7 @@ public:
     std::string m_strAddress;     // the first address of the device's list
     std::string m_strDevice;      // the device key (its MAC)
     std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CScanContext m_ctx; // the host and the query object
+    CScanContext m_ctx;           // the host and the query object
 
     void Run() { ReadPortVlans(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId); }
     void ReadPortVlans(const std::string& strDevice, const std::string& strAddress, const std::string& strCommunity,
@@ -42,7 +42,7 @@ public:
 private:
     // The community texts to read with, mapped to their VLAN (empty for the
     // device's own community).
-    void ReadVariants(const std::string& strAddress, const std::string& strCommunity,
-                      const std::string& strSysObjectId, TextMap& mapVariants);
+    void ReadVariants(const std::string& strAddress, const std::string& strCommunity, const std::string& strSysObjectId,
+                      TextMap& mapVariants);
     void AddMembership(TextMap& mapMembership, const std::string& strPort, std::string_view strVlan);
 };

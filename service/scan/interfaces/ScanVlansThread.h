@@ -11,7 +11,6 @@ class CSnmpRequester;
 
 class CScanVlansThread : public CServiceThread {
 public:
-
     // One pass with the settings in force.
     void RunPass();
 

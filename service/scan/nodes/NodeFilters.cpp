@@ -21,7 +21,8 @@ bool MatchesMacPattern(const std::vector<std::string>& arrPatterns, std::string_
 bool IsNodeExcluded(const CZandrelDoc& doc, std::string_view strMac, std::string_view strIp)
 {
     return doc.m_bNodesExcludeList
-        && (MatchesMacPattern(doc.m_arrNodeExcludeMacs, strMac) || IsInNetworkList(doc.m_arrNodeExcludeNetworks, strIp));
+        && (MatchesMacPattern(doc.m_arrNodeExcludeMacs, strMac)
+            || IsInNetworkList(doc.m_arrNodeExcludeNetworks, strIp));
 }
 
 bool IsMacExcluded(const CZandrelDoc& doc, std::string_view strMac)
@@ -32,7 +33,8 @@ bool IsMacExcluded(const CZandrelDoc& doc, std::string_view strMac)
 bool IsNodeUnmanaged(const CZandrelDoc& doc, std::string_view strMac, std::string_view strIp)
 {
     return doc.m_bNodesUnmanageList
-        && (MatchesMacPattern(doc.m_arrNodeUnmanageMacs, strMac) || IsInNetworkList(doc.m_arrNodeUnmanageNetworks, strIp));
+        && (MatchesMacPattern(doc.m_arrNodeUnmanageMacs, strMac)
+            || IsInNetworkList(doc.m_arrNodeUnmanageNetworks, strIp));
 }
 
 bool IsSnmpV3Address(const CZandrelDoc& doc, std::string_view strAddress)

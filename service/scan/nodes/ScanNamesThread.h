@@ -12,7 +12,6 @@ class CZandrelDoc;
 
 class CScanNamesThread : public CServiceThread {
 public:
-
     // One pass over the devices and the nodes.
     void ScanOnce(const CZandrelDoc& doc);
 

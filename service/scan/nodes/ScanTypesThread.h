@@ -18,7 +18,6 @@ class CZandrelDoc;
 
 class CScanTypesThread : public CServiceThread {
 public:
-
     // One pass over the nodes.
     void ScanOnce(const CZandrelDoc& doc);
 

@@ -16,7 +16,6 @@ class CZandrelDoc;
 
 class CScanUsersThread : public CServiceThread {
 public:
-
     // One pass over the nodes.
     void ScanOnce(const CZandrelDoc& doc);
 

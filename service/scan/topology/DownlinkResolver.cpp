@@ -30,7 +30,10 @@ uint64_t PairKey(int a, int b)
 
 } // namespace
 
-CDownlinkResolver::CDownlinkResolver(const DownlinkInput& input) : m_input(input) {}
+CDownlinkResolver::CDownlinkResolver(const DownlinkInput& input)
+    : m_input(input)
+{
+}
 
 int CDownlinkResolver::Id(std::string_view str)
 {
@@ -110,9 +113,9 @@ bool CDownlinkResolver::ClosesLoop(int nDevice, int nParent) const
 
 void CDownlinkResolver::Refuse(int nDevice, const std::string& strUplink, const std::string& strDownlink)
 {
-    std::string strText = "Refused the link of device " + Text(nDevice) + " through " +
-                          (strUplink.empty() ? std::string("(none)") : strUplink) + " under " + strDownlink +
-                          ": it would make the device its own ancestor";
+    std::string strText = "Refused the link of device " + Text(nDevice) + " through "
+        + (strUplink.empty() ? std::string("(none)") : strUplink) + " under " + strDownlink
+        + ": it would make the device its own ancestor";
     if (m_mapRefusedSeen.emplace(strText, true).second)
         m_arrRefused.push_back(std::move(strText));
 }
@@ -317,8 +320,9 @@ void CDownlinkResolver::BuildWorkingMaps()
                 if (p.nNeighbours > 0)
                     LearnAddress(m_mapLearnt, nMac, nPort, p.nNeighbours);
             if (!p.arrSwitch.empty()) {
-                const Port* pCandidate =
-                    device.nUplinkCandidate == kNone ? nullptr : &m_arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
+                const Port* pCandidate = device.nUplinkCandidate == kNone
+                    ? nullptr
+                    : &m_arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
                 if (!pCandidate || p.nSwitchMacsLength > pCandidate->nSwitchMacsLength
                     || (p.nSwitchMacsLength == pCandidate->nSwitchMacsLength && p.nMacCount > pCandidate->nMacCount))
                     device.nUplinkCandidate = nPort;
@@ -349,10 +353,9 @@ std::string CDownlinkResolver::FindRootByRoutes()
     auto isPermanentRoot = [this](const std::string& strKey) {
         if (!m_input.bPermanentConnections)
             return false;
-        return std::any_of(m_input.arrPermanentConnections.begin(), m_input.arrPermanentConnections.end(),
-                           [&](const std::string& e) {
-                               return DevicePart(e) == strKey && e.find(';') == std::string::npos;
-                           });
+        return std::any_of(
+            m_input.arrPermanentConnections.begin(), m_input.arrPermanentConnections.end(),
+            [&](const std::string& e) { return DevicePart(e) == strKey && e.find(';') == std::string::npos; });
     };
     for (const auto& [nDevice, counts] : m_arrRouteCounts) {
         const uint32_t nDirect = static_cast<uint32_t>(counts.first);
@@ -383,8 +386,7 @@ std::string CDownlinkResolver::FindRootByPorts()
             continue;
         const int nCount = State(nDevice).nSwitchPorts;
         const std::string& strKey = Text(nDevice);
-        const bool bPermanentRoot =
-            m_input.bPermanentConnections
+        const bool bPermanentRoot = m_input.bPermanentConnections
             && std::any_of(m_input.arrPermanentConnections.begin(), m_input.arrPermanentConnections.end(),
                            [&](const std::string& e) {
                                return DevicePart(e) == strKey && e.find(';') == std::string::npos;
@@ -776,8 +778,7 @@ void CDownlinkResolver::Grow()
     };
     if (bFromRoutes) {
         placeRoot(strRoot);
-        while (LinkByRoutes()) {
-        }
+        while (LinkByRoutes()) { }
         LinkByAddressBlock();
         for (size_t i = 0; i < m_arrRouteCounts.size(); ++i)
             PlaceBelow(Text(m_arrRouteCounts[i].first));
@@ -785,15 +786,12 @@ void CDownlinkResolver::Grow()
         placeRoot(strRoot);
         PlaceBelow(strRoot);
     }
-    while (LinkByLearntAddresses()) {
-    }
+    while (LinkByLearntAddresses()) { }
     LinkByMutualPorts();
     LinkByPointToPoint();
-    while (LinkByLargestNeighbour()) {
-    }
+    while (LinkByLargestNeighbour()) { }
     LinkByUplinkCandidates();
-    while (LinkByRoutes()) {
-    }
+    while (LinkByRoutes()) { }
 }
 
 std::vector<DownlinkWrite> CDownlinkResolver::WriteOut()

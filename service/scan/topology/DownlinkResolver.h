@@ -116,11 +116,11 @@ private:
         bool bRemoved = false;
         bool bHasSwitchMacs = false; // m_strPortSwitchMacs is not empty
         size_t nSwitchMacsLength = 0;
-        int nSwitchEntries = 0;       // "; "-separated entries of the text
+        int nSwitchEntries = 0; // "; "-separated entries of the text
         int64_t nMacCount = 0;
-        int nNeighbours = 0;          // distinct devices owning the switch addresses
+        int nNeighbours = 0; // distinct devices owning the switch addresses
         const std::string* pstrType = nullptr;
-        std::vector<int> arrSwitch;   // ids of the switch addresses
+        std::vector<int> arrSwitch; // ids of the switch addresses
     };
     struct Learnt {
         int nPort = kNone;   // the port that learnt the address
@@ -129,12 +129,12 @@ private:
         bool bPresent = false;
     };
     struct DeviceState {
-        int nDevice = kNone;      // index into the devices, kNone when not a known device
+        int nDevice = kNone; // index into the devices, kNone when not a known device
         bool bPlaced = false;
-        bool bHasLink = false;     // entries in the uplink and downlink maps
-        int nUplink = kNone;       // port key id, or kNone for an empty uplink
-        int nDownlink = kNone;     // port or device key id, or kNone for an empty downlink
-        int nParent = kNone;       // the device key id of the downlink
+        bool bHasLink = false;        // entries in the uplink and downlink maps
+        int nUplink = kNone;          // port key id, or kNone for an empty uplink
+        int nDownlink = kNone;        // port or device key id, or kNone for an empty downlink
+        int nParent = kNone;          // the device key id of the downlink
         int nUplinkCandidate = kNone; // port index
         int nAddressPort = kNone;     // port index
         int nSwitchPorts = 0;
@@ -173,15 +173,15 @@ private:
     std::unordered_map<int, DeviceState> m_mapStates;
 
     std::vector<Port> m_arrPorts;
-    std::unordered_map<std::string, int> m_mapAddresses;      // address -> device key id
-    std::vector<std::pair<int, int>> m_arrNodeDevices;        // node MAC id, device key id
-    std::unordered_map<int, int> m_mapNodeDevice;             // node MAC id -> device key id
+    std::unordered_map<std::string, int> m_mapAddresses;                       // address -> device key id
+    std::vector<std::pair<int, int>> m_arrNodeDevices;                         // node MAC id, device key id
+    std::unordered_map<int, int> m_mapNodeDevice;                              // node MAC id -> device key id
     std::vector<std::pair<int, std::pair<int64_t, int64_t>>> m_arrRouteCounts; // device, direct, indirect
-    std::unordered_map<int, int> m_mapPortOwner;              // port address id -> device key id
-    std::unordered_map<int, int> m_mapFirstPort;              // port address id -> port index
-    std::unordered_map<int, int> m_mapUniquePort;             // port address id -> port index
-    std::unordered_map<int, Learnt> m_mapLearnt;              // switch address id -> learning port
-    std::vector<int> m_arrSwitchPortOrder;                    // device key ids in order of first count
+    std::unordered_map<int, int> m_mapPortOwner;                               // port address id -> device key id
+    std::unordered_map<int, int> m_mapFirstPort;                               // port address id -> port index
+    std::unordered_map<int, int> m_mapUniquePort;                              // port address id -> port index
+    std::unordered_map<int, Learnt> m_mapLearnt;                               // switch address id -> learning port
+    std::vector<int> m_arrSwitchPortOrder;                                     // device key ids in order of first count
 
     struct RouteInfo {
         int nRouter = kNone;  // device key id of the router address

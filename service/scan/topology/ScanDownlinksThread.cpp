@@ -33,9 +33,8 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
                                     p->m_strDownlinkPort, p->m_bActive, p->m_bRouter, p->m_bRemoved});
     input.arrPorts.reserve(m_ctx.Ports()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Ports())
-        input.arrPorts.push_back({p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType,
-                                  p->m_strPortPhysAddress, p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp,
-                                  p->m_bPortRemoved});
+        input.arrPorts.push_back({p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
+                                  p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved});
     input.arrNodes.reserve(m_ctx.Nodes()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Nodes())
         input.arrNodes.push_back({strKey, p->m_strNodeIp, p->m_bNodeRemoved});

@@ -15,7 +15,6 @@ struct DownlinkInput;
 
 class CScanDownlinksThread : public CServiceThread {
 public:
-
     // The pause between devices while a pass resolves.
     std::chrono::milliseconds m_pause {1};
 

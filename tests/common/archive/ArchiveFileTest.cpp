@@ -18,144 +18,153 @@ namespace {
 
 class ArchiveFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    RegisterAllClasses();
-    m_folder = std::filesystem::temp_directory_path() / ("archive-file-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(m_folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        m_folder = std::filesystem::temp_directory_path() / ("archive-file-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-  std::string WriteFile(const std::string& strName, const std::string& strBytes) {
-    std::string strPath = (m_folder / strName).string();
-    std::ofstream(strPath, std::ios::binary) << strBytes;
-    return strPath;
-  }
+    std::string WriteFile(const std::string& strName, const std::string& strBytes)
+    {
+        std::string strPath = (m_folder / strName).string();
+        std::ofstream(strPath, std::ios::binary) << strBytes;
+        return strPath;
+    }
 
-  std::filesystem::path m_folder;
+    std::filesystem::path m_folder;
 };
 
 // Every value kind placed across the 64 KiB edge, with every offset of a
 // few bytes around it.
-TEST_F(ArchiveFile, ValuesAcrossTheBufferEdge) {
-  const std::string strWide = HexBytes("FF FE FF 03 61 00 E9 00 AC 20");
-  for (size_t nPad = 65536 - 12; nPad <= 65536; ++nPad) {
-    SCOPED_TRACE(nPad);
+TEST_F(ArchiveFile, ValuesAcrossTheBufferEdge)
+{
+    const std::string strWide = HexBytes("FF FE FF 03 61 00 E9 00 AC 20");
+    for (size_t nPad = 65536 - 12; nPad <= 65536; ++nPad) {
+        SCOPED_TRACE(nPad);
+        CArchive ar = CArchive::ForWriting();
+        ar.WriteString(std::string(nPad - 3, 'p')); // 3-byte prefix
+        ar.WriteInt(-2);
+        ar.WriteString("short text");
+        ar.WriteCount(70000);
+        CScanDeviceItem item;
+        item.m_strMac = "AABBCCDDEEFF";
+        ar.WriteObject(&item);
+        std::string strBytes = ar.TakeBytes() + strWide;
+        std::string strPath = WriteFile("Edge.dsm", strBytes);
+
+        ASSERT_TRUE(LoadArchiveFile(strPath, [&](CArchive& in) {
+            EXPECT_EQ(in.ReadString().size(), nPad - 3);
+            EXPECT_EQ(in.ReadInt(), -2);
+            EXPECT_EQ(in.ReadString(), "short text");
+            EXPECT_EQ(in.ReadCount(0), 70000u);
+            std::unique_ptr<CObject> p(in.ReadObject(CScanDeviceItem::GetThisClass()));
+            EXPECT_EQ(static_cast<CScanDeviceItem*>(p.get())->m_strMac, "AABBCCDDEEFF");
+            EXPECT_EQ(in.ReadString(), "a\xC3\xA9\xE2\x82\xAC");
+            EXPECT_EQ(in.GetBytesLeft(), 0u);
+        }));
+    }
+}
+
+TEST_F(ArchiveFile, TextsLongerThanTheBuffer)
+{
+    std::string strLong;
+    for (int i = 0; i < 300000; ++i)
+        strLong += static_cast<char>('a' + i % 26);
     CArchive ar = CArchive::ForWriting();
-    ar.WriteString(std::string(nPad - 3, 'p'));  // 3-byte prefix
-    ar.WriteInt(-2);
-    ar.WriteString("short text");
-    ar.WriteCount(70000);
-    CScanDeviceItem item;
-    item.m_strMac = "AABBCCDDEEFF";
-    ar.WriteObject(&item);
-    std::string strBytes = ar.TakeBytes() + strWide;
-    std::string strPath = WriteFile("Edge.dsm", strBytes);
+    ar.WriteString("x");
+    ar.WriteString(strLong);
+    ar.WriteString(strLong.substr(0, 65536));
+    std::string strWide = HexBytes("FF FE FF FF FF FF A0 86 01 00"); // 100,000 characters
+    for (int i = 0; i < 100000; ++i)
+        strWide += HexBytes("E9 00");
+    std::string strPath = WriteFile("Long.log", ar.TakeBytes() + strWide);
 
     ASSERT_TRUE(LoadArchiveFile(strPath, [&](CArchive& in) {
-      EXPECT_EQ(in.ReadString().size(), nPad - 3);
-      EXPECT_EQ(in.ReadInt(), -2);
-      EXPECT_EQ(in.ReadString(), "short text");
-      EXPECT_EQ(in.ReadCount(0), 70000u);
-      std::unique_ptr<CObject> p(in.ReadObject(CScanDeviceItem::GetThisClass()));
-      EXPECT_EQ(static_cast<CScanDeviceItem*>(p.get())->m_strMac, "AABBCCDDEEFF");
-      EXPECT_EQ(in.ReadString(), "a\xC3\xA9\xE2\x82\xAC");
-      EXPECT_EQ(in.GetBytesLeft(), 0u);
+        EXPECT_EQ(in.ReadString(), "x");
+        EXPECT_TRUE(in.ReadString() == strLong);
+        EXPECT_TRUE(in.ReadString() == strLong.substr(0, 65536));
+        std::string strRead = in.ReadString();
+        EXPECT_EQ(strRead.size(), 200000u);
+        EXPECT_EQ(strRead.substr(199998), "\xC3\xA9");
     }));
-  }
 }
 
-TEST_F(ArchiveFile, TextsLongerThanTheBuffer) {
-  std::string strLong;
-  for (int i = 0; i < 300000; ++i)
-    strLong += static_cast<char>('a' + i % 26);
-  CArchive ar = CArchive::ForWriting();
-  ar.WriteString("x");
-  ar.WriteString(strLong);
-  ar.WriteString(strLong.substr(0, 65536));
-  std::string strWide = HexBytes("FF FE FF FF FF FF A0 86 01 00");  // 100,000 characters
-  for (int i = 0; i < 100000; ++i)
-    strWide += HexBytes("E9 00");
-  std::string strPath = WriteFile("Long.log", ar.TakeBytes() + strWide);
-
-  ASSERT_TRUE(LoadArchiveFile(strPath, [&](CArchive& in) {
-    EXPECT_EQ(in.ReadString(), "x");
-    EXPECT_TRUE(in.ReadString() == strLong);
-    EXPECT_TRUE(in.ReadString() == strLong.substr(0, 65536));
-    std::string strRead = in.ReadString();
-    EXPECT_EQ(strRead.size(), 200000u);
-    EXPECT_EQ(strRead.substr(199998), "\xC3\xA9");
-  }));
-}
-
-TEST_F(ArchiveFile, FileCutShortFailsTheRead) {
-  CObMap<CScanDeviceItem> map;
-  for (int i = 0; i < 5000; ++i)
-    map.SetAt("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), std::make_unique<CScanDeviceItem>());
-  CArchive ar = CArchive::ForWriting();
-  map.Serialize(ar);
-  std::string strBytes = ar.TakeBytes();
-  ASSERT_GT(strBytes.size(), 65536u);
-  for (size_t nSize : {size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, strBytes.size() - 1}) {
-    SCOPED_TRACE(nSize);
-    std::string strPath = WriteFile("Cut.dsm", strBytes.substr(0, nSize));
-    CObMap<CScanDeviceItem> read;
-    try {
-      LoadArchiveFile(strPath, [&](CArchive& in) { read.Serialize(in); });
-      FAIL() << "a cut file was read";
-    } catch (const CArchiveException& e) {
-      EXPECT_TRUE(e.m_cause == CArchiveException::endOfFile || e.m_cause == CArchiveException::badLength);
+TEST_F(ArchiveFile, FileCutShortFailsTheRead)
+{
+    CObMap<CScanDeviceItem> map;
+    for (int i = 0; i < 5000; ++i)
+        map.SetAt("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256),
+                  std::make_unique<CScanDeviceItem>());
+    CArchive ar = CArchive::ForWriting();
+    map.Serialize(ar);
+    std::string strBytes = ar.TakeBytes();
+    ASSERT_GT(strBytes.size(), 65536u);
+    for (size_t nSize : {size_t {1}, size_t {65535}, size_t {65536}, size_t {65537}, strBytes.size() - 1}) {
+        SCOPED_TRACE(nSize);
+        std::string strPath = WriteFile("Cut.dsm", strBytes.substr(0, nSize));
+        CObMap<CScanDeviceItem> read;
+        try {
+            LoadArchiveFile(strPath, [&](CArchive& in) { read.Serialize(in); });
+            FAIL() << "a cut file was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.m_cause == CArchiveException::endOfFile || e.m_cause == CArchiveException::badLength);
+        }
     }
-  }
 }
 
-TEST_F(ArchiveFile, OnlyRegularFilesAreRead) {
-  EXPECT_THROW(LoadArchiveFile(m_folder.string(), [](CArchive&) {}), CArchiveException);
-  std::string strData;
-  EXPECT_FALSE(ReadWholeFile((m_folder / "missing").string(), strData));
-  ASSERT_TRUE(ReadWholeFile(WriteFile("Small.sdl", "abc"), strData));
-  EXPECT_EQ(strData, "abc");
+TEST_F(ArchiveFile, OnlyRegularFilesAreRead)
+{
+    EXPECT_THROW(LoadArchiveFile(m_folder.string(), [](CArchive&) {}), CArchiveException);
+    std::string strData;
+    EXPECT_FALSE(ReadWholeFile((m_folder / "missing").string(), strData));
+    ASSERT_TRUE(ReadWholeFile(WriteFile("Small.sdl", "abc"), strData));
+    EXPECT_EQ(strData, "abc");
 }
 
 // Several megabytes, a text longer than a buffer among them, written twice
 // through the same process (the second save takes the buffers the first one
 // gave back): each file holds the bytes of an archive in memory.
-TEST_F(ArchiveFile, LargeWriteThroughTheWriterThreadKeepsEveryByte) {
-  auto fill = [](CArchive& ar) {
-    for (int i = 0; i < 200000; ++i) {
-      ar.WriteInt(i);
-      ar.WriteString("text " + std::to_string(i) + std::string(i % 40, 'x'));
-      if (i == 100000)
-        ar.WriteString(std::string(3 << 20, 'L'));
+TEST_F(ArchiveFile, LargeWriteThroughTheWriterThreadKeepsEveryByte)
+{
+    auto fill = [](CArchive& ar) {
+        for (int i = 0; i < 200000; ++i) {
+            ar.WriteInt(i);
+            ar.WriteString("text " + std::to_string(i) + std::string(i % 40, 'x'));
+            if (i == 100000)
+                ar.WriteString(std::string(3 << 20, 'L'));
+        }
+    };
+    CArchive memory = CArchive::ForWriting();
+    fill(memory);
+    const std::string strExpected = memory.TakeBytes();
+    ASSERT_GT(strExpected.size(), size_t {8} << 20);
+    for (int nSave = 0; nSave < 2; ++nSave) {
+        std::string strPath = (m_folder / "Large.db").string();
+        SaveArchiveFile(strPath, fill);
+        std::string strBytes;
+        ASSERT_TRUE(ReadWholeFile(strPath, strBytes));
+        EXPECT_TRUE(strBytes == strExpected) << "save " << nSave;
     }
-  };
-  CArchive memory = CArchive::ForWriting();
-  fill(memory);
-  const std::string strExpected = memory.TakeBytes();
-  ASSERT_GT(strExpected.size(), size_t{8} << 20);
-  for (int nSave = 0; nSave < 2; ++nSave) {
-    std::string strPath = (m_folder / "Large.db").string();
-    SaveArchiveFile(strPath, fill);
-    std::string strBytes;
-    ASSERT_TRUE(ReadWholeFile(strPath, strBytes));
-    EXPECT_TRUE(strBytes == strExpected) << "save " << nSave;
-  }
 }
 
-TEST_F(ArchiveFile, FailedWriteFailsTheSave) {
-  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  if (fd < 0)
-    GTEST_SKIP() << "no /dev/full";
-  try {
-    CArchive ar = CArchive::ForWritingFile(fd, "Full.db");
-    for (int i = 0; i < 1000000; ++i)
-      ar.WriteString("a text that fills several buffers");
-    ar.Flush();
-    ADD_FAILURE() << "the save did not fail";
-  } catch (const CArchiveException& e) {
-    EXPECT_EQ(e.m_cause, CArchiveException::fileError);
-    EXPECT_NE(std::string(e.what()).find("Full.db"), std::string::npos) << e.what();
-  }
-  ::close(fd);
+TEST_F(ArchiveFile, FailedWriteFailsTheSave)
+{
+    int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full";
+    try {
+        CArchive ar = CArchive::ForWritingFile(fd, "Full.db");
+        for (int i = 0; i < 1000000; ++i)
+            ar.WriteString("a text that fills several buffers");
+        ar.Flush();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::fileError);
+        EXPECT_NE(std::string(e.what()).find("Full.db"), std::string::npos) << e.what();
+    }
+    ::close(fd);
 }
 
-}  // namespace
+} // namespace

@@ -70,8 +70,15 @@ TEST(DataFileNames, DecimalTextsReadAsTheCLibraryReadsThem)
         int64_t n;
     };
     const Case cases[] = {
-        {"", 0}, {"abc", 0}, {"  42", 42}, {"17x", 17}, {"-5", -5}, {"+7", 7}, {"1765700000.3", 1765700000},
-        {"99999999999999999999", INT64_MAX}, {"-99999999999999999999", INT64_MIN},
+        {"", 0},
+        {"abc", 0},
+        {"  42", 42},
+        {"17x", 17},
+        {"-5", -5},
+        {"+7", 7},
+        {"1765700000.3", 1765700000},
+        {"99999999999999999999", INT64_MAX},
+        {"-99999999999999999999", INT64_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadDecimal(c.psz), c.n) << '"' << c.psz << '"';

@@ -29,7 +29,7 @@ TEST(SettingsEntries, NetworkEntries)
         {"10.1.1.77/255.255.255.0", true, 0x0A01014D, 0x0A0101FF}, // the address as written, not masked
         {"192.168.1.5/255.255.255.255", true, 0xC0A80105, 0xC0A80105},
         {"0.0.0.0/0.0.0.0", true, 0, 0xFFFFFFFF},
-        {"10.0.0.0", false, 0, 0},          // no "/"
+        {"10.0.0.0", false, 0, 0}, // no "/"
         {"", false, 0, 0},
         {"/", false, 0, 0},
         {"10.0.0.0/", false, 0, 0},
@@ -133,8 +133,8 @@ TEST(SettingsEntries, KeyValueEntriesAndLookUp)
     EXPECT_FALSE(ParseKeyValueEntry("no separator"));
     EXPECT_EQ(FormatKeyValueEntry("0050C2AABBCC", "10.0.0.2"), "0050C2AABBCC/10.0.0.2");
 
-    const std::vector<std::string> list {"0050C2AABBCCDD/longer key", "0050C2AABBCC/10.0.0.2",
-                                         "0050C2AABBCC/10.0.0.3", "001122334455"};
+    const std::vector<std::string> list {"0050C2AABBCCDD/longer key", "0050C2AABBCC/10.0.0.2", "0050C2AABBCC/10.0.0.3",
+                                         "001122334455"};
     EXPECT_EQ(FindKeyValue(list, "0050C2AABBCC"), "10.0.0.2"); // the first entry for the key
     EXPECT_EQ(FindKeyValue(list, "0050C2AABBCCDD"), "longer key");
     EXPECT_EQ(FindKeyValue(list, "001122334455"), std::nullopt); // no "/" after the key
@@ -152,12 +152,16 @@ TEST(SettingsEntries, SetKeyValueReplacesRemovesOrAppends)
         std::vector<std::string> arrAfter;
     } kCases[] = {
         // The first entry of the key is replaced where it stands.
-        {"0050C2AABBCC", "new/a;b\r\nline 2", true,
+        {"0050C2AABBCC",
+         "new/a;b\r\nline 2",
+         true,
          {"0050C2AABBCCDD/longer key", "0050C2AABBCC/new/a;b\r\nline 2", "0050C2AABBCC/second"}},
         // An empty value takes out the first entry only.
         {"0050C2AABBCC", "", true, {"0050C2AABBCCDD/longer key", "0050C2AABBCC/second"}},
         // A key without an entry gets one at the end; an empty value, none.
-        {"001122334455", "rack 4", true,
+        {"001122334455",
+         "rack 4",
+         true,
          {"0050C2AABBCCDD/longer key", "0050C2AABBCC/old", "0050C2AABBCC/second", "001122334455/rack 4"}},
         {"001122334455", "", false, base},
         // The same value again changes nothing.
@@ -249,11 +253,20 @@ TEST(SettingsEntries, UserAccessEntries)
         std::vector<std::string> arrTokens;
     } kCases[] = {
         {"Everyone/All users;Network View;", true, "Everyone", "", "All users", "Network View;", {"Network View"}},
-        {"alice@LAB/Admin;Start Service;Stop Service;", true, "alice", "LAB", "Admin",
-         "Start Service;Stop Service;", {"Start Service", "Stop Service"}},
+        {"alice@LAB/Admin;Start Service;Stop Service;",
+         true,
+         "alice",
+         "LAB",
+         "Admin",
+         "Start Service;Stop Service;",
+         {"Start Service", "Stop Service"}},
         {"bob@10.0.0.5/;", true, "bob", "10.0.0.5", "", "", {}},
-        {"Guest/Built-in account for guest access to the selected Zandrel server;Devices Monitor;", true, "Guest",
-         "", "Built-in account for guest access to the selected Zandrel server", "Devices Monitor;",
+        {"Guest/Built-in account for guest access to the selected Zandrel server;Devices Monitor;",
+         true,
+         "Guest",
+         "",
+         "Built-in account for guest access to the selected Zandrel server",
+         "Devices Monitor;",
          {"Devices Monitor"}},
         {"carol;Network View;", true, "", "", "", "Network View;", {"Network View"}}, // no "/": matches nobody
         {"dave/x;Network View;trailing", true, "dave", "", "x", "Network View;trailing", {"Network View"}},
@@ -313,8 +326,8 @@ TEST(SettingsEntries, AlertDestinationsAndFilters)
         {"0/00AA*;3/Port State;", {{ALERT_FILTER_MAC, "00AA*"}, {ALERT_FILTER_ALERT, "Port State"}}},
         {"1/10.0.*;2/core", {{ALERT_FILTER_IP, "10.0.*"}, {ALERT_FILTER_NAME, "core"}}}, // last ";" missing
         {"4/link/down;", {{ALERT_FILTER_DESCRIPTION, "link/down"}}},
-        {"9/x;", {}},                    // unknown type: matches nothing
-        {"00/x;a/y; 1/z;", {}},          // the type is compared whole
+        {"9/x;", {}},           // unknown type: matches nothing
+        {"00/x;a/y; 1/z;", {}}, // the type is compared whole
         {"noslash;;", {}},
         {"", {}},
     };
@@ -327,8 +340,7 @@ TEST(SettingsEntries, AlertDestinationsAndFilters)
             EXPECT_EQ(terms[i].strPattern, f.arrTerms[i].second);
         }
     }
-    EXPECT_EQ(FormatAlertFilter({{ALERT_FILTER_MAC, "00AA*"}, {ALERT_FILTER_DESCRIPTION, "down"}}),
-              "0/00AA*;4/down;");
+    EXPECT_EQ(FormatAlertFilter({{ALERT_FILTER_MAC, "00AA*"}, {ALERT_FILTER_DESCRIPTION, "down"}}), "0/00AA*;4/down;");
 }
 
 TEST(SettingsEntries, RunCommandEntries)
@@ -376,8 +388,8 @@ TEST(SettingsEntries, MacPatterns)
     } kCases[] = {
         {"0050C2******", "0050C2123456", true},
         {"0050c2******", "0050C2123456", false}, // case-sensitive
-        {"0050C2", "0050C2FFFFFF", true},         // leading characters only
-        {"", "0050C2123456", true},               // empty matches every MAC
+        {"0050C2", "0050C2FFFFFF", true},        // leading characters only
+        {"", "0050C2123456", true},              // empty matches every MAC
         {"****56", "0050C2123456", false},
         {"*****2", "0050C2123456", true},
         {"0050C21234567", "0050C2123456", false}, // beyond the twelfth character

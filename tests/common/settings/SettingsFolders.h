@@ -56,7 +56,7 @@ protected:
     }
     static mode_t Mode(const std::string& strPath)
     {
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::lstat(strPath.c_str(), &st), 0) << strPath;
         return st.st_mode & 07777;
     }

@@ -65,21 +65,20 @@ CZandrelDoc SampleDoc()
 // The e-mail area (positions 99 to 115) of a document in the current order.
 std::string CurrentEmailArea(const CZandrelDoc& d)
 {
-    return Int(d.m_bEmailAlerts) + Text(d.m_strSmtpPort) + Text(d.m_strSmtpServer) + Text(d.m_strSmtpSender) +
-           Text(d.m_strSmtpTimeout) + Text(d.m_strSmtpUser) + Text(d.m_strSmtpPassword) +
-           Text(d.m_strSmtpSecurity) + Text(d.m_strEmailBody) + Text(d.m_strEmailSubject) +
-           Int(d.m_bDailyReport) + Int(d.m_bWeeklyReport) + Int(d.m_bReportDate) + Int(d.m_bReportMac) +
-           Int(d.m_bReportIp) + Int(d.m_bReportName) + Int(d.m_bReportDescription);
+    return Int(d.m_bEmailAlerts) + Text(d.m_strSmtpPort) + Text(d.m_strSmtpServer) + Text(d.m_strSmtpSender)
+        + Text(d.m_strSmtpTimeout) + Text(d.m_strSmtpUser) + Text(d.m_strSmtpPassword) + Text(d.m_strSmtpSecurity)
+        + Text(d.m_strEmailBody) + Text(d.m_strEmailSubject) + Int(d.m_bDailyReport) + Int(d.m_bWeeklyReport)
+        + Int(d.m_bReportDate) + Int(d.m_bReportMac) + Int(d.m_bReportIp) + Int(d.m_bReportName)
+        + Int(d.m_bReportDescription);
 }
 
 // The same area as files of version "2.8" hold it.
 std::string OlderEmailArea(const CZandrelDoc& d, int32_t n1, int32_t n2, int32_t n3)
 {
-    return Int(n3) + Int(d.m_bDailyReport) + Int(d.m_bWeeklyReport) + Int(d.m_bReportDate) +
-           Int(d.m_bReportMac) + Int(d.m_bReportIp) + Int(d.m_bReportName) + Int(d.m_bReportDescription) +
-           Int(d.m_bEmailAlerts) + Int(n1) + Int(n2) + Text(d.m_strSmtpPort) + Text(d.m_strSmtpServer) +
-           Text(d.m_strSmtpSender) + Text(d.m_strSmtpTimeout) + Text(d.m_strSmtpUser) +
-           Text(d.m_strSmtpPassword) + Text(d.m_strEmailBody) + Text(d.m_strEmailSubject);
+    return Int(n3) + Int(d.m_bDailyReport) + Int(d.m_bWeeklyReport) + Int(d.m_bReportDate) + Int(d.m_bReportMac)
+        + Int(d.m_bReportIp) + Int(d.m_bReportName) + Int(d.m_bReportDescription) + Int(d.m_bEmailAlerts) + Int(n1)
+        + Int(n2) + Text(d.m_strSmtpPort) + Text(d.m_strSmtpServer) + Text(d.m_strSmtpSender) + Text(d.m_strSmtpTimeout)
+        + Text(d.m_strSmtpUser) + Text(d.m_strSmtpPassword) + Text(d.m_strEmailBody) + Text(d.m_strEmailSubject);
 }
 
 // The file of doc under another version text, in the current layout.
@@ -99,8 +98,8 @@ std::string OlderFile(const CZandrelDoc& doc, std::string_view strVersion, int32
     const size_t at = bytes.find(email);
     EXPECT_NE(at, std::string::npos);
     EXPECT_EQ(bytes.find(email, at + 1), std::string::npos);
-    return Text(strVersion) + bytes.substr(start, at - start) + OlderEmailArea(doc, n1, n2, n3) +
-           bytes.substr(at + email.size());
+    return Text(strVersion) + bytes.substr(start, at - start) + OlderEmailArea(doc, n1, n2, n3)
+        + bytes.substr(at + email.size());
 }
 
 } // namespace
@@ -112,7 +111,9 @@ TEST(ZandrelDoc, FreshDocumentIsVersionThenZerosEmptiesAndEmptyLists)
     const std::string bytes = doc.Store();
     // 99 integers, 33 texts of one byte, 49 counts of two bytes.
     ASSERT_EQ(bytes.size(), 4u + 99 * 4 + 33 + 49 * 2);
-    EXPECT_EQ(bytes.substr(0, 4), "\x03" "3.6");
+    EXPECT_EQ(bytes.substr(0, 4),
+              "\x03"
+              "3.6");
     EXPECT_EQ(bytes.find_first_not_of('\0', 4), std::string::npos);
 }
 
@@ -231,15 +232,19 @@ TEST(ZandrelDoc, SetFirstRunValuesClearsEverythingElseAndKeepsTheVersion)
 
 TEST(ZandrelDoc, VersionTextChoosesTheLayout)
 {
-    enum Layout { Current, Older, Refused };
+    enum Layout {
+        Current,
+        Older,
+        Refused
+    };
     const struct {
         const char* pszVersion;
         Layout nLayout;
     } kCases[] = {
-        {"3.6", Current},   {"2.9", Current},  {"10", Current},     {" 3.6", Current},  {"+3.6", Current},
-        {"3.6 beta", Current}, {"1e1", Current}, {"2.8", Older},   {"2.80", Older},    {"2.8.1", Older},
-        {"2.85", Refused},  {"2.7", Refused},  {"", Refused},       {"abc", Refused},   {"-3.6", Refused},
-        {"2,9", Refused},   {"+-3", Refused},
+        {"3.6", Current},      {"2.9", Current}, {"10", Current}, {" 3.6", Current}, {"+3.6", Current},
+        {"3.6 beta", Current}, {"1e1", Current}, {"2.8", Older},  {"2.80", Older},   {"2.8.1", Older},
+        {"2.85", Refused},     {"2.7", Refused}, {"", Refused},   {"abc", Refused},  {"-3.6", Refused},
+        {"2,9", Refused},      {"+-3", Refused},
     };
     const CZandrelDoc sample = SampleDoc();
     for (const auto& c : kCases) {

@@ -35,12 +35,14 @@ protected:
 TEST_F(ControlChannel, CodesReachTheHandlerAndItsStatusComesBack)
 {
     std::atomic<uint32_t> last {0};
-    ASSERT_EQ(m_server.Start(m_path, [&](uint32_t c) {
-        last = c;
-        return c == 135 ? zctl::kNotReady : zctl::kAccepted;
-    }), 0);
+    ASSERT_EQ(m_server.Start(m_path,
+                             [&](uint32_t c) {
+                                 last = c;
+                                 return c == 135 ? zctl::kNotReady : zctl::kAccepted;
+                             }),
+              0);
 
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(m_path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0660u);
 
@@ -60,10 +62,12 @@ TEST_F(ControlChannel, UnprivilegedPeerIsDenied)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     std::atomic<int> calls {0};
-    ASSERT_EQ(m_server.Start(m_path, [&](uint32_t) {
-        ++calls;
-        return zctl::kAccepted;
-    }), 0);
+    ASSERT_EQ(m_server.Start(m_path,
+                             [&](uint32_t) {
+                                 ++calls;
+                                 return zctl::kAccepted;
+                             }),
+              0);
     // Let the file system pass the peer so that only the credential check stands.
     chmod(m_dir.Str().c_str(), 0755);
     chmod(m_path.c_str(), 0666);
@@ -104,10 +108,12 @@ TEST_F(ControlChannel, SilentPeersDelayNoOne)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     std::atomic<int> stops {0};
-    ASSERT_EQ(m_server.Start(m_path, [&](uint32_t c) {
-        stops += c == 1;
-        return zctl::kAccepted;
-    }), 0);
+    ASSERT_EQ(m_server.Start(m_path,
+                             [&](uint32_t c) {
+                                 stops += c == 1;
+                                 return zctl::kAccepted;
+                             }),
+              0);
     chmod(m_dir.Str().c_str(), 0755);
     chmod(m_path.c_str(), 0666);
 

@@ -11,9 +11,9 @@ TEST(ArpPacket, RequestHasTheWireLayoutAndReadsBack)
     const MacAddress mac = {0x02, 0x00, 0x5E, 0x10, 0x20, 0x30};
     const auto request = BuildArpRequest(mac, 0x0A4D0001u, 0x0A4D040Bu);
     const uint8_t expected[kArpMessageLength] = {
-        0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01,     // Ethernet, IPv4, request
-        0x02, 0x00, 0x5E, 0x10, 0x20, 0x30, 10, 77, 0, 1, // sender
-        0, 0, 0, 0, 0, 0, 10, 77, 4, 11,               // target
+        0x00, 0x01, 0x08, 0x00, 6,    4,    0x00, 0x01,        // Ethernet, IPv4, request
+        0x02, 0x00, 0x5E, 0x10, 0x20, 0x30, 10,   77,   0, 1,  // sender
+        0,    0,    0,    0,    0,    0,    10,   77,   4, 11, // target
     };
     EXPECT_TRUE(std::equal(request.begin(), request.end(), expected));
 

@@ -34,7 +34,8 @@ TEST(DhcpLeaseAnswer, EndAndFailuresAreToldApart)
         const char* pszAnswer;
         DhcpLeasePage nPage;
     } cases[] = {
-        {R"([{"arguments": {"count": 0, "leases": []}, "result": 3, "text": "0 IPv4 lease(s) found."}])", DhcpLeasePage::End},
+        {R"([{"arguments": {"count": 0, "leases": []}, "result": 3, "text": "0 IPv4 lease(s) found."}])",
+         DhcpLeasePage::End},
         {R"({"result": 3})", DhcpLeasePage::End},
         {R"({"result": 0, "arguments": {"leases": []}})", DhcpLeasePage::End},
         {R"([{"result": 2, "text": "'lease4-get-page' command not supported."}])", DhcpLeasePage::Error},
@@ -57,8 +58,8 @@ TEST(DhcpLeaseAnswer, EndAndFailuresAreToldApart)
 
 TEST(DhcpLeaseAnswer, DeepNestingIsRefused)
 {
-    const std::string strDeep = R"({"result": 0, "arguments": {"leases": )" + std::string(100000, '[') +
-                                std::string(100000, ']') + "}}";
+    const std::string strDeep =
+        R"({"result": 0, "arguments": {"leases": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
     std::vector<DhcpLease> arrLeases;
     uint32_t nLast = 0;
     EXPECT_EQ(ParseDhcpLeasePage(strDeep, arrLeases, nLast), DhcpLeasePage::Error);

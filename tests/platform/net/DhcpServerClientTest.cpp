@@ -62,12 +62,9 @@ TEST(DhcpServerEntry, AccountIsWithheldFromPlainHttpToAnotherComputer)
         const char* pszAddress;
         bool bWithheld;
     } cases[] = {
-        {"10.77.3.10", "10.77.3.10", true},
-        {"dhcp1", "", true},
-        {"localhost", "127.0.0.1", false},
-        {"127.0.0.5", "127.0.0.5", false},
-        {"https://10.77.3.10", "10.77.3.10", false},
-        {"https://dhcp1", "", false},
+        {"10.77.3.10", "10.77.3.10", true},          {"dhcp1", "", true},
+        {"localhost", "127.0.0.1", false},           {"127.0.0.5", "127.0.0.5", false},
+        {"https://10.77.3.10", "10.77.3.10", false}, {"https://dhcp1", "", false},
     };
     for (const auto& c : cases) {
         CDhcpServerClient client(*ParseDhcpServerEntry(c.pszEntry), c.pszAddress, account);

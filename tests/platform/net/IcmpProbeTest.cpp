@@ -127,8 +127,8 @@ TEST(IcmpAnswer, WhatCountsAsAnAnswer)
         {"echo reply", Datagram(target, Echo(0, 77, 77)), true, IcmpAnswerKind::EchoReply, target, target, 77},
         {"time exceeded", Datagram(router, Error(11, target, 78, 78)), true, IcmpAnswerKind::TimeExceeded, router,
          target, 78},
-        {"unreachable", Datagram(router, Error(3, target, 79, 79)), true, IcmpAnswerKind::Unreachable, router,
-         target, 79},
+        {"unreachable", Datagram(router, Error(3, target, 79, 79)), true, IcmpAnswerKind::Unreachable, router, target,
+         79},
         {"header with options", Datagram(router, Error(11, target, 80, 80), 6), true, IcmpAnswerKind::TimeExceeded,
          router, target, 80},
         // Not ours: identifier and sequence differ (another program's ping).

@@ -36,10 +36,12 @@ TEST(EnumeratedUsers, LinesOfDomainBackslashUser)
 TEST(HostNames, OnlyRfc1123NamesPass)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"ws1", true}, {"ws1.lab", true}, {"WS-1.Corp.example.", true}, {"10.77.5.2", true},
-        {"", false}, {"-U", false}, {"--option=x", false}, {"a b", false}, {"a;b", false},
-        {"host\\share", false}, {"ws1..lab", false}, {".ws1", false}, {"ws1-.lab", false},
-        {"ws_1", false}, {"ws1\n", false}, {"$(id)", false},
+        {"ws1", true},          {"ws1.lab", true},   {"WS-1.Corp.example.", true},
+        {"10.77.5.2", true},    {"", false},         {"-U", false},
+        {"--option=x", false},  {"a b", false},      {"a;b", false},
+        {"host\\share", false}, {"ws1..lab", false}, {".ws1", false},
+        {"ws1-.lab", false},    {"ws_1", false},     {"ws1\n", false},
+        {"$(id)", false},
     };
     for (const auto& [pszName, bValid] : cases)
         EXPECT_EQ(zname::IsValidHostName(pszName), bValid) << pszName;
@@ -94,11 +96,16 @@ protected:
 
 TEST_F(SambaRunner, HostAfterDoubleDashAndPasswordOnlyInAPrivateFile)
 {
-    std::string strBody = "for a in \"$@\"; do echo \"[$a]\"; done > " + m_strDir + "/args\n"
-                          "f=$(echo \"$1\" | sed -n 's/^--authentication-file=//p')\n"
-                          "stat -c %a \"$f\" > " + m_strDir + "/mode\n"
-                          "cat \"$f\" > " + m_strDir + "/auth\n"
-                          "printf 'CORP\\\\jsmith\\nCORP\\\\PC01$\\n'\n";
+    std::string strBody = "for a in \"$@\"; do echo \"[$a]\"; done > " + m_strDir
+        + "/args\n"
+          "f=$(echo \"$1\" | sed -n 's/^--authentication-file=//p')\n"
+          "stat -c %a \"$f\" > "
+        + m_strDir
+        + "/mode\n"
+          "cat \"$f\" > "
+        + m_strDir
+        + "/auth\n"
+          "printf 'CORP\\\\jsmith\\nCORP\\\\PC01$\\n'\n";
     std::string strAuthFile;
     {
         zsmb::CSambaUsers users(zsmb::SambaAccount {"labadmin", "CORP", "Secret-9"});
@@ -110,8 +117,7 @@ TEST_F(SambaRunner, HostAfterDoubleDashAndPasswordOnlyInAPrivateFile)
         EXPECT_EQ((*arr)[0].strUser, "jsmith");
         std::string strArgs = Read("args");
         EXPECT_EQ(strArgs.find("Secret-9"), std::string::npos);
-        EXPECT_NE(strArgs.find("[--command=wkssvc_enumerateusers 1]\n[--]\n[ws1.lab]\n"), std::string::npos)
-            << strArgs;
+        EXPECT_NE(strArgs.find("[--command=wkssvc_enumerateusers 1]\n[--]\n[ws1.lab]\n"), std::string::npos) << strArgs;
         EXPECT_EQ(Read("mode"), "600\n");
         EXPECT_EQ(Read("auth"), "username = labadmin\npassword = Secret-9\ndomain = CORP\n");
         strAuthFile = strArgs.substr(strArgs.find("--authentication-file=") + 22);

@@ -13,27 +13,34 @@ using namespace zwsd;
 
 const std::string kId = "urn:uuid:0a1b2c3d-0000-4000-8000-000000000001";
 
-std::string Matches(const std::string& strTypes, const std::string& strRelatesTo = kId,
-                    const std::string& strExtraNs = " xmlns:wprt=\"http://schemas.microsoft.com/windows/2006/08/wdp/print\"")
+std::string
+Matches(const std::string& strTypes, const std::string& strRelatesTo = kId,
+        const std::string& strExtraNs = " xmlns:wprt=\"http://schemas.microsoft.com/windows/2006/08/wdp/print\"")
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\""
            " xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\""
            " xmlns:wsd=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\""
-           " xmlns:wsdp=\"http://schemas.xmlsoap.org/ws/2006/02/devprof\"" + strExtraNs + ">"
-           "<soap:Header>"
-           "<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>"
-           "<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>"
-           "<wsa:MessageID>urn:uuid:11111111-2222-4333-8444-555555555555</wsa:MessageID>"
-           "<wsa:RelatesTo>" + strRelatesTo + "</wsa:RelatesTo>"
-           "<wsd:AppSequence InstanceId=\"1\" MessageNumber=\"1\"/>"
-           "</soap:Header>"
-           "<soap:Body><wsd:ProbeMatches><wsd:ProbeMatch>"
-           "<wsa:EndpointReference><wsa:Address>urn:uuid:dev</wsa:Address></wsa:EndpointReference>"
-           "<wsd:Types>" + strTypes + "</wsd:Types>"
-           "<wsd:XAddrs>http://10.77.5.1:5357/dev</wsd:XAddrs>"
-           "<wsd:MetadataVersion>1</wsd:MetadataVersion>"
-           "</wsd:ProbeMatch></wsd:ProbeMatches></soap:Body></soap:Envelope>";
+           " xmlns:wsdp=\"http://schemas.xmlsoap.org/ws/2006/02/devprof\""
+        + strExtraNs
+        + ">"
+          "<soap:Header>"
+          "<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>"
+          "<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>"
+          "<wsa:MessageID>urn:uuid:11111111-2222-4333-8444-555555555555</wsa:MessageID>"
+          "<wsa:RelatesTo>"
+        + strRelatesTo
+        + "</wsa:RelatesTo>"
+          "<wsd:AppSequence InstanceId=\"1\" MessageNumber=\"1\"/>"
+          "</soap:Header>"
+          "<soap:Body><wsd:ProbeMatches><wsd:ProbeMatch>"
+          "<wsa:EndpointReference><wsa:Address>urn:uuid:dev</wsa:Address></wsa:EndpointReference>"
+          "<wsd:Types>"
+        + strTypes
+        + "</wsd:Types>"
+          "<wsd:XAddrs>http://10.77.5.1:5357/dev</wsd:XAddrs>"
+          "<wsd:MetadataVersion>1</wsd:MetadataVersion>"
+          "</wsd:ProbeMatch></wsd:ProbeMatches></soap:Body></soap:Envelope>";
 }
 
 bool HasPrinter(const std::optional<std::vector<ServiceType>>& arrTypes)
@@ -60,13 +67,14 @@ TEST(WsDiscoveryAnswer, PrintDeviceTypes)
          Matches("WPRT:printdevicetype", kId, " xmlns:WPRT=\"http://schemas.microsoft.com/windows/2006/08/wdp/print\""),
          true, true},
         {"whitespace between names", Matches("\n  wsdp:Device\t wprt:PrintDeviceType \n"), true, true},
-        {"scanner only", Matches("wsdp:Device wscn:ScanDeviceType",
-                                 kId, " xmlns:wscn=\"http://schemas.microsoft.com/windows/2006/08/wdp/scan\""),
+        {"scanner only",
+         Matches("wsdp:Device wscn:ScanDeviceType", kId,
+                 " xmlns:wscn=\"http://schemas.microsoft.com/windows/2006/08/wdp/scan\""),
          true, false},
         {"undeclared prefix", Matches("wprt:PrintDeviceType", kId, ""), true, false},
-        {"other prefix for the name", Matches("p:PrintDeviceType", kId,
-                                              " xmlns:p=\"http://schemas.microsoft.com/windows/2006/08/wdp/print\""),
-         true, false},
+        {"other prefix for the name",
+         Matches("p:PrintDeviceType", kId, " xmlns:p=\"http://schemas.microsoft.com/windows/2006/08/wdp/print\""), true,
+         false},
         {"answer to another probe", Matches("wprt:PrintDeviceType", "urn:uuid:other"), false, false},
         {"entity in the types", Matches("wprt:PrintDevice&amp;Type"), true, false},
         {"character references", Matches("wprt:&#80;rintDevice&#x54;ype"), true, true},
@@ -108,12 +116,14 @@ TEST(WsDiscoveryAnswer, MalformedAndHostileAnswersYieldNothing)
         {"not XML", "\x01\x02\x03 hello"},
         {"empty", ""},
         {"not a SOAP envelope", "<Envelope><Header/><Body/></Envelope>"},
-        {"wrong action", [&] {
+        {"wrong action",
+         [&] {
              std::string s = good;
              s.replace(s.find("ProbeMatches</wsa:Action>"), 12, "ResolveMatch");
              return s;
          }()},
-        {"duplicate attribute", [&] {
+        {"duplicate attribute",
+         [&] {
              std::string s = good;
              s.replace(s.find("InstanceId=\"1\""), 14, "InstanceId=\"1\" InstanceId=\"2\"");
              return s;

@@ -20,8 +20,8 @@ CAlertItem PortAlert()
 
 TEST(AlertDelivery, TokensAreReplacedOnce)
 {
-    const AlertTexts texts =
-        FillAlertTexts("Port $port is $current", "$severity: was $before, now $current on $port", "Normal", PortAlert());
+    const AlertTexts texts = FillAlertTexts("Port $port is $current", "$severity: was $before, now $current on $port",
+                                            "Normal", PortAlert());
     EXPECT_EQ(texts.strTitle, "Port uplink $port is down");
     EXPECT_EQ(texts.strDescription, "Normal: was up, now down on uplink $port");
     EXPECT_EQ(texts.strSeverity, "Normal");
@@ -35,16 +35,16 @@ TEST(AlertDelivery, Filters)
         bool bAccepted;
     };
     const Case cases[] = {
-        {"ops@test", "Device State", true},                          // no filter
-        {"ops@test|", "Device State", true},                         // empty filter
-        {"ops@test|9/x;", "Port State", false},                      // unknown type only
-        {"ops@test|nothing;", "Port State", false},                  // term without "/"
-        {"ops@test|0/00aa*;3/Port State;", "Device State", true},    // MAC, any case
-        {"ops@test|0/11*;3/Port State;", "Port State", true},        // type
+        {"ops@test", "Device State", true},                       // no filter
+        {"ops@test|", "Device State", true},                      // empty filter
+        {"ops@test|9/x;", "Port State", false},                   // unknown type only
+        {"ops@test|nothing;", "Port State", false},               // term without "/"
+        {"ops@test|0/00aa*;3/Port State;", "Device State", true}, // MAC, any case
+        {"ops@test|0/11*;3/Port State;", "Port State", true},     // type
         {"ops@test|0/11*;3/Port State;", "Device State", false},
-        {"ops@test|1/192.168.1.*", "Device State", true},            // last ";" missing
+        {"ops@test|1/192.168.1.*", "Device State", true}, // last ";" missing
         {"ops@test|2/*SW", "Device State", true},
-        {"ops@test|4/*now down*;", "Device State", true},            // description as built
+        {"ops@test|4/*now down*;", "Device State", true}, // description as built
         {"ops@test|4/*was down*;", "Device State", false},
     };
     for (const Case& c : cases) {

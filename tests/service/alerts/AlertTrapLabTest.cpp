@@ -183,11 +183,13 @@ TEST_F(AlertTrapLab, ChannelSendsEachAlertToItsManagers)
     worker.m_frm.TestTrapAlert();
     EXPECT_TRUE(channel.RunPass());
     const std::string strLog = TrapLog("127.0.0.1: Normal");
-    ExpectTraps(strLog, {
-        {"community channel", "enterprise .1.3.6.1.4.1.4343 specific .7: .1.3.6.1.4.1.4343.1.7 = STRING: "
-                              "\"10.0.0.9: Low: uplink 7 up to down\""},
-        {"community channel", ": .1.3.6.1.4.1.4343 = STRING: \"127.0.0.1: Normal: "},
-    });
+    ExpectTraps(strLog,
+                {
+                    {"community channel",
+                     "enterprise .1.3.6.1.4.1.4343 specific .7: .1.3.6.1.4.1.4343.1.7 = STRING: "
+                     "\"10.0.0.9: Low: uplink 7 up to down\""},
+                    {"community channel", ": .1.3.6.1.4.1.4343 = STRING: \"127.0.0.1: Normal: "},
+                });
     EXPECT_EQ(strLog.find(".1.3.6.1.4.1.4343.1.0"), std::string::npos) << strLog;
 }
 

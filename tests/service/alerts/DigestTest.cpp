@@ -53,10 +53,11 @@ TEST(Md5, MisuseChangesNothingAndSaysSo)
     md5.update("more");
     const std::string strErrors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(md5.hex_digest(), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(strErrors, "MD5::raw_digest:  Can't get digest if you haven't finalized the digest!\n"
-                         "MD5::hex_digest:  Can't get digest if you haven't finalized the digest!\n"
-                         "MD5::finalize:  Already finalized this digest!\n"
-                         "MD5::update:  Can't update a finalized digest!\n");
+    EXPECT_EQ(strErrors,
+              "MD5::raw_digest:  Can't get digest if you haven't finalized the digest!\n"
+              "MD5::hex_digest:  Can't get digest if you haven't finalized the digest!\n"
+              "MD5::finalize:  Already finalized this digest!\n"
+              "MD5::update:  Can't update a finalized digest!\n");
     const auto raw = md5.raw_digest();
     ASSERT_TRUE(raw);
     EXPECT_EQ(HexDigest(*raw), "900150983cd24fb0d6963f7d28e17f72");

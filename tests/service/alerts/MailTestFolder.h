@@ -32,8 +32,8 @@ public:
     // Runs one of the scripts beside this file with the folder as argument.
     int RunScript(const std::string& strScript, const std::string& strArgs = "") const
     {
-        const std::string strCommand = "bash '" + std::string(ZANDREL_SOURCE_DIR) + "/tests/service/alerts/"
-                                     + strScript + "' " + strArgs + " '" + m_path.string() + "' >/dev/null 2>&1";
+        const std::string strCommand = "bash '" + std::string(ZANDREL_SOURCE_DIR) + "/tests/service/alerts/" + strScript
+            + "' " + strArgs + " '" + m_path.string() + "' >/dev/null 2>&1";
         return std::system(strCommand.c_str());
     }
 

@@ -81,15 +81,16 @@ TEST(RunCommand, TokensAreReplacedInsideTheirArguments)
     };
     const Case cases[] = {
         {"/bin/notify", "", {"/bin/notify"}},
-        {"\"/opt/my tools/notify\" -q", "--ip=$ip $name \"$alert\" '$description' $date",
+        {"\"/opt/my tools/notify\" -q",
+         "--ip=$ip $name \"$alert\" '$description' $date",
          {"/opt/my tools/notify", "-q", "--ip=10.0.0.5", "sw\"; rm -rf", "Port $ip down", "it's 'down' $name",
           "2026-12-14 18:00:00"}},
         // Only the first of each token, across the arguments; tokens in the program stay.
         {"/bin/$ip", "$mac $mac x$ip$ip", {"/bin/$ip", "00AABB001122", "$mac", "x10.0.0.5$ip"}},
         // A value put in is searched for the tokens that come after it.
         {"/bin/n", "$name$alert", {"/bin/n", "sw\"; rm -rfPort $ip down"}},
-        {"", "$ip", {}},        // no program
-        {"   ", "$ip", {}},     // no program
+        {"", "$ip", {}},         // no program
+        {"   ", "$ip", {}},      // no program
         {"/bin/n", "\"$ip", {}}, // a quote left open
     };
     for (const Case& c : cases) {
@@ -282,8 +283,8 @@ TEST_F(RunAsUser, AnAccountThatCannotBeUsedStartsNothingAndLogsOneLine)
         LaunchRunCommand(RunCommandArguments(entry, Tokens()), entry);
         const std::string strLog = testing::internal::GetCapturedStdout();
         EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
-        EXPECT_NE(strLog.find("Alert command " + m_strProgram + " not started: the account \"" +
-                              std::string(c.pszUser) + "\" cannot be used " + c.pszReason),
+        EXPECT_NE(strLog.find("Alert command " + m_strProgram + " not started: the account \"" + std::string(c.pszUser)
+                              + "\" cannot be used " + c.pszReason),
                   std::string::npos)
             << strLog;
         EXPECT_EQ(strLog.find(c.pszPassword[0] ? c.pszPassword : "\x01"), std::string::npos) << "password logged";
@@ -342,8 +343,8 @@ TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
     channel.m_ctx = worker.m_frm.Context();
     EXPECT_TRUE(channel.RunPass());
     EXPECT_TRUE(Children().empty());
-    const std::string strArgs = "[10.0.0.5]\n[sw\" & evil]\n[" + FormatDateTimeText(1700000000) +
-                                "]\n[Port 7 | down]\n[Low: was up]\n[00AABB001122]\n[$mac]\n";
+    const std::string strArgs = "[10.0.0.5]\n[sw\" & evil]\n[" + FormatDateTimeText(1700000000)
+        + "]\n[Port 7 | down]\n[Low: was up]\n[00AABB001122]\n[$mac]\n";
     const std::string strUser = Record(m_strHome + "/user");
     EXPECT_EQ(strUser.rfind("52123\n", 0), 0u) << strUser;
     EXPECT_NE(strUser.find(strArgs), std::string::npos) << strUser;
@@ -382,10 +383,10 @@ TEST_F(RunAsUser, ServiceCapabilitiesDoNotReachTheProgram)
             __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
             __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
             data[0].permitted = data[0].effective = data[0].inheritable = nCaps;
-            if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(52199, 52199, 52199) != 0 ||
-                setresuid(52199, 52199, 52199) != 0 || syscall(SYS_capset, &header, data) != 0 ||
-                prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0 ||
-                prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETGID, 0, 0) != 0)
+            if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(52199, 52199, 52199) != 0
+                || setresuid(52199, 52199, 52199) != 0 || syscall(SYS_capset, &header, data) != 0
+                || prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0
+                || prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETGID, 0, 0) != 0)
                 _exit(2);
             LaunchRunCommand(arrArgs, entry);
             _exit(0);
@@ -398,7 +399,8 @@ TEST_F(RunAsUser, ServiceCapabilitiesDoNotReachTheProgram)
         EXPECT_EQ(strRecord.rfind(c.pszUid, 0), 0u) << strRecord;
         for (const char* pszSet : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
             EXPECT_NE(strRecord.find(std::string(pszSet) + ":\t0000000000000000\n"), std::string::npos)
-                << pszSet << "\n" << strRecord;
+                << pszSet << "\n"
+                << strRecord;
     }
 }
 

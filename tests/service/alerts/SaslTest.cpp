@@ -93,9 +93,14 @@ TEST(Plain, MessageKeepsEveryByte)
 
 TEST(Base64, EncodeAndLenientDecode)
 {
-    const std::pair<std::string, std::string> pairs[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {std::string("\xfb\xff", 2), "+/8="}};
+    const std::pair<std::string, std::string> pairs[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {std::string("\xfb\xff", 2), "+/8="}};
     for (const auto& [strPlain, strEncoded] : pairs) {
         EXPECT_EQ(EncodeBase64(strPlain), strEncoded);
         EXPECT_EQ(DecodeBase64(strEncoded), strPlain);
@@ -117,11 +122,11 @@ TEST(SmtpReply, EndOfReply)
         {"220 ready\r\n", 11, 220},
         {"220-first\r\n220-second\r\n220 last\r\n", 33, 220},
         {"250\r\n", 5, 250},
-        {"250-a\r\n250 b", 0, 0},            // last line not ended yet
+        {"250-a\r\n250 b", 0, 0}, // last line not ended yet
         {"250-a\r\n", 0, 0},
         {"garbage\r\n25\r\n354 go\r\n", 21, 354},
         {"2a0 x\r\n221 bye\r\n", 16, 221},
-        {"250 ok\r\nextra", 8, 250},         // what follows is not part of it
+        {"250 ok\r\nextra", 8, 250}, // what follows is not part of it
         {"250xok\r\n", 0, 0},
     };
     for (const Case& c : cases) {
@@ -145,10 +150,10 @@ TEST(SmtpReply, Keywords)
     EXPECT_TRUE(HasKeyword(strEhlo, "CRAM-MD5"));
     EXPECT_TRUE(HasKeyword(strEhlo, "starttls"));
     EXPECT_FALSE(HasKeyword(strEhlo, "DIGEST-MD5"));
-    EXPECT_FALSE(HasKeyword("250-XSTARTTLS\r\n", "STARTTLS"));   // not after a separator
-    EXPECT_FALSE(HasKeyword("250-STARTTLSX\r\n", "STARTTLS"));   // not before one
-    EXPECT_FALSE(HasKeyword("STARTTLS\r\n", "STARTTLS"));        // never at position 0
-    EXPECT_FALSE(HasKeyword("250 STARTTLS", "STARTTLS"));        // no line end
+    EXPECT_FALSE(HasKeyword("250-XSTARTTLS\r\n", "STARTTLS")); // not after a separator
+    EXPECT_FALSE(HasKeyword("250-STARTTLSX\r\n", "STARTTLS")); // not before one
+    EXPECT_FALSE(HasKeyword("STARTTLS\r\n", "STARTTLS"));      // never at position 0
+    EXPECT_FALSE(HasKeyword("250 STARTTLS", "STARTTLS"));      // no line end
     EXPECT_FALSE(HasKeyword("250", "STARTTLS"));
 }
 

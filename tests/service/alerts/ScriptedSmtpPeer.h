@@ -17,7 +17,10 @@ class CScriptedSmtpPeer {
 public:
     class Connection {
     public:
-        explicit Connection(int fd) : m_fd(fd) {}
+        explicit Connection(int fd)
+            : m_fd(fd)
+        {
+        }
         ~Connection()
         {
             if (m_pSsl != nullptr) {
@@ -112,7 +115,7 @@ public:
     explicit CScriptedSmtpPeer(std::function<void(Connection&)> fnScript)
     {
         m_fdListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sin{};
+        sockaddr_in sin {};
         sin.sin_family = AF_INET;
         sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fdListen, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
@@ -124,7 +127,7 @@ public:
             const int fd = ::accept(m_fdListen, nullptr, nullptr);
             if (fd < 0)
                 return;
-            timeval tv{5, 0};
+            timeval tv {5, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             {
                 Connection connection(fd);

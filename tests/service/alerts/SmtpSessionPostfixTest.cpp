@@ -74,7 +74,8 @@ TEST_F(SmtpPostfix, DeliversInEveryCellAndRefusesWhatItMust)
         SCOPED_TRACE("every mode with every login");
         for (int nMode = 0; nMode < 3; ++nMode) {
             for (int nMechanism = 0; nMechanism < 5; ++nMechanism) {
-                const std::string strCell = std::string(nMode == 0 ? "plain" : kModes[nMode]) + " x " + kMechanisms[nMechanism];
+                const std::string strCell =
+                    std::string(nMode == 0 ? "plain" : kModes[nMode]) + " x " + kMechanisms[nMechanism];
                 const std::string strMarker = "cell-" + std::to_string(PortOf(nMode, nMechanism));
                 SmtpPolicy policy = Policy();
                 // LOGIN and PLAIN send the password: on a plain session only
@@ -82,8 +83,8 @@ TEST_F(SmtpPostfix, DeliversInEveryCellAndRefusesWhatItMust)
                 policy.bAllowClearLogin = nMode == 0 && (nMechanism == 1 || nMechanism == 2);
                 const std::string strMessage = "Subject: " + strMarker + "\r\n\r\nOne message for " + strCell + ".\r\n";
                 std::string strError;
-                EXPECT_TRUE(SendSmtpMessage(Account(nMode, nMechanism), policy, "ops@example.test", strMessage, {},
-                                            &strError))
+                EXPECT_TRUE(
+                    SendSmtpMessage(Account(nMode, nMechanism), policy, "ops@example.test", strMessage, {}, &strError))
                     << strCell << ": " << strError;
                 const std::string strHeld = HeldMessage(strMarker);
                 EXPECT_NE(strHeld.find("One message for " + strCell), std::string::npos) << strCell;

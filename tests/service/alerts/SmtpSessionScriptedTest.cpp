@@ -252,7 +252,7 @@ TEST_F(SmtpScripted, LoginChoice)
 {
     struct Case {
         const char* pszName;
-        const char* pszAuth;    // the EHLO line that offers logins
+        const char* pszAuth; // the EHLO line that offers logins
         const char* pszUser;
         bool bAllowClear;
         const char* pszCommand; // the first command after EHLO

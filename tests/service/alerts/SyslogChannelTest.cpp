@@ -42,14 +42,11 @@ struct PriorityCase {
 
 const PriorityCase kPriorityCases[] = {
     {1, 0, 0, 0, "State", "134", "local0.info"}, // the first-run settings
-    {1, 0, 0, 0, "Threshold", "132", "local0.warning"},
-    {1, 0, 0, 0, "Test Alert", "191", "local7.debug"},
+    {1, 0, 0, 0, "Threshold", "132", "local0.warning"}, {1, 0, 0, 0, "Test Alert", "191", "local7.debug"},
     {1, 1, 3, 2, "State", "134", "local0.info"}, // standard wins
-    {0, 1, 3, 2, "State", "154", "local3.crit"},
-    {0, 1, 3, 2, "Test Alert", "154", "local3.crit"},
-    {0, 0, 3, 2, "Threshold", "191", "local7.debug"},
-    {0, 1, 9, -1, "State", "184", "local7.emerg"},  // held to 0..7
-    {0, 1, -4, 12, "State", "135", "local0.debug"}, // held to 0..7
+    {0, 1, 3, 2, "State", "154", "local3.crit"},        {0, 1, 3, 2, "Test Alert", "154", "local3.crit"},
+    {0, 0, 3, 2, "Threshold", "191", "local7.debug"},   {0, 1, 9, -1, "State", "184", "local7.emerg"}, // held to 0..7
+    {0, 1, -4, 12, "State", "135", "local0.debug"},                                                    // held to 0..7
 };
 
 CZandrelDoc DocOf(const PriorityCase& c)
@@ -268,7 +265,7 @@ TEST(SyslogChannel, RsyslogdSeesThePriorityOfEachSettingsRow)
     ztest::CTempFolder folder("zandrel-rsyslog");
     Rsyslogd rsyslogd(folder.Str());
     ASSERT_TRUE(rsyslogd.WaitFor("ready", 15s, "<191>127.0.0.1: ready")) << "rsyslogd did not start\n"
-                                                                          << rsyslogd.Log();
+                                                                         << rsyslogd.Log();
     int n = 0;
     std::vector<std::string> arrLines;
     for (const PriorityCase& c : kPriorityCases) {

@@ -31,16 +31,33 @@ struct CExportFixture {
 
     CExportFixture()
     {
-        doc.m_arrHtmlDevicesColumns = {"Mac", "Ip", "IpList", "Name", "SysName", "SysId", "SysUptime",
-                                       "SysContact", "SysLocation", "Description", "Availability", "Managed",
-                                       "Switch", "Router", "Activity", "UplinkInterface", "DownlinkMac",
-                                       "DownlinkIp", "DownlinkInterface", "FirstSeen", "LastSeen"};
-        doc.m_arrHtmlPortsColumns = {"Device", "Interface", "Managed", "Activity", "Type", "Speed", "Physical",
-                                     "Admin", "Description", "Alias", "Vlans", "RcvRate", "XmtRate", "ErrRate",
-                                     "BcastRate", "MaxRcvRate", "MaxXmtRate", "MaxErrRate", "MaxBcastRate",
-                                     "FirstSeen", "LastSeen"};
-        doc.m_arrHtmlNodesColumns = {"Mac", "Ip", "Name", "Device", "Interface", "Connection", "Type", "Users",
-                                     "FirstSeen", "LastSeen"};
+        doc.m_arrHtmlDevicesColumns = {"Mac",
+                                       "Ip",
+                                       "IpList",
+                                       "Name",
+                                       "SysName",
+                                       "SysId",
+                                       "SysUptime",
+                                       "SysContact",
+                                       "SysLocation",
+                                       "Description",
+                                       "Availability",
+                                       "Managed",
+                                       "Switch",
+                                       "Router",
+                                       "Activity",
+                                       "UplinkInterface",
+                                       "DownlinkMac",
+                                       "DownlinkIp",
+                                       "DownlinkInterface",
+                                       "FirstSeen",
+                                       "LastSeen"};
+        doc.m_arrHtmlPortsColumns = {
+            "Device",    "Interface",   "Managed",    "Activity",   "Type",         "Speed",     "Physical",
+            "Admin",     "Description", "Alias",      "Vlans",      "RcvRate",      "XmtRate",   "ErrRate",
+            "BcastRate", "MaxRcvRate",  "MaxXmtRate", "MaxErrRate", "MaxBcastRate", "FirstSeen", "LastSeen"};
+        doc.m_arrHtmlNodesColumns = {"Mac",        "Ip",   "Name",  "Device",    "Interface",
+                                     "Connection", "Type", "Users", "FirstSeen", "LastSeen"};
         doc.m_arrHtmlAlertsColumns = {"Date", "Mac", "Ip", "Name", "Alert", "Description"};
         doc.m_strHtmlDevicesPage = "Devices";
         doc.m_strHtmlPortsPage = "Ports";
@@ -95,7 +112,7 @@ struct CExportFixture {
         Port("DEADBEEF0001/2", "DEADBEEF0001", "2", [](CDbItem& p) { p.m_bPortUp = 1; }); // device inactive
         Port("001122334455/2", "001122334455", "2", [](CDbItem& p) { p.m_bPortUp = 1; }); // port unmanaged
         Port("AABBCCDDEEFF/1", "AABBCCDDEEFF", "1", [](CDbItem& p) { p.m_bPortUp = 1; }); // device unmanaged
-        Port("0000000000FF/7", "0000000000FF", "7", [](CDbItem&) {});                   // device unknown, down
+        Port("0000000000FF/7", "0000000000FF", "7", [](CDbItem&) {});                     // device unknown, down
         Port("001122334455/9", "001122334455", "9", [](CDbItem& p) {
             p.m_bPortRemoved = 1;
             p.m_strPortPhysAddress = "02000000AAAA";

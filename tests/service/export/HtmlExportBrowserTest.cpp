@@ -57,18 +57,25 @@ protected:
     {
         const fs::path profile = m_folder / "profile" / strFile;
         fs::create_directory(profile);
-        std::vector<std::string> arrArgs = {"unshare", "--net", "--", kChromium, "--headless", "--no-sandbox",
-                                            "--disable-gpu", "--disable-background-networking",
-                                            "--disable-component-update", "--disable-sync", "--no-first-run",
+        std::vector<std::string> arrArgs = {"unshare",
+                                            "--net",
+                                            "--",
+                                            kChromium,
+                                            "--headless",
+                                            "--no-sandbox",
+                                            "--disable-gpu",
+                                            "--disable-background-networking",
+                                            "--disable-component-update",
+                                            "--disable-sync",
+                                            "--no-first-run",
                                             "--user-data-dir=" + profile.string()};
         if (bFramesMayReadFiles)
             arrArgs.push_back("--allow-file-access-from-files");
         arrArgs.push_back("--dump-dom");
         arrArgs.push_back("file://" + (m_folder / "pages" / strFile).string());
         const zproc::ChildResult result = zproc::RunProgram(
-            kUnshare, arrArgs,
-            {"PATH=/usr/bin:/bin", "HOME=" + m_folder.string(), "TZ=UTC", "LC_ALL=C"}, std::chrono::seconds(60),
-            16 << 20);
+            kUnshare, arrArgs, {"PATH=/usr/bin:/bin", "HOME=" + m_folder.string(), "TZ=UTC", "LC_ALL=C"},
+            std::chrono::seconds(60), 16 << 20);
         EXPECT_TRUE(result.bStarted);
         EXPECT_EQ(result.nExitCode, 0) << result.strErrors;
         return result.strOutput;
@@ -84,8 +91,7 @@ TEST_F(HtmlExportBrowserTest, PagesShowHeadingCaptionsAndCells)
               std::string::npos);
     EXPECT_NE(strDevices.find("<td>001122334455</td><td>10.0.0.9</td><td>10.0.0.5;10.0.0.9;</td><td>sw1.lan</td>"),
               std::string::npos);
-    EXPECT_NE(strDevices.find("<td>ops &lt;noc@example.lan&gt;</td><td>Hall \"A\" &amp; 'B'</td>"),
-              std::string::npos);
+    EXPECT_NE(strDevices.find("<td>ops &lt;noc@example.lan&gt;</td><td>Hall \"A\" &amp; 'B'</td>"), std::string::npos);
     // The sysName that tries to end a script is a cell's text: no element
     // was made of it and nothing of it ran.
     EXPECT_NE(strDevices.find("<td>&lt;/script&gt;&lt;img src=x onerror=alert(1)&gt;</td>"), std::string::npos);

@@ -61,13 +61,50 @@ TEST(HtmlPageTest, FrameHoldsEscapedCaptionsAndCellsAndAScriptWithoutData)
 TEST_F(HtmlExportPagesTest, DevicesPage)
 {
     const Rows expected = {
-        {"001122334455", "10.0.0.9", "10.0.0.5;10.0.0.9;", "sw1.lan", kEvilName, "1.3.6.1.4.1.9.1.1", "1:10:17:37",
-         "ops <noc@example.lan>", "Hall \"A\" & 'B'", "Switch   model   x  1", "99.5", "yes", "yes", "no", "up",
-         "49", "AABBCCDDEEFF", "10.0.0.1", "3", "2023-11-14 22:13:20", "2023-11-15"},
-        {"AABBCCDDEEFF", "10.0.0.1", "10.0.0.1", "", "", "", "0:00:00:00", "", "", "", "", "no", "no", "yes",
-         "unmanaged", "", "", "", "", "1970-01-01", "1970-01-01"},
-        {"DEADBEEF0001", "10.0.0.7", "10.0.0.7;10.0.0.8;", "", "", "", "0:00:00:00", "", "", "", "", "yes", "no",
-         "no", "down", "no-slash", "no-slash", "", "no-slash", "1970-01-01", "1970-01-01"},
+        {"001122334455",
+         "10.0.0.9",
+         "10.0.0.5;10.0.0.9;",
+         "sw1.lan",
+         kEvilName,
+         "1.3.6.1.4.1.9.1.1",
+         "1:10:17:37",
+         "ops <noc@example.lan>",
+         "Hall \"A\" & 'B'",
+         "Switch   model   x  1",
+         "99.5",
+         "yes",
+         "yes",
+         "no",
+         "up",
+         "49",
+         "AABBCCDDEEFF",
+         "10.0.0.1",
+         "3",
+         "2023-11-14 22:13:20",
+         "2023-11-15"},
+        {"AABBCCDDEEFF", "10.0.0.1", "10.0.0.1", "",          "", "", "0:00:00:00", "", "",           "",          "",
+         "no",           "no",       "yes",      "unmanaged", "", "", "",           "", "1970-01-01", "1970-01-01"},
+        {"DEADBEEF0001",
+         "10.0.0.7",
+         "10.0.0.7;10.0.0.8;",
+         "",
+         "",
+         "",
+         "0:00:00:00",
+         "",
+         "",
+         "",
+         "",
+         "yes",
+         "no",
+         "no",
+         "down",
+         "no-slash",
+         "no-slash",
+         "",
+         "no-slash",
+         "1970-01-01",
+         "1970-01-01"},
     };
     const std::string strPage = Page(HTML_PAGE_DEVICES);
     EXPECT_EQ(Sorted(TableRows(strPage)), expected);
@@ -80,8 +117,9 @@ TEST_F(HtmlExportPagesTest, PortsPage)
 {
     auto port = [](std::string strDevice, std::string strIfIndex, std::string strManaged, std::string strActivity,
                    std::string strPhys, std::string strDescr, bool bRates) {
-        std::vector<std::string> row = {strDevice, strIfIndex, strManaged, strActivity, "ethernetCsmacd",
-                                        "1000000000", strPhys, "up", strDescr, "", ""};
+        std::vector<std::string> row = {strDevice,        strIfIndex,   strManaged, strActivity,
+                                        "ethernetCsmacd", "1000000000", strPhys,    "up",
+                                        strDescr,         "",           ""};
         for (const char* psz : {"1", "2", "3", "4", "5", "6", "7", "8"})
             row.push_back(bRates ? psz : "0");
         row.push_back("1970-01-02");
@@ -156,9 +194,11 @@ TEST_F(HtmlExportPagesTest, RowsFollowTheMapOrderAndTheColumnsThatAreOn)
 TEST(HtmlExportCellsTest, Uptime)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"12345678", "1:10:17:37"}, {"", "0:00:00:00"},          {"abc", "0:00:00:00"},
-        {"-500", "0:00:00:00"},     {"5999", "0:00:01:00"},       {" +8640000", "1:00:00:00"},
-        {"123.9xyz", "0:00:00:01"}, {"4294967295", "497:02:27:53"}, {"nan", "0:00:00:00"},
+        {"12345678", "1:10:17:37"}, {"", "0:00:00:00"},
+        {"abc", "0:00:00:00"},      {"-500", "0:00:00:00"},
+        {"5999", "0:00:01:00"},     {" +8640000", "1:00:00:00"},
+        {"123.9xyz", "0:00:00:01"}, {"4294967295", "497:02:27:53"},
+        {"nan", "0:00:00:00"},
     };
     for (const auto& [pszIn, pszOut] : cases)
         EXPECT_EQ(FormatUptimeText(pszIn), pszOut) << pszIn;

@@ -30,7 +30,6 @@ std::string ReadFile(const fs::path& path)
 
 class HtmlExportPassTest : public CExportFolderTest {
 protected:
-
     CHtmlExportSource Source() { return {&f.devices, &f.ports, &f.nodes, nullptr, &f.alerts, nullptr}; }
 
     std::vector<std::string> FolderNames()
@@ -54,7 +53,7 @@ TEST_F(HtmlExportPassTest, WritesTheFourPagesAndDeletesAPageWithoutColumns)
         // Each file holds exactly the page that was built.
         const fs::path path = m_folder / (std::string(names[n]) + ".htm");
         EXPECT_EQ(ReadFile(path), pass.BuildPage(kHtmlPageKinds[n], 1700000000).value_or("")) << names[n];
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0644u) << names[n];
     }

@@ -29,7 +29,8 @@ TEST(SqlConnectStringTest, CopiesOnlyTheNamedPartsInTheirOrder)
          "ConnSettings=DROP;sslmode=require",
          SQL_DATABASE_SERVER,
          "Driver={PostgreSQL ANSI};Server=db.lan;Port=5433;Database=netdb;UID=zandrel;pwd=Secret;sslmode=require;"
-         "Protocol=7.4-1;", ""},
+         "Protocol=7.4-1;",
+         ""},
         // A key found inside another key copies from its first occurrence.
         {"XSERVER=a;SERVER=b;", SQL_DATABASE_SERVER, "Driver={PostgreSQL ANSI};SERVER=a;Protocol=7.4-1;", ""},
     };
@@ -69,7 +70,9 @@ TEST(SqlConnectStringTest, ValuesAreCutTo250CharactersOfValidText)
         strWide += "é";
     EXPECT_EQ(SqlValueText(strWide), strWide.substr(0, 500));
     // Bytes that make no character, and NUL, read "?".
-    EXPECT_EQ(SqlValueText(std::string("a\xff\xc3(b\0c", 7)), "a?" "?(b?c");
+    EXPECT_EQ(SqlValueText(std::string("a\xff\xc3(b\0c", 7)),
+              "a?"
+              "?(b?c");
     EXPECT_EQ(SqlValueText("\xed\xa0\x80"), "???"); // a surrogate
 }
 

@@ -53,14 +53,14 @@ TEST_F(SqlExportPostgresTest, Scenario)
     };
     engine.fnColumnsSql = [](const std::string& strTable) {
         return "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
-               "table_name = '" +
-               strTable + "';";
+               "table_name = '"
+            + strTable + "';";
     };
     engine.fnKeySql = [](const std::string& strTable) {
         return "SELECT k.column_name FROM information_schema.table_constraints c JOIN "
                "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name AND k.table_name = "
-               "c.table_name WHERE c.table_name = '" +
-               strTable + "' AND c.constraint_type = 'PRIMARY KEY';";
+               "c.table_name WHERE c.table_name = '"
+            + strTable + "' AND c.constraint_type = 'PRIMARY KEY';";
     };
     engine.bCaseSensitive = true;
     RunSqlExportScenario(engine);

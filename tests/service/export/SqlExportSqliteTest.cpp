@@ -90,7 +90,7 @@ TEST_F(SqlExportSqliteTest, DatabaseFileIsMadeOnlyAtAnAbsolutePathAndNeverThroug
     // A missing file is made, readable by the service's group only.
     Pass("DATABASE=" + m_strDatabase);
     EXPECT_EQ(m_logs, std::vector<std::string> {});
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::lstat(m_strDatabase.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -113,9 +113,9 @@ TEST_F(SqlExportSqliteTest, DatabaseFileIsMadeOnlyAtAnAbsolutePathAndNeverThroug
         m_logs.clear();
         Pass(c.strConnection);
         ASSERT_EQ(m_logs.size(), 1u) << c.strConnection;
-        EXPECT_EQ(m_logs[0].rfind("The export database was unable to open for the following reason: the database file",
-                                  0),
-                  0u)
+        EXPECT_EQ(
+            m_logs[0].rfind("The export database was unable to open for the following reason: the database file", 0),
+            0u)
             << m_logs[0];
         EXPECT_NE(m_logs[0].find(c.strReason), std::string::npos) << m_logs[0];
     }
@@ -157,9 +157,8 @@ TEST_F(SqlExportSqliteTest, ThreadWritesOnItsFirstPassAndAStopEndsItsPause)
     thread.Start();
     auto nodes = [this] {
         int nStatus = 0;
-        return ztest::RunCommand("sqlite3 -batch -noheader '" + m_strDatabase +
-                                     "' 'SELECT count(*) FROM Nodes;' 2>/dev/null",
-                                 &nStatus);
+        return ztest::RunCommand(
+            "sqlite3 -batch -noheader '" + m_strDatabase + "' 'SELECT count(*) FROM Nodes;' 2>/dev/null", &nStatus);
     };
     const auto tStart = std::chrono::steady_clock::now();
     while (nodes() != "3\n" && std::chrono::steady_clock::now() - tStart < 10s)

@@ -19,7 +19,8 @@ struct CScenario {
     CExportFixture f;
     std::vector<std::string> logs;
 
-    explicit CScenario(const CSqlTestEngine& e) : engine(e)
+    explicit CScenario(const CSqlTestEngine& e)
+        : engine(e)
     {
         f.doc.m_bSqlExport = 1;
         f.doc.m_nSqlExportMinutes = 5;
@@ -106,8 +107,9 @@ void RunSqlExportScenario(const CSqlTestEngine& engine)
     EXPECT_EQ(s.Counts("Alerts"), "4|4");
     for (const char* pszTable : {"Devices", "Ports", "Nodes", "Alerts"})
         s.ExpectKeyed(pszTable);
-    EXPECT_EQ(s.Columns("Nodes"), (std::vector<std::string> {"Connection", "Device", "FirstSeen", "Interface", "Ip",
-                                                              "LastSeen", "Mac", "Name", "PKey", "Type", "Users"}));
+    EXPECT_EQ(s.Columns("Nodes"),
+              (std::vector<std::string> {"Connection", "Device", "FirstSeen", "Interface", "Ip", "LastSeen", "Mac",
+                                         "Name", "PKey", "Type", "Users"}));
     EXPECT_EQ(s.Value("Devices", "SysLocation", "001122334455"), firstChars(strLong, 250));
     EXPECT_EQ(s.Value("Devices", "Description", "001122334455"), "Switch; \"model\" 'x'\t1");
     EXPECT_EQ(s.Value("Ports", "Activity", "0000000000FF/7"), "down");

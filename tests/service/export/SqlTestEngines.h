@@ -67,10 +67,10 @@ public:
             strOut = AsPostgres("/initdb --no-sync -A trust -U postgres -E UTF8 --locale=C -D '" + Folder() + "/data'",
                                 &nStatus);
         if (nStatus == 0) {
-            strOut = AsPostgres("/pg_ctl -w -D '" + Folder() + "/data' -l '" + Folder() + "/server.log' -o \"-k '" +
-                                    Folder() + "' -p " + std::to_string(kPort) +
-                                    " -c listen_addresses='' -c fsync=off\" start",
-                                &nStatus);
+            strOut =
+                AsPostgres("/pg_ctl -w -D '" + Folder() + "/data' -l '" + Folder() + "/server.log' -o \"-k '" + Folder()
+                               + "' -p " + std::to_string(kPort) + " -c listen_addresses='' -c fsync=off\" start",
+                           &nStatus);
             m_bStarted = nStatus == 0;
         }
         if (nStatus == 0)
@@ -90,8 +90,8 @@ public:
     // The settings' connection text for the database "zandrel".
     std::string ConnectionText() const
     {
-        return "ODBC;DSN=ZandrelDB;DATABASE=zandrel;SERVER=" + Folder() + ";PORT=" + std::to_string(kPort) +
-               ";UID=postgres;PWD=unused;SSLmode=disable;";
+        return "ODBC;DSN=ZandrelDB;DATABASE=zandrel;SERVER=" + Folder() + ";PORT=" + std::to_string(kPort)
+            + ";UID=postgres;PWD=unused;SSLmode=disable;";
     }
 
     // Runs SQL with psql; rows one a line, columns joined by "|".
@@ -99,8 +99,9 @@ public:
     {
         const std::string strFile = Folder() + "/query.sql";
         std::ofstream(strFile) << strSql << "\n";
-        return ztest::RunCommand("psql -X -q -A -t -F '|' -v ON_ERROR_STOP=1 -h '" + Folder() + "' -p " +
-                                     std::to_string(kPort) + " -U postgres -d " + strDatabase + " -f '" + strFile + "'",
+        return ztest::RunCommand("psql -X -q -A -t -F '|' -v ON_ERROR_STOP=1 -h '" + Folder() + "' -p "
+                                     + std::to_string(kPort) + " -U postgres -d " + strDatabase + " -f '" + strFile
+                                     + "'",
                                  pnStatus);
     }
 

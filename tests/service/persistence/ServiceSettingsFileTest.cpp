@@ -47,10 +47,17 @@ TEST_F(SettingsFile, ServiceOpenFailuresLeaveTheFileAndTheDocumentAlone)
         std::function<void()> fnMake;
     } kCases[] = {
         {"cut short", [&] { zfile::WriteAtomic(Settings(), good.substr(0, good.size() / 2)); }},
-        {"unknown version", [&] { zfile::WriteAtomic(Settings(), "\x03" "2.7" + good.substr(4)); }},
+        {"unknown version",
+         [&] {
+             zfile::WriteAtomic(Settings(),
+                                "\x03"
+                                "2.7"
+                                    + good.substr(4));
+         }},
         {"empty", [&] { zfile::WriteAtomic(Settings(), ""); }},
         {"a folder", [&] { mkdir(Settings().c_str(), 0750); }},
-        {"a symbolic link", [&] {
+        {"a symbolic link",
+         [&] {
              zfile::WriteAtomic(elsewhere, good);
              ASSERT_EQ(symlink(elsewhere.c_str(), Settings().c_str()), 0);
          }},
@@ -59,7 +66,7 @@ TEST_F(SettingsFile, ServiceOpenFailuresLeaveTheFileAndTheDocumentAlone)
         SCOPED_TRACE(c.pszName);
         std::filesystem::remove_all(Settings());
         c.fnMake();
-        struct stat before {};
+        struct stat before { };
         ASSERT_EQ(::lstat(Settings().c_str(), &before), 0);
         const std::string bytes = S_ISREG(before.st_mode) ? Read(Settings()) : "";
 
@@ -70,7 +77,7 @@ TEST_F(SettingsFile, ServiceOpenFailuresLeaveTheFileAndTheDocumentAlone)
         EXPECT_FALSE(ServiceOpenSettings(doc, m_strState));
         EXPECT_EQ(doc, kept);
 
-        struct stat after {};
+        struct stat after { };
         ASSERT_EQ(::lstat(Settings().c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -94,13 +101,13 @@ TEST_F(SettingsFile, ServiceOpenFailsWhenTheFileCannotBeCreated)
 TEST_F(SettingsFile, ServiceSaveReplacesTheFileWhole)
 {
     ASSERT_EQ(zfile::WriteAtomic(Settings(), FirstRunDoc().Store(), 0600), 0);
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(::lstat(Settings().c_str(), &before), 0);
 
     ASSERT_TRUE(ServiceSaveSettings(SampleDoc(), m_strState, 1ms));
     EXPECT_EQ(Read(Settings()), SampleDoc().Store());
     EXPECT_EQ(Mode(Settings()), 0640u);
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::lstat(Settings().c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino); // a new file renamed in, not a rewrite in place
     EXPECT_EQ(Files(m_strState), std::vector<std::string> {"Zandrel.ini"});

@@ -43,7 +43,7 @@ protected:
     }
     bool Exists(const std::string& p)
     {
-        struct stat st {};
+        struct stat st { };
         return lstat(p.c_str(), &st) == 0;
     }
     HandoffResult Take() { return TakeSettingsHandoff(m_handoff, m_state, m_template, m_pDoc); }
@@ -75,7 +75,7 @@ TEST_F(SettingsHandoff, GoodFileReplacesTheSettings)
     EXPECT_EQ(m_pDoc->m_arrRemovedDevices, doc.m_arrRemovedDevices);
     EXPECT_EQ(Settings(), bytes);
     EXPECT_FALSE(Exists(m_handoff + "/Zandrel.ini"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat((m_state + "/Zandrel.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -87,7 +87,13 @@ TEST_F(SettingsHandoff, RefusalsLeaveTheSettingsUntouched)
         const char* name;
         std::function<void()> prepare;
     } cases[] = {
-        {"malformed", [&] { zfile::WriteAtomic(m_handoff + "/Zandrel.ini", "\x03" "3.6garbage", 0660); }},
+        {"malformed",
+         [&] {
+             zfile::WriteAtomic(m_handoff + "/Zandrel.ini",
+                                "\x03"
+                                "3.6garbage",
+                                0660);
+         }},
         {"cut short", [&] { zfile::WriteAtomic(m_handoff + "/Zandrel.ini", good.substr(0, good.size() / 2), 0660); }},
         {"unprivileged owner",
          [&] {
@@ -179,7 +185,11 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
         doc.m_nAlertsKeepDays = nDays;
         return doc.Store();
     };
-    enum Kept { Nothing, BadInState, AsideInHandoff };
+    enum Kept {
+        Nothing,
+        BadInState,
+        AsideInHandoff
+    };
     struct Case {
         const char* name;
         std::function<void()> prepare;

@@ -16,7 +16,10 @@ namespace {
 // bound passes, for the last, smaller batch), and count what they see.
 class Jobs {
 public:
-    explicit Jobs(int nTarget) : m_nTarget(nTarget) {}
+    explicit Jobs(int nTarget)
+        : m_nTarget(nTarget)
+    {
+    }
 
     void Run()
     {

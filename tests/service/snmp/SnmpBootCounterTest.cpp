@@ -69,10 +69,8 @@ TEST_F(BootCounterTest, RefusesBadFilesAndLeavesThemAlone)
         const char* pszName;
         const char* pszText;
     } cases[] = {
-        {"no counter", "# c\n5A616E6472656C\n"},
-        {"blank counter", "5A616E6472656C   \n"},
-        {"not a number", "5A616E6472656C 12x\n"},
-        {"negative", "5A616E6472656C -3\n"},
+        {"no counter", "# c\n5A616E6472656C\n"},       {"blank counter", "5A616E6472656C   \n"},
+        {"not a number", "5A616E6472656C 12x\n"},      {"negative", "5A616E6472656C -3\n"},
         {"too large", "5A616E6472656C 99999999999\n"},
     };
     for (const Case& c : cases) {

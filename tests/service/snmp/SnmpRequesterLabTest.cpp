@@ -27,7 +27,10 @@ const char* const kFdbPort = "1.3.6.1.2.1.17.7.1.2.2.1.2"; // dot1qTpFdbPort
 const char* const kIfDescr = "1.3.6.1.2.1.2.2.1.2";
 const char* const kIfPhysAddress = "1.3.6.1.2.1.2.2.1.6";
 
-int Arcs(const std::string& oid) { return 1 + static_cast<int>(std::count(oid.begin(), oid.end(), '.')); }
+int Arcs(const std::string& oid)
+{
+    return 1 + static_cast<int>(std::count(oid.begin(), oid.end(), '.'));
+}
 
 // The rows of one column of a snmprec file.
 Rows RecordedRows(const std::string& file, const std::string& column)
@@ -66,7 +69,8 @@ class SnmpLabTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_pLab = CLabSession::Start("3com_4200,awplus,lab-switch,lab-longname,backstep,toobig,snmpd,trapd", s_strWhyNot);
+        s_pLab =
+            CLabSession::Start("3com_4200,awplus,lab-switch,lab-longname,backstep,toobig,snmpd,trapd", s_strWhyNot);
     }
     static void TearDownTestSuite() { s_pLab.reset(); }
 
@@ -142,12 +146,12 @@ TEST_F(SnmpLabTest, V1GetsGiveTheValueTexts)
         const char* pszValue;
     } cases[] = {
         {"1.3.6.1.2.1.1.1.0", false, "Zandrel lab switch, 4 ports"}, // octet string, printable
-        {"1.3.6.1.2.1.1.2.0", false, "1.3.6.1.4.1.8072.3.2.10"}, // object identifier
-        {"1.3.6.1.2.1.2.2.1.5.1", false, "1000000000"}, // gauge
-        {"1.3.6.1.2.1.2.2.1.8.4", false, "2"}, // integer
-        {"1.3.6.1.2.1.2.2.1.6.1", false, "0016E3000101"}, // binary octets: hexadecimal
-        {"1.3.6.1.2.1.2.2.1.6.3", false, "ABCDEF"}, // a MAC of printable bytes, read as text
-        {"1.3.6.1.2.1.2.2.1.6.3", true, "414243444546"}, // ... and as the MAC column it is
+        {"1.3.6.1.2.1.1.2.0", false, "1.3.6.1.4.1.8072.3.2.10"},     // object identifier
+        {"1.3.6.1.2.1.2.2.1.5.1", false, "1000000000"},              // gauge
+        {"1.3.6.1.2.1.2.2.1.8.4", false, "2"},                       // integer
+        {"1.3.6.1.2.1.2.2.1.6.1", false, "0016E3000101"},            // binary octets: hexadecimal
+        {"1.3.6.1.2.1.2.2.1.6.3", false, "ABCDEF"},                  // a MAC of printable bytes, read as text
+        {"1.3.6.1.2.1.2.2.1.6.3", true, "414243444546"},             // ... and as the MAC column it is
         {"1.3.6.1.2.1.17.1.1.0", true, "0016E3000100"},
     };
     std::vector<SnmpQueryEntry> table(std::size(cases));
@@ -156,8 +160,8 @@ TEST_F(SnmpLabTest, V1GetsGiveTheValueTexts)
         table[i].m_bHexValue = cases[i].bHex;
     }
     // All in one request, and each alone.
-    ASSERT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strSwitch.c_str(), "public", 1000, 1, static_cast<int>(table.size()),
-                               0, table.data()));
+    ASSERT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strSwitch.c_str(), "public", 1000, 1, static_cast<int>(table.size()), 0,
+                               table.data()));
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_STREQ(table[i].m_szValue, cases[i].pszValue) << cases[i].pszOid;
         EXPECT_STREQ(table[i].m_szOid, cases[i].pszOid);
@@ -259,8 +263,8 @@ TEST_F(SnmpLabTest, WalksEnd)
 }
 
 const V3User kV3Users[] = {
-    {"noauth", 1, 1, 1},    {"md5none", 2, 2, 1},   {"md5des", 3, 2, 2},    {"md5aes", 3, 2, 4},
-    {"shades", 3, 3, 2},    {"shaaes", 3, 3, 4},    {"shaaes192", 3, 3, 5}, {"shaaes256", 3, 3, 6},
+    {"noauth", 1, 1, 1}, {"md5none", 2, 2, 1}, {"md5des", 3, 2, 2},    {"md5aes", 3, 2, 4},
+    {"shades", 3, 3, 2}, {"shaaes", 3, 3, 4},  {"shaaes192", 3, 3, 5}, {"shaaes256", 3, 3, 6},
 };
 
 TEST_F(SnmpLabTest, V3GetsSucceedForEveryUser)
@@ -270,14 +274,13 @@ TEST_F(SnmpLabTest, V3GetsSucceedForEveryUser)
         UseV3(u);
         SnmpQueryEntry e;
         e.SetOid("1.3.6.1.2.1.1.5.0");
-        EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 2000, 1, 1, 0, &e))
-            << u.pszUser;
+        EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 2000, 1, 1, 0, &e)) << u.pszUser;
         EXPECT_STREQ(e.m_szValue, "lab-snmpd") << u.pszUser;
     }
     SnmpQueryEntry e6;
     e6.SetOid("1.3.6.1.2.1.1.5.0");
-    EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, s_pLab->Var("LAB_SNMPD6").c_str(), kSnmpV3Community, 2000, 1, 1, 0,
-                               &e6));
+    EXPECT_TRUE(
+        m_pSnmp->Query(SNMP_QUERY_GET, s_pLab->Var("LAB_SNMPD6").c_str(), kSnmpV3Community, 2000, 1, 1, 0, &e6));
     // The boot counter rose once for this requester, not once per call.
     std::ifstream in(m_state.Path() + "/snmpv3_boot_counter");
     std::stringstream text;
@@ -288,7 +291,7 @@ TEST_F(SnmpLabTest, V3GetsSucceedForEveryUser)
 TEST_F(SnmpLabTest, V3FailuresAreQuick)
 {
     const std::string strAgent = s_pLab->Var("LAB_SNMPD");
-    const V3User kShaAes{"shaaes", 3, 3, 4};
+    const V3User kShaAes {"shaaes", 3, 3, 4};
     struct Case {
         const char* pszName;
         V3User user;
@@ -333,8 +336,7 @@ TEST_F(SnmpLabTest, V3ExceptionValuesAreNoAnswer)
         SnmpQueryEntry e;
         e.SetOid(pszOid);
         e.SetValue("kept");
-        EXPECT_FALSE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 2000, 1, 1, 0, &e))
-            << pszOid;
+        EXPECT_FALSE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 2000, 1, 1, 0, &e)) << pszOid;
         EXPECT_STREQ(e.m_szValue, "kept");
     }
 }
@@ -382,7 +384,8 @@ TEST_F(SnmpLabTest, OversizedValueBlanksNoOtherAndIsLoggedOncePerDevice)
             EXPECT_STREQ(table[1].m_szValue, "1.3.6.1.4.1.8072.3.2.10");
             EXPECT_STREQ(table[3].m_szValue, "lab");
             EXPECT_EQ(std::strlen(table[4].m_szValue), c.nNameLength);
-            EXPECT_EQ(std::string(table[4].m_szValue).rfind("name-0000.name-0001.", 0), c.nNameLength ? 0u : std::string::npos);
+            EXPECT_EQ(std::string(table[4].m_szValue).rfind("name-0000.name-0001.", 0),
+                      c.nNameLength ? 0u : std::string::npos);
             EXPECT_STREQ(table[5].m_szValue, "rack 30k");
         }
         const std::string out = testing::internal::GetCapturedStdout();
@@ -522,7 +525,7 @@ TEST_F(SnmpLabTest, ParallelWalksGiveTheRowsOfOneThread)
 
     const char* pszSeconds = std::getenv("ZANDREL_SNMP_STRESS_SECONDS");
     const auto tEnd = Clock::now() + std::chrono::seconds(pszSeconds ? std::atoi(pszSeconds) : 8);
-    std::atomic<int> nWalks{0}, nMismatches{0};
+    std::atomic<int> nWalks {0}, nMismatches {0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 32; ++t)
         threads.emplace_back([&, t] {
@@ -581,7 +584,8 @@ TEST_F(SnmpLabTest, SessionsAreKeptPerThreadAndAgent)
         EXPECT_EQ(OpenFiles(), nBase + 2);
         EXPECT_TRUE(snmp.Query(SNMP_QUERY_GET, strFdb.c_str(), "public", 1000, 0, 1, 0, &e));
 
-        for (const std::string& strAgent : {Agent("lab_longname"), s_pLab->Var("LAB_SNMPD"), s_pLab->Var("LAB_TOOBIG")}) {
+        for (const std::string& strAgent :
+             {Agent("lab_longname"), s_pLab->Var("LAB_SNMPD"), s_pLab->Var("LAB_TOOBIG")}) {
             SnmpQueryEntry sys;
             sys.SetOid("1.3.6.1.2.1.1.2.0");
             EXPECT_TRUE(snmp.Query(SNMP_QUERY_GET, strAgent.c_str(), "public", 1000, 0, 1, 0, &sys)) << strAgent;

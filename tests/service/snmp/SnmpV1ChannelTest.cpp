@@ -73,7 +73,8 @@ class Responder {
 public:
     using Handler = std::function<std::vector<std::vector<u_char>>(long nRequestId)>;
 
-    explicit Responder(Handler onRequest) : m_onRequest(std::move(onRequest))
+    explicit Responder(Handler onRequest)
+        : m_onRequest(std::move(onRequest))
     {
         m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in& a = reinterpret_cast<sockaddr_in&>(m_addr);
@@ -81,7 +82,7 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t n = sizeof a;
         m_bReady = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-                   && getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+            && getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n) == 0;
         if (m_bReady)
             m_thread = std::thread([this] { Serve(); });
     }
@@ -106,7 +107,8 @@ private:
         while (!m_bStop) {
             sockaddr_storage from {};
             socklen_t nFrom = sizeof from;
-            const ssize_t n = recvfrom(m_fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &nFrom);
+            const ssize_t n =
+                recvfrom(m_fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &nFrom);
             if (n <= 0)
                 continue;
             ++m_nRequests;
@@ -134,8 +136,8 @@ std::string NameIn(const netsnmp_pdu* pAnswer)
 {
     const netsnmp_variable_list* pVar = pAnswer ? pAnswer->variables : nullptr;
     return pVar && pVar->type == ASN_OCTET_STR
-               ? std::string(reinterpret_cast<const char*>(pVar->val.string), pVar->val_len)
-               : std::string("(none)");
+        ? std::string(reinterpret_cast<const char*>(pVar->val.string), pVar->val_len)
+        : std::string("(none)");
 }
 
 // Datagrams that are not the answer (garbage, the answer to another request,
@@ -144,8 +146,8 @@ std::string NameIn(const netsnmp_pdu* pAnswer)
 TEST(SnmpV1Channel, TakesOnlyTheAnswerToItsRequest)
 {
     Responder agent([](long nId) {
-        return std::vector<std::vector<u_char>> {{0x01, 0x02, 0x03}, Answer(nId + 1, "other"), Answer(nId - 1, "late"),
-                                                 Answer(nId, "switch-1")};
+        return std::vector<std::vector<u_char>> {
+            {0x01, 0x02, 0x03}, Answer(nId + 1, "other"), Answer(nId - 1, "late"), Answer(nId, "switch-1")};
     });
     ASSERT_TRUE(agent.Ready());
     auto pChannel = CSnmpV1Channel::Open(agent.Address(), 500000);
@@ -165,14 +167,16 @@ TEST(SnmpV1Channel, TriesAgainAfterEachWait)
     auto pChannel = CSnmpV1Channel::Open(silent.Address(), 100000);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Ask(*pChannel, 2), nullptr);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 290);
     EXPECT_LE(ms, 900);
     EXPECT_EQ(silent.Requests(), 3);
 
     std::atomic<int> nSeen {0};
     Responder slow([&nSeen](long nId) {
-        return ++nSeen < 2 ? std::vector<std::vector<u_char>> {} : std::vector<std::vector<u_char>> {Answer(nId, "second")};
+        return ++nSeen < 2 ? std::vector<std::vector<u_char>> {}
+                           : std::vector<std::vector<u_char>> {Answer(nId, "second")};
     });
     ASSERT_TRUE(slow.Ready());
     auto pSlow = CSnmpV1Channel::Open(slow.Address(), 100000);

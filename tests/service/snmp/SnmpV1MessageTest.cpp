@@ -58,7 +58,9 @@ TEST(SnmpV1Message, RequestsAreTheLibrarysBytes)
         std::vector<Arcs> names;
     } cases[] = {
         {SNMP_MSG_GETNEXT, "public", {{1, 3, 6, 1, 2, 1, 17, 4, 3, 1, 1}}},
-        {SNMP_MSG_GET, "public@20", {{1, 3, 6, 1, 2, 1, 1, 5, 0}, {1, 3, 6, 1, 2, 1, 1, 2, 0}, {1, 3, 6, 1, 2, 1, 1, 1, 0}}},
+        {SNMP_MSG_GET,
+         "public@20",
+         {{1, 3, 6, 1, 2, 1, 1, 5, 0}, {1, 3, 6, 1, 2, 1, 1, 2, 0}, {1, 3, 6, 1, 2, 1, 1, 1, 0}}},
         {SNMP_MSG_GETNEXT, "", {{1, 3, 6, 1, 2, 1, 17, 7, 1, 2, 2, 1, 2, 1, 0, 22, 227, 32, 0, 200}}},
         {SNMP_MSG_GET, std::string(300, 'c'), {longest, {1, 3, 128, 16384, 2097152, 268435456}}},
     };

@@ -82,7 +82,9 @@ TEST_F(AlertRaising, KeysNeverCollide)
 
 TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
 {
-    EditDoc([](CZandrelDoc& doc) { doc.m_arrPreferredAddresses = {"0000AA000002/10.0.0.22", "0000AA000001/10.0.0.11"}; });
+    EditDoc([](CZandrelDoc& doc) {
+        doc.m_arrPreferredAddresses = {"0000AA000002/10.0.0.22", "0000AA000001/10.0.0.11"};
+    });
     auto pOne = Device("0000AA000001", 1);
     pOne->m_strIpList = "10.0.0.1"; // one address: taken whole, whatever is preferred
     pOne->m_strSysName = "sys-one";
@@ -107,11 +109,9 @@ TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
         const char* pszPort;
     };
     const Case cases[] = {
-        {"0000AA000001", "10.0.0.1", "sys-one", ""},
-        {"0000AA000002/7", "10.0.0.22", "two", "port 7"},
+        {"0000AA000001", "10.0.0.1", "sys-one", ""}, {"0000AA000002/7", "10.0.0.22", "two", "port 7"},
         {"0000AA000003/9", "10.0.0.3", "", ""}, // no such port
-        {"0000BB000001", "10.0.9.1", "pc", ""},
-        {"0000CC000001", "", "", ""},
+        {"0000BB000001", "10.0.9.1", "pc", ""},      {"0000CC000001", "", "", ""},
     };
     for (const Case& c : cases) {
         m_pFrm->RaiseAlert(3, "Threshold", "Receive Threshold", c.pszSource, "1%", "90%");
@@ -130,7 +130,8 @@ TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
 
 TEST_F(AlertRaising, EachChannelThatIsOnGetsItsOwnCopy)
 {
-    EditDoc([](CZandrelDoc& doc) { doc.m_bEmailAlerts = doc.m_bTrapAlerts = doc.m_bSyslogAlerts = doc.m_bRunAlerts = 1; });
+    EditDoc(
+        [](CZandrelDoc& doc) { doc.m_bEmailAlerts = doc.m_bTrapAlerts = doc.m_bSyslogAlerts = doc.m_bRunAlerts = 1; });
     Raise();
     EditDoc([](CZandrelDoc& doc) { doc.m_bTrapAlerts = doc.m_bRunAlerts = 0; });
     Raise();
@@ -157,8 +158,8 @@ TEST_F(AlertRaising, TextsComeFromTheSettingsLists)
 {
     EditDoc([](CZandrelDoc& doc) {
         doc.m_arrAlertTitles = {"T0", "T1", "T2"};
-        doc.m_arrAlertDescriptions = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9",
-                                      "D10", "D11", "D12", "D13", "D14"};
+        doc.m_arrAlertDescriptions = {"D0", "D1", "D2",  "D3",  "D4",  "D5",  "D6", "D7",
+                                      "D8", "D9", "D10", "D11", "D12", "D13", "D14"};
         doc.m_arrSeverityNames = {"Normal", "Low", "Moderate"};
     });
     EXPECT_EQ(m_pFrm->GetAlertTitle("Device State", "down"), "T2");

@@ -78,7 +78,7 @@ protected:
     // The file's inode: a save replaces the file, so a new inode means a write.
     ino_t InodeOf(const std::string& strName) const
     {
-        struct stat st {};
+        struct stat st { };
         return ::stat(PathOf(strName).c_str(), &st) == 0 ? st.st_ino : 0;
     }
 
@@ -101,8 +101,8 @@ protected:
         return p;
     }
 
-    static std::unique_ptr<CDbItem> Node(const std::string& strMac, int64_t nLastSeen, const std::string& strDevice = {},
-                                         const std::string& strIfIndex = {})
+    static std::unique_ptr<CDbItem> Node(const std::string& strMac, int64_t nLastSeen,
+                                         const std::string& strDevice = {}, const std::string& strIfIndex = {})
     {
         auto p = std::make_unique<CDbItem>();
         p->m_strNodeMac = strMac;

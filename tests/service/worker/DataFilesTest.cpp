@@ -75,8 +75,8 @@ TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten
 
     m_pFrm->SaveDataFiles();
     EXPECT_EQ(FilesIn(m_strFolder), (std::vector<std::string> {"Zandrel.db", "Zandrel.log", "Zandrel.stf"}));
-    EXPECT_EQ(ReadFile("Zandrel.db"), std::string(8, '\0'));  // four empty maps
-    EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0')); // one empty map
+    EXPECT_EQ(ReadFile("Zandrel.db"), std::string(8, '\0'));   // four empty maps
+    EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0'));  // one empty map
     EXPECT_EQ(ReadFile("Zandrel.stf"), std::string(32, '\0')); // 32 empty texts
 }
 
@@ -99,8 +99,8 @@ TEST_F(DataFiles, EverySavedFileLoadsBackIntoAnotherWorker)
     EXPECT_EQ(pOther->m_plistPortHistory->GetHead()->GetCount(), 1u);
 
     // The other worker stores the very same bytes.
-    for (const char* pszName : {"Zandrel.db", "Zandrel.log", "Zandrel.sdl", "Zandrel.dsm", "Zandrel.eml",
-                                "Zandrel.hps"}) {
+    for (const char* pszName :
+         {"Zandrel.db", "Zandrel.log", "Zandrel.sdl", "Zandrel.dsm", "Zandrel.eml", "Zandrel.hps"}) {
         CArchive ar = CArchive::ForWriting(pszName);
         pOther->Serialize(ar);
         EXPECT_EQ(ar.TakeBytes(), ReadFile(pszName)) << pszName;

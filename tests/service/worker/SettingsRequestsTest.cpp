@@ -90,14 +90,14 @@ TEST_F(SettingsRequests, RemovalIsConsumedAndSaved)
     CZandrelFrm& frm = StartWorker();
     CZandrelDoc doc = ReadSettings();
     doc.m_arrRemovedDevices = {"FFFFFFFFFFFF", kKnown};
-    doc.m_arrRemovedPorts = {"FFFFFFFFFFFF/1"}; // nothing matches: kept
+    doc.m_arrRemovedPorts = {"FFFFFFFFFFFF/1"};  // nothing matches: kept
     doc.m_arrScanNowRequests = {"0A0B0C0D0E0F"}; // unknown MAC: starts nothing
     doc.m_arrScanDeviceRequests = {"not-an-address", "10.77.0.1; rm -rf /"};
     HandOver(doc);
 
     EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS), zctl::kAccepted);
 
-    struct stat st {};
+    struct stat st { };
     EXPECT_NE(lstat((m_handoff + "/Zandrel.ini").c_str(), &st), 0) << "hand-off left behind";
     const CZandrelDoc saved = ReadSettings();
     EXPECT_TRUE(saved.m_arrRemovedDevices.empty());
@@ -188,7 +188,7 @@ TEST_F(SettingsRequests, ResetDeletesTheDatabaseAndKeepsItDeleted)
     frm.ResetDatabase();
     EXPECT_TRUE(bRestart);
     frm.SaveDataFiles();
-    struct stat st {};
+    struct stat st { };
     EXPECT_NE(stat((m_state + "/Zandrel.db").c_str(), &st), 0) << "a save wrote the database after the reset";
 }
 

@@ -78,9 +78,9 @@ TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)
 
     const HubCounters counters = hub.Counters();
     EXPECT_EQ(counters.nTotalDevices, 3u);
-    EXPECT_EQ(counters.nActiveDevices, 1u);   // the unmanaged C counts in neither
+    EXPECT_EQ(counters.nActiveDevices, 1u); // the unmanaged C counts in neither
     EXPECT_EQ(counters.nInactiveDevices, 1u);
-    EXPECT_EQ(counters.nInactiveNotIgnored, 1u); // C; B is ignored
+    EXPECT_EQ(counters.nInactiveNotIgnored, 1u);        // C; B is ignored
     EXPECT_DOUBLE_EQ(counters.dAvailabilitySum, 0.003); // each addition rounded: not 0.0018
     EXPECT_DOUBLE_EQ(counters.dMeanAvailability, 0.001);
     EXPECT_DOUBLE_EQ(counters.dUsageSum, 27.5);

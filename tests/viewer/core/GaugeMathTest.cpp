@@ -38,10 +38,10 @@ TEST(GaugeMath, MeanTextNeedleAndSector)
         GaugePoint tip;
         double dSpan; // degrees of the sector
     } kCases[] = {
-        {0, {nCx - 40, nCy + 29}, 0},        // lower left, no sector
-        {50, {nCx, nCy - 51}, 126},          // top
-        {99.75, {nCx + 40, nCy + 30}, 252},  // slightly short of the lower right
-        {100, {nCx + 40, nCy + 30}, 252},    // lower right
+        {0, {nCx - 40, nCy + 29}, 0},       // lower left, no sector
+        {50, {nCx, nCy - 51}, 126},         // top
+        {99.75, {nCx + 40, nCy + 30}, 252}, // slightly short of the lower right
+        {100, {nCx + 40, nCy + 30}, 252},   // lower right
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.dPercent);

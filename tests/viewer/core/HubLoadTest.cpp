@@ -82,8 +82,8 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     ASSERT_TRUE(load.bLoaded);
     ASSERT_TRUE(loaded.LoadAlertsLog({1, 1ms}));
     // The active device leaves the ignore list; the down one stays.
-    EXPECT_EQ(load.arrUnignored, std::vector<std::string>{kActive});
-    EXPECT_EQ(loaded.IgnoredDevices(), (std::vector<std::string>{kDown, "gone"}));
+    EXPECT_EQ(load.arrUnignored, std::vector<std::string> {kActive});
+    EXPECT_EQ(loaded.IgnoredDevices(), (std::vector<std::string> {kDown, "gone"}));
 
     const HubCounters counters = loaded.Counters();
     EXPECT_EQ(counters.nTotalDevices, 3u);
@@ -100,8 +100,9 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     EXPECT_DOUBLE_EQ(counters.dMeanAvailability, 66.667);
 
     const auto pPorts = loaded.CopyPorts();
-    EXPECT_EQ(Keys(pPorts->m_map), (std::vector<std::string> {kActive + "/1", kActive + "/2", kActive + "/3",
-                                                               kDown + "/1", kUnmanaged + "/1"}));
+    EXPECT_EQ(
+        Keys(pPorts->m_map),
+        (std::vector<std::string> {kActive + "/1", kActive + "/2", kActive + "/3", kDown + "/1", kUnmanaged + "/1"}));
     EXPECT_EQ(Keys(loaded.CopyNodes()->m_map), (std::vector<std::string> {"N-DIRECT", "N-INDIRECT", "N-UNLOCATED"}));
     // Rates of ports that are down or not managed read "0"; broadcasts stay.
     for (const auto& [strKey, pPort] : pPorts->m_map) {
@@ -124,14 +125,15 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     std::mutex csPosted;
     std::vector<FindLists> arrPosted;
     std::vector<std::vector<std::string>> arrUnignored;
-    CZandrelDb db(threaded, {[&](FindLists lists) {
-                                 std::lock_guard lock(csPosted);
-                                 arrPosted.push_back(std::move(lists));
-                             },
-                             [&](std::vector<std::string> arr) {
-                                 std::lock_guard lock(csPosted);
-                                 arrUnignored.push_back(std::move(arr));
-                             }});
+    CZandrelDb db(threaded,
+                  {[&](FindLists lists) {
+                       std::lock_guard lock(csPosted);
+                       arrPosted.push_back(std::move(lists));
+                   },
+                   [&](std::vector<std::string> arr) {
+                       std::lock_guard lock(csPosted);
+                       arrUnignored.push_back(std::move(arr));
+                   }});
     CZandrelLog log(threaded);
     log.Start(100ms);
     ASSERT_TRUE(log.Thread().WaitForCycles(1, 5s));
@@ -153,7 +155,7 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     EXPECT_EQ(std::memcmp(&threadCounters, &counters, sizeof counters), 0);
     ASSERT_EQ(arrPosted.size(), 1u);
     EXPECT_EQ(arrPosted[0], load.findLists);
-    EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>>{{kActive}});
+    EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>> {{kActive}});
     EXPECT_EQ(threaded.IgnoredDevices(), loaded.IgnoredDevices());
 }
 
@@ -164,8 +166,8 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     const DatabaseLoad load = hub.LoadDatabase({1, 1ms});
     // Every address of a list ending in ";", the name, the MAC; aliases;
     // node MACs, addresses and names.
-    for (const char* psz : {"10.0.0.2", "10.0.0.22", "edge", "00:00:00:00:00:02", "uplink 1", "N-DIRECT", "10.0.1.1",
-                            "host-N-DIRECT"}) {
+    for (const char* psz :
+         {"10.0.0.2", "10.0.0.22", "edge", "00:00:00:00:00:02", "uplink 1", "N-DIRECT", "10.0.1.1", "host-N-DIRECT"}) {
         EXPECT_TRUE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), psz)) << psz;
     }
     EXPECT_FALSE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), "N-REMOVED"));
@@ -248,7 +250,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(nSaves, 1);
     CZandrelDoc handed;
     handed.Load(Read(HandOff()));
-    EXPECT_EQ(handed.m_arrRemovedDevices, std::vector<std::string>{kUnmanaged});
+    EXPECT_EQ(handed.m_arrRemovedDevices, std::vector<std::string> {kUnmanaged});
     EXPECT_TRUE(handed.m_arrUnmanagedDevices.empty());
     EXPECT_EQ(hub.CopySettings()->m_arrRemovedDevices, handed.m_arrRemovedDevices);
     // An unmanaged device leaves the active and inactive counts as they were.
@@ -259,7 +261,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(pDevices->Total(), 3u);
 
     ASSERT_TRUE(hub.RemoveDevice(kActive));
-    EXPECT_EQ(Keys(hub.CopyPorts()->m_map), std::vector<std::string>{kDown + "/1"});
+    EXPECT_EQ(Keys(hub.CopyPorts()->m_map), std::vector<std::string> {kDown + "/1"});
     for (const auto& [strKey, pNode] : hub.CopyNodes()->m_map) {
         EXPECT_TRUE(pNode->m_strNodeDevice.empty()) << strKey;
         EXPECT_TRUE(pNode->m_strNodeConnection.empty()) << strKey;
@@ -282,7 +284,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(nSaves, 5);
     handed.Load(Read(HandOff()));
     EXPECT_EQ(handed.m_arrRemovedAlerts, (std::vector<std::string> {"1700000100.0", "1700000100.1"}));
-    EXPECT_EQ(handed.m_arrRemovedNodes, std::vector<std::string>{"N-DIRECT"});
+    EXPECT_EQ(handed.m_arrRemovedNodes, std::vector<std::string> {"N-DIRECT"});
     service.Stop();
 }
 

@@ -66,9 +66,10 @@ TEST(ListExport, TheDevicesListReportWritesANewFile)
         {"0050C2AABBCD", "10.77.1.2", "=HYPERLINK(\"x\")", "-5", "1"},
     };
     const std::string strCsv = BuildListExport(kDeviceHeader, arrRows, ',');
-    EXPECT_EQ(strCsv, "MAC Address,IP Address,Name,Usage %,Errors /s\r\n"
-                      "0050C2AABBCC,10.77.1.1,\"a,\"\"b\"\"\",12,0\r\n"
-                      "0050C2AABBCD,10.77.1.2,\"'=HYPERLINK(\"\"x\"\")\",-5,1\r\n");
+    EXPECT_EQ(strCsv,
+              "MAC Address,IP Address,Name,Usage %,Errors /s\r\n"
+              "0050C2AABBCC,10.77.1.1,\"a,\"\"b\"\"\",12,0\r\n"
+              "0050C2AABBCD,10.77.1.2,\"'=HYPERLINK(\"\"x\"\")\",-5,1\r\n");
     EXPECT_EQ(BuildListExport(kDeviceHeader, {}, '\t'), "MAC Address\tIP Address\tName\tUsage %\tErrors /s\r\n");
 
     QTemporaryDir dir;

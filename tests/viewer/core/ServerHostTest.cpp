@@ -40,8 +40,8 @@ TEST(ServerHost, TheMountHoldingTheFolderAtAnyDepthGivesTheHost)
         {"/mnt/nfsbound/zandrel", "filer.example.lan"}, // a bind mount of a network folder
         {"/mnt/bound/zandrel", ""},                     // a bind mount of a local folder
         {"/var/lib/zandrel", ""},
-        {"/mnt/nfs-sibling/zandrel", ""},              // a name that only begins like a mount
-        {"/mnt/over/zandrel", ""},                      // the later mount hides the earlier one
+        {"/mnt/nfs-sibling/zandrel", ""}, // a name that only begins like a mount
+        {"/mnt/over/zandrel", ""},        // the later mount hides the earlier one
         {"/", ""},
     };
     for (const auto& c : kCases) {

@@ -38,7 +38,7 @@ protected:
 
     bool DatabaseExists() const
     {
-        struct stat st {};
+        struct stat st { };
         return ::stat((m_pDaemon->State() + "/Zandrel.db").c_str(), &st) == 0;
     }
 
@@ -70,9 +70,8 @@ TEST_F(ServiceControlDaemon, ScanNowStopAndStartOfTheLocalService)
     // reload read before the reset are refused once.
     EXPECT_EQ(m_hub.CopyDevices()->Total() + m_hub.CopyPorts()->Total() + m_hub.CopyNodes()->Total(), 0u);
     const HubCounters counters = m_hub.Counters();
-    for (uint64_t n : {counters.nTotalDevices, counters.nActiveDevices, counters.nInactiveDevices,
-                       counters.nTotalNodes, counters.nDirectNodes, counters.nIndirectNodes,
-                       counters.nUnlocatedNodes})
+    for (uint64_t n : {counters.nTotalDevices, counters.nActiveDevices, counters.nInactiveDevices, counters.nTotalNodes,
+                       counters.nDirectNodes, counters.nIndirectNodes, counters.nUnlocatedNodes})
         EXPECT_EQ(n, 0u);
     EXPECT_FALSE(m_hub.SetNodes(MakeHubNodes({})));
     EXPECT_TRUE(m_hub.SetNodes(MakeHubNodes({})));
@@ -99,8 +98,8 @@ TEST_F(ServiceControlDaemon, AUserTheDaemonDoesNotAdmitReadsMinusOneAndResetsNot
 
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+            || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(100);
         CServiceControl control(m_target);
         int nFaults = 0;

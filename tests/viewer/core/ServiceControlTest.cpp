@@ -71,12 +71,9 @@ TEST(ServiceControl, SystemdStateAndCalls)
         const char* pszShow;
         int nState;
     } kCases[] = {
-        {"LoadState=loaded\nActiveState=active\n", 1},
-        {"ActiveState=active\nLoadState=loaded\n", 1},
-        {"LoadState=loaded\nActiveState=activating\n", 0},
-        {"LoadState=loaded\nActiveState=failed\n", 0},
-        {"LoadState=not-found\nActiveState=inactive\n", -1},
-        {"", -1},
+        {"LoadState=loaded\nActiveState=active\n", 1},       {"ActiveState=active\nLoadState=loaded\n", 1},
+        {"LoadState=loaded\nActiveState=activating\n", 0},   {"LoadState=loaded\nActiveState=failed\n", 0},
+        {"LoadState=not-found\nActiveState=inactive\n", -1}, {"", -1},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(CSystemdServiceBackend::StateOf(c.pszShow), c.nState) << c.pszShow;
@@ -85,8 +82,12 @@ TEST(ServiceControl, SystemdStateAndCalls)
     const std::string strLog = dir.path().toStdString() + "/calls";
     const std::string strSystemctl = dir.path().toStdString() + "/systemctl";
     std::ofstream(strSystemctl) << "#!/bin/sh\n"
-                                   "echo \"$*\" >> '" << strLog << "'\n"
-                                   "[ -t 0 ] && echo tty >> '" << strLog << "'\n"
+                                   "echo \"$*\" >> '"
+                                << strLog
+                                << "'\n"
+                                   "[ -t 0 ] && echo tty >> '"
+                                << strLog
+                                << "'\n"
                                    "printf 'LoadState=loaded\\nActiveState=active\\n'\n";
     ::chmod(strSystemctl.c_str(), 0755);
     CSystemdServiceBackend backend(strSystemctl);
@@ -95,9 +96,10 @@ TEST(ServiceControl, SystemdStateAndCalls)
     backend.RequestStop();
     std::stringstream calls;
     calls << std::ifstream(strLog).rdbuf();
-    EXPECT_EQ(calls.str(), "show --property=LoadState,ActiveState zandrelsrv.service\n"
-                           "start zandrelsrv.service\n"
-                           "stop zandrelsrv.service\n");
+    EXPECT_EQ(calls.str(),
+              "show --property=LoadState,ActiveState zandrelsrv.service\n"
+              "start zandrelsrv.service\n"
+              "stop zandrelsrv.service\n");
 
     // No systemctl at all: not readable.
     EXPECT_EQ(CSystemdServiceBackend(strSystemctl + ".none").State(), -1);
@@ -106,7 +108,10 @@ TEST(ServiceControl, SystemdStateAndCalls)
 // A service whose answers the test writes down in advance.
 class CScriptedBackend : public IServiceBackend {
 public:
-    explicit CScriptedBackend(std::vector<int> arrStates) : m_arrStates(std::move(arrStates)) {}
+    explicit CScriptedBackend(std::vector<int> arrStates)
+        : m_arrStates(std::move(arrStates))
+    {
+    }
     int State() override
     {
         ++m_nAsked;

@@ -62,7 +62,7 @@ TEST(UserPermissions, TheCheckWantsTheTokenFollowedByItsSeparator)
 {
     const std::vector<std::string> arrNone;
     const std::vector<std::string> arrSome {"alice/x;Network View;"};
-    EXPECT_TRUE(IsPermitted(arrNone, "", "Stop Service"));         // no list: everything
+    EXPECT_TRUE(IsPermitted(arrNone, "", "Stop Service")); // no list: everything
     EXPECT_TRUE(IsPermitted(arrSome, "Network View;", "Network View"));
     EXPECT_FALSE(IsPermitted(arrSome, "Network View;", "Performance View"));
     EXPECT_FALSE(IsPermitted(arrSome, "Network View", "Network View")); // no ";"

@@ -36,7 +36,10 @@ TEST_F(ViewerSettingsFile, OpenFailsWhenNoTryReadTheFile)
     EXPECT_EQ(doc, expected); // the version is set, nothing else changed
 
     // A file that exists but never reads: every try fails.
-    ASSERT_EQ(zfile::WriteAtomic(Settings(), "\x03" "3.6\x01"), 0);
+    ASSERT_EQ(zfile::WriteAtomic(Settings(),
+                                 "\x03"
+                                 "3.6\x01"),
+              0);
     EXPECT_FALSE(ViewerOpenSettings(doc, m_csSettings, m_target));
     EXPECT_EQ(doc, expected);
 }

@@ -25,8 +25,8 @@ TEST(ZandrelPopup, NewAlertsInKeyOrderNeverThoseOfTheFirstSnapshot)
     // Nothing loaded yet.
     EXPECT_TRUE(popup.SelectNewAlerts(HubAlerts(), true, true).empty());
     // The first snapshot of a server shows nothing.
-    EXPECT_TRUE(popup.SelectNewAlerts(Snapshot({"1700000000.0", "1700000000.1"}, "/a", "1700000000.1"), true, true)
-                    .empty());
+    EXPECT_TRUE(
+        popup.SelectNewAlerts(Snapshot({"1700000000.0", "1700000000.1"}, "/a", "1700000000.1"), true, true).empty());
     // Three new ones, oldest first; ".9" before ".10".
     EXPECT_EQ(popup.SelectNewAlerts(
                   Snapshot({"1700000000.0", "1700000000.1", "1700000005.10", "1700000005.9", "1700000004.0"}, "/a",

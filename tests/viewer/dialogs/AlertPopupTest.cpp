@@ -66,8 +66,8 @@ TEST_F(AlertPopups, NewAlertsShowOneAtATimeOldestFirst)
     EXPECT_EQ(m_presenter.Waiting(), 2u); // one at a time
     EXPECT_EQ(shown.size(), 1);
     // Names are shown as text, not markup.
-    EXPECT_TRUE(m_presenter.CurrentPopup()->Text().contains("&lt;b&gt;edge-1700000005.0")) <<
-        m_presenter.CurrentPopup()->Text().toStdString();
+    EXPECT_TRUE(m_presenter.CurrentPopup()->Text().contains("&lt;b&gt;edge-1700000005.0"))
+        << m_presenter.CurrentPopup()->Text().toStdString();
     KeepShot(*m_presenter.CurrentPopup(), "alert-popup");
     m_presenter.Tick(); // a cycle while a series shows changes nothing
     EXPECT_EQ(m_presenter.Waiting(), 2u);

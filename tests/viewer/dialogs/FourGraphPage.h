@@ -15,9 +15,9 @@ inline std::string FourGraphPage(const CObList<CMapStringToOb>& history, const s
     AppendTableStart(strPage, PageTable::Narrow);
     AppendTableRow(strPage, pszKey, strName, RowAlign::Key);
     AppendTableEnd(strPage);
-    BuildHistoryGraph(strPage, {"Node utilization history", "Node usage history", "Node broadcasts history",
-                                "Node errors history"},
-                      PortSamples(history, "0050C2000001/3"));
+    BuildHistoryGraph(
+        strPage, {"Node utilization history", "Node usage history", "Node broadcasts history", "Node errors history"},
+        PortSamples(history, "0050C2000001/3"));
     AppendPageEnd(strPage);
     return strPage;
 }

@@ -69,8 +69,8 @@ TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)
     const QString strFolder = pDlg->PageFolder();
     ASSERT_FALSE(strFolder.isEmpty());
     EXPECT_EQ(QFileInfo(strFolder).permissions() & 0x7777,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
-                  QFile::ExeUser);
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser);
     for (const char* pszFile : {"Information.htm", "d3.v3.min.js", "rickshaw.js"})
         EXPECT_TRUE(QFileInfo(strFolder + "/" + pszFile).size() > 0) << pszFile;
     pDlg->show();
@@ -104,8 +104,8 @@ TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)
 
 TEST(InformationDlg, ExportWritesThePageTextWithTheChosenSeparator)
 {
-    const std::string strPage = BuildDetailPageHead("Zandrel - scan status") +
-                                "<div>Device[sep]Status</div><div>sw1[sep]up</div>\r\n</body>";
+    const std::string strPage =
+        BuildDetailPageHead("Zandrel - scan status") + "<div>Device[sep]Status</div><div>sw1[sep]up</div>\r\n</body>";
     CInformationDlg dlg("Scan Status", strPage, "", "");
     dlg.show();
     ASSERT_TRUE(WaitLoaded(dlg));

@@ -53,8 +53,8 @@ TEST(MonitorSort, AddressesLevelsAndTexts)
         proxy.SortBy(c.nColumn, c.bAscending);
         EXPECT_EQ(Shown(proxy, list), c.arrExpected) << c.nColumn << " " << c.bAscending;
     }
-    EXPECT_LT(CompareItems(list, 2, 0, 1), 0);  // 10.0.0.9 before 10.0.0.10
-    EXPECT_GT(CompareItems(list, 1, 0, 1), 0);  // bogus last
+    EXPECT_LT(CompareItems(list, 2, 0, 1), 0); // 10.0.0.9 before 10.0.0.10
+    EXPECT_GT(CompareItems(list, 1, 0, 1), 0); // bogus last
     EXPECT_EQ(CompareItems(list, 0, 4, kSortByLevels), 0);
 
     // A row added after a sort leaves the others in place, then sorts in.

@@ -30,8 +30,8 @@ protected:
         FillMonitorFixture(m_server);
         m_server.m_settings.m_arrDeviceNotes = {FixtureDevice(2) + "/rack 4\r\nshelf 2"};
         LoadThroughHub(m_server, m_folder.path().toStdString(), m_hub);
-        for (CMonitorActionsPanel* pPanel : {static_cast<CMonitorActionsPanel*>(&Devices()),
-                                             static_cast<CMonitorActionsPanel*>(&Nodes())}) {
+        for (CMonitorActionsPanel* pPanel :
+             {static_cast<CMonitorActionsPanel*>(&Devices()), static_cast<CMonitorActionsPanel*>(&Nodes())}) {
             pPanel->m_fnShowPage = [this](const QString& strTitle, const std::string& strHtml,
                                           const std::string& strAddress) {
                 m_arrPages.push_back({strTitle, strHtml, strAddress});
@@ -145,8 +145,9 @@ TEST_F(ActionPanels, DeviceLinksActOnTheFirstSelectedRow)
 
 TEST_F(ActionPanels, NodeLinksAndThePageGraphsSetting)
 {
-    EXPECT_EQ(LinkTexts(Nodes()), (std::vector<std::string> {"Set node information...", "Remove selected nodes",
-                                                             "Learn more about this node..."}));
+    EXPECT_EQ(LinkTexts(Nodes()),
+              (std::vector<std::string> {"Set node information...", "Remove selected nodes",
+                                         "Learn more about this node..."}));
     CCustomDrawListCtrl& list = ShowMode(ID_NODES_MONITOR);
     Nodes().OnLearnMore();
     EXPECT_TRUE(m_arrPages.empty());

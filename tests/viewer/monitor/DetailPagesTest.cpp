@@ -172,13 +172,15 @@ TEST_F(DetailPagesTest, DevicePages)
           std::string("First seen") + kValue + "2026-12-14</td></tr>",
           std::string("Parameters") + kValue + "speed is 1 Mb, type is ethernetCsmacd</td></tr>",
           std::string("Status") + kValue + "operation status is up, admin status is up</td></tr>",
-          std::string("Statistics") + kValue +
-              "receive rate is 1.5%, transmit rate is 2%, broadcasts rate is 3/sec, errors rate is 0/sec</td></tr>"
-              "</table></p>",
+          std::string("Statistics") + kValue
+              + "receive rate is 1.5%, transmit rate is 2%, broadcasts rate is 3/sec, errors rate is 0/sec</td></tr>"
+                "</table></p>",
           "<p><b>port 2</b>",
           std::string("Parameters") + kSpanValue + "speed is unknown, type is ethernetCsmacd</td></tr>",
           std::string("Status") + kSpanValue + "operation status is down, admin status is up</td></tr>",
-          "<p><b>port 10</b>", "speed is 100 Mb, type is ethernetCsmacd", "</table></p>\r\n</body>"},
+          "<p><b>port 10</b>",
+          "speed is 100 Mb, type is ethernetCsmacd",
+          "</table></p>\r\n</body>"},
          {"<p><b>port 5", "Vlans", "no available ports", "unmanaged"}},
         {"an inactive device shows every port unmanaged",
          [](Network& net) {

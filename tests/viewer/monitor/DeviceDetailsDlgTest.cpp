@@ -164,8 +164,8 @@ protected:
 TEST(DeviceDetailsCells, SpeedsAndRates)
 {
     const std::pair<const char*, const char*> speeds[] = {
-        {"1000000000", "1 Gb"}, {"100000000", "100 Mb"}, {"10000", "10 Kb"},
-        {"100", "100"},         {"", ""},                {"2500000000", "2 Gb"}};
+        {"1000000000", "1 Gb"}, {"100000000", "100 Mb"}, {"10000", "10 Kb"}, {"100", "100"}, {"", ""},
+        {"2500000000", "2 Gb"}};
     for (const auto& [pszStored, pszShown] : speeds)
         EXPECT_EQ(DetailsSpeedText(pszStored), pszShown) << pszStored;
     const std::pair<const char*, const char*> rates[] = {{"0.005", "0"}, {"", "0"}, {"0.01", "0.01"}, {"12.5", "12.5"}};
@@ -228,14 +228,17 @@ TEST_F(DeviceDetails, ConnectivityTabNodesDownlinksAndTheUplink)
     ASSERT_EQ(pDlg->m_arrRows.size(), 3u);
     // By interface index: the uplink on 1, the child on 2, the node on 10.
     const auto& up = pDlg->m_arrRows[0].arrCells;
-    EXPECT_EQ(up, (std::vector<std::string> {"      1", "Port 1", "Trunk/Uplink", kParent, "10.0.0.9", "Gi0/7",
-                                             FormatDateTimeText(1700000900)}));
+    EXPECT_EQ(up,
+              (std::vector<std::string> {"      1", "Port 1", "Trunk/Uplink", kParent, "10.0.0.9", "Gi0/7",
+                                         FormatDateTimeText(1700000900)}));
     const auto& down = pDlg->m_arrRows[1].arrCells;
-    EXPECT_EQ(down, (std::vector<std::string> {"      2", "Port 2 (to edge)", "Trunk/Downlink", kChild, "10.0.0.20",
-                                               "edge-sys", FormatDateTimeText(1700000500)}));
+    EXPECT_EQ(down,
+              (std::vector<std::string> {"      2", "Port 2 (to edge)", "Trunk/Downlink", kChild, "10.0.0.20",
+                                         "edge-sys", FormatDateTimeText(1700000500)}));
     const auto& node = pDlg->m_arrRows[2].arrCells;
-    EXPECT_EQ(node, (std::vector<std::string> {"     10", "Port 10", "Direct", "AABBCC000001", "10.0.0.200", "pc1",
-                                               FormatDateTimeText(1700000100)}));
+    EXPECT_EQ(node,
+              (std::vector<std::string> {"     10", "Port 10", "Direct", "AABBCC000001", "10.0.0.200", "pc1",
+                                         FormatDateTimeText(1700000100)}));
 
     // A device that hangs on nothing keeps its uplink row, with four empty cells.
     CObMap<CDbItem> devices;
@@ -343,8 +346,7 @@ TEST_F(DeviceDetailsScan, TheSwitchScanFileDrivesTheStatusLine)
     pDlg->m_pStopScan->setEnabled(true);
     pDlg->m_pRescanNow->setEnabled(false);
 
-    const std::pair<int, unsigned> running[] = {
-        {0, IDS_RESCAN_DEVICE}, {1, IDS_RESCAN_PORTS}, {2, IDS_RESCAN_MACS}};
+    const std::pair<int, unsigned> running[] = {{0, IDS_RESCAN_DEVICE}, {1, IDS_RESCAN_PORTS}, {2, IDS_RESCAN_MACS}};
     for (const auto& [nStep, nText] : running) {
         WriteScan(nStep, false);
         ToWrap(*pDlg);

@@ -82,8 +82,8 @@ TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
     const std::string strStub = bin.filePath("x-terminal-emulator").toStdString();
     {
         std::ofstream stub(strStub);
-        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << strArgv << ".tmp\nmv "
-             << strArgv << ".tmp " << strArgv << "\n";
+        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << strArgv << ".tmp\nmv " << strArgv
+             << ".tmp " << strArgv << "\n";
     }
     ASSERT_EQ(::chmod(strStub.c_str(), 0755), 0);
     const std::string strPath = bin.path().toStdString() + ":" + std::getenv("PATH");

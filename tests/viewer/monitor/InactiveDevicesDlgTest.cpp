@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr const char* kTen = "0016E30000A0";      // 10.0.0.10
-constexpr const char* kNine = "0016E30000B0";     // 10.0.0.5;10.0.0.9; preferred 10.0.0.9
-constexpr const char* kFive = "0016E30000C0";     // 10.0.0.5;10.0.0.9; no preferred entry
-constexpr const char* kSysName = "0016E30000D0";  // 10.0.0.2, no name: its sysName
-constexpr const char* kActive = "0016E30000E0";   // active: not listed
+constexpr const char* kTen = "0016E30000A0";     // 10.0.0.10
+constexpr const char* kNine = "0016E30000B0";    // 10.0.0.5;10.0.0.9; preferred 10.0.0.9
+constexpr const char* kFive = "0016E30000C0";    // 10.0.0.5;10.0.0.9; no preferred entry
+constexpr const char* kSysName = "0016E30000D0"; // 10.0.0.2, no name: its sysName
+constexpr const char* kActive = "0016E30000E0";  // active: not listed
 
 class InactiveDevices : public ::testing::Test {
 protected:
@@ -55,8 +55,7 @@ protected:
         Add(kActive, "10.0.0.1", "up", "", true);
         m_settings.m_arrPreferredAddresses = {std::string(kNine) + "/10.0.0.9"};
         m_app.Hub().SetSettings(std::make_shared<CZandrelDoc>(m_settings));
-        m_app.Hub().AdoptDatabase(MakeHubDevices(std::move(devices), m_settings), MakeHubPorts({}),
-                                  MakeHubNodes({}));
+        m_app.Hub().AdoptDatabase(MakeHubDevices(std::move(devices), m_settings), MakeHubPorts({}), MakeHubNodes({}));
         ASSERT_TRUE(m_app.SetIgnoredDevices({kSysName, "0016E3FFFFFF"}));
         CInactiveDevicesDlg::s_nSortColumn = -1;
         CInactiveDevicesDlg::s_bSortAscending = true;

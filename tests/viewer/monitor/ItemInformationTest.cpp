@@ -34,8 +34,8 @@ TEST(ItemInformation, DeviceTexts)
         int bSwitch, bRouter;
         const char* pszType;
     };
-    for (const Case& c : {Case {1, 1, " L3 Device"}, Case {1, 0, " L2 Device"}, Case {0, 1, " Router"},
-                          Case {0, 0, " "}}) {
+    for (const Case& c :
+         {Case {1, 1, " L3 Device"}, Case {1, 0, " L2 Device"}, Case {0, 1, " Router"}, Case {0, 0, " "}}) {
         CDbItem device;
         device.m_bSwitch = c.bSwitch;
         device.m_bRouter = c.bRouter;

@@ -65,8 +65,7 @@ protected:
         m_strOutput = m_work.filePath("argv.txt");
         QFile script(m_strScript);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + m_strOutput + "'\n")
-                         .toUtf8());
+        script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + m_strOutput + "'\n").toUtf8());
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_strPreviousDir = QDir::currentPath();

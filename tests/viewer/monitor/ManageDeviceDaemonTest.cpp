@@ -83,8 +83,8 @@ protected:
         for (const char* pszHeader : {"MAC Address", "IP Address", "Name", "Usage %", "Errors /s"})
             m_list.List().InsertColumn(m_list.List().GetColumnCount(), pszHeader);
         const auto pDevices = m_hub.CopyDevices();
-        const MonitorRows rows =
-            BuildDeviceRows(pDevices->m_map, m_hub.CopyPorts()->m_map, settings, MonitorFilter {ID_FILTER_ALL_DEVICES, -1, ""});
+        const MonitorRows rows = BuildDeviceRows(pDevices->m_map, m_hub.CopyPorts()->m_map, settings,
+                                                 MonitorFilter {ID_FILTER_ALL_DEVICES, -1, ""});
         m_list.List().AppendRows(rows.arrTexts, rows.arrImages);
     }
 
@@ -210,10 +210,8 @@ TEST_F(ManageDeviceDaemon, UnmanagingAndManagingAgainMoveTheCountOfTheDevicesSta
         int nImage;
     };
     const Case cases[] = {
-        {kUp, true, {0, 1}, STATE_UNKNOWN},
-        {kDown, true, {0, 0}, STATE_UNKNOWN},
-        {kUp, false, {1, 0}, STATE_ACTIVE},
-        {kDown, false, {1, 1}, STATE_INACTIVE},
+        {kUp, true, {0, 1}, STATE_UNKNOWN},        {kDown, true, {0, 0}, STATE_UNKNOWN},
+        {kUp, false, {1, 0}, STATE_ACTIVE},        {kDown, false, {1, 1}, STATE_INACTIVE},
         {kOffDown, false, {1, 2}, STATE_INACTIVE}, // inactive: the inactive count rises
         {kOffUp, false, {2, 2}, STATE_ACTIVE},
     };

@@ -151,9 +151,9 @@ TEST_F(MonitorFilter, DevicesMenuAndUserFilters)
         const char* pszLink;
     };
     const Case arrCases[] = {
-        {0, "aa11", Devices({13}), "Filter by type: Mac - aa11"}, // case ignored
-        {1, "10.0.0.5", Devices({2, 7}), "Filter by type: Ip - 10.0.0.5"}, // 2 shows 10.0.0.6
-        {2, "SYS-eight", Devices({8}), "Filter by type: Name - SYS-eight"},  // the shown name
+        {0, "aa11", Devices({13}), "Filter by type: Mac - aa11"},           // case ignored
+        {1, "10.0.0.5", Devices({2, 7}), "Filter by type: Ip - 10.0.0.5"},  // 2 shows 10.0.0.6
+        {2, "SYS-eight", Devices({8}), "Filter by type: Name - SYS-eight"}, // the shown name
         {2, "nothing", {}, "Filter by type: Name - nothing"},
     };
     for (const Case& c : arrCases) {

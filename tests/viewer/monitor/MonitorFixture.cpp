@@ -112,14 +112,14 @@ void FillMonitorFixture(FixtureServer& server)
     AddPort(db, 8, "1", "ethernetCsmacd", "0", "0", "0.5", true);
     AddPort(db, 9, "1", "other", "40", "0", "10", true);
 
-    AddNode(db, 1, "10.1.0.1", "pc-one", 1, "1", "1");      // up port: active
-    AddNode(db, 2, "10.1.0.2", "PC-Two", 1, "2", "2");      // down port: inactive
-    AddNode(db, 3, "10.1.0.3", "pc-three", 4, "1", "1");    // inactive switch: neither
-    AddNode(db, 4, "10.1.0.4", "pc-four", 1, "3", "3");     // unmanaged port
-    AddNode(db, 5, "10.1.0.5", "pc-five", 0, "", "0");      // unlocated
-    AddNode(db, 6, "10.1.0.6", "pc-six", 13, "1", "");      // switch not in the hub
-    AddNode(db, 7, "10.1.0.7", "pc-seven", 9, "1", "1");    // switch without names
-    AddNode(db, 8, "10.1.0.8", "pc-eight", 6, "1", "1");    // unmanaged switch
+    AddNode(db, 1, "10.1.0.1", "pc-one", 1, "1", "1");   // up port: active
+    AddNode(db, 2, "10.1.0.2", "PC-Two", 1, "2", "2");   // down port: inactive
+    AddNode(db, 3, "10.1.0.3", "pc-three", 4, "1", "1"); // inactive switch: neither
+    AddNode(db, 4, "10.1.0.4", "pc-four", 1, "3", "3");  // unmanaged port
+    AddNode(db, 5, "10.1.0.5", "pc-five", 0, "", "0");   // unlocated
+    AddNode(db, 6, "10.1.0.6", "pc-six", 13, "1", "");   // switch not in the hub
+    AddNode(db, 7, "10.1.0.7", "pc-seven", 9, "1", "1"); // switch without names
+    AddNode(db, 8, "10.1.0.8", "pc-eight", 6, "1", "1"); // unmanaged switch
 }
 
 void LoadThroughHub(FixtureServer& server, const std::string& strFolder, CDataHub& hub)

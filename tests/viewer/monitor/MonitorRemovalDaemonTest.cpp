@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 class CHandOffCounter {
 public:
     explicit CHandOffCounter(const std::string& strFolder)
-        : m_fd(::inotify_init1(IN_NONBLOCK)), m_wd(::inotify_add_watch(m_fd, strFolder.c_str(), IN_MOVED_TO))
+        : m_fd(::inotify_init1(IN_NONBLOCK)),
+          m_wd(::inotify_add_watch(m_fd, strFolder.c_str(), IN_MOVED_TO))
     {
     }
     ~CHandOffCounter() { ::close(m_fd); }
@@ -76,8 +77,9 @@ protected:
         m_hub.SetServer(m_pDaemon->Target());
         ASSERT_TRUE(ReloadHubSettings(m_hub));
         ASSERT_TRUE(m_hub.LoadDatabase({1, 1ms}).bLoaded);
-        for (CMonitorActionsPanel* pPanel : {static_cast<CMonitorActionsPanel*>(&m_wnd.m_wndDevicesSearch.m_wndActions),
-                                             static_cast<CMonitorActionsPanel*>(&m_wnd.m_wndNodesSearch.m_wndActions)}) {
+        for (CMonitorActionsPanel* pPanel :
+             {static_cast<CMonitorActionsPanel*>(&m_wnd.m_wndDevicesSearch.m_wndActions),
+              static_cast<CMonitorActionsPanel*>(&m_wnd.m_wndNodesSearch.m_wndActions)}) {
             pPanel->m_fnConfirm = [this](unsigned nText) {
                 m_arrAsked.push_back(nText);
                 return m_bYes;
@@ -145,7 +147,8 @@ TEST_F(MonitorRemovalDaemon, ThreeDevicesGoInOneSaveAndTheServiceMarksThemRemove
     ASSERT_NE(fs::last_write_time(database, ec), tBefore) << "the service did not save";
     std::this_thread::sleep_for(300ms);
     const std::string strDump = Dump("Zandrel.db");
-    for (const char* pszMac : {FixtureServer::kSmallActive, FixtureServer::kSmallDown, FixtureServer::kSmallUnmanaged}) {
+    for (const char* pszMac :
+         {FixtureServer::kSmallActive, FixtureServer::kSmallDown, FixtureServer::kSmallUnmanaged}) {
         const size_t nAt = strDump.find(std::string("[\"") + pszMac + "\"] CDbItem");
         ASSERT_NE(nAt, std::string::npos) << pszMac << "\n" << strDump;
         const size_t nFlag = strDump.find("m_bRemoved = ", nAt);

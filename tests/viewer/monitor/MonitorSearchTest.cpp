@@ -19,10 +19,10 @@
 
 namespace {
 
-const char* const kAlpha = "00AA00000001";   // "10.0.0.1;10.0.0.2;": 10.0.0.2 only as its second address
-const char* const kAbc = "00AA00000002";     // named xABCx
-const char* const kAbcTwo = "00AA00000003";  // named abc-two
-const char* const kOther = "00AA00000004";   // matches nothing
+const char* const kAlpha = "00AA00000001";    // "10.0.0.1;10.0.0.2;": 10.0.0.2 only as its second address
+const char* const kAbc = "00AA00000002";      // named xABCx
+const char* const kAbcTwo = "00AA00000003";   // named abc-two
+const char* const kOther = "00AA00000004";    // matches nothing
 const char* const kUserNode = "525400000001"; // jdoe is logged on there
 
 // Runs f and answers each message box it opens; the texts, in order.
@@ -133,13 +133,13 @@ TEST_F(MonitorSearch, RowTestsOfBothModes)
         std::string strFound; // empty: "No devices where found ..."
     };
     const Case arrCases[] = {
-        {"xabcX", kAbc},         // case is ignored
-        {"10.0.0.2", kAlpha},    // the second address, followed by ";"
-        {"0.0.2", kAlpha},       // a part of it followed by ";" as well
-        {"other", kOther},       // the name column
+        {"xabcX", kAbc},          // case is ignored
+        {"10.0.0.2", kAlpha},     // the second address, followed by ";"
+        {"0.0.2", kAlpha},        // a part of it followed by ";" as well
+        {"other", kOther},        // the name column
         {"00aa00000004", kOther}, // the MAC column
-        {"jdoe", ""},            // users are searched in the nodes mode only
-        {"10.0.0.1;10", ""},     // the address list is no column
+        {"jdoe", ""},             // users are searched in the nodes mode only
+        {"10.0.0.1;10", ""},      // the address list is no column
     };
     for (const Case& c : arrCases) {
         SCOPED_TRACE(c.pszSearch);

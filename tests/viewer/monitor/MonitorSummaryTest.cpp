@@ -84,11 +84,10 @@ protected:
     std::vector<unsigned> m_arrErrors;
     std::vector<unsigned> m_arrRouted;
     int m_nScans = 0;
-    MonitorSummaryContext m_context {m_hub, m_router, [this] { return m_strPermissions; },
-                                     [this](const QString& strTitle, const std::string& strHtml) {
-                                         m_arrPages.emplace_back(strTitle, strHtml);
-                                     },
-                                     [this](unsigned nText) { m_arrErrors.push_back(nText); }};
+    MonitorSummaryContext m_context {
+        m_hub, m_router, [this] { return m_strPermissions; },
+        [this](const QString& strTitle, const std::string& strHtml) { m_arrPages.emplace_back(strTitle, strHtml); },
+        [this](unsigned nText) { m_arrErrors.push_back(nText); }};
     std::unique_ptr<CMonitorSummaryWnd> m_pWnd;
 };
 
@@ -98,11 +97,13 @@ TEST_F(MonitorSummary, CountsAsTheHubHoldsThemAndOnlyChangesAreWritten)
     const CScanDetailsPanel& details = m_pWnd->m_wndScanDetails;
     const HubCounters counters = m_hub.Counters();
     ASSERT_GT(counters.nTotalDevices, 0u);
-    const std::pair<const QLabel*, uint64_t> kCounts[] = {
-        {&details.m_stcTotalDevices, counters.nTotalDevices},   {&details.m_stcActiveDevices, counters.nActiveDevices},
-        {&details.m_stcInactiveDevices, counters.nInactiveDevices}, {&details.m_stcTotalNodes, counters.nTotalNodes},
-        {&details.m_stcDirectNodes, counters.nDirectNodes},     {&details.m_stcIndirectNodes, counters.nIndirectNodes},
-        {&details.m_stcUnlocatedNodes, counters.nUnlocatedNodes}};
+    const std::pair<const QLabel*, uint64_t> kCounts[] = {{&details.m_stcTotalDevices, counters.nTotalDevices},
+                                                          {&details.m_stcActiveDevices, counters.nActiveDevices},
+                                                          {&details.m_stcInactiveDevices, counters.nInactiveDevices},
+                                                          {&details.m_stcTotalNodes, counters.nTotalNodes},
+                                                          {&details.m_stcDirectNodes, counters.nDirectNodes},
+                                                          {&details.m_stcIndirectNodes, counters.nIndirectNodes},
+                                                          {&details.m_stcUnlocatedNodes, counters.nUnlocatedNodes}};
     for (const auto& [pLabel, n] : kCounts)
         EXPECT_EQ(pLabel->text().toStdString(), std::to_string(n));
     const size_t nUnmanaged = m_hub.CopySettings()->m_arrUnmanagedDevices.size();

@@ -103,8 +103,8 @@ TEST_F(MonitorWnd, FillTable)
         const char* pszUsage;
         const char* pszErrors;
     } deviceCases[] = {
-        {1, STATE_ACTIVE, "10.0.0.9", false, "core-sw", "1", "0"},  // usage 0.5 over "0": Low
-        {2, STATE_ACTIVE, "10.0.0.6", true, "Edge-Two", "2", "1"},  // preferred entry; usage 20: Moderate
+        {1, STATE_ACTIVE, "10.0.0.9", false, "core-sw", "1", "0"},    // usage 0.5 over "0": Low
+        {2, STATE_ACTIVE, "10.0.0.6", true, "Edge-Two", "2", "1"},    // preferred entry; usage 20: Moderate
         {3, STATE_ACTIVE, "10.0.0.7", false, "edge-three", "5", "3"}, // one address; errors on a 3-entry list
         {4, STATE_INACTIVE, "10.0.0.20", false, "down-sw", "0", "0"},
         {5, STATE_UNKNOWN, "10.0.0.21", false, "unmanaged-down", "0", "0"}, // unmanaged beats inactive
@@ -161,7 +161,7 @@ TEST_F(MonitorWnd, FillTable)
         {3, STATE_UNKNOWN, "down-sw (10.0.0.20) - Gi0/1"}, // inactive switch
         {4, STATE_UNKNOWN, "core-sw (10.0.0.9) - Gi0/3"},  // unmanaged port
         {5, STATE_UNKNOWN, ""},
-        {6, STATE_UNKNOWN, ""},                  // switch not in the hub
+        {6, STATE_UNKNOWN, ""},                 // switch not in the hub
         {7, STATE_ACTIVE, "10.0.0.11 - Gi0/1"}, // a switch without names: its address alone
         {8, STATE_UNKNOWN, "unmanaged-up (10.0.0.22) - Gi0/1"},
     };
@@ -370,15 +370,15 @@ TEST_F(MonitorWnd, ShotsOfBothModes)
     m_wnd.OnListClick(devices, devices.ShownRow(RowOf(devices, FixtureDevice(9))));
     const QImage image = GrabImage(*devices.viewport());
     const auto Cell = [&](unsigned nDevice, int nColumn) {
-        return devices.visualRect(devices.model()->index(devices.ShownRow(RowOf(devices, FixtureDevice(nDevice))),
-                                                         nColumn));
+        return devices.visualRect(
+            devices.model()->index(devices.ShownRow(RowOf(devices, FixtureDevice(nDevice))), nColumn));
     };
     EXPECT_TRUE(Holds(image, Cell(1, 0), monitor_look::kTick));
     EXPECT_TRUE(Holds(image, Cell(4, 0), monitor_look::kCross));
     EXPECT_TRUE(Holds(image, Cell(5, 0), monitor_look::kQuestion));
     EXPECT_TRUE(Holds(image, Cell(2, 1), monitor_look::kMoreTag));
     EXPECT_FALSE(Holds(image, Cell(1, 1), monitor_look::kMoreTag));
-    EXPECT_TRUE(Holds(image, Cell(3, 3), monitor_look::kSegments[4])); // "Severe"
+    EXPECT_TRUE(Holds(image, Cell(3, 3), monitor_look::kSegments[4]));  // "Severe"
     EXPECT_FALSE(Holds(image, Cell(1, 3), monitor_look::kSegments[1])); // "Low"
     EXPECT_TRUE(Holds(image, Cell(1, 3), monitor_look::kSegments[0]));
     const QString strPlatform = QGuiApplication::platformName();

@@ -76,11 +76,11 @@ TEST_F(ScanOptionsDaemon, SwitchesAndTypeNamesReachTheService)
 {
     Show();
     // The empty type list got the seven names, once.
-    const std::vector<std::string> arrNames {"L3 Device", "L2 Device", "Router", "Server",
-                                             "Workstation", "Printer", "Unknown"};
-    EXPECT_EQ(ServiceSettings([](const CZandrelDoc& doc) { return !doc.m_arrNodeTypeNames.empty(); })
-                  .m_arrNodeTypeNames,
-              arrNames);
+    const std::vector<std::string> arrNames {"L3 Device",   "L2 Device", "Router", "Server",
+                                             "Workstation", "Printer",   "Unknown"};
+    EXPECT_EQ(
+        ServiceSettings([](const CZandrelDoc& doc) { return !doc.m_arrNodeTypeNames.empty(); }).m_arrNodeTypeNames,
+        arrNames);
 
     // A held empty list while the service's file has names: left as it is.
     auto pHeld = std::make_shared<CZandrelDoc>(*m_hub.CopySettings());

@@ -27,22 +27,23 @@ const bool s_bZone = [] {
     return true;
 }();
 
-const std::string kHead = "<style type=\"text/css\">body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:"
-                          "tahoma;}</style>\r\n<body><h1>Zandrel - scan status report</h1>\r\n";
+const std::string kHead =
+    "<style type=\"text/css\">body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:"
+    "tahoma;}</style>\r\n<body><h1>Zandrel - scan status report</h1>\r\n";
 const std::string kTable = "<table cellspacing=\"0\" width=\"400\" style=\"border:2px solid black;font:normal normal "
                            "normal 8pt tahoma;\">";
 const std::string kNotYet = "Not available yet.";
 
 std::string RowA(const std::string& strKey, const std::string& strValue)
 {
-    return "<tr><td style=\"width:100;border:1px solid black;vertical-align:top\">" + strKey +
-           "</td><td style=\"border:1px solid black\">" + strValue + "</td></tr>";
+    return "<tr><td style=\"width:100;border:1px solid black;vertical-align:top\">" + strKey
+        + "</td><td style=\"border:1px solid black\">" + strValue + "</td></tr>";
 }
 
 std::string RowB(const std::string& strKey, const std::string& strValue)
 {
-    return "<tr><td style=\"width:100;border:1px solid black\">" + strKey +
-           "</td><td style=\"border:1px solid black;vertical-align:top\">" + strValue + "</td></tr>";
+    return "<tr><td style=\"width:100;border:1px solid black\">" + strKey
+        + "</td><td style=\"border:1px solid black;vertical-align:top\">" + strValue + "</td></tr>";
 }
 
 std::string Group(const std::string& strHeading, const std::string& strRows)
@@ -64,13 +65,13 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         // File order: IP, MAC, names, ports, types, VLANs, users, devices.
         m_server.m_status = {{
-            {"Stopped", "86400", "1700000000", ""},             // IP: since is local midnight, no last end
-            {"Running", "", "", ""},                             // MAC: running since an empty text
-            {"", "", "", ""},                                    // names: never set
+            {"Stopped", "86400", "1700000000", ""},                // IP: since is local midnight, no last end
+            {"Running", "", "", ""},                               // MAC: running since an empty text
+            {"", "", "", ""},                                      // names: never set
             {"running", "1700000000", "1699999000", "1699999500"}, // ports: not one of the words
-            {"Running", " 1700000000xyz", "", ""},               // types: atol's reading
-            {"Waiting", "-5", "", ""},                           // VLANs: no local time
-            {"Stopped", "abc", "1699999000", "1699999500"},      // users: not a number
+            {"Running", " 1700000000xyz", "", ""},                 // types: atol's reading
+            {"Waiting", "-5", "", ""},                             // VLANs: no local time
+            {"Stopped", "abc", "1699999000", "1699999500"},        // users: not a number
             {"Waiting", "1700000000", "1699999000", "1699999500"}, // devices
         }};
     }
@@ -87,23 +88,28 @@ TEST_F(ScanStatusPage, GoldenPageOfEveryCase)
     ScanStatusGroups groups {};
     ASSERT_TRUE(ReadScanStatusInto(Folder(), groups));
 
-    const std::string strExpected =
-        kHead +
-        Group("Devices scan", RowA("Current status", "Waiting from 2023-11-14 22:13:20") +
-                                  RowA("Last start", "2023-11-14 21:56:40") + RowA("Last end", "2023-11-14 22:05:00")) +
-        Group("Ports scan", RowA("Current status", kNotYet) + RowA("Last start", "2023-11-14 21:56:40") +
-                                RowA("Last end", "2023-11-14 22:05:00")) +
-        Group("Mac scan", RowA("Current status", "Running from 1970-01-01") + RowA("Last start", kNotYet) +
-                              RowB("Last end", kNotYet)) +
-        Group("Ip scan", RowA("Current status", "Stopped from 1970-01-02") + RowA("Last start", "2023-11-14 22:13:20") +
-                             RowB("Last end", kNotYet)) +
-        EmptyGroup("Names scan") +
-        Group("Types scan", RowA("Current status", "Running from 2023-11-14 22:13:20") + RowA("Last start", kNotYet) +
-                                RowB("Last end", kNotYet)) +
-        Group("Vlans scan", RowA("Current status", "Waiting from ") + RowA("Last start", kNotYet) +
-                                RowB("Last end", kNotYet)) +
-        Group("Users scan", RowA("Current status", "Stopped from 1970-01-01") + RowA("Last start", "2023-11-14 21:56:40") +
-                                RowA("Last end", "2023-11-14 22:05:00"));
+    const std::string strExpected = kHead
+        + Group("Devices scan",
+                RowA("Current status", "Waiting from 2023-11-14 22:13:20") + RowA("Last start", "2023-11-14 21:56:40")
+                    + RowA("Last end", "2023-11-14 22:05:00"))
+        + Group("Ports scan",
+                RowA("Current status", kNotYet) + RowA("Last start", "2023-11-14 21:56:40")
+                    + RowA("Last end", "2023-11-14 22:05:00"))
+        + Group("Mac scan",
+                RowA("Current status", "Running from 1970-01-01") + RowA("Last start", kNotYet)
+                    + RowB("Last end", kNotYet))
+        + Group("Ip scan",
+                RowA("Current status", "Stopped from 1970-01-02") + RowA("Last start", "2023-11-14 22:13:20")
+                    + RowB("Last end", kNotYet))
+        + EmptyGroup("Names scan")
+        + Group("Types scan",
+                RowA("Current status", "Running from 2023-11-14 22:13:20") + RowA("Last start", kNotYet)
+                    + RowB("Last end", kNotYet))
+        + Group("Vlans scan",
+                RowA("Current status", "Waiting from ") + RowA("Last start", kNotYet) + RowB("Last end", kNotYet))
+        + Group("Users scan",
+                RowA("Current status", "Stopped from 1970-01-01") + RowA("Last start", "2023-11-14 21:56:40")
+                    + RowA("Last end", "2023-11-14 22:05:00"));
     EXPECT_EQ(BuildScanStatusPage(groups), strExpected);
 }
 
@@ -112,8 +118,8 @@ TEST_F(ScanStatusPage, NoFileGivesNotAvailableEverywhere)
     ScanStatusGroups groups {};
     EXPECT_FALSE(ReadScanStatusInto(Folder(), groups));
     std::string strExpected = kHead;
-    for (const char* pszHeading : {"Devices scan", "Ports scan", "Mac scan", "Ip scan", "Names scan", "Types scan",
-                                   "Vlans scan", "Users scan"})
+    for (const char* pszHeading :
+         {"Devices scan", "Ports scan", "Mac scan", "Ip scan", "Names scan", "Types scan", "Vlans scan", "Users scan"})
         strExpected += EmptyGroup(pszHeading);
     EXPECT_EQ(BuildScanStatusPage(groups), strExpected);
 }
@@ -149,8 +155,12 @@ TEST(ScanStatusTime, ReadLikeAtolAndNegativeGivesNothing)
         const char* pszText;
         const char* pszShown;
     } kCases[] = {
-        {"", "1970-01-01"},          {"0", "1970-01-01"},          {"  86399", "1970-01-01 23:59:59"},
-        {"+60", "1970-01-01 00:01:00"}, {"172800.9", "1970-01-03"}, {"-1", ""},
+        {"", "1970-01-01"},
+        {"0", "1970-01-01"},
+        {"  86399", "1970-01-01 23:59:59"},
+        {"+60", "1970-01-01 00:01:00"},
+        {"172800.9", "1970-01-03"},
+        {"-1", ""},
         {"1700000000", "2023-11-14 22:13:20"},
     };
     for (const auto& c : kCases)

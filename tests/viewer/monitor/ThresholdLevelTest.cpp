@@ -12,7 +12,7 @@ TEST(ThresholdLevel, DefaultThresholdsAndShortLists)
     const struct {
         double v;
         int nLevel;
-    } cases[] = {{0, LEVEL_NONE},   {0.5, LEVEL_LOW},       {19.99, LEVEL_LOW}, {20, LEVEL_MODERATE},
+    } cases[] = {{0, LEVEL_NONE},      {0.5, LEVEL_LOW}, {19.99, LEVEL_LOW}, {20, LEVEL_MODERATE},
                  {40, LEVEL_ELEVATED}, {60, LEVEL_HIGH}, {80, LEVEL_SEVERE}, {250, LEVEL_SEVERE}};
     for (const auto& c : cases)
         EXPECT_EQ(ThresholdLevel(c.v, defaults), c.nLevel) << c.v;

@@ -66,9 +66,9 @@ void FixtureServer::BuildSmallNetwork()
         const char* pszName;
         int32_t bActive;
     };
-    for (const DeviceRow& row : {DeviceRow {kSmallActive, "10.0.0.1", "core", 1},
-                                 DeviceRow {kSmallDown, "10.0.0.2;10.0.0.22;", "edge", 0},
-                                 DeviceRow {kSmallUnmanaged, "10.0.0.3", "lab", 0}}) {
+    for (const DeviceRow& row :
+         {DeviceRow {kSmallActive, "10.0.0.1", "core", 1}, DeviceRow {kSmallDown, "10.0.0.2;10.0.0.22;", "edge", 0},
+          DeviceRow {kSmallUnmanaged, "10.0.0.3", "lab", 0}}) {
         CDbItem& device = AddRecord(m_database.m_mapDevices, row.pszMac);
         device.m_strMac = row.pszMac;
         device.m_strIpList = row.pszIpList;
@@ -87,9 +87,9 @@ void FixtureServer::BuildSmallNetwork()
         int32_t bUp;
         int32_t bRemoved;
     };
-    for (const PortRow& row : {PortRow {kSmallActive, "1", 1, 0}, PortRow {kSmallActive, "2", 0, 0},
-                               PortRow {kSmallActive, "3", 1, 0}, PortRow {kSmallActive, "4", 1, 1},
-                               PortRow {kSmallDown, "1", 1, 0}, PortRow {kSmallUnmanaged, "1", 1, 0}}) {
+    for (const PortRow& row :
+         {PortRow {kSmallActive, "1", 1, 0}, PortRow {kSmallActive, "2", 0, 0}, PortRow {kSmallActive, "3", 1, 0},
+          PortRow {kSmallActive, "4", 1, 1}, PortRow {kSmallDown, "1", 1, 0}, PortRow {kSmallUnmanaged, "1", 1, 0}}) {
         const std::string strKey = std::string(row.pszDevice) + "/" + row.pszIfIndex;
         CDbItem& port = AddRecord(m_database.m_mapPorts, strKey);
         port.m_strPortDevice = row.pszDevice;
@@ -119,7 +119,8 @@ void FixtureServer::BuildSmallNetwork()
         const char* pszConnection;
         int32_t bRemoved;
     };
-    const std::string strPortAddress = m_database.m_mapPorts.Lookup(std::string(kSmallActive) + "/1")->m_strPortPhysAddress;
+    const std::string strPortAddress =
+        m_database.m_mapPorts.Lookup(std::string(kSmallActive) + "/1")->m_strPortPhysAddress;
     for (const NodeRow& row : {NodeRow {"N-DIRECT", "10.0.1.1", "1", 0}, NodeRow {"N-INDIRECT", "10.0.1.2", "3", 0},
                                NodeRow {"N-UNLOCATED", "10.0.1.3", "", 0}, NodeRow {"N-REMOVED", "10.0.1.4", "1", 1},
                                NodeRow {kSmallActive, "10.0.1.5", "1", 0}, NodeRow {strPortAddress, "10.0.1.6", "1", 0},

@@ -44,12 +44,12 @@ ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra)
     env.insert("HOME", dir.path());
     env.insert("TZ", "UTC");
     chromium.setProcessEnvironment(env);
-    chromium.start("unshare", QStringList {"--net", "--", "/usr/bin/chromium", "--headless", "--no-sandbox",
-                                           "--disable-gpu", "--disable-background-networking",
-                                           "--disable-component-update", "--disable-sync", "--no-first-run",
-                                           "--enable-logging=stderr", "--v=0",
-                                           "--user-data-dir=" + dir.filePath("profile")} +
-                                   arrExtra + QStringList {"file://" + dir.filePath("Information.htm")});
+    chromium.start("unshare",
+                   QStringList {"--net", "--", "/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--no-first-run", "--enable-logging=stderr", "--v=0",
+                                "--user-data-dir=" + dir.filePath("profile")}
+                       + arrExtra + QStringList {"file://" + dir.filePath("Information.htm")});
     ChromiumRun run;
     run.bFinished = chromium.waitForFinished(90000);
     run.nExitCode = chromium.exitCode();

@@ -47,6 +47,6 @@ public:
 
 private:
     CLabServer() = default;
-    std::unique_ptr<CLabSession> m_pLab;      // destroyed last
+    std::unique_ptr<CLabSession> m_pLab; // destroyed last
     std::unique_ptr<CTestDaemon> m_pDaemon;
 };

@@ -73,7 +73,8 @@ std::string CTestDaemon::Program()
     return std::string(ZANDREL_BINARY_DIR) + "/service/ZandrelSrv";
 }
 
-CTestDaemon::CTestDaemon(bool bOwnNamespace) : m_strRoot(m_dir.path().toStdString())
+CTestDaemon::CTestDaemon(bool bOwnNamespace)
+    : m_strRoot(m_dir.path().toStdString())
 {
     if (bOwnNamespace)
         EnterOwnNetworkNamespace();

@@ -15,9 +15,9 @@ namespace {
 
 TEST(PageBuilder, TheListPrintPageEscapesEveryHeadingHeaderAndCell)
 {
-    const std::string strPage = BuildListPrintPage("Zandrel - <devices>", "includes 2 results.",
-                                                   {{"MAC Address", 120}, {"Name & <b>", 80}},
-                                                   {{"0050C2AABBCC", "<b>x</b>"}, {"0050C2AABBCD", ""}});
+    const std::string strPage =
+        BuildListPrintPage("Zandrel - <devices>", "includes 2 results.", {{"MAC Address", 120}, {"Name & <b>", 80}},
+                           {{"0050C2AABBCC", "<b>x</b>"}, {"0050C2AABBCD", ""}});
     EXPECT_EQ(strPage,
               "<style type=\"text/css\">body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}"
               "</style>\r\n<body><h1>Zandrel - &lt;devices&gt;</h1>\r\n"
@@ -101,19 +101,20 @@ TEST(PageBuilder, TheReportHeadingTakesNameThenIpThenMac)
 
 TEST(PageBuilder, HelpPagesAreWholePagesOfTheStringTable)
 {
-    EXPECT_EQ(LoadString(IDS_HELP_DEVICE_DISCOVER),
-              "<style type='text/css'>body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}"
-              "</style>\r\n<body><h1>Device Discover</h1>\r\n<p><b>What does this State Alert do?</b><br>\r\n"
-              "The Device Discover Alert notifies about a new device that was discovered by the system.\r\n"
-              "<p><b>What is a Device Discover Alert?</b><br>The Device Discover Alert is a notification about a device "
-              "that is discovered for the first time. This alert is sent when the new device is discovered on the "
-              "network.</p>\r\n</body>\n");
+    EXPECT_EQ(
+        LoadString(IDS_HELP_DEVICE_DISCOVER),
+        "<style type='text/css'>body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}"
+        "</style>\r\n<body><h1>Device Discover</h1>\r\n<p><b>What does this State Alert do?</b><br>\r\n"
+        "The Device Discover Alert notifies about a new device that was discovered by the system.\r\n"
+        "<p><b>What is a Device Discover Alert?</b><br>The Device Discover Alert is a notification about a device "
+        "that is discovered for the first time. This alert is sent when the new device is discovered on the "
+        "network.</p>\r\n</body>\n");
     // The five threshold kinds ask what a Threshold alert does.
     for (unsigned nId = IDS_HELP_DEVICE_DISCOVER; nId <= IDS_HELP_NORMAL_THRESHOLD; ++nId) {
         SCOPED_TRACE(nId);
         const std::string strPage = LoadString(nId);
         EXPECT_NE(strPage.find(nId >= IDS_HELP_RECEIVE_THRESHOLD ? "What does this Threshold Alert do?"
-                                                                  : "What does this State Alert do?"),
+                                                                 : "What does this State Alert do?"),
                   std::string::npos);
         EXPECT_TRUE(strPage.ends_with("</p>\r\n</body>\n"));
     }
@@ -131,9 +132,8 @@ TEST(PageBuilder, APrintoutShowsMarkupInCellsAsText)
     QTemporaryDir dir;
     const QString strPdf = QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer-shots/list-print.pdf";
     QDir().mkpath(QString::fromUtf8(ZANDREL_BINARY_DIR) + "/viewer-shots");
-    ASSERT_TRUE(PrintPageToPdf(BuildListPrintPage("Zandrel - devices list", "Report created", {{"Name", 100}},
-                                                  {{"<b>x</b>"}}),
-                               strPdf));
+    ASSERT_TRUE(PrintPageToPdf(
+        BuildListPrintPage("Zandrel - devices list", "Report created", {{"Name", 100}}, {{"<b>x</b>"}}), strPdf));
     QProcess text;
     text.start("pdftotext", {strPdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

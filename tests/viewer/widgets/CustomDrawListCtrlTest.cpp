@@ -84,8 +84,8 @@ TEST(CustomDrawListCtrl, SelectedRowsIconColumnsAndTheEmptyText)
     QRect ink;
     for (int y = 0; y < blank.height(); ++y)
         for (int x = 0; x < blank.width(); ++x)
-            if (blank.pixelColor(x, y) != QColor(Qt::white) && y > empty.viewport()->y() + 2 &&
-                y < blank.height() - 3 && x > 2 && x < blank.width() - 3)
+            if (blank.pixelColor(x, y) != QColor(Qt::white) && y > empty.viewport()->y() + 2 && y < blank.height() - 3
+                && x > 2 && x < blank.width() - 3)
                 ink = ink.united(QRect(x, y, 1, 1));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR(ink.center().x(), blank.width() / 2, 3);

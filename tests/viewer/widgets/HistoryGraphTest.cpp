@@ -80,7 +80,8 @@ constexpr std::string_view kStyleStart = R"(<!DOCTYPE html>
 <style>.rickshaw_graph .detail .item.active {opacity: 1;background: white;}</style>
 )";
 
-constexpr std::string_view kFourGraphHover = R"(<style>.rickshaw_graph .detail .item {position: absolute;z-index: 2;opacity: 1;line-height: 12px;height: 12px;padding: 3px;margin-top: -25px;margin-left: 15px;margin-right: 15px;white-space: nowrap;font-size: 11px;font-family: Verdana;background-color: white;-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>
+constexpr std::string_view kFourGraphHover =
+    R"(<style>.rickshaw_graph .detail .item {position: absolute;z-index: 2;opacity: 1;line-height: 12px;height: 12px;padding: 3px;margin-top: -25px;margin-left: 15px;margin-right: 15px;white-space: nowrap;font-size: 11px;font-family: Verdana;background-color: white;-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>
 <style>.rickshaw_graph .detail .item.left:before {content: '';position: absolute;width: 0;height: 0;left: -17px;top: 5px;border: 8px solid;border-color: transparent;}</style>
 <style>.rickshaw_graph .detail .item.left:after {content: '';position: absolute;width: 0;height: 0;left: -10px;top: 8px;border: 5px solid;border-color: transparent;border-right-color: white;border-bottom-color: white;}</style>
 <style>.rickshaw_graph .detail .item.right:before {content: '';position: absolute;width: 0;height: 0;right: -17px;top: 5px;border: 8px solid;border-color: transparent;}</style>
@@ -112,21 +113,20 @@ TEST_F(HistoryGraphTest, AFourGraphPageFromFiveSamples)
 
     std::string strPage = BuildFourGraphPageHead();
     AppendReportHead(strPage, ReportHeading("pc-7", "10.0.1.7", "00AA00000007"));
-    BuildHistoryGraph(strPage,
-                      {"Node utilization history", "Node usage history", "Node broadcasts history",
-                       "Node errors history"},
-                      PortSamples(m_history, "0050C2000001/3"));
+    BuildHistoryGraph(
+        strPage, {"Node utilization history", "Node usage history", "Node broadcasts history", "Node errors history"},
+        PortSamples(m_history, "0050C2000001/3"));
     AppendPageEnd(strPage);
 
     // A midnight sample is labelled one second later, with its time.
     ASSERT_NE(FormatDateTimeText(1797206401), FormatDateTimeText(1797206400));
-    const std::string strLabels = Quoted(FormatDateTimeText(1797242400)) + "," +
-                                  Quoted(FormatDateTimeText(1797242100)) + "," +
-                                  Quoted(FormatDateTimeText(1797206401)) + "," +
-                                  Quoted(FormatDateTimeText(1797206100)) + "," + Quoted(FormatDateTimeText(1797205800));
+    const std::string strLabels = Quoted(FormatDateTimeText(1797242400)) + "," + Quoted(FormatDateTimeText(1797242100))
+        + "," + Quoted(FormatDateTimeText(1797206401)) + "," + Quoted(FormatDateTimeText(1797206100)) + ","
+        + Quoted(FormatDateTimeText(1797205800));
     const std::string strExpected =
-        Crlf(kStyleStart) + Crlf(kFourGraphHover) +
-        Crlf(R"(<style type="text/css">body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}</style>
+        Crlf(kStyleStart) + Crlf(kFourGraphHover)
+        + Crlf(
+            R"(<style type="text/css">body{font-size:70%;font-family:tahoma;}h1{font-size:120%;font-family:tahoma;}</style>
 <body><h1>Zandrel - report for pc-7</h1>
 <br><b>Node utilization history</b><br>
 <div style="width:588px;height:200px;border:3px solid black"><div id="chart_container" style="float:left;position:relative;margin:27px">
@@ -155,9 +155,8 @@ TEST_F(HistoryGraphTest, AFourGraphPageFromFiveSamples)
 <script src="d3.v3.min.js"></script>
 <script src="rickshaw.js"></script>
 <script>
-var xValues = [)") +
-        strLabels +
-        Crlf(R"(];
+var xValues = [)")
+        + strLabels + Crlf(R"(];
 var usageData = [{data: [{x: 0, y: 12.500},{x: 1, y: 1.000},{x: 2, y: 75.125},{x: 3, y: 0},{x: 4, y: 5}], color: '#96BE6E'}];
 var errorsData = [{data: [{x: 0, y: 0},{x: 1, y: 0.5},{x: 2, y: 2},{x: 3, y: 100},{x: 4, y: 0}], color: '#FA465A'}];
 var broadcastsData = [{data: [{x: 0, y: 4},{x: 1, y: 0},{x: 2, y: 17},{x: 3, y: 3.5},{x: 4, y: 1}], color: '#FABE28'}];
@@ -195,8 +194,9 @@ TEST_F(HistoryGraphTest, AnEmptyHistoryDrawsTheAxisOfZero)
     std::string strPage = BuildGraphPageHead(kReceive.pszHoverColour);
     BuildHistoryGraph(strPage, kReceive, "Port receive history", PortSamples(m_history, "0050C2000001/3"));
     const std::string strExpected =
-        Crlf(kStyleStart) +
-        Crlf(R"(<style>.rickshaw_graph .detail .item {position: absolute;z-index: 2;opacity: 1;line-height: 12px;height: 12px;padding: 3px;margin-top: -25px;margin-left: 15px;margin-right: 15px;white-space: nowrap;font-size: 11px;font-family: Verdana;background-color: white;border: 3px solid rgba(120,150,190,0.8);-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>
+        Crlf(kStyleStart)
+        + Crlf(
+            R"(<style>.rickshaw_graph .detail .item {position: absolute;z-index: 2;opacity: 1;line-height: 12px;height: 12px;padding: 3px;margin-top: -25px;margin-left: 15px;margin-right: 15px;white-space: nowrap;font-size: 11px;font-family: Verdana;background-color: white;border: 3px solid rgba(120,150,190,0.8);-webkit-border-radius: 3px;-moz-border-radius: 3px;border-radius: 3px;}</style>
 <style>.rickshaw_graph .detail .item.left:before {content: '';position: absolute;width: 0;height: 0;left: -17px;top: 5px;border: 8px solid;border-color: transparent;border-right-color: rgba(120,150,190,0.8);border-bottom-color: rgba(120,150,190,0.8);}</style>
 <style>.rickshaw_graph .detail .item.left:after {content: '';position: absolute;width: 0;height: 0;left: -10px;top: 8px;border: 5px solid;border-color: transparent;border-right-color: white;border-bottom-color: white;}</style>
 <style>.rickshaw_graph .detail .item.right:before {content: '';position: absolute;width: 0;height: 0;right: -17px;top: 5px;border: 8px solid;border-color: transparent;border-left-color: rgba(120,150,190,0.8);border-bottom-color: rgba(120,150,190,0.8);}</style>
@@ -227,8 +227,8 @@ TEST(HistoryGraph, ScriptValuesAreNumbersAndLabelsAreStrings)
     // Plain decimal texts stay byte for byte; anything else is the number
     // it reads as, so that no text can break or extend the script.
     const std::pair<const char*, const char*> kValues[] = {
-        {"12.500", "12.500"}, {"-3", "-3"},   {"0", "0"},     {"", "0"},         {"abc", "0"},   {"1e2", "100"},
-        {"5.", "5"},          {".5", "0.5"},  {"inf", "0"},   {"nan", "0"},      {"+7", "7"},    {"1);alert(1", "1"},
+        {"12.500", "12.500"}, {"-3", "-3"},  {"0", "0"},   {"", "0"},    {"abc", "0"}, {"1e2", "100"},
+        {"5.", "5"},          {".5", "0.5"}, {"inf", "0"}, {"nan", "0"}, {"+7", "7"},  {"1);alert(1", "1"},
     };
     for (const auto& [pszIn, pszOut] : kValues)
         EXPECT_EQ(GraphScriptValue(pszIn), pszOut) << pszIn;

@@ -46,9 +46,9 @@ TEST(LinkListCtrl, HitTestAndCursorFollowTheLinkTextInEveryAlignment)
         SCOPED_TRACE(c);
         const QRect cell = list.visualRect(list.List().index(0, c));
         const int y = cell.center().y();
-        const int nTextLeft = c == 0   ? cell.left() + 6
-                              : c == 2 ? cell.right() + 1 - 6 - nText
-                                       : cell.left() + 6 + (cell.width() - 12 - nText) / 2;
+        const int nTextLeft = c == 0 ? cell.left() + 6
+            : c == 2                 ? cell.right() + 1 - 6 - nText
+                                     : cell.left() + 6 + (cell.width() - 12 - nText) / 2;
         const struct {
             const char* pszWhere;
             int x;

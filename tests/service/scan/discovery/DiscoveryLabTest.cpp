@@ -29,8 +29,8 @@ std::string g_strWhyNot;
 
 int LabScript(const std::string& strArgs)
 {
-    int rc = std::system(("bash '" + CLabSession::SourceDir() + "/tests/service/scan/discovery/discovery_lab.sh' " + strArgs
-                          + " >/dev/null 2>&1")
+    int rc = std::system(("bash '" + CLabSession::SourceDir() + "/tests/service/scan/discovery/discovery_lab.sh' "
+                          + strArgs + " >/dev/null 2>&1")
                              .c_str());
     return rc;
 }
@@ -118,7 +118,8 @@ protected:
         }
         std::multimap<std::string, std::string> map;
         for (auto [key, pAlert] : mapByKey)
-            map.emplace(pAlert->m_strSource, pAlert->m_strType + " " + pAlert->m_strBefore + ">" + pAlert->m_strCurrent);
+            map.emplace(pAlert->m_strSource,
+                        pAlert->m_strType + " " + pAlert->m_strBefore + ">" + pAlert->m_strCurrent);
         return map;
     }
 

@@ -29,11 +29,15 @@ TEST(CommunityTable, TrialOrder)
     EXPECT_EQ(Communities(doc), (std::vector<std::string> {"SNMP/V3|", "public|"}));
 
     doc.m_bSnmpCommunities = 1;
-    doc.m_arrSnmpCommunities = {"private;READ ONLY|10.0.0.0/255.0.0.0;", "a;READ WRITE", "nowrite;WRITE ONLY",
-                                "r;READ ONLY", "private;READ ONLY", "public;READ ONLY|10.1.0.0/255.255.0.0;",
+    doc.m_arrSnmpCommunities = {"private;READ ONLY|10.0.0.0/255.0.0.0;",
+                                "a;READ WRITE",
+                                "nowrite;WRITE ONLY",
+                                "r;READ ONLY",
+                                "private;READ ONLY",
+                                "public;READ ONLY|10.1.0.0/255.255.0.0;",
                                 "no rights at all"};
-    EXPECT_EQ(Communities(doc), (std::vector<std::string> {"SNMP/V3|", "public|", "r|", "a|",
-                                                           "private|10.0.0.0/255.0.0.0;"}));
+    EXPECT_EQ(Communities(doc),
+              (std::vector<std::string> {"SNMP/V3|", "public|", "r|", "a|", "private|10.0.0.0/255.0.0.0;"}));
     doc.m_bSnmpCommunities = 0;
     doc.m_bSnmpPublic = 0;
     doc.m_bSnmpV3 = 0;
@@ -61,14 +65,10 @@ TEST(DiscoveryRange, ProbedAddresses)
         const char* pszFirst; // nullptr: nothing is probed
         const char* pszLast;
     } const cases[] = {
-        {"10.1.1.0/255.255.255.0", "10.1.1.1", "10.1.1.254"},
-        {"10.1.1.77/255.255.255.0", "10.1.1.77", "10.1.1.254"},
-        {"10.1.1.255/255.255.255.0", nullptr, nullptr},
-        {"10.1.1.4/255.255.255.252", "10.1.1.5", "10.1.1.6"},
-        {"10.1.1.4/255.255.255.254", nullptr, nullptr},
-        {"10.1.1.9/255.255.255.255", "10.1.1.9", "10.1.1.9"},
-        {"10.0.0.0/255.255.0.0", "10.0.0.1", "10.0.255.254"},
-        {"0.0.0.0/0.0.0.0", "0.0.0.1", "255.255.255.254"},
+        {"10.1.1.0/255.255.255.0", "10.1.1.1", "10.1.1.254"}, {"10.1.1.77/255.255.255.0", "10.1.1.77", "10.1.1.254"},
+        {"10.1.1.255/255.255.255.0", nullptr, nullptr},       {"10.1.1.4/255.255.255.252", "10.1.1.5", "10.1.1.6"},
+        {"10.1.1.4/255.255.255.254", nullptr, nullptr},       {"10.1.1.9/255.255.255.255", "10.1.1.9", "10.1.1.9"},
+        {"10.0.0.0/255.255.0.0", "10.0.0.1", "10.0.255.254"}, {"0.0.0.0/0.0.0.0", "0.0.0.1", "255.255.255.254"},
     };
     for (const auto& c : cases) {
         auto network = ParseNetworkEntry(c.pszEntry);
@@ -119,9 +119,9 @@ TEST(CredentialScope, LocalSubnetsDiscoveryNetworksAndRouters)
         const char* pszAddress;
         bool bIn;
     } const cases[] = {
-        {"192.168.7.1", true},  {"192.168.7.255", true}, {"192.168.8.1", false}, {"127.0.0.2", false},
-        {"10.1.1.77", true},    {"10.1.1.76", false},    {"172.20.0.1", true},   {"172.20.0.2", false},
-        {"8.8.8.8", false},     {"junk", false},
+        {"192.168.7.1", true}, {"192.168.7.255", true}, {"192.168.8.1", false}, {"127.0.0.2", false},
+        {"10.1.1.77", true},   {"10.1.1.76", false},    {"172.20.0.1", true},   {"172.20.0.2", false},
+        {"8.8.8.8", false},    {"junk", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scope.Contains(c.pszAddress), c.bIn) << c.pszAddress;

@@ -48,8 +48,8 @@ bool CLoopbackSnmpd::Start(const std::vector<std::string>& arrAddresses, const s
         ::setenv("MIBS", "", 1);
         std::string strConf = m_strDir + "/snmpd.conf";
         std::string strLog = m_strDir + "/snmpd.log";
-        ::execl("/usr/sbin/snmpd", "snmpd", "-f", "-C", "-c", strConf.c_str(), "-Lf", strLog.c_str(),
-                strListen.c_str(), static_cast<char*>(nullptr));
+        ::execl("/usr/sbin/snmpd", "snmpd", "-f", "-C", "-c", strConf.c_str(), "-Lf", strLog.c_str(), strListen.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Wait for an answer to a probe.

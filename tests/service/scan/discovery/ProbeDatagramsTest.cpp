@@ -41,15 +41,17 @@ std::vector<uint8_t> AnswerTo(std::vector<uint8_t> probe)
 
 TEST(ProbeDatagrams, GoldenV1Public)
 {
-    EXPECT_EQ(ProbeV1("public", 1000), Hex("30 27 02 01 00 04 06 70 75 62 6C 69 63 A0 1A 02 02 03 E8 02 01 00 02 01 00"
-                                           " 30 0E 30 0C 06 08 2B 06 01 02 01 01 02 00 05 00"));
+    EXPECT_EQ(ProbeV1("public", 1000),
+              Hex("30 27 02 01 00 04 06 70 75 62 6C 69 63 A0 1A 02 02 03 E8 02 01 00 02 01 00"
+                  " 30 0E 30 0C 06 08 2B 06 01 02 01 01 02 00 05 00"));
 }
 
 TEST(ProbeDatagrams, GoldenV3)
 {
     std::vector<uint8_t> v3(kProbeV3.begin(), kProbeV3.end());
-    EXPECT_EQ(v3, Hex("30 3A 02 01 03 30 0F 02 03 01 00 00 02 02 10 00 04 01 04 02 01 03 04 10 30 0E 04 00 02 01 00"
-                      " 02 01 00 04 00 04 00 04 00 30 12 04 00 04 00 A0 0C 02 02 34 26 02 01 00 02 01 00 30 00"));
+    EXPECT_EQ(v3,
+              Hex("30 3A 02 01 03 30 0F 02 03 01 00 00 02 02 10 00 04 01 04 02 01 03 04 10 30 0E 04 00 02 01 00"
+                  " 02 01 00 04 00 04 00 04 00 30 12 04 00 04 00 A0 0C 02 02 34 26 02 01 00 02 01 00 30 00"));
 }
 
 // Request ids take the fewest bytes: the short probes keep their layout.
@@ -59,9 +61,15 @@ TEST(ProbeDatagrams, RequestIdWidths)
         int32_t nId;
         const char* pszIdBytes;
     } const cases[] = {
-        {0, "02 01 00"},          {127, "02 01 7F"},          {-128, "02 01 80"},
-        {128, "02 02 00 80"},     {32766, "02 02 7F FE"},     {-32768, "02 02 80 00"},
-        {32768, "02 03 00 80 00"}, {8388608, "02 04 00 80 00 00"}, {-8388609, "02 04 FF 7F FF FF"},
+        {0, "02 01 00"},
+        {127, "02 01 7F"},
+        {-128, "02 01 80"},
+        {128, "02 02 00 80"},
+        {32766, "02 02 7F FE"},
+        {-32768, "02 02 80 00"},
+        {32768, "02 03 00 80 00"},
+        {8388608, "02 04 00 80 00 00"},
+        {-8388609, "02 04 FF 7F FF FF"},
     };
     for (const auto& c : cases) {
         auto probe = ProbeV1("c", c.nId);

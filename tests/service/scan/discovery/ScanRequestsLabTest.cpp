@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kSwitch = "0016E3000100";  // lab-switch
+const std::string kSwitch = "0016E3000100"; // lab-switch
 const std::string kSwitchIp = "10.77.2.1";
 const std::string kDeadIp = "10.77.9.9";
 
@@ -197,8 +197,8 @@ TEST_F(ScanRequestsLab, AddressScans)
 {
     struct Case {
         const char* pszAddress;
-        bool bInScope;     // the discovery networks cover the lab
-        bool bExcluded;    // the address is in the excluded networks
+        bool bInScope;  // the discovery networks cover the lab
+        bool bExcluded; // the address is in the excluded networks
         int nStep;
         const char* pszMac;
     };

@@ -25,8 +25,8 @@ std::string g_strWhyNot;
 
 std::string Dotted(uint32_t n)
 {
-    return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
-           "." + std::to_string(n & 0xFF);
+    return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF)
+        + "." + std::to_string(n & 0xFF);
 }
 
 std::map<std::string, std::string> ReadVariables(const std::string& strText)
@@ -101,7 +101,8 @@ TEST_F(ScanArpLab, NodeNetworkSweepAndCacheFindTheHostsAndAskEachAddressOnce)
     doc.m_arrNodeNetworks = {"10.77.4.0/255.255.254.0"};
 
     int nStatus = 0;
-    const std::string strCapture = ztest::RunCommand("bash '" + m_strScript + "' capture " + m_pLab->Id() + " " + m_strCaptureDir, &nStatus);
+    const std::string strCapture =
+        ztest::RunCommand("bash '" + m_strScript + "' capture " + m_pLab->Id() + " " + m_strCaptureDir, &nStatus);
     ASSERT_EQ(nStatus, 0) << strCapture;
     const auto mapNodes = Pass(doc);
     const std::string strAsked = ztest::RunCommand("bash '" + m_strScript + "' asked " + m_strCaptureDir);
@@ -110,7 +111,8 @@ TEST_F(ScanArpLab, NodeNetworkSweepAndCacheFindTheHostsAndAskEachAddressOnce)
     EXPECT_EQ(mapNodes.count(Var("ARP_MAC_h1")) ? mapNodes.at(Var("ARP_MAC_h1")) : "", Var("ARP_HOST_h1"));
     EXPECT_EQ(mapNodes.count(Var("ARP_MAC_h2")) ? mapNodes.at(Var("ARP_MAC_h2")) : "", Var("ARP_HOST_h2"));
     // The cache's permanent and stale entries; not the failed one.
-    EXPECT_EQ(mapNodes.count(Var("ARP_PERMANENT_MAC")) ? mapNodes.at(Var("ARP_PERMANENT_MAC")) : "", Var("ARP_PERMANENT"));
+    EXPECT_EQ(mapNodes.count(Var("ARP_PERMANENT_MAC")) ? mapNodes.at(Var("ARP_PERMANENT_MAC")) : "",
+              Var("ARP_PERMANENT"));
     EXPECT_EQ(mapNodes.count(Var("ARP_STALE_MAC")) ? mapNodes.at(Var("ARP_STALE_MAC")) : "", Var("ARP_STALE"));
     for (const auto& [strMac, strIp] : mapNodes)
         EXPECT_NE(strIp, Var("ARP_FAILED")) << strMac;

@@ -20,8 +20,8 @@ namespace {
 
 std::string Dotted(uint32_t n)
 {
-    return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
-           "." + std::to_string(n & 0xFF);
+    return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF)
+        + "." + std::to_string(n & 0xFF);
 }
 
 std::vector<std::string> Addresses(const CScanArpThread::SweepPlan& plan)
@@ -54,10 +54,18 @@ TEST(ScanArpSweep, NodeNetworkCounts)
         const char* pszMask;
         uint32_t nCount;
     } cases[] = {
-        {"255.255.255.0", 255},   {"255.255.0.0", 65535}, {"255.255.255.252", 3},
-        {"255.255.254.0", 511},   {"255.255.128.0", 32767}, {"255.255.255.255", 2},
-        {"255.0.0.0", 16777215},  {"254.0.0.0", 33554431}, {"0.0.0.0", 0xFFFFFFFFu},
-        {"255.0.255.0", 0} /* not contiguous */, {"", 0}, {"mask", 0},
+        {"255.255.255.0", 255},
+        {"255.255.0.0", 65535},
+        {"255.255.255.252", 3},
+        {"255.255.254.0", 511},
+        {"255.255.128.0", 32767},
+        {"255.255.255.255", 2},
+        {"255.0.0.0", 16777215},
+        {"254.0.0.0", 33554431},
+        {"0.0.0.0", 0xFFFFFFFFu},
+        {"255.0.255.0", 0} /* not contiguous */,
+        {"", 0},
+        {"mask", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CScanArpThread::NodeNetworkCount(c.pszMask), c.nCount) << c.pszMask;
@@ -93,7 +101,7 @@ TEST(ScanArpSweep, LocalSubnetRanges)
         const char* pszStart;
         uint32_t nCount;
     } cases[] = {
-        {"10.1.2.3", "255.255.0.0", "10.1.2.0", 255},       // wider than /24: the /24 of the address
+        {"10.1.2.3", "255.255.0.0", "10.1.2.0", 255}, // wider than /24: the /24 of the address
         {"10.77.5.9", "255.255.254.0", "10.77.5.0", 255},
         {"192.168.5.9", "255.255.255.252", "192.168.5.8", 3}, // asks .9 and .10
         {"192.168.1.77", "255.255.255.0", "192.168.1.0", 255},

@@ -56,8 +56,8 @@ public:
         m_strDir = szDir;
         m_strPrefix = strNamespace.empty() ? "" : "ip netns exec '" + strNamespace + "' ";
         int nStatus = 0;
-        strOut = RunCommand(m_strPrefix + "bash '" + Script() + "' start '" + m_strDir + "/kea' " + strAddress + " " +
-                                std::to_string(nPort) + " " + strOptions,
+        strOut = RunCommand(m_strPrefix + "bash '" + Script() + "' start '" + m_strDir + "/kea' " + strAddress + " "
+                                + std::to_string(nPort) + " " + strOptions,
                             &nStatus);
         m_bStarted = nStatus == 0;
         return m_bStarted;
@@ -181,8 +181,8 @@ TEST_F(ScanDhcpLoopback, ServersAreReadInOrderPastOneThatDoesNotAnswer)
 {
     // The first has nobody listening; the second is named, and its name
     // resolves to the loopback address, so the account goes with it.
-    const auto mapNodes =
-        Pass(DhcpSettings({"127.0.0.1:" + std::to_string(FreePort()), "not a server", "localhost:" + std::to_string(m_nPort)}));
+    const auto mapNodes = Pass(DhcpSettings(
+        {"127.0.0.1:" + std::to_string(FreePort()), "not a server", "localhost:" + std::to_string(m_nPort)}));
     EXPECT_EQ(mapNodes.size(), 2501u);
 }
 
@@ -250,8 +250,10 @@ TEST(ScanDhcpLab, LeasesOfTheLabServersBecomeNodesAndTheAccountStaysOffPlainHttp
 
     CKeaServer plainWithAccount, tlsWithAccount, plainOpen;
     std::string strOut;
-    ASSERT_TRUE(plainWithAccount.Start(strLan, "10.77.3.10", 8000, "--user zandrel --password s3cret", strOut)) << strOut;
-    ASSERT_TRUE(tlsWithAccount.Start(strLan, "10.77.3.11", 8443, "--tls --leases 5 --user zandrel --password s3cret", strOut))
+    ASSERT_TRUE(plainWithAccount.Start(strLan, "10.77.3.10", 8000, "--user zandrel --password s3cret", strOut))
+        << strOut;
+    ASSERT_TRUE(
+        tlsWithAccount.Start(strLan, "10.77.3.11", 8443, "--tls --leases 5 --user zandrel --password s3cret", strOut))
         << strOut;
     ASSERT_TRUE(plainOpen.Start(strLan, "10.77.3.12", 8000, "--leases 7", strOut)) << strOut;
 

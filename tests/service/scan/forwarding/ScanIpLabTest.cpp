@@ -110,15 +110,15 @@ TEST_F(ScanIpLab, RouterChainRoutesAndArpTables)
     ApplyDoc();
     CDbItem* pRouterA = AddDevice("0016E30C0001", "10.77.12.1;10.77.12.11;", "public");
     CDbItem* pRouterB = AddDevice("0016E30C0002", "10.77.12.2", "wrongcomm"); // "public" is tried next
-    CDbItem* pSwitch = AddDevice("0016E30100FF", "10.77.2.40", "public");   // ipForwarding 2
-    CDbItem* pFar = AddDevice("0016E30C0003", "198.51.100.1", "public");     // no answer
+    CDbItem* pSwitch = AddDevice("0016E30100FF", "10.77.2.40", "public");     // ipForwarding 2
+    CDbItem* pFar = AddDevice("0016E30C0003", "198.51.100.1", "public");      // no answer
     pFar->m_bRouter = 1;
 
     m_scanner.RunOnce();
 
-    EXPECT_EQ(RouterKeys(), (std::set<std::string> {"10.77.12.1/SEED ROOT", "10.77.12.1/STAND ALONE",
-                                                     "10.77.12.11/STAND ALONE", "10.77.12.2/SEED ROOT",
-                                                     "10.77.12.4/SEED ROOT", "10.77.12.6/STAND ALONE"}));
+    EXPECT_EQ(RouterKeys(),
+              (std::set<std::string> {"10.77.12.1/SEED ROOT", "10.77.12.1/STAND ALONE", "10.77.12.11/STAND ALONE",
+                                      "10.77.12.2/SEED ROOT", "10.77.12.4/SEED ROOT", "10.77.12.6/STAND ALONE"}));
 
     const struct {
         const char* pszKey;
@@ -146,8 +146,8 @@ TEST_F(ScanIpLab, RouterChainRoutesAndArpTables)
         EXPECT_EQ(pRoute->m_strMask, r.pszMask) << r.pszKey;
         EXPECT_EQ(pRoute->m_bStale, 0) << r.pszKey;
     }
-    EXPECT_EQ(Route("10.77.12.1/10.77.12.0"), nullptr);  // next hop 0.0.0.0
-    EXPECT_EQ(Route("10.77.12.1/127.0.0.0"), nullptr);   // next hop 127.0.0.1
+    EXPECT_EQ(Route("10.77.12.1/10.77.12.0"), nullptr); // next hop 0.0.0.0
+    EXPECT_EQ(Route("10.77.12.1/127.0.0.0"), nullptr);  // next hop 127.0.0.1
     EXPECT_EQ(m_frm.m_pmapRoutes->GetCount(), 13u);
 
     EXPECT_EQ(pRouterA->m_bRouter, 1);
@@ -159,12 +159,9 @@ TEST_F(ScanIpLab, RouterChainRoutesAndArpTables)
         const char* pszMac;
         const char* pszIp;
     } nodes_[] = {
-        {"0016E3070050", "10.77.12.50"},
-        {"414243444546", "10.77.12.51"}, // printable bytes "ABCDEF": still hexadecimal
-        {"0016E3070060", "10.77.73.60"},
-        {"0016E3070070", "10.77.74.70"},
-        {"0016E3070080", "10.77.76.80"},
-        {"0016E3070090", "127.0.0.1"}, // node file, by name
+        {"0016E3070050", "10.77.12.50"}, {"414243444546", "10.77.12.51"}, // printable bytes "ABCDEF": still hexadecimal
+        {"0016E3070060", "10.77.73.60"}, {"0016E3070070", "10.77.74.70"},
+        {"0016E3070080", "10.77.76.80"}, {"0016E3070090", "127.0.0.1"}, // node file, by name
         {"0016E3070091", "10.77.12.91"},
     };
     for (const auto& n : nodes_) {
@@ -234,7 +231,8 @@ TEST(ScanIpThread, PassesFollowTheNodeScanPeriod)
     const struct {
         int64_t nAt;
         const char* pszLastRun;
-    } steps[] = {{0, "1700000000"}, {599, "1700000000"}, {600, "1700000600"}, {1100, "1700000600"}, {1200, "1700001200"}};
+    } steps[] = {
+        {0, "1700000000"}, {599, "1700000000"}, {600, "1700000600"}, {1100, "1700000600"}, {1200, "1700001200"}};
     for (const auto& s : steps) {
         now = 1700000000 + s.nAt;
         scanner.RunOnce();

@@ -131,13 +131,11 @@ TEST_F(ScanMacLab, PerVlanTablesPlaceEveryLearntMac)
     const Placement placed[] = {
         {"0016E3010001", "10101", "1"}, // VLAN 1 only
         {"0016E3010002", "10102", "3"}, // VLAN 20, plain table and VLAN-aware table: counted once
-        {"0016E3140002", "10102", "3"},
-        {"0016E3010003", "10102", "3"},
-        {"0016E3140001", "10103", "1"}, // learnt only in VLAN 20
-        {"0016E301000B", "10104", "1"}, // management entry (5)
-        {"0016E3010010", "10105", "2"},
-        {"414243444546", "10105", "2"}, // printable bytes "ABCDEF": still hexadecimal
-        {"0016E3010007", "7", "1"},     // VLAN-aware row on bridge port 7, which has no interface row
+        {"0016E3140002", "10102", "3"}, {"0016E3010003", "10102", "3"},
+        {"0016E3140001", "10103", "1"},                                 // learnt only in VLAN 20
+        {"0016E301000B", "10104", "1"},                                 // management entry (5)
+        {"0016E3010010", "10105", "2"}, {"414243444546", "10105", "2"}, // printable bytes "ABCDEF": still hexadecimal
+        {"0016E3010007", "7", "1"}, // VLAN-aware row on bridge port 7, which has no interface row
     };
     for (const Placement& p : placed) {
         const CDbItem* pNode = Node(p.pszMac);
@@ -158,12 +156,9 @@ TEST_F(ScanMacLab, PerVlanTablesPlaceEveryLearntMac)
         const char* pszCount;
         const char* pszSwitchMacs;
     } ports[] = {
-        {"10101", "1", ""},
-        {"10102", "3", "0016E3140002; 0016E3010003"},
-        {"10103", "1", ""},
-        {"10104", "1", ""},
-        {"10105", "2", ""},
-        {"10106", "0", ""},
+        {"10101", "1", ""},          {"10102", "3", "0016E3140002; 0016E3010003"},
+        {"10103", "1", ""},          {"10104", "1", ""},
+        {"10105", "2", ""},          {"10106", "0", ""},
         {"99", "7", "0016E3888888"},
     };
     for (const auto& p : ports) {
@@ -219,7 +214,8 @@ TEST_F(ScanMacLab, VendorTableByModel)
 
 std::string Upper(std::string str)
 {
-    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(str.begin(), str.end(), str.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return str;
 }
 
@@ -235,7 +231,7 @@ struct Expectation {
     std::vector<std::string> arrIfIndexes;
     std::map<std::string, std::set<std::string>> mapPlaced; // MAC to interfaces
     std::map<std::string, size_t> mapCount;                 // interface to MACs on it
-    int nNoStatus = 0; // rows of tables without a status column
+    int nNoStatus = 0;                                      // rows of tables without a status column
     int nOtherStatus = 0;
     int nPortZero = 0;
 };
@@ -297,7 +293,9 @@ Expectation ReadExpectation(const std::string& strFile)
     const auto status = column("1.3.6.1.2.1.17.4.3.1.3");
     const auto port = column("1.3.6.1.2.1.17.4.3.1.2");
     for (const auto& [strIndex, row] : column("1.3.6.1.2.1.17.4.3.1.1"))
-        learn(status.empty() ? "" : status.contains(strIndex) ? status.at(strIndex).second : "-",
+        learn(status.empty()                  ? ""
+                  : status.contains(strIndex) ? status.at(strIndex).second
+                                              : "-",
               port.contains(strIndex) ? port.at(strIndex).second : "", hex(row));
     const auto vlanStatus = column("1.3.6.1.2.1.17.7.1.2.2.1.3");
     for (const auto& [strIndex, row] : column("1.3.6.1.2.1.17.7.1.2.2.1.2")) {
@@ -307,8 +305,9 @@ Expectation ReadExpectation(const std::string& strFile)
             std::snprintf(sz, sizeof sz, "%02X", std::atoi(strIndex.c_str() + pos));
             strMac += sz;
         }
-        const std::string strStatus =
-            vlanStatus.empty() ? "" : vlanStatus.contains(strIndex) ? vlanStatus.at(strIndex).second : "-";
+        const std::string strStatus = vlanStatus.empty() ? ""
+            : vlanStatus.contains(strIndex)              ? vlanStatus.at(strIndex).second
+                                                         : "-";
         learn(strStatus, row.second, strMac);
         if ((strStatus.empty() || strStatus == "3" || strStatus == "5") && row.second != "0"
             && !mapBridge.contains(row.second))
@@ -380,7 +379,8 @@ TEST_F(ScanMacLab, RecordingsTable)
             ASSERT_NE(pNode, nullptr) << strMac;
             EXPECT_EQ(pNode->m_strNodeDevice, e.strDevice) << strMac;
             EXPECT_TRUE(setIfIndexes.contains(pNode->m_strNodeIfIndex)) << strMac << " on " << pNode->m_strNodeIfIndex;
-            EXPECT_EQ(pNode->m_strNodeConnection, FormatDecimal(static_cast<int64_t>(e.mapCount.at(pNode->m_strNodeIfIndex))))
+            EXPECT_EQ(pNode->m_strNodeConnection,
+                      FormatDecimal(static_cast<int64_t>(e.mapCount.at(pNode->m_strNodeIfIndex))))
                 << strMac;
             setPorts.insert(pNode->m_strNodeIfIndex);
         }

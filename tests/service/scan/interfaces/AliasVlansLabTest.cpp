@@ -34,7 +34,10 @@ const std::string kDown = "0011000000B2";
 
 class AliasVlansLab : public ::testing::Test, protected ztest::CTestWorker {
 protected:
-    AliasVlansLab() : ztest::CTestWorker(1000, 1) {}
+    AliasVlansLab()
+        : ztest::CTestWorker(1000, 1)
+    {
+    }
 
     static void SetUpTestSuite()
     {

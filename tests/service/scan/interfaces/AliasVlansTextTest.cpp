@@ -19,8 +19,7 @@ TEST(AliasText, SlotPortModelsAndTheirAliases)
         const char* pszId;
         bool bSlotPort;
     } cases[] = {
-        {"1.3.6.1.4.1.81.17.1.1.5", true},
-        {"1.3.6.1.4.1.81.17.1.1.6.2", true},
+        {"1.3.6.1.4.1.81.17.1.1.5", true},   {"1.3.6.1.4.1.81.17.1.1.6.2", true},
         {"1.3.6.1.4.1.81.17.1.1.7", false},  // model digit 7 and above name ports plainly
         {"1.3.6.1.4.1.81.17.1.1", false},    // no model digit at all
         {"1.3.6.1.4.1.81.17.1.10", true},    // 22 characters: nothing at the model place

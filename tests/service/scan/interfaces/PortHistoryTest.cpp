@@ -70,7 +70,10 @@ CMapStringToOb& AddMap(History& h, std::vector<std::pair<std::string, std::uniqu
 
 class PortHistoryTest : public ::testing::Test {
 protected:
-    void Age(int64_t now) { AgePortHistory(history, now, [this] { ++nPauses; }); }
+    void Age(int64_t now)
+    {
+        AgePortHistory(history, now, [this] { ++nPauses; });
+    }
 
     TimeZone zone {"UTC0"};
     History history;
@@ -93,7 +96,7 @@ TEST_F(PortHistoryTest, LocalHourStart)
 TEST_F(PortHistoryTest, RawSamplesFoldWhenTheirHourHasPassed)
 {
     const int64_t t1020 = k2200 - 12 * kHour + 20 * 60; // 10:20
-    const int64_t t1040 = t1020 + 20 * 60;                // 10:40
+    const int64_t t1040 = t1020 + 20 * 60;              // 10:40
     AddMap(history, {});
     history.GetTail()->SetAt("A/1", Sample(t1040, "30", "2"));
     history.GetTail()->SetAt("B/1", Sample(t1040, "5", "0"));

@@ -62,9 +62,9 @@ TEST(PortRates, SeverityBands)
         const char* pszWord; // null: no band
         int nSeverity;
     } cases[] = {
-        {95, "Severe", 5}, {80.001, "Severe", 5}, {80, "High", 4}, {60.5, "High", 4}, {60, "Elevated", 3},
-        {41, "Elevated", 3}, {40, "Moderate", 2}, {20.001, "Moderate", 2}, {20, "Low", 1}, {0.001, "Low", 1},
-        {0, nullptr, 0}, {-3, nullptr, 0},
+        {95, "Severe", 5},   {80.001, "Severe", 5}, {80, "High", 4},     {60.5, "High", 4},
+        {60, "Elevated", 3}, {41, "Elevated", 3},   {40, "Moderate", 2}, {20.001, "Moderate", 2},
+        {20, "Low", 1},      {0.001, "Low", 1},     {0, nullptr, 0},     {-3, nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dValue);

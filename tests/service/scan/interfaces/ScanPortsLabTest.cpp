@@ -264,8 +264,7 @@ protected:
     {
         int n = ++m_nRunning;
         int nSeen = m_nMax.load();
-        while (n > nSeen && !m_nMax.compare_exchange_weak(nSeen, n)) {
-        }
+        while (n > nSeen && !m_nMax.compare_exchange_weak(nSeen, n)) { }
         CScanPortsThread::PollDevice(target);
         --m_nRunning;
         ++m_nPolls;

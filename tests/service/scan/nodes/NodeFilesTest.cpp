@@ -23,12 +23,12 @@ TEST(NodeFiles, Lines)
         {"00-50-C2-AA-BB-CC\t10.0.0.5\n", "0050C2AABBCC", "10.0.0.5"},
         {"0050.c2aa.bbcc, host-1.lab.example \r\n", "0050C2AABBCC", "host-1.lab.example"},
         {"00:50:c2:aa:bb:cc;ws_01\n", "0050C2AABBCC", "ws_01"},
-        {"00-50-C2-AA-BB-C\t10.0.0.5\n", "", ""},        // 11 digits
-        {"0050C2AABBCC", "", ""},                        // no separator: no MAC text
-        {"0050C2AABBCC\n", "", ""},                      // nothing after the MAC
-        {"0050C2AABBCC 10.0.0.5 extra\n", "", ""},       // more than one name
+        {"00-50-C2-AA-BB-C\t10.0.0.5\n", "", ""},  // 11 digits
+        {"0050C2AABBCC", "", ""},                  // no separator: no MAC text
+        {"0050C2AABBCC\n", "", ""},                // nothing after the MAC
+        {"0050C2AABBCC 10.0.0.5 extra\n", "", ""}, // more than one name
         {"0050C2AABBCC 10.0.0.256\n", "", ""},
-        {"0050C2AABBCC 10.1\n", "", ""},                 // not four parts, and no name
+        {"0050C2AABBCC 10.1\n", "", ""}, // not four parts, and no name
         {"0050C2AABBCC -host\n", "", ""},
         {"0050C2AABBCC a;b\n", "", ""},
         {"0050C2AABBCC $(reboot)\n", "", ""},

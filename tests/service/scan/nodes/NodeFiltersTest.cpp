@@ -29,7 +29,7 @@ TEST(NodeFilters, NodeExclusion)
         bool bMacExcluded;
     } const cases[] = {
         {"0050C2123456", "", true, true},
-        {"0050C212345", "", false, false}, // the pattern runs past the MAC
+        {"0050C212345", "", false, false},  // the pattern runs past the MAC
         {"0050c2123456", "", false, false}, // patterns are case-sensitive
         {"AABBCC000001", "", true, true},   // a short pattern tests the leading characters
         {"001122334455", "10.1.1.77", true, false},
@@ -67,11 +67,8 @@ TEST(NodeFilters, DeviceExclusionAndSnmpV3)
         bool bAddress;
         bool bVendor;
     } const cases[] = {
-        {"172.16.0.1", true, false},
-        {"172.17.0.1", false, false},
-        {"1.3.6.1.4.1.9.1.516", false, true},
-        {"1.3.6.1.4.1.99.1", false, false},
-        {"1.3.6.1.4.1.9", false, false},
+        {"172.16.0.1", true, false},        {"172.17.0.1", false, false},    {"1.3.6.1.4.1.9.1.516", false, true},
+        {"1.3.6.1.4.1.99.1", false, false}, {"1.3.6.1.4.1.9", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsExcludedAddress(on, c.pszText), c.bAddress) << c.pszText;

@@ -81,11 +81,12 @@ TEST(ScanUsers, ListFormatAndExclusions)
     } const cases[] = {
         {"machine account left out", {{"PC01$", "CORP"}, {"jsmith", "CORP"}}, {}, "jsmith@CORP"},
         {"listed once", {{"jsmith", "CORP"}, {"jsmith", "CORP"}, {"mary", "WS1"}}, {}, "jsmith@CORP;mary@WS1"},
-        {"a name inside another is still listed", {{"jsmith", "CORP"}, {"smith", "CORP"}}, {},
+        {"a name inside another is still listed",
+         {{"jsmith", "CORP"}, {"smith", "CORP"}},
+         {},
          "jsmith@CORP;smith@CORP"},
         {"domain pattern, any case", {{"jsmith", "corp"}, {"mary", "CORP"}, {"bob", "LAB"}}, {"*@CORP"}, "bob@LAB"},
-        {"user in every domain", {{"jsmith", "CORP"}, {"jsmith", "LAB"}, {"mary", "LAB"}}, {"jsmith@*"},
-         "mary@LAB"},
+        {"user in every domain", {{"jsmith", "CORP"}, {"jsmith", "LAB"}, {"mary", "LAB"}}, {"jsmith@*"}, "mary@LAB"},
         {"pattern needing a second try", {{"aaab", "X"}}, {"*aab@X"}, ""},
         {"nobody", {}, {"*"}, ""},
     };
@@ -162,7 +163,8 @@ TEST(ScanTypes, PrinterPorts)
     CScanTypesThread types;
     types.m_connectBound = std::chrono::milliseconds(500);
     types.m_nConnectParallel = 2; // several groups
-    auto arr = types.ProbePrinterPorts({"127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24", "127.0.0.21;x", "junk"});
+    auto arr =
+        types.ProbePrinterPorts({"127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24", "127.0.0.21;x", "junk"});
     EXPECT_EQ(arr, (std::vector<bool> {true, false, true, false, false, false}));
     for (int fd : fds)
         close(fd);

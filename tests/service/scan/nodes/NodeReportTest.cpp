@@ -10,7 +10,10 @@ namespace {
 
 class NodeReportTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_frm.m_fnNow = [this] { return m_nNow; }; }
+    void SetUp() override
+    {
+        m_frm.m_fnNow = [this] { return m_nNow; };
+    }
 
     CDbItem* Node(const char* pszMac) { return m_frm.m_pmapNodes->Lookup(pszMac); }
 

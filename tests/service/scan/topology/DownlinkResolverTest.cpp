@@ -202,7 +202,7 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.pszName;
 }
 
-class DownlinkCases : public ::testing::TestWithParam<Case> {};
+class DownlinkCases : public ::testing::TestWithParam<Case> { };
 
 TEST_P(DownlinkCases, UplinkAndDownlinkPortKeys)
 {
@@ -326,7 +326,8 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
     EXPECT_EQ(pB->m_strUplinkPort, "");
     EXPECT_EQ(pB->m_strDownlinkPort, "");
     size_t nLogged = 0;
-    for (size_t pos = 0; (pos = strLog.find("Refused the link of device 0A0000000200", pos)) != std::string::npos; ++pos)
+    for (size_t pos = 0; (pos = strLog.find("Refused the link of device 0A0000000200", pos)) != std::string::npos;
+         ++pos)
         ++nLogged;
     EXPECT_EQ(nLogged, 1u) << strLog;
 }

@@ -38,7 +38,10 @@ const std::string kSwitch4 = "0016E30E1400";
 
 class DownlinksLab : public ::testing::Test, protected ztest::CTestWorker {
 protected:
-    DownlinksLab() : ztest::CTestWorker(1000, 1) {}
+    DownlinksLab()
+        : ztest::CTestWorker(1000, 1)
+    {
+    }
 
     static void SetUpTestSuite()
     {
@@ -53,9 +56,12 @@ protected:
         m_doc.m_bNodesFromGateway = 0;
         m_doc.m_bNodesFromRouters = 0;
         ApplyDoc();
-        for (const auto& [strMac, strIp] : {std::pair {kRouter1, "10.77.14.1"}, {kRouter2, "10.77.14.2"},
-                                            {kSwitch1, "10.77.14.11"}, {kSwitch2, "10.77.14.12"},
-                                            {kSwitch3, "10.77.14.13"}, {kSwitch4, "10.77.14.14"}})
+        for (const auto& [strMac, strIp] : {std::pair {kRouter1, "10.77.14.1"},
+                                            {kRouter2, "10.77.14.2"},
+                                            {kSwitch1, "10.77.14.11"},
+                                            {kSwitch2, "10.77.14.12"},
+                                            {kSwitch3, "10.77.14.13"},
+                                            {kSwitch4, "10.77.14.14"}})
             AddDevice(strMac, strIp);
     }
 };

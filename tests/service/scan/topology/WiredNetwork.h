@@ -108,8 +108,7 @@ public:
                     strMacs += (strMacs.empty() ? "" : "; ") + str;
                 input.arrPorts.push_back({device.strKey, std::to_string(nIf),
                                           nIf == kManagementIf ? "l3ipvlan" : "ethernet-csmacd",
-                                          Address(static_cast<int>(d), nIf), strMacs,
-                                          std::to_string(arrSeen.size()),
+                                          Address(static_cast<int>(d), nIf), strMacs, std::to_string(arrSeen.size()),
                                           m_setDown.contains({static_cast<int>(d), nIf}) ? 0 : 1, 0});
             }
             if (!device.bRouter)
@@ -118,7 +117,8 @@ public:
         for (int i = 0; i < nHostNodes; ++i) {
             char szMac[16];
             std::snprintf(szMac, sizeof szMac, "0C%010X", i);
-            input.arrNodes.push_back({szMac, "172.16." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 0});
+            input.arrNodes.push_back(
+                {szMac, "172.16." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 0});
         }
         input.arrRoutes = m_arrRoutes;
         return input;
