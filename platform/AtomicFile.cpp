@@ -36,19 +36,29 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, pos);
 }
 
-// Writes tmp anew inside dfd, then renames it over path (bReplace) or links
-// it to path; on failure tmp is removed. The folder is not synced.
-int WriteViaAt(int dfd, const std::string& tmp, const std::string& path, const std::string& bytes, mode_t mode,
-               bool bReplace)
+// Creates tmp anew inside dfd with exactly mode, never through a link: a
+// stale temporary (left by a crash) is removed first, a link there removed,
+// not followed. Returns the descriptor or -errno.
+int CreateTemporaryAt(int dfd, const std::string& tmp, mode_t mode)
 {
-    // A stale temporary (left by a crash) is replaced; a link there is removed, not followed.
     ::unlinkat(dfd, tmp.c_str(), 0);
     int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
-        return errno;
-    int rc = WriteAll(fd, bytes.data(), bytes.size());
-    if (rc == 0 && ::fchmod(fd, mode) != 0)
-        rc = errno;
+        return -errno;
+    if (::fchmod(fd, mode) != 0) {
+        const int rc = errno;
+        ::close(fd);
+        ::unlinkat(dfd, tmp.c_str(), 0);
+        return -rc;
+    }
+    return fd;
+}
+
+// Ends a temporary written through fd (rc: the writing's error, 0 when it
+// went well): fsyncs and closes fd, then renames tmp over path (bReplace) or
+// links it to path. On failure tmp is removed. The folder is not synced.
+int FinishTemporaryAt(int dfd, int fd, const std::string& tmp, const std::string& path, bool bReplace, int rc)
+{
     if (rc == 0 && ::fsync(fd) != 0)
         rc = errno;
     if (::close(fd) != 0 && rc == 0)
@@ -67,6 +77,17 @@ int WriteViaAt(int dfd, const std::string& tmp, const std::string& path, const s
     if (rc != 0)
         ::unlinkat(dfd, tmp.c_str(), 0);
     return rc;
+}
+
+// Writes tmp anew inside dfd, then renames it over path (bReplace) or links
+// it to path; on failure tmp is removed. The folder is not synced.
+int WriteViaAt(int dfd, const std::string& tmp, const std::string& path, const std::string& bytes, mode_t mode,
+               bool bReplace)
+{
+    const int fd = CreateTemporaryAt(dfd, tmp, mode);
+    if (fd < 0)
+        return -fd;
+    return FinishTemporaryAt(dfd, fd, tmp, path, bReplace, WriteAll(fd, bytes.data(), bytes.size()));
 }
 
 } // namespace
@@ -92,6 +113,17 @@ int WriteVia(const std::string& tmp, const std::string& path, const std::string&
     if (rc == 0)
         SyncFolderOf(path);
     return rc;
+}
+
+int CreateTemporary(const std::string& tmp, mode_t mode)
+{
+    return CreateTemporaryAt(AT_FDCWD, tmp, mode);
+}
+
+int ReplaceWithTemporary(int fd, const std::string& tmp, const std::string& path)
+{
+    const int rc = FinishTemporaryAt(AT_FDCWD, fd, tmp, path, true, 0);
+    return rc != 0 ? rc : SyncFolderOf(path);
 }
 
 int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode)

@@ -23,6 +23,18 @@ int WriteAtomic(const std::string& path, const std::string& bytes, mode_t mode =
 int WriteVia(const std::string& tempPath, const std::string& path, const std::string& bytes, mode_t mode,
              bool bReplace);
 
+// For a writer that streams into the file: creates the temporary as WriteVia
+// does (a stale one removed, never through a symbolic link, exactly mode)
+// and returns its descriptor, or -errno.
+int CreateTemporary(const std::string& tempPath, mode_t mode);
+
+// Ends what CreateTemporary began once everything is written: fsyncs and
+// closes fd, renames the temporary over path and fsyncs the folder. On
+// failure the temporary is removed and path is untouched (unless only the
+// folder's fsync failed). fd is closed in every case. Returns 0 or an errno
+// value.
+int ReplaceWithTemporary(int fd, const std::string& tempPath, const std::string& path);
+
 // The same inside the folder open as dfd: writes name + ".tmp" (created
 // anew, not through a symbolic link, with exactly mode), fsyncs it, renames
 // it over name and fsyncs the folder. A temporary left by an earlier failure

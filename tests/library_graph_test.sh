@@ -1,7 +1,7 @@
 #!/bin/bash
 # The project's libraries link one way only: CMake's own graph of a fresh
 # configure shows no cycle among them, the common libraries link none but
-# each other, and no viewer library links the daemon's network probes or
+# each other and the platform's root (its crash-safe file writes), and no viewer library links the daemon's network probes or
 # accounts (platform/net, platform/accounts).
 set -euo pipefail
 src=${ZANDREL_SOURCE_DIR:?}
@@ -32,7 +32,8 @@ if len(libraries) < 5:
 faults = []
 for name in sorted(libraries):
     if name.startswith("zandrel_common_"):
-        other = {dep for dep in links[name] if not dep.startswith("zandrel_common_")}
+        other = {dep for dep in links[name]
+                 if not dep.startswith("zandrel_common_") and dep != "zandrel_platform"}
         if other:
             faults.append(f"{name} links {sorted(other)}")
 # What each library reaches through its links.

@@ -1,6 +1,7 @@
 #include "common/archive/ArchiveFile.h"
 
 #include "common/archive/RecordArena.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,52 +80,6 @@ size_t KnownSize(int fd, const std::string& strPath)
     return S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
 }
 
-void WriteFully(int fd, std::string_view bytes, const std::string& strPath)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("cannot write", strPath, errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
-std::string FolderOf(const std::string& strPath)
-{
-    size_t nSlash = strPath.rfind('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
-}
-
-int CreateTemporary(const std::string& strTmpPath)
-{
-    int fd = ::open(strTmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
-    if (fd < 0)
-        ThrowFileError("cannot create", strTmpPath, errno);
-    return fd;
-}
-
-// Flushes and closes the written temporary file, renames it over the final
-// name and flushes the folder.
-void Publish(int fdTmp, const std::string& strTmpPath, const std::string& strPath)
-{
-    CFd fd(fdTmp);
-    if (::fsync(fd.Get()) != 0)
-        ThrowFileError("cannot flush", strTmpPath, errno);
-    if (::close(fd.Release()) != 0)
-        ThrowFileError("cannot close", strTmpPath, errno);
-    if (::rename(strTmpPath.c_str(), strPath.c_str()) != 0)
-        ThrowFileError("cannot replace", strPath, errno);
-    std::string strFolder = FolderOf(strPath);
-    CFd fdFolder(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fdFolder.Get() < 0 || ::fsync(fdFolder.Get()) != 0)
-        ThrowFileError("cannot flush folder", strFolder, errno);
-}
-
 } // namespace
 
 std::string FileNameOf(const std::string& strPath)
@@ -165,20 +120,17 @@ bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchi
     return true;
 }
 
-void WriteFileAtomically(const std::string& strPath, std::string_view bytes, const std::string& strTmpPath)
-{
-    CFd fd(CreateTemporary(strTmpPath));
-    WriteFully(fd.Get(), bytes, strTmpPath);
-    Publish(fd.Release(), strTmpPath, strPath);
-}
-
 void SaveArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnStore,
                      const std::string& strTmpPath)
 {
     std::string strTmp = strTmpPath.empty() ? strPath + ".tmp" : strTmpPath;
-    CFd fd(CreateTemporary(strTmp));
+    const int fdTmp = zfile::CreateTemporary(strTmp, 0640);
+    if (fdTmp < 0)
+        ThrowFileError("cannot create", strTmp, -fdTmp);
+    CFd fd(fdTmp);
     CArchive ar = CArchive::ForWritingFile(fd.Get(), FileNameOf(strTmp));
     fnStore(ar);
     ar.Flush();
-    Publish(fd.Release(), strTmp, strPath);
+    if (const int rc = zfile::ReplaceWithTemporary(fd.Release(), strTmp, strPath); rc != 0)
+        ThrowFileError("cannot replace", strPath, rc);
 }

@@ -23,16 +23,11 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes);
 // whatever fnLoad throws, for example on malformed content.
 bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad);
 
-// Writes the bytes to strTmpPath (created with mode 0640, never through a
-// symbolic link, emptied when it exists), flushes it to disk, renames it over
-// strPath and flushes the folder. Throws CArchiveException (fileError) when
-// any step fails; a temporary file may then stay behind and the next save
-// rewrites it.
-void WriteFileAtomically(const std::string& strPath, std::string_view bytes, const std::string& strTmpPath);
-
 // Runs fnStore over an archive that writes the temporary file (strPath
-// followed by ".tmp" unless given; the archive is named after it), then
-// replaces strPath as WriteFileAtomically does. When fnStore throws, the
-// final file is left as it was.
+// followed by ".tmp" unless given; the archive is named after it; created
+// with mode 0640 as zfile::CreateTemporary does), then replaces strPath
+// with it (zfile::ReplaceWithTemporary). Throws CArchiveException
+// (fileError) when a step fails. When fnStore throws, the final file is left
+// as it was; the temporary may stay behind and the next save replaces it.
 void SaveArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnStore,
                      const std::string& strTmpPath = {});

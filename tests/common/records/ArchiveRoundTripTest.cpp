@@ -73,10 +73,13 @@ TEST(ArchiveRoundTrip, FileHelpersWriteAtomicallyAndReadBack)
     EXPECT_EQ(read.m_mapNodes.GetCount(), 1000u);
     EXPECT_FALSE(LoadArchiveFile((folder / "Zandrel.log").string(), [](CArchive&) { FAIL(); }));
 
-    // A symbolic link in place of the temporary file is not followed.
+    // A symbolic link in place of the temporary file is not followed: it is
+    // removed, and the save goes to a file of its own.
     std::filesystem::create_symlink(folder / "elsewhere", strPath + ".tmp");
-    EXPECT_THROW(SaveArchiveFile(strPath, [&](CArchive& ar) { db.Serialize(ar); }), CArchiveException);
+    EXPECT_NO_THROW(SaveArchiveFile(strPath, [&](CArchive& ar) { db.Serialize(ar); }));
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(strPath)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(strPath + ".tmp")));
     std::filesystem::remove_all(folder);
 }
 

@@ -2,10 +2,13 @@
 
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DataFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
+#include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 FixtureServer::FixtureServer()
 {
@@ -182,7 +185,8 @@ void FixtureServer::WriteTo(const std::string& strFolder)
         });
     }
     const std::string strSettings = zpath::Join(strFolder, "Zandrel.ini");
-    WriteFileAtomically(strSettings, m_settings.Store(), strSettings + ".tmp");
+    if (const int rc = zfile::WriteAtomic(strSettings, m_settings.Store()); rc != 0)
+        throw std::runtime_error("cannot write " + strSettings + ": " + std::strerror(rc));
 }
 
 ViewerSettingsTarget FixtureServer::OfflineTarget(const std::string& strFolder)
