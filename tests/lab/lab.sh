@@ -19,6 +19,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# wait_for SECONDS COMMAND [ARGS...]: until the command succeeds.
+# shellcheck source=tests/support/wait_for.sh
+. "$here/../support/wait_for.sh"
 src=${ZANDREL_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
 fixtures=${ZANDREL_FIXTURES_DIR:-$src/tests/fixtures/snmprec}
 root=${ZANDREL_LAB_ROOT:-${TMPDIR:-/tmp}}
@@ -59,16 +62,6 @@ load_env() {
     [ -f "$dir/env" ] || die "no lab '$1'"
     # shellcheck disable=SC1091
     . "$dir/env"
-}
-
-# Waits until a command succeeds, at most $1 seconds.
-wait_for() {
-    local limit=$1; shift
-    local end=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.2
-    done
 }
 
 # ---------------------------------------------------------------- agents

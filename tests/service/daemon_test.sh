@@ -19,13 +19,12 @@ export ZANDREL_STATE_DIR=$T/state ZANDREL_HANDOFF_DIR=$T/handoff ZANDREL_RUNTIME
 
 fail_details() { echo "--- log:"; cat "$T/out" 2>/dev/null || true; }
 
-wait_for() { wait_for_text "$@"; }
 
 start() {
   : > "$T/out"
   "$SRV" > "$T/out" 2>&1 &
   PID=$!
-  wait_for "Service started" "$T/out" 5 || fail "no 'Service started'"
+  wait_for_text "Service started" "$T/out" 5 || fail "no 'Service started'"
   for _ in $(seq 1 50); do [ -S "$T/run/control" ] && break; sleep 0.1; done
 }
 
@@ -59,11 +58,11 @@ for _ in $(seq 1 50); do st=$("$CTL" 4); [ "$st" = 11 ] || break; sleep 0.1; don
 [ "$st" = 0 ] || fail "code 4 answered $st"
 ! grep -q "Bad service request" "$T/out" || fail "code 4 logged"
 [ "$("$CTL" 6)" = 0 ] || fail "code 6 not accepted"
-wait_for "Bad service request" "$T/out" 2 || fail "code 6 not logged"
+wait_for_text "Bad service request" "$T/out" 2 || fail "code 6 not logged"
 chmod 755 "$T" "$T/run"; chmod 666 "$T/run/control"
 st=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$CTL" 6 "$T/run/control")
 [ "$st" = 13 ] || fail "uid 65534 got status $st"
-wait_for "denied for uid 65534" "$T/out" 2 || fail "denial not logged"
+wait_for_text "denied for uid 65534" "$T/out" 2 || fail "denial not logged"
 kill -TERM "$PID"
 stopped_within 10
 # The stop saved the data files once more.

@@ -9,6 +9,7 @@ if [ -z "${ZANDREL_IN_NETNS:-}" ]; then
   exec env ZANDREL_IN_NETNS=1 unshare --net -- bash "$0" "$@"
 fi
 ip link set lo up
+. "$(dirname "$0")/../support/testlib.sh"
 
 B=${ZANDREL_BINARY_DIR:?}
 SRV=$B/service/ZandrelSrv
@@ -22,11 +23,6 @@ chmod 2770 "$T/handoff"
 
 fail() { echo "FAIL: $*"; echo "--- log:"; cat "$T/out" 2>/dev/null || true; exit 1; }
 
-wait_for() { # pattern file seconds
-  for _ in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
-
 # Hands settings over the way the viewer does and prints the status of 135.
 hand_over() { # NAME=VALUE...
   "$SET" "$T/handoff/Zandrel.ini.$$.tmp" "$@" || fail "zandrel-settings $*"
@@ -39,7 +35,7 @@ hand_over() { # NAME=VALUE...
 chmod 0644 "$T/state/Zandrel.ini"
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for "Service started" "$T/out" 5 || fail "no 'Service started'"
+wait_for_text "Service started" "$T/out" 5 || fail "no 'Service started'"
 # Start-up has finished once code 135 is no longer answered "not ready".
 for _ in $(seq 1 100); do st=$("$CTL" 135 2>/dev/null || true); [ "$st" = 0 ] && break; sleep 0.1; done
 [ "$st" = 0 ] || fail "start-up did not finish (status $st)"
@@ -59,7 +55,7 @@ grep -q "Settings hand-off refused: not a regular file" "$T/out" || fail "refusa
 fake='ZandrelSrv[1]: Service stopped (FAKE)'
 [ "$(hand_over m_nSnmpTimeout=1500 "m_arrScanDeviceRequests+=10.9.9.9"$'\r\n'"$fake")" = 0 ] ||
   fail "the scan request hand-off was not taken"
-wait_for 'Address scan refused: "10.9.9.9\\r\\nZandrelSrv\[1\]: Service stopped (FAKE)"' "$T/out" 5 ||
+wait_for_text 'Address scan refused: "10.9.9.9\\r\\nZandrelSrv\[1\]: Service stopped (FAKE)"' "$T/out" 5 ||
   fail "no escaped line"
 ! cut -c1-${#fake} "$T/out" | grep -qxF "$fake" || fail "a forged line was written"
 

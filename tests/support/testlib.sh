@@ -65,15 +65,22 @@ make_temp() {
     on_exit "rm -rf '$T'"
 }
 
+# wait_for SECONDS COMMAND [ARGS...]: until the command succeeds.
+# shellcheck source=tests/support/wait_for.sh
+. "$TESTLIB_SRC/tests/support/wait_for.sh"
+
 # Waits until a file holds a pattern, at most SECONDS seconds.
 # Usage: wait_for_text PATTERN FILE SECONDS
 wait_for_text() {
-    local _
-    for _ in $(seq 1 $(( $3 * 10 ))); do
-        grep -q -- "$1" "$2" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for "$3" grep -q -- "$1" "$2"
+}
+
+# Whether a command's output holds a pattern (for wait_for).
+# Usage: output_has PATTERN COMMAND [ARGS...]
+output_has() {
+    local pattern=$1
+    shift
+    "$@" 2>/dev/null | grep -q -- "$pattern"
 }
 
 # Starts a lab (lab.sh up ARGS...), sets its LAB_* variables and $LAB_ID,

@@ -23,6 +23,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# wait_for SECONDS COMMAND [ARGS...]: until the command succeeds.
+# shellcheck source=tests/support/wait_for.sh
+. "$here/../../support/wait_for.sh"
 root=${ZANDREL_LAB_ROOT:-${TMPDIR:-/tmp}}
 
 WS1=10.77.5.2
@@ -45,15 +48,6 @@ load_env() {
     # shellcheck disable=SC1090
     . "$env"
     DIR=$LAB_DIR/nodes
-}
-
-wait_for() {
-    local limit=$1; shift
-    local end=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.2
-    done
 }
 
 # A namespace on the lab's bridge with one address.

@@ -52,17 +52,8 @@ bash "$lab" exec "$id" env ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/
 PID=$!
 
 # Waits until the command's output holds the pattern, at most $1 seconds.
-wait_for() {
-    local limit=$1 pattern=$2; shift 2
-    local end=$((SECONDS + limit))
-    until "$@" 2>/dev/null | grep -q -- "$pattern"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 1
-    done
-}
-
 # The discovery group of the status file: its last pass ended.
-wait_for 120 'last pass end = "[0-9]' sh -c "'$dump' '$T/state/Zandrel.stf' | sed -n '/^scanner device discovery:/,\$p'" \
+wait_for 120 output_has 'last pass end = "[0-9]' sh -c "'$dump' '$T/state/Zandrel.stf' | sed -n '/^scanner device discovery:/,\$p'" \
     || fail "no discovery pass ended"
 # The database saved after that pass (saves are ten seconds apart).
 sleep 11
@@ -102,9 +93,9 @@ discovered=$(alerts | awk '$2 == "Device" && $3 == "Discover" { print $1 }' | so
 
 # 100% loss on disc-sw2's link: down within two availability passes.
 bash "$extras" loss "$id" 10.77.5.12 on
-wait_for 150 '0016E3050C00 Device State up down' alerts || fail "no up->down alert"
+wait_for 150 output_has '0016E3050C00 Device State up down' alerts || fail "no up->down alert"
 bash "$extras" loss "$id" 10.77.5.12 off
-wait_for 150 '0016E3050C00 Device State down up' alerts || fail "no down->up alert"
+wait_for 150 output_has '0016E3050C00 Device State down up' alerts || fail "no down->up alert"
 # Only that device changed state, once each way.
 [ "$(alerts | grep -c 'Device State')" = 2 ] || fail "state alerts: $(alerts | grep 'Device State')"
 
