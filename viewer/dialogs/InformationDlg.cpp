@@ -3,6 +3,7 @@
 #include "viewer/utils/DeviceActions.h"
 #include "viewer/dialogs/ExportDialog.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/core/ListExport.h"
 
@@ -75,10 +76,10 @@ CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& str
 
     m_pTitle = new QLabel(strTitle, this);
     m_pTitle->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
-    m_pPrint = look::MakeCaptionLink("Print", this);
-    m_pExport = look::MakeCaptionLink("Export", this);
-    m_pWeb = look::MakeCaptionLink("Device Web", this);
-    m_pTelnet = look::MakeCaptionLink("Telnet Device", this);
+    m_pPrint = NewCaptionLink("Print", this);
+    m_pExport = NewCaptionLink("Export", this);
+    m_pWeb = NewCaptionLink("Device Web", this);
+    m_pTelnet = NewCaptionLink("Telnet Device", this);
     m_pWeb->setVisible(!m_strWebAddress.empty());
     m_pTelnet->setVisible(!m_strTelnetAddress.empty());
     m_pClose = new QPushButton("Close", this);

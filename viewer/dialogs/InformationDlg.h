@@ -5,6 +5,7 @@
 // scripts it loads by relative name are written into a private folder of
 // this window (0700, files created new, never through a link), which is
 // removed when the window closes. The page cannot reach remote URLs.
+#include "viewer/widgets/LinkLabel.h"
 #include <QDialog>
 #include <QString>
 
@@ -58,9 +59,9 @@ private:
     QWebEngineProfile* m_pProfile;
     QWebEngineView* m_pView;
     QLabel* m_pTitle;
-    QPushButton* m_pPrint;
-    QPushButton* m_pExport;
-    QPushButton* m_pWeb;
-    QPushButton* m_pTelnet;
+    CLinkLabel* m_pPrint;
+    CLinkLabel* m_pExport;
+    CLinkLabel* m_pWeb;
+    CLinkLabel* m_pTelnet;
     QPushButton* m_pClose;
 };

@@ -7,6 +7,7 @@
 //
 // The creator fills it: columns, one percent width per column (they add up
 // to 100), rows; then shows it.
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/models/ListModel.h"
 
 #include <QDialog>
@@ -58,9 +59,9 @@ private:
     QLabel* m_pTitle;
     QLabel* m_pHeading;
     QLabel* m_pCount;
-    QPushButton* m_pPrint;
-    QPushButton* m_pExport;
-    QPushButton* m_pWeb;
-    QPushButton* m_pTelnet;
+    CLinkLabel* m_pPrint;
+    CLinkLabel* m_pExport;
+    CLinkLabel* m_pWeb;
+    CLinkLabel* m_pTelnet;
     QPushButton* m_pClose;
 };

@@ -7,6 +7,7 @@
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/widgets/LinkListCtrl.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/utils/WaitCursor.h"
@@ -76,17 +77,8 @@ private:
     const std::vector<QPixmap>& m_ilStates;
 };
 
-QPushButton* MakeLink(const QString& strText, const QColor& colour, QWidget* pParent)
-{
-    auto* pLink = new QPushButton(strText, pParent);
-    pLink->setFlat(true);
-    pLink->setCursor(Qt::PointingHandCursor);
-    pLink->setStyleSheet(QString("QPushButton{border:none;background:transparent;padding:0;color:%1;"
-                                 "font-family:Tahoma;font-size:13px;text-decoration:underline;}")
-                             .arg(colour.name()));
-    pLink->adjustSize();
-    return pLink;
-}
+// The blue of the note's link and the tabs' links.
+const QColor kTabLinkColour(0, 70, 213);
 
 const char* const kUnmanagedNote =
     "The selected device ports are currently unmanaged, to change the device management status go to ";
@@ -112,10 +104,10 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     pCaption->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
     pCaption->move(Du(7, 2, 0, 0).topLeft());
     pCaption->adjustSize();
-    m_pTelnet = look::MakeCaptionLink("Device Telnet", this);
-    m_pWeb = look::MakeCaptionLink("Device Web", this);
-    m_pExport = look::MakeCaptionLink("Export", this);
-    m_pPrint = look::MakeCaptionLink("Print", this);
+    m_pTelnet = NewCaptionLink("Device Telnet", this);
+    m_pWeb = NewCaptionLink("Device Web", this);
+    m_pExport = NewCaptionLink("Export", this);
+    m_pPrint = NewCaptionLink("Print", this);
     look::PlaceCaptionLinks(width() - 10, {m_pPrint, m_pExport, m_pWeb, m_pTelnet});
 
     auto* pGroup = new QGroupBox("Device Scan Information", this);
@@ -141,7 +133,7 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pUnmanagedNote->setStyleSheet("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;");
     m_pUnmanagedNote->move(Du(15, 100, 0, 0).topLeft());
     m_pUnmanagedNote->adjustSize();
-    m_pManageLink = MakeLink("Manage device", QColor(0, 70, 213), this);
+    m_pManageLink = new CLinkLabel("Manage device", this, 13, kTabLinkColour);
     m_pManageLink->move(m_pUnmanagedNote->geometry().right() + 4, m_pUnmanagedNote->y());
     m_pUnmanagedNote->hide();
     m_pManageLink->hide();
@@ -155,8 +147,8 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pList->horizontalHeader()->setSectionsClickable(true);
     m_pList->viewport()->installEventFilter(this);
 
-    m_pTabPorts = MakeLink("Ports details", QColor(0, 70, 213), this);
-    m_pTabConnectivity = MakeLink("Connectivity", QColor(0, 70, 213), this);
+    m_pTabPorts = new CLinkLabel("Ports details", this, 13, kTabLinkColour);
+    m_pTabConnectivity = new CLinkLabel("Connectivity", this, 13, kTabLinkColour);
     m_pTabPorts->installEventFilter(this);
     m_pTabConnectivity->installEventFilter(this);
     m_pTabPorts->hide();

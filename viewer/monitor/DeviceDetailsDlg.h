@@ -6,6 +6,7 @@
 // the scan in the switch-scan file; a click on a port's rate cell shows
 // that port's history page; the list prints and exports as shown. An
 // unmanaged device gets a note and the Manage device link instead.
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ScanRequestFlow.h"
 #include "viewer/monitor/DeviceDetailsRows.h"
@@ -92,13 +93,13 @@ public:
     QPushButton* m_pRefresh;
     QPushButton* m_pClose;
     QLabel* m_pUnmanagedNote;
-    QPushButton* m_pManageLink;
-    QPushButton* m_pTabPorts;
-    QPushButton* m_pTabConnectivity;
-    QPushButton* m_pTelnet;
-    QPushButton* m_pWeb;
-    QPushButton* m_pExport;
-    QPushButton* m_pPrint;
+    CLinkLabel* m_pManageLink;
+    CLinkLabel* m_pTabPorts;
+    CLinkLabel* m_pTabConnectivity;
+    CLinkLabel* m_pTelnet;
+    CLinkLabel* m_pWeb;
+    CLinkLabel* m_pExport;
+    CLinkLabel* m_pPrint;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

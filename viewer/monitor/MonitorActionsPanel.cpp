@@ -6,6 +6,7 @@
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorLink.h"
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QLabel>
@@ -25,33 +26,19 @@ CMonitorActionsPanel::CMonitorActionsPanel(CCustomDrawListCtrl& list, QWidget* p
     hide();
 }
 
-QLabel* CMonitorActionsPanel::AddLink(const QString& strText, const QPixmap& icon, int nIconY,
-                                      std::function<void()> fnClick)
+CLinkLabel* CMonitorActionsPanel::AddLink(const QString& strText, const QPixmap& icon, int nIconY,
+                                          std::function<void()> fnClick)
 {
     // Dialog units of the template: 1.5 pixels across, 1.625 down.
     const int y = nIconY * 13 / 8;
     auto* pIcon = new QLabel(this);
     pIcon->setPixmap(icon);
     pIcon->setGeometry(0, y, 20, 20);
-    auto* pLink = new QLabel(strText, this);
-    StyleMonitorLink(*pLink);
+    auto* pLink = new CLinkLabel(strText, this, kMonitorLinkHeight);
     pLink->move(21 * 3 / 2, y + (20 - pLink->height()) / 2);
-    pLink->installEventFilter(this);
+    connect(pLink, &CLinkLabel::clicked, this, std::move(fnClick));
     m_arrLinks.push_back(pLink);
-    m_arrClicks.push_back(std::move(fnClick));
     return pLink;
-}
-
-bool CMonitorActionsPanel::eventFilter(QObject* pObject, QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        const auto it = std::find(m_arrLinks.begin(), m_arrLinks.end(), pObject);
-        if (it != m_arrLinks.end()) {
-            m_arrClicks[size_t(it - m_arrLinks.begin())]();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(pObject, pEvent);
 }
 
 void CMonitorActionsPanel::paintEvent(QPaintEvent*)

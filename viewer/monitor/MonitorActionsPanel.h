@@ -16,7 +16,7 @@
 
 class CCustomDrawListCtrl;
 class CDataHub;
-class QLabel;
+class CLinkLabel;
 
 class CMonitorActionsPanel : public QWidget {
 public:
@@ -42,14 +42,14 @@ public:
     std::function<void()> m_onRemoved;
 
     // The links, in their order.
-    std::vector<QLabel*> m_arrLinks;
+    std::vector<CLinkLabel*> m_arrLinks;
 
 protected:
     // The texts of columns 0 to 2 of the first selected row (as the list
     // shows it); nothing when no row is selected.
     std::optional<std::vector<std::string>> FirstSelectedRow() const;
     // A link with its icon; y in dialog units, as the icon's top.
-    QLabel* AddLink(const QString& strText, const QPixmap& icon, int nIconY, std::function<void()> fnClick);
+    CLinkLabel* AddLink(const QString& strText, const QPixmap& icon, int nIconY, std::function<void()> fnClick);
     // Asks nQuestion, then hands every selected row's key (column 0) to
     // fnRemove in one go; the rows of the keys it removed are deleted, the
     // last first. A failed save deletes no row and tells the user.
@@ -61,13 +61,9 @@ protected:
     void ShowPage(const QString& strTitle, const std::string& strHtml, const std::string& strAddress);
     void FocusList();
 
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
 
     CCustomDrawListCtrl& m_list;
-
-private:
-    std::vector<std::function<void()>> m_arrClicks; // by link
 };
 
 // A 20 x 20 icon of an action link.

@@ -19,8 +19,8 @@ const QColor kShadow[3] = {{142, 142, 142}, {171, 171, 171}, {212, 212, 212}};
 CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pParent)
     : QDialog(pParent, Qt::Tool | Qt::FramelessWindowHint),
       m_edtValue(this),
-      m_ctlClose("X", this),
-      m_ctlSelect("Select Filter", this),
+      m_ctlClose("X", this, kMonitorLinkHeight, look::kText),
+      m_ctlSelect("Select Filter", this, kMonitorLinkHeight),
       m_arrFields(std::move(arrFields)),
       m_ctlTitle("User Define Filter", this),
       m_ctlPrompt("Type your preferred filter value:", this),
@@ -38,12 +38,8 @@ CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pPar
     m_ctlTitle.setFont(look::LookFont("Tahoma", look::DpiFontHeight(*this, 1, 7), true));
     m_ctlTitle.move(At(7, 3).topLeft());
     m_ctlTitle.adjustSize();
-    StyleMonitorLink(m_ctlClose);
-    QPalette closePalette = m_ctlClose.palette();
-    closePalette.setColor(QPalette::WindowText, look::kText);
-    m_ctlClose.setPalette(closePalette);
     m_ctlClose.move(At(103, 3).topLeft());
-    m_ctlClose.installEventFilter(this);
+    connect(&m_ctlClose, &CLinkLabel::clicked, this, &CMonitorFilterDlg::reject);
 
     int y = 20;
     for (const Field& field : m_arrFields) {
@@ -63,9 +59,8 @@ CMonitorFilterDlg::CMonitorFilterDlg(std::vector<Field> arrFields, QWidget* pPar
     m_edtValue.setGeometry(At(7, y + 10, 100, 12));
     SetMonitorPicture(m_ctlSelectPicture, kSelectBitmap);
     m_ctlSelectPicture.move(At(7, y + 29).topLeft());
-    StyleMonitorLink(m_ctlSelect);
     m_ctlSelect.move(At(20, y + 29).topLeft());
-    m_ctlSelect.installEventFilter(this);
+    connect(&m_ctlSelect, &CLinkLabel::clicked, this, &CMonitorFilterDlg::OnOK);
     setFixedSize(At(0, 0, 114, y + 45).size());
     hide();
 }
@@ -125,21 +120,6 @@ void CMonitorFilterDlg::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QDialog::keyPressEvent(pEvent); // Escape hides it unapplied
-}
-
-bool CMonitorFilterDlg::eventFilter(QObject* pObject, QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        if (pObject == &m_ctlClose) {
-            reject();
-            return true;
-        }
-        if (pObject == &m_ctlSelect) {
-            OnOK();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(pObject, pEvent);
 }
 
 void CMonitorFilterDlg::paintEvent(QPaintEvent*)

@@ -3,6 +3,8 @@
 // the floating pop-ups' frame and shadow, a radio button per field and the
 // value box. Only "X", Escape, "Select Filter" and Enter hide it; a click
 // beside it leaves it open.
+#include "viewer/widgets/LinkLabel.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,15 +36,14 @@ public:
 
     QLineEdit m_edtValue;
     std::vector<std::unique_ptr<QRadioButton>> m_arrButtons;
-    QLabel m_ctlClose;  // "X"
-    QLabel m_ctlSelect; // "Select Filter"
+    CLinkLabel m_ctlClose;  // "X"
+    CLinkLabel m_ctlSelect; // "Select Filter"
     CMonitorHeaderPanel* m_pHeader = nullptr;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     std::vector<Field> m_arrFields;

@@ -21,7 +21,7 @@ constexpr const char* kFilterLink = "Filter by type:";
 CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dlgFilter, QWidget* pParent)
     : QWidget(pParent),
       m_nFilterCommand(twin.nAllCommand),
-      m_ctlFilterLink(kFilterLink, this),
+      m_ctlFilterLink(kFilterLink, this, kMonitorLinkHeight),
       m_twin(twin),
       m_dlgFilter(dlgFilter),
       m_ctlTitle(twin.pszTitle, this),
@@ -38,8 +38,7 @@ CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dl
         pLabel->setFont(look::LookFont("Tahoma", 13));
     }
     m_ctlTitle.setFont(look::LookFont("Tahoma", 13, true));
-    StyleMonitorLink(m_ctlFilterLink);
-    m_ctlFilterLink.installEventFilter(this);
+    connect(&m_ctlFilterLink, &CLinkLabel::clicked, this, &CMonitorHeaderPanel::OnFilterByType);
     m_ctlTotal.setMinimumWidth(60);
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(10, 6, 0, 0);
@@ -137,16 +136,6 @@ void CMonitorHeaderPanel::ShowFilterDlg()
     m_dlgFilter.show();
     m_dlgFilter.raise();
     m_dlgFilter.activateWindow();
-}
-
-bool CMonitorHeaderPanel::eventFilter(QObject* pObject, QEvent* pEvent)
-{
-    if (pObject == &m_ctlFilterLink && pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        OnFilterByType();
-        return true;
-    }
-    return QWidget::eventFilter(pObject, pEvent);
 }
 
 void CMonitorHeaderPanel::paintEvent(QPaintEvent*)

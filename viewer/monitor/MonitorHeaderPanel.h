@@ -4,6 +4,7 @@
 // user filter's pop-up. The header records the filter and has the page
 // refill the list; the page reads the filter and writes the count.
 #include "viewer/monitor/MonitorFilterDlg.h"
+#include "viewer/widgets/LinkLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -43,11 +44,10 @@ public:
     int m_nFilterField = -1;   // of the user filter; -1 after a menu filter
     std::string m_strFilterValue;
     std::function<void()> m_onRefill; // the page's fill of this list
-    QLabel m_ctlFilterLink;
+    CLinkLabel m_ctlFilterLink;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     void SetLinkCaption(const QString& strCaption);

@@ -1,8 +1,8 @@
 #pragma once
-// The links of the monitor's panels: plain-text labels in the link colour,
-// "Tahoma" 13 underlined, with the pointing-hand cursor.
+// The monitor's panels: their links are CLinkLabel at 13 pixels.
 class QLabel;
 
-void StyleMonitorLink(QLabel& label);
+// The pixel height of the monitor's links.
+inline constexpr int kMonitorLinkHeight = 13;
 // A picture of the bars beside a link: a bitmap of the resources.
 void SetMonitorPicture(QLabel& label, const char* pszBitmap);

@@ -14,15 +14,14 @@
 CMonitorSearchPanel::CMonitorSearchPanel(CCustomDrawListCtrl& list, CMonitorActionsPanel* pActions, const Texts& texts,
                                          QWidget* pParent)
     : QWidget(pParent),
-      m_ctlSearchLabel("Search:", this),
+      m_ctlSearchLabel("Search:", this, kMonitorLinkHeight),
       m_edtSearch(this),
       m_ctlHelp(this),
       m_list(list),
       m_pActions(pActions),
       m_texts(texts)
 {
-    StyleMonitorLink(m_ctlSearchLabel);
-    m_ctlSearchLabel.installEventFilter(this);
+    connect(&m_ctlSearchLabel, &CLinkLabel::clicked, this, &CMonitorSearchPanel::OnSearch);
     connect(&m_edtSearch, &QLineEdit::returnPressed, this, [this] { OnSearch(); });
 
     // Device and node texts are shown as they are, never as markup.
@@ -158,16 +157,6 @@ void CMonitorSearchPanel::showEvent(QShowEvent* pEvent)
     QWidget::showEvent(pEvent);
     if (!pEvent->spontaneous())
         m_edtSearch.clear();
-}
-
-bool CMonitorSearchPanel::eventFilter(QObject* pObject, QEvent* pEvent)
-{
-    if (pObject == &m_ctlSearchLabel && pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        OnSearch();
-        return true;
-    }
-    return QWidget::eventFilter(pObject, pEvent);
 }
 
 void CMonitorSearchPanel::paintEvent(QPaintEvent*)

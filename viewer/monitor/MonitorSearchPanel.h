@@ -3,6 +3,7 @@
 // selected row (the help text while nothing is selected), the row's actions
 // panel, and the search that F3 continues.
 #include "viewer/widgets/CustomDrawListCtrl.h"
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/monitor/DeviceActionsPanel.h"
 #include "viewer/monitor/NodeActionsPanel.h"
 
@@ -46,7 +47,7 @@ public:
     void Repaint();
     bool IsActionsVisible() const;
 
-    QLabel m_ctlSearchLabel; // "Search:", a link
+    CLinkLabel m_ctlSearchLabel; // "Search:"
     QLineEdit m_edtSearch;
     QTextEdit m_ctlHelp; // the information box; plain text unless the page formats it
     std::string m_strSearch;
@@ -58,7 +59,6 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     bool RowMatches(int nShownRow) const;

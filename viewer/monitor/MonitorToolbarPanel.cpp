@@ -10,8 +10,8 @@
 CMonitorToolbarPanel::CMonitorToolbarPanel(const QString& strRefresh, std::function<void()> onRefresh,
                                            const QString& strReport, std::function<void()> onReport, QWidget* pParent)
     : QWidget(pParent),
-      m_ctlRefresh(strRefresh, this),
-      m_ctlReport(strReport, this),
+      m_ctlRefresh(strRefresh, this, kMonitorLinkHeight),
+      m_ctlReport(strReport, this, kMonitorLinkHeight),
       m_ctlRefreshPicture(this),
       m_ctlReportPicture(this),
       m_onRefresh(std::move(onRefresh)),
@@ -24,14 +24,12 @@ CMonitorToolbarPanel::CMonitorToolbarPanel(const QString& strRefresh, std::funct
     };
     SetMonitorPicture(m_ctlRefreshPicture, kRefreshBitmap);
     m_ctlRefreshPicture.move(At(7, 7));
-    StyleMonitorLink(m_ctlRefresh);
     m_ctlRefresh.move(At(21, 7));
-    m_ctlRefresh.installEventFilter(this);
+    connect(&m_ctlRefresh, &CLinkLabel::clicked, this, &CMonitorToolbarPanel::OnRefresh);
     SetMonitorPicture(m_ctlReportPicture, kReportBitmap);
     m_ctlReportPicture.move(At(117, 7));
-    StyleMonitorLink(m_ctlReport);
     m_ctlReport.move(At(131, 7));
-    m_ctlReport.installEventFilter(this);
+    connect(&m_ctlReport, &CLinkLabel::clicked, this, &CMonitorToolbarPanel::OnCreateReport);
     resize(450, 30);
     hide();
 }
@@ -46,17 +44,4 @@ void CMonitorToolbarPanel::OnCreateReport()
 {
     if (m_onReport)
         m_onReport();
-}
-
-bool CMonitorToolbarPanel::eventFilter(QObject* pObject, QEvent* pEvent)
-{
-    if ((pObject == &m_ctlRefresh || pObject == &m_ctlReport) && pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        if (pObject == &m_ctlRefresh)
-            OnRefresh();
-        else
-            OnCreateReport();
-        return true;
-    }
-    return QWidget::eventFilter(pObject, pEvent);
 }

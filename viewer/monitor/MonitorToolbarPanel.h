@@ -2,6 +2,8 @@
 // The toolbar below a list of the monitor page: the link that fills the
 // list again. The page shows it with the list and hides it when the list's
 // last row is deleted.
+#include "viewer/widgets/LinkLabel.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -19,12 +21,9 @@ public:
     // A click on the report link.
     void OnCreateReport();
 
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
-
 private:
-    QLabel m_ctlRefresh;
-    QLabel m_ctlReport;
+    CLinkLabel m_ctlRefresh;
+    CLinkLabel m_ctlReport;
     QLabel m_ctlRefreshPicture;
     QLabel m_ctlReportPicture;
     std::function<void()> m_onRefresh;

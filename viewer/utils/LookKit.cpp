@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -167,17 +166,6 @@ void PaintDialogLook(QPainter& painter, const QWidget& dialog, const QWidget& bo
     PaintCaptionBand(painter, dialog.width());
     const int nRight = bottomButton.geometry().right();
     PaintPanel(painter, QRect(QPoint(dialog.width() - nRight, 35), QPoint(nRight, bottomButton.y() - 15)));
-}
-
-QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent)
-{
-    auto* pLink = new QPushButton(strText, pParent);
-    pLink->setFlat(true);
-    pLink->setCursor(Qt::PointingHandCursor);
-    pLink->setStyleSheet("QPushButton{color:white;border:none;text-decoration:underline;"
-                         "font-family:Tahoma;font-size:13px;background:transparent;}");
-    pLink->adjustSize();
-    return pLink;
 }
 
 void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links)

@@ -11,7 +11,6 @@
 #include <QString>
 
 class QPainter;
-class QPushButton;
 class QString;
 class QWidget;
 class QPaintDevice;
@@ -91,8 +90,6 @@ void PaintPanel(QPainter& painter, const QRect& rect);
 // room on its left as the button leaves on its right.
 void PaintDialogLook(QPainter& painter, const QWidget& dialog, const QWidget& bottomButton);
 
-// A link of the caption band: white, underlined Tahoma on the band.
-QPushButton* MakeCaptionLink(const QString& strText, QWidget* pParent);
 // The caption band's links in a row from the right edge nRight leftwards,
 // 20 pixels apart; hidden links keep their place.
 void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links);

@@ -1,25 +1,27 @@
 #include "viewer/widgets/LinkLabel.h"
 
-#include "viewer/utils/LookKit.h"
-
-#include <QMouseEvent>
-
-CLinkLabel::CLinkLabel(const QString& strText, QWidget* pParent, int nPixelHeight)
-    : QLabel(pParent)
+CLinkLabel::CLinkLabel(const QString& strText, QWidget* pParent, int nPixelHeight, const QColor& colour)
+    : QPushButton(strText, pParent)
 {
-    setTextFormat(Qt::PlainText);
-    setText(strText);
-    setFont(look::LookFont("Tahoma", nPixelHeight > 0 ? nPixelHeight : look::SmallFontHeight(*this), false, true));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, look::kLink);
-    setPalette(palette);
+    setFlat(true);
+    // Enter in a dialog never clicks a link.
+    setAutoDefault(false);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    adjustSize();
+    setFont(look::LookFont("Tahoma", nPixelHeight > 0 ? nPixelHeight : look::SmallFontHeight(*this), false, true));
+    SetColour(colour);
 }
 
-void CLinkLabel::mouseReleaseEvent(QMouseEvent* pEvent)
+CLinkLabel* NewCaptionLink(const QString& strText, QWidget* pParent)
 {
-    QLabel::mouseReleaseEvent(pEvent);
-    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
-        emit clicked();
+    return new CLinkLabel(strText, pParent, 13, Qt::white);
+}
+
+void CLinkLabel::SetColour(const QColor& colour)
+{
+    // No frame, no padding, nothing painted behind: only the text.
+    setStyleSheet(QString("QPushButton{border:none;background:transparent;padding:0;margin:0;color:%1;"
+                          "text-decoration:underline;}")
+                      .arg(colour.name()));
+    adjustSize();
 }

@@ -82,7 +82,7 @@ protected:
     static std::vector<std::string> LinkTexts(const CMonitorActionsPanel& panel)
     {
         std::vector<std::string> arrTexts;
-        for (const QLabel* pLink : panel.m_arrLinks)
+        for (const CLinkLabel* pLink : panel.m_arrLinks)
             arrTexts.push_back(pLink->text().toStdString());
         return arrTexts;
     }
