@@ -24,13 +24,24 @@ void CScanDeviceThread::Run()
 
     const std::string& A = m_strAddress;
     m_ctx.Host().SetDeviceScanState(A, false, 0, m_strMac);
-    using Check = bool (CScanDeviceThread::*)(const std::string&);
-    const Check arrChecks[] = {&CScanDeviceThread::FindCommunity, &CScanDeviceThread::FindDeviceMac,
-                               &CScanDeviceThread::IsAdmittedAddress, &CScanDeviceThread::IsInDiscoveryScope,
-                               &CScanDeviceThread::IsKnownDevice};
+    // The checks in their order; each one passed is a step of the state.
+    const auto Passes = [this, &A](int nCheck) {
+        switch (nCheck) {
+        case 1:
+            return FindCommunity(A);
+        case 2:
+            return FindDeviceMac(A);
+        case 3:
+            return IsAdmittedAddress(A);
+        case 4:
+            return IsInDiscoveryScope(A);
+        default:
+            return IsKnownDevice(A);
+        }
+    };
     int nStep = 0;
     for (int k = 1; k <= 5; ++k) {
-        if (!(this->*arrChecks[k - 1])(A))
+        if (!Passes(k))
             break;
         nStep = k;
         if (k >= 2)
