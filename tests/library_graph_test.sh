@@ -1,8 +1,10 @@
 #!/bin/bash
 # The project's libraries link one way only: CMake's own graph of a fresh
-# configure shows no cycle among them, the common libraries link none but
-# each other and the platform's root (its crash-safe file writes), and no viewer library links the daemon's network probes or
-# accounts (platform/net, platform/accounts).
+# configure shows no cycle among them; the common libraries link none but
+# each other and the platform's root (its crash-safe file writes); no
+# viewer library reaches the daemon's network probes or accounts
+# (platform/net, platform/accounts); and zandrel_snmp is the only target
+# that links net-snmp.
 set -euo pipefail
 src=${ZANDREL_SOURCE_DIR:?}
 work=$(mktemp -d)
@@ -64,6 +66,14 @@ def visit(name, path):
 for name in sorted(libraries):
     if name not in state:
         visit(name, [])
+# Every target (libraries, programs) that links net-snmp itself.
+snmp_users = set()
+for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', text):
+    if "netsnmp" in nodes[b][0].lower():
+        snmp_users.add(nodes[a][0])
+snmp_users = {u for u in snmp_users if "netsnmp" not in u.lower()}
+if snmp_users != {"zandrel_snmp"}:
+    faults.append(f"net-snmp is linked by {sorted(snmp_users)}, not by zandrel_snmp alone")
 for fault in faults:
     print(fault)
 sys.exit(1 if faults else 0)
