@@ -21,7 +21,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 cmake -S "$top" -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZANDREL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DZANDREL_FUZZ=ON -DZANDREL_VIEWER=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out" --target zandrel_fuzz -j"$(nproc)" >"$out/build.log" 2>&1 || {
   tail -n 40 "$out/build.log"
   echo "fuzz: the targets did not build" >&2

@@ -34,6 +34,8 @@ if [ "${1:-}" = "--tests" ]; then
   PACKAGES+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    # the format check's one pinned version
+    clang-format-14
     systemd
     snmp snmpd snmptrapd snmpsim python3 python3-pysnmp4 nftables openssl
     kea-dhcp4-server kea-ctrl-agent tcpdump

@@ -9,7 +9,9 @@ set -euo pipefail
 src=${ZANDREL_SOURCE_DIR:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! cmake -S "$src" -B "$work/build" -DBUILD_TESTING=ON --graphviz="$work/graph.dot" >"$work/configure.log" 2>&1; then
+# The viewer's libraries as the build under test has them (on by default).
+if ! cmake -S "$src" -B "$work/build" -DBUILD_TESTING=ON -DZANDREL_VIEWER="${ZANDREL_VIEWER:-ON}" \
+  --graphviz="$work/graph.dot" >"$work/configure.log" 2>&1; then
     cat "$work/configure.log"
     exit 1
 fi
