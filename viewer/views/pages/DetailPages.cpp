@@ -1,9 +1,13 @@
 #include "viewer/views/pages/DetailPages.h"
 
+#include "common/records/DbItem.h"
 #include "viewer/core/DataHub.h"
+#include "viewer/core/HubSnapshots.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
+#include "viewer/monitor/MonitorRows.h"
 #include "viewer/utils/WaitCursor.h"
+#include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/pages/DeviceReports.h"
 #include "viewer/views/pages/MapDevicePage.h"
 #include "viewer/views/pages/MapNodePage.h"
@@ -19,26 +23,50 @@ void CViewDetailPages::ShowPage(const QString& strTitle, const std::string& strP
     dlg.exec();
 }
 
+std::string CViewDetailPages::PortPage(std::string_view strPortKey, HistoryMetric metric, bool bFourGraphs,
+                                       std::string* pAddress)
+{
+    const CWaitCursor wait;
+    const auto pHistory = m_bHistoryPorts ? m_hub.CopyPortsHistory() : nullptr;
+    const auto pDevices = m_hub.CopyDevices();
+    const auto pPorts = m_hub.CopyPorts();
+    const auto pSettings = m_hub.CopySettings();
+    if (pAddress) {
+        const CDbItem* pPort = pPorts->m_map.Lookup(strPortKey);
+        const CDbItem* pDevice = pPort ? pDevices->m_map.Lookup(pPort->m_strPortDevice) : nullptr;
+        if (pDevice)
+            *pAddress = GetPreferredAddress(*pDevice, *pSettings);
+    }
+    return BuildPortPage(strPortKey, metric, *pDevices, *pPorts, *m_hub.CopyNodes(), *pSettings, pHistory.get(),
+                         bFourGraphs);
+}
+
 void CViewDetailPages::ShowPortDetails(std::string_view strPortKey, HistoryMetric metric, bool bFourGraphs)
 {
-    std::string strPage;
-    {
-        const CWaitCursor wait;
-        const auto pHistory = m_bHistoryPorts ? m_hub.CopyPortsHistory() : nullptr;
-        strPage = BuildPortPage(strPortKey, metric, *m_hub.CopyDevices(), *m_hub.CopyPorts(), *m_hub.CopyNodes(),
-                                *m_hub.CopySettings(), pHistory.get(), bFourGraphs);
-    }
+    const std::string strPage = PortPage(strPortKey, metric, bFourGraphs, nullptr);
     ShowPage("Port details", strPage, std::string());
 }
 
+void CViewDetailPages::ShowMapPortDetails(std::string_view strPortKey)
+{
+    std::string strAddress;
+    const std::string strPage = PortPage(strPortKey, HM_UTILIZATION, true, &strAddress);
+    ShowPage("Port details", strPage, strAddress);
+}
+
 bool CViewDetailPages::ShowNodeDetails(int nNodeType, std::string_view strDetailText)
+{
+    return ShowNodeDetailsOf(nNodeType, DetailValue(strDetailText, "Mac"));
+}
+
+bool CViewDetailPages::ShowNodeDetailsOf(int nNodeType, std::string_view strNodeMac)
 {
     std::optional<NodePage> page;
     {
         const CWaitCursor wait;
         const auto pHistory = m_bHistoryNodes ? m_hub.CopyPortsHistory() : nullptr;
-        page = BuildMapNodePage(nNodeType, strDetailText, *m_hub.CopyNodes(), *m_hub.CopyDevices(), *m_hub.CopyPorts(),
-                                *m_hub.CopySettings(), pHistory.get());
+        page = BuildMapNodePageOf(nNodeType, strNodeMac, *m_hub.CopyNodes(), *m_hub.CopyDevices(), *m_hub.CopyPorts(),
+                                  *m_hub.CopySettings(), pHistory.get());
     }
     if (!page)
         return false;

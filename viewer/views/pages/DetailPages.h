@@ -32,9 +32,15 @@ public:
     // "Port details" of a performance bar's port key; the view's metric, or
     // the four graphs.
     void ShowPortDetails(std::string_view strPortKey, HistoryMetric metric, bool bFourGraphs = false);
+    // "Port details" of a map port: the four graphs, and the port device's
+    // shown address for the window's web and telnet links (none when the
+    // hub no longer holds the port or its device).
+    void ShowMapPortDetails(std::string_view strPortKey);
     // "Node Information" of a map node; false (no window) when the node is
     // not an endpoint or is gone.
     bool ShowNodeDetails(int nNodeType, std::string_view strDetailText);
+    // The same for the end node with this MAC.
+    bool ShowNodeDetailsOf(int nNodeType, std::string_view strNodeMac);
     // The device menu's entries, from the map item's MAC, address and name;
     // strTitle is the entry's text.
     void ShowDeviceDetails(const QString& strTitle, std::string_view strMac, std::string_view strIp,
@@ -45,6 +51,8 @@ public:
                                        std::string_view strName);
 
 private:
+    // The port page; pAddress, when given, gets the port device's address.
+    std::string PortPage(std::string_view strPortKey, HistoryMetric metric, bool bFourGraphs, std::string* pAddress);
     void ShowPage(const QString& strTitle, const std::string& strPage, const std::string& strAddress);
 
     CDataHub& m_hub;

@@ -18,3 +18,7 @@ bool IsEndpointNodeType(int nNodeType);
 std::optional<NodePage> BuildMapNodePage(int nNodeType, std::string_view strDetailText, const HubNodes& nodes,
                                          const HubDevices& devices, const HubPorts& ports, const CZandrelDoc& settings,
                                          const PortHistory* pHistory);
+// The same for the end node with this MAC (the map node's own field).
+std::optional<NodePage> BuildMapNodePageOf(int nNodeType, std::string_view strNodeMac, const HubNodes& nodes,
+                                           const HubDevices& devices, const HubPorts& ports,
+                                           const CZandrelDoc& settings, const PortHistory* pHistory);
