@@ -54,6 +54,7 @@ struct CNetworkViewWnd::BuildResult {
 
 CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, QWidget* pParent)
     : QWidget(pParent),
+      m_itemCommands(*this, hub),
       m_wndTitle(this),
       m_wndUpdate(UpdateViewPicture(), "Update View", this),
       m_wndParentTab(CaptionTabPicture("Parent View"), "Parent View", this),
@@ -85,6 +86,8 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
     connect(&m_wndUpdate, &QAbstractButton::clicked, this, [this] { OnUpdateView(); });
     connect(&m_wndParentTab, &QAbstractButton::clicked, this, [this] { GoBack(); });
     connect(&m_wndMap, &CHyperMapCtrl::hintChanged, &m_wndStatus.m_stcHint, &QLabel::setText);
+    connect(&m_wndMap, &CHyperMapCtrl::doubleClicked, this, [this](QPoint pt) { m_itemCommands.OnDoubleClick(pt); });
+    connect(&m_wndMap, &CHyperMapCtrl::rightClicked, this, [this](QPoint pt) { m_itemCommands.OnRightClick(pt); });
     m_wndMap.installEventFilter(this);
     m_tmRefresh.setSingleShot(true);
     connect(&m_tmRefresh, &QTimer::timeout, this, [this] { OnTimer(); });

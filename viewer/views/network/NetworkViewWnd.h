@@ -7,6 +7,7 @@
 #include "viewer/views/ViewStatusPanel.h"
 #include "viewer/views/controls/HyperMapCtrl.h"
 #include "viewer/views/network/MapExploration.h"
+#include "viewer/views/network/MapItemCommands.h"
 #include "viewer/views/network/MapTreeBuilder.h"
 #include "viewer/views/network/NetworkToolbarPanel.h"
 #include "viewer/views/network/PictureButton.h"
@@ -58,6 +59,9 @@ public:
 
     CDataHub& Hub() { return m_hub; }
     CViewerSettingsStore& SettingsStore() { return m_settings; }
+
+    // The map items' double-click and context menu.
+    CMapItemCommands m_itemCommands;
 
     int m_nHoverTab = 0;             // 102, 103 or 0
     int m_nSelectedTab = 0;          // 103 once explored
