@@ -1,5 +1,8 @@
 #include "viewer/models/ListModel.h"
 
+#include <algorithm>
+#include <charconv>
+
 int CListModel::InsertColumn(int nColumn, const std::string& strHeader)
 {
     nColumn = std::clamp(nColumn, 0, GetColumnCount());
@@ -96,6 +99,7 @@ void CListModel::DeleteAllColumns()
     beginRemoveColumns({}, 0, GetColumnCount() - 1);
     m_arrHeaders.clear();
     m_arrAlignments.clear();
+    m_arrValueNames.clear();
     for (auto& arrRow : m_arrRows)
         arrRow.clear();
     m_arrImages.clear();
@@ -153,8 +157,27 @@ Qt::Alignment CListModel::ColumnAlignment(int nColumn) const
                                                                     : Qt::Alignment(Qt::AlignLeft);
 }
 
+void CListModel::SetColumnValueNames(int nColumn, std::vector<std::string> arrNames)
+{
+    if (nColumn < 0)
+        return;
+    if (size_t(nColumn) >= m_arrValueNames.size())
+        m_arrValueNames.resize(size_t(nColumn) + 1);
+    m_arrValueNames[size_t(nColumn)] = std::move(arrNames);
+}
+
 QVariant CListModel::data(const QModelIndex& index, int nRole) const
 {
+    if (nRole == Qt::AccessibleTextRole && index.isValid() && size_t(index.column()) < m_arrValueNames.size()) {
+        const std::vector<std::string>& arrNames = m_arrValueNames[size_t(index.column())];
+        const std::string& strText = ItemText(index.row(), index.column());
+        size_t nValue = 0;
+        const char* pEnd = strText.data() + strText.size();
+        const auto result = std::from_chars(strText.data(), pEnd, nValue);
+        if (result.ec == std::errc() && result.ptr == pEnd && nValue < arrNames.size())
+            return QString::fromStdString(arrNames[nValue]);
+        return {};
+    }
     if (nRole == Qt::TextAlignmentRole && index.isValid())
         return QVariant::fromValue(ColumnAlignment(index.column()) | Qt::AlignVCenter);
     if (nRole == kImageRole && index.isValid())

@@ -39,6 +39,10 @@ public:
     // Alignment of a column's texts and header: left, right or centred.
     void SetColumnAlignment(int nColumn, Qt::Alignment alignment);
     Qt::Alignment ColumnAlignment(int nColumn) const;
+    // The words a screen reader says for a column whose cells hold numbers
+    // shown as pictures (a level bar's "2" is "Moderate"): entry n for the
+    // text "n", given to accessibility (Qt::AccessibleTextRole).
+    void SetColumnValueNames(int nColumn, std::vector<std::string> arrNames);
     int GetItemCount() const { return int(m_arrRows.size()); }
     int GetColumnCount() const { return int(m_arrHeaders.size()); }
 
@@ -50,7 +54,8 @@ public:
 private:
     std::vector<std::string> m_arrHeaders;
     std::vector<Qt::Alignment> m_arrAlignments;
-    std::vector<std::vector<int>> m_arrImages; // by row, then column; -1 none
+    std::vector<std::vector<std::string>> m_arrValueNames; // by column
+    std::vector<std::vector<int>> m_arrImages;             // by row, then column; -1 none
     std::vector<std::vector<std::string>> m_arrRows;
 };
 

@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,7 +144,6 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pList->setStyleSheet("QTableView{color:rgb(83,83,83);}");
     m_pList->setItemDelegateForColumn(0, new CStateIconDelegate(m_ilStates, m_pList));
     m_pList->horizontalHeader()->setSectionsClickable(true);
-    m_pList->viewport()->installEventFilter(this);
 
     m_pTabPorts = new CLinkLabel("Ports details", this, 13, kTabLinkColour);
     m_pTabConnectivity = new CLinkLabel("Connectivity", this, 13, kTabLinkColour);
@@ -185,6 +183,7 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     connect(m_pTabPorts, &QPushButton::clicked, this, [this] { OnTab(kTabPorts); });
     connect(m_pTabConnectivity, &QPushButton::clicked, this, [this] { OnTab(kTabConnectivity); });
     connect(m_pList->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDeviceDetailsDlg::OnColumnClick);
+    connect(m_pList, &CLinkListCtrl::linkActivated, this, &CDeviceDetailsDlg::OnLinkClick);
 
     // The device's state: a device the hub does not know counts as active.
     const std::shared_ptr<const CZandrelDoc> pSettings = m_hub.CopySettings();
@@ -381,21 +380,17 @@ void CDeviceDetailsDlg::reject()
     QDialog::reject();
 }
 
-void CDeviceDetailsDlg::OnListClick(QPoint point)
+void CDeviceDetailsDlg::OnLinkClick(int nRow, int nColumn)
 {
-    const QModelIndex index = m_pList->indexAt(point);
-    if (!index.isValid() || !m_pList->IsLink(index.row(), index.column())
-        || !m_pList->HitTestLink(point, index.row(), index.column()))
-        return;
     const CListModel& list = m_pList->List();
-    const QString strIndex = QString::fromStdString(list.ItemText(index.row(), 0)).trimmed();
+    const QString strIndex = QString::fromStdString(list.ItemText(nRow, 0)).trimmed();
     CDbItem port;
     const bool bFound = m_hub.GetPort(m_strMac + "/" + strIndex.toStdString(), port);
     const std::shared_ptr<const CZandrelDoc> pSettings = m_hub.CopySettings();
     const std::shared_ptr<const PortHistory> pHistory = m_hub.CopyPortsHistory();
     const std::string strPage =
-        BuildPortHistoryPage(list.GetHeaderText(index.column()), bFound ? &port : nullptr, m_strName, m_strAddress,
-                             *pSettings, m_bViewHistoryPorts ? pHistory.get() : nullptr);
+        BuildPortHistoryPage(list.GetHeaderText(nColumn), bFound ? &port : nullptr, m_strName, m_strAddress, *pSettings,
+                             m_bViewHistoryPorts ? pHistory.get() : nullptr);
     if (m_fnShowPage)
         m_fnShowPage("Port details", strPage);
 }
@@ -503,11 +498,7 @@ QRect CDeviceDetailsDlg::TabRect(int nTab, bool bShown) const
 
 bool CDeviceDetailsDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (pObject == m_pList->viewport() && pEvent->type() == QEvent::MouseButtonRelease) {
-        const auto* pMouse = static_cast<QMouseEvent*>(pEvent);
-        if (pMouse->button() == Qt::LeftButton)
-            OnListClick(pMouse->position().toPoint());
-    } else if (pObject == m_pTabPorts || pObject == m_pTabConnectivity) {
+    if (pObject == m_pTabPorts || pObject == m_pTabConnectivity) {
         const int nTab = pObject == m_pTabPorts ? kTabPorts : kTabConnectivity;
         if (pEvent->type() == QEvent::Enter && nTab != m_nTab && m_nHoverTab != nTab) {
             m_nHoverTab = nTab;

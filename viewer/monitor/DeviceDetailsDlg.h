@@ -43,9 +43,9 @@ public:
     void OnStopScan();
     void OnTimer();
     void reject() override; // Close and Escape
-    // A click at a point of the list's viewport: the port history page
-    // when it is on a rate link.
-    void OnListClick(QPoint point);
+    // A rate link pressed (clicked, Enter or Space, or a screen reader's
+    // press): the port history page of that row's port.
+    void OnLinkClick(int nRow, int nColumn);
     void OnColumnClick(int nColumn);
     void OnPrint();
     void OnExport();

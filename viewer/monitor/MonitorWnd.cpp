@@ -8,6 +8,7 @@
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/monitor/MonitorReport.h"
 #include "viewer/monitor/MonitorRows.h"
+#include "viewer/monitor/ThresholdLevel.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 
@@ -73,6 +74,12 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
     m_wndDevicesList.m_pIconImages = &m_ilLevels;
     m_wndDevicesList.m_pIconImagesSelected = &m_ilLevelsSelected;
     m_wndDevicesList.m_arrIconColumns = {3, 4};
+    // Screen readers say a bar's level word, as the bar shows it.
+    std::vector<std::string> arrLevelWords;
+    for (unsigned n = 0; n <= LEVEL_SEVERE; ++n)
+        arrLevelWords.push_back(LoadString(IDS_LEVEL_NONE + n));
+    for (int nColumn : m_wndDevicesList.m_arrIconColumns)
+        m_wndDevicesList.List().SetColumnValueNames(nColumn, arrLevelWords);
 
     SetUpList(m_wndNodesList, m_nodesSort,
               {IDS_NODES_COLUMN_MAC, IDS_NODES_COLUMN_IP, IDS_NODES_COLUMN_NAME, IDS_NODES_COLUMN_LOCATION},

@@ -1,8 +1,10 @@
 #include "viewer/widgets/LinkListCtrl.h"
 
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/LinkListAccessible.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -63,6 +65,7 @@ CLinkListCtrl::CLinkListCtrl(QWidget* pParent)
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    InstallLinkListAccessibility();
 }
 
 std::string CLinkListCtrl::Key(int nItem, int nSubItem)
@@ -130,4 +133,33 @@ void CLinkListCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         m_bOverLink = bOverLink;
     }
     QTableView::mouseMoveEvent(pEvent);
+}
+
+void CLinkListCtrl::ActivateLink(int nItem, int nSubItem)
+{
+    if (IsLink(nItem, nSubItem))
+        emit linkActivated(nItem, nSubItem);
+}
+
+void CLinkListCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QTableView::mouseReleaseEvent(pEvent);
+    const QPoint point = pEvent->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    if (pEvent->button() == Qt::LeftButton && index.isValid() && HitTestLink(point, index.row(), index.column()))
+        ActivateLink(index.row(), index.column());
+}
+
+void CLinkListCtrl::keyPressEvent(QKeyEvent* pEvent)
+{
+    const QModelIndex index = currentIndex();
+    const bool bPress =
+        pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter || pEvent->key() == Qt::Key_Space;
+    if (bPress && (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && index.isValid()
+        && IsLink(index.row(), index.column())) {
+        ActivateLink(index.row(), index.column());
+        pEvent->accept();
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A list whose chosen cells are links: their text is drawn underlined in
 // dark green, and the mouse shows a hand over that text (not over the blank
-// rest of the cell). What a click on a link does is the owner's choice; it
-// asks HitTestLink.
+// rest of the cell). A click on a link's text, Enter or Space on the current
+// cell when it is a link, and a screen reader's press on a link cell all send
+// linkActivated; what it does is the owner's choice. The current cell shows
+// the style's focus frame while the list has the focus.
 #include "viewer/models/ListModel.h"
 
 #include <QFont>
@@ -12,6 +14,7 @@
 #include <unordered_map>
 
 class CLinkListCtrl : public QTableView {
+    Q_OBJECT
 public:
     explicit CLinkListCtrl(QWidget* pParent = nullptr);
 
@@ -28,11 +31,18 @@ public:
     bool HitTestLink(QPoint point, int nItem, int nSubItem) const;
     // Marks the sort column in the header.
     void SetSortArrow(int nColumn, bool bAscending);
+    // Sends linkActivated for a link cell (nothing for another cell).
+    void ActivateLink(int nItem, int nSubItem);
 
     static constexpr int kTextMargin = 6;
 
+signals:
+    void linkActivated(int nItem, int nSubItem);
+
 protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     static std::string Key(int nItem, int nSubItem);

@@ -1,7 +1,8 @@
 // The device details dialog offscreen on a fixture folder: the cell texts
 // and state images of both tabs, the rows' order, the column sorts, the
 // unmanaged note, the rescan's reading of the switch-scan file, the port
-// history page from a rate link, export and print.
+// history page from a rate link (mouse, keyboard, screen reader), export and
+// print.
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "tests/viewer/support/FixtureServer.h"
@@ -14,6 +15,7 @@
 #include "viewer/monitor/DeviceDetailsDlg.h"
 #include "viewer/monitor/PortHistoryPage.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -420,13 +423,15 @@ TEST_F(DeviceDetailsScan, ARateLinkOpensThePortHistoryPage)
     auto pDlg = Open();
     pDlg->resize(pDlg->size());
     pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
     CLinkListCtrl& list = *pDlg->m_pList;
     // Row 1 is port 2; its receive cell's text is the link.
     const QRect cell = list.visualRect(list.model()->index(1, 4));
     ASSERT_TRUE(cell.isValid());
-    pDlg->OnListClick(cell.topLeft() + QPoint(1, 1)); // left of the text: no link
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(1, 1)); // left of the text
     EXPECT_TRUE(m_arrPages.empty());
-    pDlg->OnListClick(QPoint(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y()));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y()));
     ASSERT_EQ(m_arrPages.size(), 1u);
     EXPECT_EQ(m_arrPages[0].first, "Port details");
     const std::string& strPage = m_arrPages[0].second;
@@ -436,9 +441,71 @@ TEST_F(DeviceDetailsScan, ARateLinkOpensThePortHistoryPage)
               std::string::npos);
 
     pDlg->m_bViewHistoryPorts = false;
-    pDlg->OnListClick(QPoint(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y()));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y()));
     ASSERT_EQ(m_arrPages.size(), 2u);
     EXPECT_EQ(m_arrPages[1].second.find("<script"), std::string::npos);
+}
+
+// The same link from the keyboard (Enter or Space on the current cell, which
+// shows the focus frame) and from a screen reader (a link cell named by its
+// text whose press opens the page); a plain cell is no link and has no press.
+TEST_F(DeviceDetailsScan, RateLinksAnswerTheKeyboardAndScreenReaders)
+{
+    BuildNetwork();
+    m_fixture.WriteTo(Folder());
+    auto pDlg = Open();
+    pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    CLinkListCtrl& list = *pDlg->m_pList;
+    const QModelIndex link = list.model()->index(1, 4);
+    const QModelIndex plain = list.model()->index(1, 1);
+    ASSERT_TRUE(list.IsLink(1, 4));
+    ASSERT_FALSE(list.IsLink(1, 1));
+    const QImage unfocused = list.viewport()->grab(list.visualRect(link)).toImage();
+
+    pDlg->activateWindow();
+    list.setFocus();
+    list.setCurrentIndex(plain);
+    QTest::keyClick(&list, Qt::Key_Return); // not a link: nothing
+    EXPECT_TRUE(m_arrPages.empty());
+    list.setCurrentIndex(link);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_NE(list.viewport()->grab(list.visualRect(link)).toImage(), unfocused); // the focus frame
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(m_arrPages.size(), 2u);
+    EXPECT_EQ(m_arrPages[1].first, "Port details");
+
+    QAccessibleInterface* pTable = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_NE(pTable->tableInterface(), nullptr);
+    EXPECT_EQ(pTable->role(), QAccessible::Table);
+    QAccessibleInterface* pLink = pTable->tableInterface()->cellAt(1, 4);
+    ASSERT_NE(pLink, nullptr);
+    EXPECT_EQ(pLink->role(), QAccessible::Link);
+    EXPECT_EQ(pLink->text(QAccessible::Name), list.model()->data(link).toString());
+    EXPECT_TRUE(pLink->state().focused);
+    EXPECT_EQ(pTable->focusChild(), pLink);
+    EXPECT_EQ(pTable->indexOfChild(pLink), (1 + 1) * (list.model()->columnCount() + 1) + 4 + 1);
+    EXPECT_EQ(pLink->rect().center(), list.viewport()->mapToGlobal(list.visualRect(link).center()));
+    ASSERT_NE(pLink->tableCellInterface(), nullptr);
+    ASSERT_EQ(pLink->tableCellInterface()->columnHeaderCells().size(), 1);
+    EXPECT_EQ(pLink->tableCellInterface()->columnHeaderCells()[0]->text(QAccessible::Name),
+              QString::fromStdString(list.List().GetHeaderText(4)));
+    ASSERT_NE(pLink->actionInterface(), nullptr);
+    EXPECT_EQ(pLink->actionInterface()->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(m_arrPages.size(), 3u);
+    EXPECT_EQ(m_arrPages[2].first, "Port details");
+
+    QAccessibleInterface* pPlain = pTable->tableInterface()->cellAt(1, 1);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(pPlain->role(), QAccessible::Cell);
+    EXPECT_EQ(pPlain->text(QAccessible::Name), list.model()->data(plain).toString());
+    EXPECT_TRUE(pPlain->actionInterface()->actionNames().isEmpty());
+    pPlain->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_arrPages.size(), 3u);
 }
 
 TEST(PortHistoryPage, DetailsRowsGraphAndEmptyPage)

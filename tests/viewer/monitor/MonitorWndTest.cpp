@@ -8,6 +8,7 @@
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,6 +244,35 @@ TEST_F(MonitorWnd, SortingAfterEachShow)
     // And a show of the devices starts again from the level sort.
     ShowMode(ID_DEVICES_MONITOR, 12);
     EXPECT_EQ(Column(devices, 0).front(), FixtureDevice(3));
+}
+
+// Screen readers get a level bar's word, as the bar shows it, and the other
+// cells' texts.
+TEST_F(MonitorWnd, LevelBarsGiveTheirWordsToScreenReaders)
+{
+    Load();
+    m_wnd.resize(1100, 640);
+    ShowMode(ID_DEVICES_MONITOR, 12);
+    CCustomDrawListCtrl& devices = m_wnd.m_wndDevicesList;
+    QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(&devices);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_NE(pList->tableInterface(), nullptr);
+    const struct {
+        unsigned nDevice;
+        const char* pszUsage;
+        const char* pszErrors;
+    } kCases[] = {{1, "Low", "None"}, {2, "Moderate", "Low"}, {3, "Severe", "Elevated"}, {4, "None", "None"}};
+    for (const auto& c : kCases) {
+        const int r = devices.ShownRow(RowOf(devices, FixtureDevice(c.nDevice)));
+        ASSERT_GE(r, 0) << c.nDevice;
+        const auto Name = [&](int nColumn) {
+            QAccessibleInterface* pCell = pList->tableInterface()->cellAt(r, nColumn);
+            return pCell ? pCell->text(QAccessible::Name).toStdString() : std::string("(none)");
+        };
+        EXPECT_EQ(Name(3), c.pszUsage) << c.nDevice;
+        EXPECT_EQ(Name(4), c.pszErrors) << c.nDevice;
+        EXPECT_EQ(Name(1), devices.List().ItemText(devices.SourceRow(r), 1)) << c.nDevice;
+    }
 }
 
 TEST_F(MonitorWnd, BarsOffAndModeSwitch)
