@@ -71,7 +71,8 @@ public:
         }
         state.disabled = !List().isEnabled();
         if (m_nColumn < 0 || m_nRow < 0) {
-            state.invisible = m_nColumn < 0 ? List().verticalHeader()->isHidden() : List().horizontalHeader()->isHidden();
+            state.invisible =
+                m_nColumn < 0 ? List().verticalHeader()->isHidden() : List().horizontalHeader()->isHidden();
             return state;
         }
         state.invisible = !List().isVisible() || !List().viewport()->rect().intersects(List().visualRect(Index()));
