@@ -43,6 +43,8 @@ struct ViewerAreas {
     std::function<std::unique_ptr<CAlertsPage>(CZandrelApp& app, CZandrelView& view)> fnAlerts;
     // The alerts summary page, a child of the view.
     std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnAlertsSummary;
+    // The views home page, a child of the view.
+    std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnViewsSummary;
     // The network view page, a child of the view.
     std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnNetworkView;
 };

@@ -22,6 +22,7 @@
 #include "viewer/reports/AlertsSummaryWnd.h"
 #include "viewer/reports/AlertsWnd.h"
 #include "viewer/views/network/NetworkViewWnd.h"
+#include "viewer/views/ViewsSummaryWnd.h"
 
 namespace {
 
@@ -155,6 +156,12 @@ std::unique_ptr<QWidget> MakeAlertsSummary(CZandrelApp& app, CZandrelView& view)
         app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); }, &view);
 }
 
+std::unique_ptr<QWidget> MakeViewsSummary(CZandrelApp& app, CZandrelView& view)
+{
+    return std::make_unique<CViewsSummaryWnd>(
+        app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); }, &view);
+}
+
 std::unique_ptr<QWidget> MakeNetworkView(CZandrelApp& app, CZandrelView& view)
 {
     return std::make_unique<CNetworkViewWnd>(app.Hub(), app.ViewerSettings(), &view);
@@ -177,5 +184,6 @@ ViewerAreas ZandrelAreas()
     areas.fnAlerts = MakeAlerts;
     areas.fnAlertsSummary = MakeAlertsSummary;
     areas.fnNetworkView = MakeNetworkView;
+    areas.fnViewsSummary = MakeViewsSummary;
     return areas;
 }

@@ -99,7 +99,7 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
           this),
       m_pMonitorSummary(app.Areas().fnMonitorSummary(app, *this)),
       m_pMonitor(app.Areas().fnMonitor(app, *this)),
-      m_wndViewsSummary("Real-time Views", this),
+      m_pViewsSummary(app.Areas().fnViewsSummary(app, *this)),
       m_pNetworkView(app.Areas().fnNetworkView(app, *this)),
       m_wndPerformanceView("Performance View", this),
       m_pReportsSummary(app.Areas().fnReportsSummary(app, *this)),
@@ -160,7 +160,7 @@ void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nS
 
 std::vector<QWidget*> CZandrelView::Pages()
 {
-    return {&m_wndSummary,          m_pMonitorSummary.get(), m_pMonitor.get(),        &m_wndViewsSummary,
+    return {&m_wndSummary,          m_pMonitorSummary.get(), m_pMonitor.get(),        m_pViewsSummary.get(),
             m_pNetworkView.get(),   &m_wndPerformanceView,   m_pReportsSummary.get(), m_pReports.get(),
             m_pAlertsSummary.get(), m_pAlerts.get(),         m_pSettings.get()};
 }

@@ -44,7 +44,7 @@ public:
     CSummaryWnd m_wndSummary;
     std::unique_ptr<QWidget> m_pMonitorSummary;
     std::unique_ptr<CMonitorPage> m_pMonitor;
-    CLeastPage m_wndViewsSummary;
+    std::unique_ptr<QWidget> m_pViewsSummary;
     std::unique_ptr<QWidget> m_pNetworkView;
     CLeastPage m_wndPerformanceView;
     std::unique_ptr<QWidget> m_pReportsSummary;

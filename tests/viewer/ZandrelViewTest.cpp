@@ -152,14 +152,25 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
     EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_MONITOR));
 }
 
+class ShowCounter : public QObject {
+public:
+    int m_nShows = 0;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        m_nShows += pEvent->type() == QEvent::Show;
+        return false;
+    }
+};
+
 TEST_F(MainView, ThePageShownChosenAgainIsHiddenAndShownSoItRefreshes)
 {
     CZandrelView& view = *m_pView;
     m_app.Router().Route(ID_VIEWS);
-    const int nBefore = view.m_wndViewsSummary.Refreshes();
+    ShowCounter shows;
+    view.m_pViewsSummary->installEventFilter(&shows);
     m_app.Router().Route(ID_VIEWS);
-    EXPECT_EQ(view.m_wndViewsSummary.Refreshes(), nBefore + 1);
-    EXPECT_FALSE(view.m_wndViewsSummary.isHidden());
+    EXPECT_EQ(shows.m_nShows, 1);
+    EXPECT_FALSE(view.m_pViewsSummary->isHidden());
 }
 
 TEST_F(MainView, NetworkViewIsThePageOfItsCommandAndBuildsItsMapWhenShown)
@@ -189,7 +200,7 @@ TEST_F(MainView, AUserWithoutATokenLosesItsTabAndTheRouterRefusesIt)
     EXPECT_FALSE(view.m_wndViewsTabs.ButtonAt(1).bHidden); // Performance View
     EXPECT_TRUE(view.m_wndViewsTabs.ButtonRect(0).isEmpty());
     EXPECT_EQ(m_app.Router().Route(ID_NETWORK_VIEW), CCommandRouter::Result::Refused);
-    EXPECT_FALSE(view.m_wndViewsSummary.isHidden());
+    EXPECT_FALSE(view.m_pViewsSummary->isHidden());
     // A click where the hidden button stood reaches the one left.
     QSignalSpy sent(&view.m_wndViewsTabs, &CFlatToolBarCtrl::commandSent);
     const QRect rcShown = view.m_wndViewsTabs.ButtonRect(1);
@@ -230,25 +241,16 @@ TEST_F(MainView, TheHeaderBandIsPaintedByTheIntegerFormula)
 }
 
 // Counts the shows of the widget it watches.
-class ShowCounter : public QObject {
-public:
-    int m_nShows = 0;
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        m_nShows += pEvent->type() == QEvent::Show;
-        return false;
-    }
-};
-
 TEST_F(MainView, UpdateNowReshowsTheVisiblePageButNeverSettings)
 {
     CZandrelView& view = *m_pView;
     QSignalSpy reloaded(&view, &CZandrelView::dataReloaded);
     m_app.Router().Route(ID_VIEWS);
-    const int nViews = view.m_wndViewsSummary.Refreshes();
+    ShowCounter viewsShows;
+    view.m_pViewsSummary->installEventFilter(&viewsShows);
     m_app.Router().Route(ID_UPDATE_NOW);
     ASSERT_TRUE(reloaded.wait(10000));
-    EXPECT_EQ(view.m_wndViewsSummary.Refreshes(), nViews + 1);
+    EXPECT_EQ(viewsShows.m_nShows, 1);
 
     m_app.Router().Route(ID_SETTINGS);
     ShowCounter shows;

@@ -1,0 +1,170 @@
+// The views home page offscreen: the totals follow the hub at the next
+// 10-second tick (the tick driven here) and only while shown, the count of
+// views and the links follow the user's rights only while the server has a
+// users list, and screen readers find the links and press them.
+#include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/CommandRouter.h"
+#include "viewer/core/DataHub.h"
+#include "viewer/core/HubSnapshots.h"
+#include "viewer/resources/CommandIds.h"
+#include "viewer/views/ViewsSummaryWnd.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CObMap<CDbItem> Items(int n)
+{
+    CObMap<CDbItem> map;
+    for (int i = 0; i < n; ++i)
+        map.SetAt("00AA000000" + std::to_string(10 + i), std::make_unique<CDbItem>());
+    return map;
+}
+
+void Adopt(CDataHub& hub, int nDevices, int nNodes)
+{
+    hub.AdoptDatabase(MakeHubDevices(Items(nDevices), CZandrelDoc()), MakeHubPorts({}),
+                      MakeHubNodes(Items(nNodes)));
+}
+
+// The first interface under pRoot with this name and role.
+QAccessibleInterface* Find(QAccessibleInterface* pRoot, const QString& strName, QAccessible::Role role)
+{
+    if (!pRoot)
+        return nullptr;
+    if (pRoot->role() == role && pRoot->text(QAccessible::Name) == strName)
+        return pRoot;
+    for (int i = 0; i < pRoot->childCount(); ++i) {
+        if (QAccessibleInterface* pFound = Find(pRoot->child(i), strName, role))
+            return pFound;
+    }
+    return nullptr;
+}
+
+class ViewsSummary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_router.Register(ID_NETWORK_VIEW, [this] { m_arrRouted.push_back(ID_NETWORK_VIEW); });
+        m_router.Register(ID_PERFORMANCE_VIEW, [this] { m_arrRouted.push_back(ID_PERFORMANCE_VIEW); });
+        m_wnd.resize(900, 500);
+    }
+
+    void SetUsers(std::vector<std::string> arrUsers)
+    {
+        auto pDoc = std::make_shared<CZandrelDoc>();
+        pDoc->m_arrAccessUsers = std::move(arrUsers);
+        m_hub.SetSettings(pDoc);
+    }
+
+    void Reshow()
+    {
+        m_wnd.hide();
+        m_wnd.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+    }
+
+    // What the panel's timer does when its 10 seconds are up.
+    void Tick()
+    {
+        auto& timer = const_cast<QTimer&>(m_wnd.m_wndInformation.RefreshTimer());
+        ASSERT_TRUE(timer.isActive());
+        ASSERT_EQ(timer.interval(), 10000);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&timer, "timeout"));
+    }
+
+    CDataHub m_hub;
+    CCommandRouter m_router {[](unsigned) { return true; }};
+    std::string m_strPermissions;
+    std::vector<unsigned> m_arrRouted;
+    CViewsSummaryWnd m_wnd {m_hub, m_router, [this] { return m_strPermissions; }};
+};
+
+TEST_F(ViewsSummary, TheTotalsFollowTheHubAtTheNextTickWhileShown)
+{
+    Adopt(m_hub, 3, 7);
+    Reshow();
+    const CViewsInformationPanel& info = m_wnd.m_wndInformation;
+    EXPECT_EQ(info.DevicesText(), "3");
+    EXPECT_EQ(info.NodesText(), "7");
+
+    Adopt(m_hub, 12, 40);
+    EXPECT_EQ(info.DevicesText(), "3"); // not before the tick
+    Tick();
+    EXPECT_EQ(info.DevicesText(), "12");
+    EXPECT_EQ(info.NodesText(), "40");
+    EXPECT_TRUE(info.RefreshTimer().isActive()); // and on to the next one
+
+    // Hidden, the panel stops; shown again, it reads the hub at once.
+    m_wnd.hide();
+    EXPECT_FALSE(info.RefreshTimer().isActive());
+    Adopt(m_hub, 1, 0);
+    EXPECT_EQ(info.DevicesText(), "12");
+    Reshow();
+    EXPECT_EQ(info.DevicesText(), "1");
+    EXPECT_EQ(info.NodesText(), "0");
+    KeepShot(m_wnd, "views-summary");
+}
+
+TEST_F(ViewsSummary, TheViewsCountAndLinksFollowTheRightsOnlyWithAUsersList)
+{
+    const struct {
+        std::vector<std::string> arrUsers;
+        const char* pszPermissions;
+        const char* pszCount;
+        bool bNetwork;
+        bool bPerformance;
+    } rows[] = {
+        {{}, "", "2", true, true},
+        {{"Everyone/All users;Network View;"}, "Network View;", "1", true, false},
+        {{"Everyone/All users;Performance View;"}, "Performance View;", "1", false, true},
+        {{"Everyone/All users;Network View"}, "Network View", "0", false, false}, // no ";": no right
+        {{"Everyone/All users;Network View;Performance View;"}, "Network View;Performance View;", "2", true, true},
+        // A list emptied after a restricted user: both again.
+        {{}, "", "2", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszPermissions);
+        SetUsers(row.arrUsers);
+        m_strPermissions = row.pszPermissions;
+        Reshow();
+        EXPECT_EQ(m_wnd.m_wndDetails.AvailableText(), row.pszCount);
+        EXPECT_EQ(m_wnd.m_wndDetails.m_ctlViewNetwork.isEnabled(), row.bNetwork);
+        EXPECT_EQ(m_wnd.m_wndDetails.m_ctlViewPerformance.isEnabled(), row.bPerformance);
+    }
+
+    // Only "Network View;": a click on the greyed link sends nothing.
+    SetUsers({"Everyone/All users;Network View;"});
+    m_strPermissions = "Network View;";
+    Reshow();
+    QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewPerformance, Qt::LeftButton);
+    QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewNetwork, Qt::LeftButton);
+    EXPECT_EQ(m_arrRouted, (std::vector<unsigned> {ID_NETWORK_VIEW}));
+}
+
+TEST_F(ViewsSummary, ScreenReadersReadTheTotalsAndPressTheLinks)
+{
+    Adopt(m_hub, 5, 9);
+    Reshow();
+    QAccessibleInterface* pPage = QAccessible::queryAccessibleInterface(&m_wnd);
+    EXPECT_NE(Find(pPage, "Total Devices: 5", QAccessible::StaticText), nullptr);
+    EXPECT_NE(Find(pPage, "Total Nodes: 9", QAccessible::StaticText), nullptr);
+    EXPECT_NE(Find(pPage, "2 Views are currently available", QAccessible::StaticText), nullptr);
+    for (const auto& [pszLink, nCommand] :
+         {std::pair {"View network", ID_NETWORK_VIEW}, std::pair {"View performance", ID_PERFORMANCE_VIEW}}) {
+        SCOPED_TRACE(pszLink);
+        QAccessibleInterface* pLink = Find(pPage, pszLink, QAccessible::Button);
+        ASSERT_NE(pLink, nullptr);
+        ASSERT_NE(pLink->actionInterface(), nullptr);
+        m_arrRouted.clear();
+        pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // A button's press is an animated click.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_arrRouted.empty(); }, 2000));
+        EXPECT_EQ(m_arrRouted, (std::vector<unsigned> {unsigned(nCommand)}));
+    }
+}
+
+} // namespace

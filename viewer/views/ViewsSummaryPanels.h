@@ -1,0 +1,87 @@
+#pragma once
+// The two panels of the views home page. The information panel shows the
+// hub's totals of devices and nodes, at once when shown and then every
+// interval while shown, writing a number only when it changed. The details
+// panel leads to the two views, each link enabled by the user's rights
+// (both while the server has no users list), and counts the views the user
+// may open.
+#include "viewer/SummaryPanelLook.h"
+#include "viewer/widgets/LinkLabel.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class CCommandRouter;
+class CDataHub;
+
+class CViewsInformationPanel : public QWidget {
+public:
+    CViewsInformationPanel(const CDataHub& hub, QWidget* pParent);
+
+    // The timer's work: both totals, each written when it differs.
+    void Refresh();
+    QString DevicesText() const { return m_ctlDevices.text(); }
+    QString NodesText() const { return m_ctlNodes.text(); }
+    const QTimer& RefreshTimer() const { return m_timer; }
+
+    std::chrono::milliseconds m_interval {10000};
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    const CDataHub& m_hub;
+    QTimer m_timer;
+    QLabel m_ctlTitle;
+    QLabel m_ctlIcon;
+    QLabel m_ctlDevicesLabel;
+    QLabel m_ctlDevices;
+    QLabel m_ctlNodesLabel;
+    QLabel m_ctlNodes;
+    QLabel m_ctlText;
+};
+
+class CViewsDetailsPanel : public QWidget {
+public:
+    // fnPermissions: the tokens the server's users list grants the user.
+    CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& router, std::function<std::string()> fnPermissions,
+                       QWidget* pParent);
+
+    void OnViewNetwork();
+    void OnViewPerformance();
+    // The number of views the user may open.
+    QString AvailableText() const { return m_ctlAvailable.text(); }
+
+    CLinkLabel m_ctlViewNetwork;     // "View network"
+    CLinkLabel m_ctlViewPerformance; // "View performance"
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    void ApplyPermissions();
+
+    const CDataHub& m_hub;
+    CCommandRouter& m_router;
+    std::function<std::string()> m_fnPermissions;
+    QLabel m_ctlTitle;
+    QLabel m_ctlIcon;
+    QLabel m_ctlAvailable;
+    QLabel m_ctlAvailableLabel;
+    QLabel m_ctlNetworkIcon;
+    QLabel m_ctlNetworkHeading;
+    QLabel m_ctlNetworkText;
+    QLabel m_ctlNetworkBullet;
+    QLabel m_ctlPerformanceIcon;
+    QLabel m_ctlPerformanceHeading;
+    QLabel m_ctlPerformanceText;
+    QLabel m_ctlPerformanceBullet;
+};
