@@ -229,8 +229,8 @@ void CViewsDetailsPanel::ApplyPermissions()
     const std::string strPermissions =
         pDoc->m_arrAccessUsers.empty() || !m_fnPermissions ? std::string() : m_fnPermissions();
     int nAvailable = 0;
-    for (const auto& [pLink, nToken] : {std::pair {&m_ctlViewNetwork, PERM_NETWORK_VIEW},
-                                        std::pair {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}}) {
+    for (const auto& [pLink, nToken] :
+         {std::pair {&m_ctlViewNetwork, PERM_NETWORK_VIEW}, std::pair {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}}) {
         const bool bAllowed = IsPermitted(pDoc->m_arrAccessUsers, strPermissions, LoadString(nToken));
         pLink->setEnabled(bAllowed);
         pLink->SetColour(bAllowed ? look::kLink : pLink->palette().color(QPalette::Disabled, QPalette::ButtonText));

@@ -26,8 +26,7 @@ CObMap<CDbItem> Items(int n)
 
 void Adopt(CDataHub& hub, int nDevices, int nNodes)
 {
-    hub.AdoptDatabase(MakeHubDevices(Items(nDevices), CZandrelDoc()), MakeHubPorts({}),
-                      MakeHubNodes(Items(nNodes)));
+    hub.AdoptDatabase(MakeHubDevices(Items(nDevices), CZandrelDoc()), MakeHubPorts({}), MakeHubNodes(Items(nNodes)));
 }
 
 // The first interface under pRoot with this name and role.
