@@ -81,6 +81,9 @@ public:
         state.focusable = true;
         state.focused = List().hasFocus() && List().currentIndex() == Index();
         state.linked = IsLink();
+        // A row's box (the inactive devices' ignore boxes).
+        state.checkable = (Index().flags() & Qt::ItemIsUserCheckable) != 0;
+        state.checked = Index().data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -111,17 +114,39 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
-    // QAccessibleActionInterface: a link's press is a click on its text.
+    // QAccessibleActionInterface: a link's press is a click on its text;
+    // another cell's toggle selects or unselects it (its row in a list of
+    // rows), as a table view's cells do.
     QStringList actionNames() const override
     {
-        if (!isValid() || !IsLink() || !List().isEnabled())
+        if (!isValid() || m_nRow < 0 || m_nColumn < 0 || !List().isEnabled())
             return {};
-        return {pressAction()};
+        if (IsLink())
+            return {pressAction()};
+        if (List().selectionMode() != QAbstractItemView::NoSelection)
+            return {toggleAction()};
+        return {};
     }
     void doAction(const QString& strAction) override
     {
-        if (strAction == pressAction() && !actionNames().isEmpty())
+        if (!actionNames().contains(strAction))
+            return;
+        if (strAction == pressAction()) {
             List().ActivateLink(m_nRow, m_nColumn);
+            return;
+        }
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::NoUpdate;
+        if (List().selectionBehavior() == QAbstractItemView::SelectRows)
+            flags = QItemSelectionModel::Rows;
+        else if (List().selectionBehavior() == QAbstractItemView::SelectColumns)
+            flags = QItemSelectionModel::Columns;
+        if (isSelected())
+            flags |= QItemSelectionModel::Deselect;
+        else if (List().selectionMode() == QAbstractItemView::SingleSelection)
+            flags |= QItemSelectionModel::ClearAndSelect;
+        else
+            flags |= QItemSelectionModel::Select;
+        List().selectionModel()->select(Index(), flags);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

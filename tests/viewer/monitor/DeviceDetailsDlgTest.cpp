@@ -449,7 +449,8 @@ TEST_F(DeviceDetailsScan, ARateLinkOpensThePortHistoryPage)
 
 // The same link from the keyboard (Enter or Space on the current cell, which
 // shows the focus frame) and from a screen reader (a link cell named by its
-// text whose press opens the page); a plain cell is no link and has no press.
+// text whose press opens the page); a plain cell is no link: no press, only
+// the toggle that selects its row.
 TEST_F(DeviceDetailsScan, RateLinksAnswerTheKeyboardAndScreenReaders)
 {
     BuildNetwork();
@@ -503,9 +504,16 @@ TEST_F(DeviceDetailsScan, RateLinksAnswerTheKeyboardAndScreenReaders)
     ASSERT_NE(pPlain, nullptr);
     EXPECT_EQ(pPlain->role(), QAccessible::Cell);
     EXPECT_EQ(pPlain->text(QAccessible::Name), list.model()->data(plain).toString());
-    EXPECT_TRUE(pPlain->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(pPlain->actionInterface()->actionNames(), QStringList {QAccessibleActionInterface::toggleAction()});
     pPlain->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(m_arrPages.size(), 3u);
+    // Its toggle selects its row, and unselects it.
+    list.clearSelection();
+    pPlain->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(list.selectionModel()->isRowSelected(1));
+    EXPECT_TRUE(pLink->state().selected);
+    pPlain->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(list.selectionModel()->isRowSelected(1));
 }
 
 TEST(PortHistoryPage, DetailsRowsGraphAndEmptyPage)

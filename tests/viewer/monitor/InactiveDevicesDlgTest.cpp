@@ -8,6 +8,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/monitor/InactiveDevicesDlg.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -132,6 +133,13 @@ TEST_F(InactiveDevices, ListsEveryInactiveDeviceWithItsShownAddressNameAndBox)
         EXPECT_EQ(dlg.RowText(nRow, 1), arrCells[0]) << strMac;
         EXPECT_EQ(dlg.RowText(nRow, 2), arrCells[1]) << strMac;
         EXPECT_EQ(dlg.IsChecked(nRow), !arrCells[2].empty()) << strMac;
+        // Screen readers read the box with its row's MAC.
+        QAccessibleInterface* pCell =
+            QAccessible::queryAccessibleInterface(&dlg.m_ctlDevices)->tableInterface()->cellAt(nRow, 0);
+        ASSERT_NE(pCell, nullptr) << strMac;
+        EXPECT_EQ(pCell->text(QAccessible::Name).toStdString(), strMac);
+        EXPECT_TRUE(pCell->state().checkable) << strMac;
+        EXPECT_EQ(pCell->state().checked, !arrCells[2].empty()) << strMac;
     }
     EXPECT_EQ(dlg.m_ctlDevices.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "DNS Name");
 }
