@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-CIconButton::CIconButton(QWidget* pParent)
+CIconButton::CIconButton(QWidget* pParent, QAccessible::Role role)
     : QLabel(pParent)
 {
-    MakeClickableAccessible(this, QAccessible::Button);
+    MakeClickableAccessible(this, role);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }

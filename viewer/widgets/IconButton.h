@@ -4,12 +4,14 @@
 // has brought the focus to it, which a focus frame then shows. Screen
 // readers and UI tests see a push button named by its accessible name,
 // with a press action that does what a click does.
+#include <QAccessible>
 #include <QLabel>
 
 class CIconButton : public QLabel {
     Q_OBJECT
 public:
-    explicit CIconButton(QWidget* pParent = nullptr);
+    // role: what screen readers see it as (a page tab, say).
+    explicit CIconButton(QWidget* pParent = nullptr, QAccessible::Role role = QAccessible::Button);
 
     // What a click does.
     void Press() { emit clicked(); }

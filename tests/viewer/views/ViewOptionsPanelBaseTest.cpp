@@ -1,0 +1,131 @@
+// The shared frame of the views' options panels on a page: every show
+// collapses it, the expand icon grows it to the page's height less 100 and
+// back; the tabs take hover lines only while not selected; typing drops the
+// list with the text and caret kept, an empty text closes it, and Enter or
+// a picked entry is chosen once; list tooltips are plain text.
+#include "viewer/views/ViewOptionsPanelBase.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PanelOnPage {
+    PanelOnPage()
+    {
+        panel.m_cboFind.addItems({"edge-sw", "edge-sw.corp.lan", "lab-sw"});
+        page.resize(800, 600);
+        page.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+    QLineEdit& Edit() { return *panel.m_cboFind.lineEdit(); }
+    bool Dropped() { return panel.m_cboFind.view()->isVisible(); }
+
+    QWidget page;
+    CViewOptionsPanelBase panel {{101, "Find"}, {102, "Trace"}, &page};
+};
+
+TEST(ViewOptionsPanelBase, ShowCollapsesAndExpandFollowsThePage)
+{
+    PanelOnPage f;
+    QSignalSpy toggled(&f.panel, &CViewOptionsPanelBase::expandToggled);
+    f.panel.hide();
+    f.panel.show();
+    EXPECT_EQ(f.panel.geometry(), QRect(30, 75, 160, 90));
+    f.panel.m_wndExpand.Press();
+    EXPECT_TRUE(f.panel.m_bExpanded);
+    EXPECT_EQ(f.panel.geometry(), QRect(30, 75, 160, 500));
+    EXPECT_EQ(f.panel.m_wndExpand.accessibleName(), "Collapse View Options");
+    f.panel.hide();
+    f.panel.show();
+    EXPECT_FALSE(f.panel.m_bExpanded);
+    EXPECT_EQ(f.panel.geometry(), QRect(30, 75, 160, 90));
+    ASSERT_GE(toggled.count(), 3);
+    EXPECT_EQ(toggled.at(1).at(0).toBool(), true);
+    EXPECT_EQ(toggled.last().at(0).toBool(), false);
+    EXPECT_EQ(f.panel.m_wndCaption.pos(), QPoint(30, 70));
+    EXPECT_EQ(f.panel.m_wndExpand.pos(), QPoint(10, 70));
+    EXPECT_EQ(f.panel.m_cboFind.geometry(), QRect(0, 30, 160, 20));
+}
+
+TEST(ViewOptionsPanelBase, TabsHoverOnlyWhenNotSelected)
+{
+    PanelOnPage f;
+    QSignalSpy clicked(&f.panel, &CViewOptionsPanelBase::tabClicked);
+    EXPECT_EQ(f.panel.m_nSelectedTab, 101);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&f.panel.m_wndLeftTab, &enter);
+    EXPECT_EQ(f.panel.m_nHoverTab, 0);
+    QCoreApplication::sendEvent(&f.panel.m_wndRightTab, &enter);
+    EXPECT_EQ(f.panel.m_nHoverTab, 102);
+    QCoreApplication::sendEvent(&f.panel.m_wndRightTab, &leave);
+    EXPECT_EQ(f.panel.m_nHoverTab, 0);
+    QTest::mouseClick(&f.panel.m_wndRightTab, Qt::LeftButton);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 102);
+    f.panel.SelectTab(102);
+    EXPECT_EQ(f.panel.m_wndRightTab.y(), 11);
+    EXPECT_EQ(f.panel.m_wndLeftTab.y(), 13);
+    QAccessibleInterface* pTab = QAccessible::queryAccessibleInterface(&f.panel.m_wndLeftTab);
+    ASSERT_NE(pTab, nullptr);
+    EXPECT_EQ(pTab->role(), QAccessible::PageTab);
+    EXPECT_EQ(pTab->text(QAccessible::Name), "Find");
+}
+
+TEST(ViewOptionsPanelBase, TypingDropsTheListAndKeepsTheText)
+{
+    PanelOnPage f;
+    f.panel.m_cboFind.setFocus();
+    QTest::keyClicks(&f.panel.m_cboFind, "ed");
+    EXPECT_TRUE(f.Dropped());
+    EXPECT_EQ(f.Edit().text(), "ed");
+    EXPECT_EQ(f.Edit().cursorPosition(), 2);
+    EXPECT_FALSE(f.Edit().hasSelectedText());
+    // Typing on while the list is down goes into the box.
+    QTest::keyClicks(f.panel.m_cboFind.view(), "g");
+    EXPECT_EQ(f.Edit().text(), "edg");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f.panel.m_cboFind.view(), Qt::Key_Backspace);
+    EXPECT_EQ(f.Edit().text(), "");
+    EXPECT_FALSE(f.Dropped());
+}
+
+TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
+{
+    PanelOnPage f;
+    QSignalSpy chosen(&f.panel, &CViewOptionsPanelBase::findChosen);
+    f.panel.m_cboFind.setFocus();
+    QTest::keyClicks(&f.panel.m_cboFind, "lab");
+    ASSERT_TRUE(f.Dropped());
+    QTest::keyClick(f.panel.m_cboFind.view(), Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "lab");
+    EXPECT_FALSE(f.Dropped());
+    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).toString(), "lab");
+
+    chosen.clear();
+    f.panel.m_cboFind.showPopup();
+    QAbstractItemView* pView = f.panel.m_cboFind.view();
+    const QModelIndex index = pView->model()->index(2, 0);
+    pView->setCurrentIndex(index);
+    QTest::keyClick(pView, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "lab-sw");
+    EXPECT_EQ(f.Edit().text(), "lab-sw");
+}
+
+TEST(ViewOptionsPanelBase, ListTooltipsArePlainText)
+{
+    EXPECT_EQ(PlainToolTip("<b>sw</b> & co"), "<p style='white-space:pre'>&lt;b&gt;sw&lt;/b&gt; &amp; co</p>");
+    EXPECT_EQ(PlainToolTip(""), "");
+}
+
+} // namespace

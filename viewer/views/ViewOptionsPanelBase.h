@@ -1,0 +1,117 @@
+#pragma once
+// What the views' "View Options" panels share: the white panel with its
+// two tabs over an editable find combo, and below them the caption row with
+// the expand icon and "View Options", the options themselves following.
+//
+// How a subclass uses it:
+//   - Pass the two tabs (id and caption, left tab first) to the constructor;
+//     the first is selected. Place the subclass's own controls with Units()
+//     or PlaceOption()/AddLabel() (dialog units of look::DialogFont(), the
+//     panel's template being 120 x 200 units).
+//   - tabClicked(id) comes from a click on a tab (or a screen reader's
+//     press); the subclass selects it (SelectTab) and runs its command.
+//   - findChosen(text) comes once for Enter in the combo or a picked list
+//     entry: the subclass runs the selected tab's command on the text.
+//   - OnShowPanel() runs on every show, after the panel went back to its
+//     collapsed place (160 x 90 at (30, 75)): reload the boxes there.
+//   - expandToggled(expanded) follows every expand, collapse and show; the
+//     page repaints its left frame and sizes the panel by m_bExpanded (the
+//     expanded height is the page's height less 100).
+// Combo entries and their tooltips are plain text: device and host texts
+// are shown as they stand, never as markup. Each entry's full text is its
+// Qt::ToolTipRole (else its display text).
+#include "viewer/widgets/IconButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+
+class CViewOptionsPanelBase : public QWidget {
+    Q_OBJECT
+public:
+    struct TabSpec {
+        int nId = 0;
+        QString strCaption;
+    };
+
+    CViewOptionsPanelBase(const TabSpec& left, const TabSpec& right, QWidget* pParent = nullptr);
+    ~CViewOptionsPanelBase() override;
+
+    // The collapsed place and size on the page.
+    static constexpr int kLeft = 30;
+    static constexpr int kTop = 75;
+    static constexpr int kWidth = 160;
+    static constexpr int kCollapsedHeight = 90;
+    // The expanded height on a page nPageHeight high.
+    static int ExpandedHeight(int nPageHeight) { return nPageHeight - 100; }
+
+    // A place of the panel's template (dialog units) in pixels.
+    static QRect Units(int x, int y, int cx, int cy);
+    // A check box or radio button at (x, y) units with its label beside it
+    // (nLabelUnits wide, 13 units to its right, as the template has it).
+    void PlaceOption(QAbstractButton& button, int x, int y, int nLabelUnits = 75);
+    // A static text of the panel at a place in units; the panel owns it.
+    QLabel* AddLabel(const QString& strText, int x, int y, int cx, int cy);
+
+    // Makes nId the selected tab (no command runs).
+    void SelectTab(int nId);
+    // The combo's text as the user sees it.
+    QString FindText() const;
+    // The expand icon's click: flips between collapsed and expanded.
+    void OnExpand();
+    // Enter in the combo (the hidden default button's work).
+    void OnDefaultButton();
+
+    // The tab strip: the two tab regions.
+    static QRect TabStripRect() { return QRect(QPoint(0, 8), QPoint(119, 27)); }
+    QRect TabRect(int nId) const;
+
+    int m_nSelectedTab = 0;
+    int m_nHoverTab = 0; // a tab under the pointer that is not selected, or 0
+    bool m_bExpanded = false;
+
+    CIconButton m_wndLeftTab;
+    CIconButton m_wndRightTab;
+    QComboBox m_cboFind;
+    CIconButton m_wndExpand;
+    QLabel m_wndCaption;
+
+signals:
+    void tabClicked(int nId);
+    void findChosen(const QString& strText);
+    void expandToggled(bool bExpanded);
+
+protected:
+    // Runs on every show after the collapse.
+    virtual void OnShowPanel() { }
+
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    struct TabPlace {
+        int nId;
+        int nLeft;
+        int nRight;
+        int nLabelX;
+        CIconButton* pLabel;
+    };
+    TabPlace Tab(int nIndex) const;
+    void PlaceTabLabels();
+    void HoverTab(int nId, bool bInside);
+    void SetExpanded(bool bExpanded);
+    void OnEditChange(const QString& strText);
+    void Choose(const QString& strText);
+
+    int m_nLeftId;
+    int m_nRightId;
+    QPixmap m_arrExpand[2]; // collapsed, expanded
+};
+
+// A tooltip text that shows strText as it stands: escaped, on one line.
+QString PlainToolTip(const QString& strText);
