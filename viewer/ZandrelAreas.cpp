@@ -164,7 +164,17 @@ std::unique_ptr<QWidget> MakeViewsSummary(CZandrelApp& app, CZandrelView& view)
 
 std::unique_ptr<QWidget> MakeNetworkView(CZandrelApp& app, CZandrelView& view)
 {
-    return std::make_unique<CNetworkViewWnd>(app.Hub(), app.ViewerSettings(), &view);
+    auto pPage = std::make_unique<CNetworkViewWnd>(app.Hub(), app.ViewerSettings(), &view);
+    // The find combo follows the app's find list, built off the GUI thread;
+    // the panel's messages go over the view.
+    CNetworkOptionsPanel& options = pPage->m_wndOptions;
+    options.RefreshFind(app.CurrentFindLists().arrFind);
+    QObject::connect(&app, &CZandrelApp::findListsChanged, &options,
+                     [&app, &options] { options.RefreshFind(app.CurrentFindLists().arrFind); });
+    options.m_fnMessage = [&view](QMessageBox::Icon icon, unsigned nText) {
+        view.m_fnMessage(icon, nText, QMessageBox::Ok);
+    };
+    return pPage;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ bool DeviceMatchesText(const CDbItem& device, std::string_view strText)
     if (strText.empty())
         return false;
     return AnySame(strText, {device.m_strMac, device.m_strSysName, device.m_strName, FirstLabel(device.m_strName)})
-           || AddressListHolds(device.m_strIpList, strText);
+        || AddressListHolds(device.m_strIpList, strText);
 }
 
 bool PortMatchesText(const CDbItem& port, std::string_view strText)
@@ -61,5 +61,5 @@ bool PortMatchesText(const CDbItem& port, std::string_view strText)
 bool NodeMatchesText(const CDbItem& node, std::string_view strText)
 {
     return !strText.empty()
-           && AnySame(strText, {node.m_strNodeMac, node.m_strNodeIp, node.m_strNodeName, FirstLabel(node.m_strNodeName)});
+        && AnySame(strText, {node.m_strNodeMac, node.m_strNodeIp, node.m_strNodeName, FirstLabel(node.m_strNodeName)});
 }

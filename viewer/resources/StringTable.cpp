@@ -459,6 +459,8 @@ constexpr StringEntry kStrings[] = {
      "permanently remove all threshold alerts from your computer."},
     {IDS_ALERTS_ARCHIVE_INVALID, "Failed loading alerts, invalid or damaged archived file was selected."},
     {IDS_REMOVE_ALERTS_CONFIRM, "Are you sure you would like to remove the selected alerts?"},
+    {IDS_NO_ITEMS_FOUND, "No items found using the current view options."},
+    {IDS_NO_ITEMS_LOCATED, "No items located on the selected view."},
     {IDS_ITEM_EXISTS, "Item already exists, please try again."},
     {IDS_DATABASE_OPEN_FAILED, "Failed open database, please check your settings and try again."},
     {IDS_DATABASE_VERIFY_FAILED, "Failed verify database, please check your settings and try again."},

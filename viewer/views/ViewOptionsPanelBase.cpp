@@ -126,9 +126,8 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
     m_cboFind.setGeometry(0, 30, kWidth, 20);
     connect(m_cboFind.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& str) { OnEditChange(str); });
     connect(m_cboFind.lineEdit(), &QLineEdit::returnPressed, this, [this] { OnDefaultButton(); });
-    connect(&m_cboFind, &QComboBox::activated, this, [this](int nIndex) {
-        Choose(nIndex >= 0 ? m_cboFind.itemText(nIndex) : m_cboFind.currentText());
-    });
+    connect(&m_cboFind, &QComboBox::activated, this,
+            [this](int nIndex) { Choose(nIndex >= 0 ? m_cboFind.itemText(nIndex) : m_cboFind.currentText()); });
 
     m_wndExpand.setPixmap(m_arrExpand[0]);
     m_wndExpand.setAccessibleName("Expand View Options");
@@ -163,8 +162,7 @@ QLabel* CViewOptionsPanelBase::AddLabel(const QString& strText, int x, int y, in
     auto* pLabel = new QLabel(strText, this);
     pLabel->setTextFormat(Qt::PlainText);
     const QRect rc = Units(x, y, cx, cy);
-    pLabel->setGeometry(rc.x(), rc.y(), std::max(rc.width(), pLabel->sizeHint().width()),
-                        std::max(rc.height(), 16));
+    pLabel->setGeometry(rc.x(), rc.y(), std::max(rc.width(), pLabel->sizeHint().width()), std::max(rc.height(), 16));
     return pLabel;
 }
 
@@ -312,8 +310,7 @@ void CViewOptionsPanelBase::paintEvent(QPaintEvent*)
 bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
-    if ((pWatched == &m_wndLeftTab || pWatched == &m_wndRightTab)
-        && (type == QEvent::Enter || type == QEvent::Leave)) {
+    if ((pWatched == &m_wndLeftTab || pWatched == &m_wndRightTab) && (type == QEvent::Enter || type == QEvent::Leave)) {
         HoverTab(pWatched == &m_wndLeftTab ? m_nLeftId : m_nRightId, type == QEvent::Enter);
         return false;
     }
@@ -347,11 +344,11 @@ bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
         const bool bNavigation = nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_PageUp
-                                 || nKey == Qt::Key_PageDown || nKey == Qt::Key_Escape || nKey == Qt::Key_Tab
-                                 || nKey == Qt::Key_Backtab || nKey == Qt::Key_F4;
-        if (!bNavigation && (!pKey->text().isEmpty() || nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete
-                             || nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Home
-                             || nKey == Qt::Key_End)) {
+            || nKey == Qt::Key_PageDown || nKey == Qt::Key_Escape || nKey == Qt::Key_Tab || nKey == Qt::Key_Backtab
+            || nKey == Qt::Key_F4;
+        if (!bNavigation
+            && (!pKey->text().isEmpty() || nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete || nKey == Qt::Key_Left
+                || nKey == Qt::Key_Right || nKey == Qt::Key_Home || nKey == Qt::Key_End)) {
             QKeyEvent copy(pKey->type(), nKey, pKey->modifiers(), pKey->text(), pKey->isAutoRepeat(),
                            ushort(pKey->count()));
             QCoreApplication::sendEvent(m_cboFind.lineEdit(), &copy);

@@ -62,7 +62,7 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
       m_wndMap(this),
       m_wndStatus(this),
       m_wndToolbar(*this),
-      m_wndOptions(this),
+      m_wndOptions(*this),
       m_hub(hub),
       m_settings(settings),
       m_pMemory(std::make_shared<MapLayerMemory>())
@@ -89,6 +89,11 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
     connect(&m_wndMap, &CHyperMapCtrl::doubleClicked, this, [this](QPoint pt) { m_itemCommands.OnDoubleClick(pt); });
     connect(&m_wndMap, &CHyperMapCtrl::rightClicked, this, [this](QPoint pt) { m_itemCommands.OnRightClick(pt); });
     m_wndMap.installEventFilter(this);
+    // The options panel grows and shrinks inside the page's left frame.
+    connect(&m_wndOptions, &CViewOptionsPanelBase::expandToggled, this, [this](bool bExpanded) {
+        m_bOptionsExpanded = bExpanded;
+        LayOut();
+    });
     m_tmRefresh.setSingleShot(true);
     connect(&m_tmRefresh, &QTimer::timeout, this, [this] { OnTimer(); });
 }
@@ -154,7 +159,9 @@ void CNetworkViewWnd::LayOut()
     m_wndTitle.setGeometry(220, 35, cx - 275 - nToolbar, 20);
     m_wndToolbar.move(cx - 30 - nToolbar, 21);
     m_wndToolbar.resize(nToolbar, 45);
-    m_wndOptions.setGeometry(30, 75, 160, m_bOptionsExpanded ? cy - 100 : 90);
+    m_wndOptions.setGeometry(CViewOptionsPanelBase::kLeft, CViewOptionsPanelBase::kTop, CViewOptionsPanelBase::kWidth,
+                             m_bOptionsExpanded ? CViewOptionsPanelBase::ExpandedHeight(cy)
+                                                : CViewOptionsPanelBase::kCollapsedHeight);
     update();
 }
 
@@ -359,10 +366,10 @@ void CNetworkViewWnd::ExplorePort()
     Explore(MapExploreKind::Port);
 }
 
-void CNetworkViewWnd::Explore(const std::string& strKey, int nLevel)
+void CNetworkViewWnd::Explore(const std::string& strKey, int nLevel, std::function<void()> fnHandOver)
 {
     m_exploration.Explore(m_wndMap.m_pFocusNode, strKey, nLevel);
-    RebuildMap();
+    RebuildMap(std::move(fnHandOver));
 }
 
 void CNetworkViewWnd::GoBack()

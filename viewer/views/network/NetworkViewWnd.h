@@ -9,6 +9,7 @@
 #include "viewer/views/network/MapExploration.h"
 #include "viewer/views/network/MapItemCommands.h"
 #include "viewer/views/network/MapTreeBuilder.h"
+#include "viewer/views/network/NetworkOptionsPanel.h"
 #include "viewer/views/network/NetworkToolbarPanel.h"
 #include "viewer/views/network/PictureButton.h"
 
@@ -46,7 +47,9 @@ public:
     void ExploreVlan();
     void ExploreDevice();
     void ExplorePort();
-    void Explore(const std::string& strKey, int nLevel);
+    // Moves to the key at the level and rebuilds; fnHandOver as with
+    // RebuildMap.
+    void Explore(const std::string& strKey, int nLevel, std::function<void()> fnHandOver = {});
     // The Parent View tab.
     void GoBack();
     std::string GetExploreKey() const { return m_exploration.m_strKey; }
@@ -74,8 +77,8 @@ public:
     CHyperMapCtrl m_wndMap;
     CViewStatusPanel m_wndStatus;
     CNetworkToolbarPanel m_wndToolbar;
-    QWidget m_wndOptions; // the view options' place
-    QTimer m_tmRefresh;   // timer 100
+    CNetworkOptionsPanel m_wndOptions;
+    QTimer m_tmRefresh; // timer 100
 
 signals:
     void mapRebuilt();

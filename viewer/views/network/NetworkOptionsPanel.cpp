@@ -1,0 +1,417 @@
+#include "viewer/views/network/NetworkOptionsPanel.h"
+
+#include "viewer/core/DataHub.h"
+#include "viewer/core/FindTextMatch.h"
+#include "viewer/core/UpperText.h"
+#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/resources/StringTable.h"
+#include "viewer/utils/WaitCursor.h"
+#include "viewer/views/network/NetworkViewWnd.h"
+#include "viewer/widgets/FindCombo.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// A layer is on when its code occurs in the level's layer string.
+bool LayerOn(const std::string& strLayers, const char* pszCode)
+{
+    return strLayers.find(pszCode) != std::string::npos;
+}
+
+// A port's one VLAN; empty when it has none or several.
+std::string SingleVlan(const CDbItem& port)
+{
+    const std::string strVlans = port.m_strPortVlans;
+    return strVlans.find(';') == std::string::npos ? strVlans : std::string();
+}
+
+// The first record of the map that the text names.
+template <class TMap>
+const CDbItem* FirstMatch(const TMap& map, const std::string& strText,
+                          bool (*pfnMatch)(const CDbItem&, std::string_view))
+{
+    for (const auto& [strKey, pItem] : map) {
+        if (pfnMatch(*pItem, strText))
+            return pItem;
+    }
+    return nullptr;
+}
+
+std::string PortKey(const CDbItem& port)
+{
+    return std::string(port.m_strPortDevice) + "/" + std::string(port.m_strPortIfIndex);
+}
+
+} // namespace
+
+struct CNetworkOptionsPanel::FindRun {
+    std::string strText;
+    std::function<void(bool)> fnDone;
+};
+
+CNetworkOptionsPanel::CNetworkOptionsPanel(CNetworkViewWnd& page)
+    : CViewOptionsPanelBase({kFindTab, "Find"}, {kTraceTab, "Trace"}, &page),
+      m_chkUnknown("Unknown/Other", this),
+      m_chkSaveOptions("Save selected options", this),
+      m_chkVirtual("Virtual items", this),
+      m_chkWireless("Wireless items", this),
+      m_chkStandard("Standard items", this),
+      m_chkInactive("Inactive items", this),
+      m_chkActive("Active items", this),
+      m_radNames("Show names", this),
+      m_radAddresses("Show IP addresses", this),
+      m_page(page)
+{
+    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText) {
+        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), QMessageBox::Ok, this);
+        box.exec();
+    };
+    AddLabel("Titles", 7, 60, 18, 8);
+    PlaceOption(m_radNames, 14, 70);
+    PlaceOption(m_radAddresses, 14, 80);
+    AddLabel("Display", 7, 95, 24, 8);
+    const struct {
+        QCheckBox* pBox;
+        int y;
+        void (CNetworkOptionsPanel::*pfnHandler)();
+    } arrFilters[] = {
+        {&m_chkActive, 105, &CNetworkOptionsPanel::OnActive},
+        {&m_chkInactive, 115, &CNetworkOptionsPanel::OnInactive},
+        {&m_chkStandard, 125, &CNetworkOptionsPanel::OnStandard},
+        {&m_chkWireless, 135, &CNetworkOptionsPanel::OnWireless},
+        {&m_chkVirtual, 145, &CNetworkOptionsPanel::OnVirtual},
+        {&m_chkUnknown, 155, &CNetworkOptionsPanel::OnUnknown},
+    };
+    for (const auto& filter : arrFilters) {
+        PlaceOption(*filter.pBox, 14, filter.y);
+        connect(filter.pBox, &QAbstractButton::clicked, this, filter.pfnHandler);
+    }
+    PlaceOption(m_chkSaveOptions, 7, 170, 88);
+    connect(&m_radNames, &QAbstractButton::clicked, this, &CNetworkOptionsPanel::OnShowNames);
+    connect(&m_radAddresses, &QAbstractButton::clicked, this, &CNetworkOptionsPanel::OnShowAddresses);
+    connect(this, &CViewOptionsPanelBase::tabClicked, this,
+            [this](int nTab) { nTab == kFindTab ? OnFind() : OnTrace(); });
+    connect(this, &CViewOptionsPanelBase::findChosen, this, [this] { RunChosen(); });
+}
+
+CNetworkOptionsPanel::~CNetworkOptionsPanel() = default;
+
+void CNetworkOptionsPanel::RefreshFind(const std::vector<std::string>& arrTexts)
+{
+    RefreshFindCombo(m_cboFind, arrTexts);
+}
+
+void CNetworkOptionsPanel::OnShowPanel()
+{
+    const CViewerSettings& settings = m_page.SettingsStore().Settings();
+    (settings.m_bViewNames ? m_radNames : m_radAddresses).setChecked(true);
+    m_chkActive.setChecked(settings.m_bViewItemsActive != 0);
+    m_chkInactive.setChecked(settings.m_bViewItemsInactive != 0);
+    m_chkStandard.setChecked(settings.m_bViewItemsStandard != 0);
+    m_chkWireless.setChecked(settings.m_bViewItemsWireless != 0);
+    m_chkVirtual.setChecked(settings.m_bViewItemsVirtual != 0);
+    m_chkUnknown.setChecked(settings.m_bViewItemsUnknown != 0);
+    m_chkSaveOptions.setChecked(true);
+}
+
+void CNetworkOptionsPanel::RunChosen()
+{
+    if (m_nSelectedTab == kTraceTab)
+        OnTrace();
+    else
+        OnFind();
+}
+
+void CNetworkOptionsPanel::SaveIfChosen()
+{
+    if (m_chkSaveOptions.isChecked())
+        m_page.SettingsStore().SaveLocalSettings();
+}
+
+void CNetworkOptionsPanel::OnShowNames()
+{
+    OnTitles(m_radNames.isChecked());
+}
+
+void CNetworkOptionsPanel::OnShowAddresses()
+{
+    OnTitles(!m_radAddresses.isChecked());
+}
+
+void CNetworkOptionsPanel::OnTitles(bool bNames)
+{
+    m_page.SettingsStore().Edit().m_bViewNames = bNames ? 1 : 0;
+    SaveIfChosen();
+    CHyperMapCtrl& map = m_page.m_wndMap;
+    map.m_bShowNames = bNames;
+    map.m_bShowAddresses = !bNames;
+    if (map.isVisible())
+        map.update();
+    m_page.BuildTitle();
+}
+
+void CNetworkOptionsPanel::OnFilter(QCheckBox& box, int32_t CViewerSettings::*pOption)
+{
+    m_page.SettingsStore().Edit().*pOption = box.isChecked() ? 1 : 0;
+    SaveIfChosen();
+    m_page.RebuildMap();
+}
+
+void CNetworkOptionsPanel::Finish(bool bFound, unsigned nMessage)
+{
+    m_pWait.reset();
+    if (!bFound && m_fnMessage)
+        m_fnMessage(QMessageBox::Information, nMessage);
+    m_page.setFocus();
+    emit searchDone(bFound);
+}
+
+void CNetworkOptionsPanel::OnFind()
+{
+    SelectTab(kFindTab);
+    const std::string strText = FindText().toStdString();
+    if (strText.empty())
+        return;
+    m_pWait = std::make_unique<CWaitCursor>();
+    CHyperMapCtrl& map = m_page.m_wndMap;
+    // An empty map (still loading, or an explored item that is not drawn)
+    // gives nothing to search from.
+    if (!map.m_pLayout) {
+        Finish(false, IDS_NO_ITEMS_FOUND);
+        return;
+    }
+    if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
+        map.CenterNode(*pItem);
+        Finish(true, IDS_NO_ITEMS_FOUND);
+        return;
+    }
+    FindItem(strText, [this](bool bFound) { Finish(bFound, IDS_NO_ITEMS_FOUND); });
+}
+
+void CNetworkOptionsPanel::OnTrace()
+{
+    SelectTab(kTraceTab);
+    const std::string strText = FindText().toStdString();
+    if (strText.empty())
+        return;
+    m_pWait = std::make_unique<CWaitCursor>();
+    CHyperMapCtrl& map = m_page.m_wndMap;
+    bool bFound = false;
+    if (map.m_pLayout) {
+        if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
+            map.AnimateToNode(*pItem);
+            bFound = true;
+        } else {
+            bFound = TraceItem(strText);
+        }
+    }
+    Finish(bFound, IDS_NO_ITEMS_LOCATED);
+}
+
+CHyperLayoutItem* CNetworkOptionsPanel::FindInMap(const std::string& strText, CHyperLayoutItem* pItem)
+{
+    if (strText.empty() || !pItem)
+        return nullptr;
+    const std::string strUpper = UpperText(strText);
+    const std::string arrNeedles[] = {"MAC=" + strUpper + "&", "PORT=" + strUpper + "&", "IP=" + strUpper + "&",
+                                      "IP=" + strUpper + ";",  "NAME=" + strUpper + "&", "ALIAS=" + strUpper + "&"};
+    std::vector<CHyperLayoutItem*> arrStack {pItem};
+    while (!arrStack.empty()) {
+        CHyperLayoutItem* p = arrStack.back();
+        arrStack.pop_back();
+        if (p->m_pNode) {
+            const std::string strDetail = UpperText(p->m_pNode->m_strDetail);
+            for (const std::string& strNeedle : arrNeedles) {
+                if (strDetail.find(strNeedle) != std::string::npos)
+                    return p;
+            }
+        }
+        for (auto it = p->m_children.rbegin(); it != p->m_children.rend(); ++it)
+            arrStack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void CNetworkOptionsPanel::FindItem(const std::string& strText, std::function<void(bool bFound)> fnDone)
+{
+    auto pRun = std::make_shared<FindRun>();
+    pRun->strText = strText;
+    pRun->fnDone = std::move(fnDone);
+    FindPhase(pRun, 0);
+}
+
+void CNetworkOptionsPanel::FindPhase(const std::shared_ptr<FindRun>& pRun, int nPhase)
+{
+    const CViewerSettings& settings = m_page.SettingsStore().Settings();
+    const std::string& L = settings.m_strViewNetworkLayers;
+    CDataHub& hub = m_page.Hub();
+    const std::string& strText = pRun->strText;
+    if (nPhase == 0) {
+        const auto pDevices = hub.CopyDevices();
+        const CDbItem* pDevice = pDevices ? FirstMatch(pDevices->m_map, strText, DeviceMatchesText) : nullptr;
+        if (!pDevice) {
+            FindPhase(pRun, 1);
+            return;
+        }
+        const std::string strMac = pDevice->m_strMac;
+        const bool bRouter = pDevice->m_bRouter != 0;
+        std::string strKey;
+        int nLevel = MAP_LEVEL_NETWORK;
+        if (bRouter && LayerOn(L, "1;")) {
+        } else if (LayerOn(L, "2;")) {
+            if (bRouter) {
+                strKey = strMac;
+                nLevel = MAP_LEVEL_ROUTER;
+            }
+        } else {
+            strKey = strMac;
+            nLevel = bRouter ? MAP_LEVEL_ROUTER : MAP_LEVEL_DEVICE;
+        }
+        ExploreAndSearch(pRun, nPhase, true, strKey, nLevel, strMac);
+        return;
+    }
+    if (nPhase == 1) {
+        const auto pPorts = hub.CopyPorts();
+        const CDbItem* pPort = pPorts ? FirstMatch(pPorts->m_map, strText, PortMatchesText) : nullptr;
+        if (!pPort) {
+            FindPhase(pRun, 2);
+            return;
+        }
+        const std::string strPortKey = PortKey(*pPort);
+        const std::string strDevice = pPort->m_strPortDevice;
+        const std::string strVlan = SingleVlan(*pPort);
+        CDbItem device;
+        const bool bDevice = hub.GetDevice(strDevice, device);
+        std::string strKey = strPortKey;
+        int nLevel = MAP_LEVEL_PORT;
+        if (LayerOn(L, "3;")) {
+            strKey.clear();
+            nLevel = MAP_LEVEL_NETWORK;
+        } else if (LayerOn(settings.m_strViewNetworkLayers0, "3;") && !strVlan.empty()) {
+            strKey = strVlan;
+            nLevel = MAP_LEVEL_VLAN;
+        } else if (LayerOn(settings.m_strViewNetworkLayers1, "3;") && bDevice && device.m_bRouter) {
+            strKey = strDevice;
+            nLevel = MAP_LEVEL_ROUTER;
+        } else if (LayerOn(settings.m_strViewNetworkLayers2, "3;") && bDevice && !device.m_bRouter) {
+            strKey = strDevice;
+            nLevel = MAP_LEVEL_DEVICE;
+        }
+        ExploreAndSearch(pRun, nPhase, true, strKey, nLevel, strPortKey);
+        return;
+    }
+    if (nPhase == 2) {
+        const auto pNodes = hub.CopyNodes();
+        const CDbItem* pNode = pNodes ? FirstMatch(pNodes->m_map, strText, NodeMatchesText) : nullptr;
+        if (!pNode) {
+            pRun->fnDone(false);
+            return;
+        }
+        const std::string strMac = pNode->m_strNodeMac;
+        const std::string strDevice = pNode->m_strNodeDevice;
+        const std::string strIfIndex = pNode->m_strNodeIfIndex;
+        const std::string strPortKey = strDevice + "/" + strIfIndex;
+        CDbItem port;
+        CDbItem device;
+        const bool bDevice = hub.GetDevice(strDevice, device);
+        bool bExplore = true;
+        std::string strKey;
+        int nLevel = MAP_LEVEL_NETWORK;
+        if (LayerOn(L, "4;")) {
+        } else if (LayerOn(settings.m_strViewNetworkLayers0, "4;") && hub.GetPort(strPortKey, port)
+                   && !SingleVlan(port).empty()) {
+            strKey = SingleVlan(port);
+            nLevel = MAP_LEVEL_VLAN;
+        } else if (LayerOn(settings.m_strViewNetworkLayers1, "4;") && bDevice && device.m_bRouter) {
+            strKey = strDevice;
+            nLevel = MAP_LEVEL_ROUTER;
+        } else if (LayerOn(settings.m_strViewNetworkLayers2, "4;") && bDevice && !device.m_bRouter) {
+            strKey = strDevice;
+            nLevel = MAP_LEVEL_DEVICE;
+        } else if (LayerOn(settings.m_strViewNetworkLayers3, "4;") && !strDevice.empty() && !strIfIndex.empty()) {
+            strKey = strPortKey;
+            nLevel = MAP_LEVEL_PORT;
+        } else {
+            bExplore = false;
+        }
+        ExploreAndSearch(pRun, nPhase, bExplore, strKey, nLevel, strMac);
+        return;
+    }
+    pRun->fnDone(false);
+}
+
+void CNetworkOptionsPanel::ExploreAndSearch(const std::shared_ptr<FindRun>& pRun, int nPhase, bool bExplore,
+                                            const std::string& strExploreKey, int nLevel, const std::string& strKey)
+{
+    // The record's key, not the typed text: the map's detail texts hold a
+    // device's preferred address and full name only.
+    auto fnSearch = [this, pRun, nPhase, strKey] {
+        CHyperMapCtrl& map = m_page.m_wndMap;
+        if (CHyperLayoutItem* pItem = FindInMap(strKey, map.m_pLayout.get())) {
+            map.CenterNode(*pItem);
+            pRun->fnDone(true);
+            return;
+        }
+        FindPhase(pRun, nPhase + 1);
+    };
+    if (!bExplore) {
+        fnSearch();
+        return;
+    }
+    m_page.m_wndMap.m_pFocusNode = nullptr;
+    // The search waits until the page has fully taken the new map over.
+    m_page.Explore(strExploreKey, nLevel, [this, fnSearch] {
+        QMetaObject::invokeMethod(this, fnSearch, Qt::QueuedConnection);
+    });
+}
+
+bool CNetworkOptionsPanel::TraceItem(const std::string& strText)
+{
+    CHyperMapCtrl& map = m_page.m_wndMap;
+    CHyperLayoutItem* pRoot = map.m_pLayout.get();
+    CDataHub& hub = m_page.Hub();
+    const std::string strExplored = m_page.GetExploreKey();
+    // The uplink port of a device: the way out of its view. A "MAC@VLAN"
+    // key names no device, so it has none.
+    auto fnUplinkOf = [&](const std::string& strDevice) -> CHyperLayoutItem* {
+        CDbItem device;
+        if (strDevice.empty() || !hub.GetDevice(strDevice, device))
+            return nullptr;
+        return FindInMap(device.m_strUplinkPort, pRoot);
+    };
+    CHyperLayoutItem* pFound = nullptr;
+    if (const auto pDevices = hub.CopyDevices()) {
+        if (const CDbItem* pDevice = FirstMatch(pDevices->m_map, strText, DeviceMatchesText)) {
+            pFound = FindInMap(pDevice->m_strMac, pRoot);
+            if (!pFound && !strExplored.empty())
+                pFound = fnUplinkOf(strExplored);
+        }
+    }
+    if (!pFound) {
+        if (const auto pPorts = hub.CopyPorts()) {
+            if (const CDbItem* pPort = FirstMatch(pPorts->m_map, strText, PortMatchesText)) {
+                pFound = FindInMap(PortKey(*pPort), pRoot);
+                if (!pFound && strExplored.empty())
+                    pFound = FindInMap(pPort->m_strPortDevice, pRoot);
+                if (!pFound && !strExplored.empty())
+                    pFound = fnUplinkOf(strExplored);
+            }
+        }
+    }
+    if (!pFound) {
+        if (const auto pNodes = hub.CopyNodes()) {
+            if (const CDbItem* pNode = FirstMatch(pNodes->m_map, strText, NodeMatchesText)) {
+                pFound = FindInMap(pNode->m_strNodeMac, pRoot);
+                if (!pFound && strExplored.empty())
+                    pFound = FindInMap(pNode->m_strNodeDevice, pRoot);
+                if (!pFound && !strExplored.empty())
+                    pFound = fnUplinkOf(pNode->m_strNodeDevice);
+            }
+        }
+    }
+    if (!pFound)
+        return false;
+    map.AnimateToNode(*pFound);
+    return true;
+}
