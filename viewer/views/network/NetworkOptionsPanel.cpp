@@ -361,9 +361,8 @@ void CNetworkOptionsPanel::ExploreAndSearch(const std::shared_ptr<FindRun>& pRun
     }
     m_page.m_wndMap.m_pFocusNode = nullptr;
     // The search waits until the page has fully taken the new map over.
-    m_page.Explore(strExploreKey, nLevel, [this, fnSearch] {
-        QMetaObject::invokeMethod(this, fnSearch, Qt::QueuedConnection);
-    });
+    m_page.Explore(strExploreKey, nLevel,
+                   [this, fnSearch] { QMetaObject::invokeMethod(this, fnSearch, Qt::QueuedConnection); });
 }
 
 bool CNetworkOptionsPanel::TraceItem(const std::string& strText)

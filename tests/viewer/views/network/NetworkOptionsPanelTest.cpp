@@ -156,9 +156,9 @@ TEST(NetworkOptionsPanel, FindCentresTheDeviceTheTextNames)
         const char* pszText;
         const char* pszDevice;
     } arrCases[] = {
-        {"edge-sw", "edge-sw"},           // on the map as it stands
-        {"lab-sw", "lab-sw.corp.lan"},    // by the first label of its host name
-        {"10.0.9.2", "edge-sw"},          // by its second address
+        {"edge-sw", "edge-sw"},        // on the map as it stands
+        {"lab-sw", "lab-sw.corp.lan"}, // by the first label of its host name
+        {"10.0.9.2", "edge-sw"},       // by its second address
         {"LAB-SW.CORP.LAN", "lab-sw.corp.lan"},
     };
     for (const auto& c : arrCases) {
