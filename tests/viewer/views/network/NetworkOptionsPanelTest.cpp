@@ -12,8 +12,10 @@
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/NetworkViewWnd.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -339,6 +341,52 @@ TEST(NetworkOptionsPanel, CollapsedOnEveryShowAndExpandedToThePage)
     ASSERT_NE(pBox, nullptr);
     EXPECT_EQ(pBox->role(), QAccessible::CheckBox);
     EXPECT_EQ(pBox->text(QAccessible::Name), "Unknown/Other");
+}
+
+TEST(NetworkOptionsShots, ExpandedFoundAndTraced)
+{
+    PanelFixture f;
+    CNetworkViewWnd& page = f.Page();
+    page.setWindowTitle("Network View");
+    CNetworkOptionsPanel& panel = f.Panel();
+    panel.RefreshFind({"0000000000A1", "10.0.0.1", "10.0.8.1", "core-a", "edge-sw", "lab-sw.corp.lan"});
+    ASSERT_TRUE(f.ShowAndBuild());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QString strPlatform = QGuiApplication::platformName();
+
+    // The expand icon opens the options down the left frame.
+    QTest::mouseClick(&panel.m_wndExpand, Qt::LeftButton);
+    ASSERT_TRUE(panel.m_bExpanded);
+    QTest::qWait(100);
+    KeepScreenShot(page, "network-options-expanded-" + strPlatform);
+
+    // Typed into the box, the list drops; Enter finds the device by its
+    // first label and centres it.
+    QSignalSpy done(&panel, &CNetworkOptionsPanel::searchDone);
+    QTest::mouseClick(panel.m_cboFind.lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(&panel.m_cboFind, "lab-sw");
+    EXPECT_EQ(panel.FindText(), "lab-sw");
+    QWidget* pKeys = panel.m_cboFind.view()->isVisible() ? static_cast<QWidget*>(panel.m_cboFind.view())
+                                                         : static_cast<QWidget*>(&panel.m_cboFind);
+    QTest::keyClick(pKeys, Qt::Key_Return);
+    ASSERT_TRUE(done.count() > 0 || done.wait(20000));
+    EXPECT_TRUE(done.last().at(0).toBool());
+    QTest::qWait(600); // the glide to the centre
+    EXPECT_EQ(f.Focus(), "lab-sw.corp.lan");
+    KeepScreenShot(page, "network-options-found-" + strPlatform);
+
+    // The Trace tab on another name marks the path to it.
+    panel.m_cboFind.lineEdit()->selectAll();
+    QTest::keyClicks(&panel.m_cboFind, "edge-sw");
+    if (panel.m_cboFind.view()->isVisible())
+        panel.m_cboFind.hidePopup();
+    QTest::mouseClick(&panel.m_wndRightTab, Qt::LeftButton);
+    EXPECT_EQ(panel.m_nSelectedTab, CNetworkOptionsPanel::kTraceTab);
+    EXPECT_EQ(f.Focus(), "edge-sw");
+    EXPECT_FALSE(f.Map().m_arrMarks.empty());
+    QTest::qWait(600);
+    KeepScreenShot(page, "network-options-traced-" + strPlatform);
+    EXPECT_TRUE(f.arrMessages.empty());
 }
 
 } // namespace
