@@ -7,9 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,16 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
 
 TEST(ViewOptionsPanelBase, ListTooltipsArePlainText)
 {
+    PanelOnPage f;
+    f.panel.m_cboFind.addItem("<b>sw</b>");
+    f.panel.m_cboFind.showPopup();
+    QAbstractItemView* pView = f.panel.m_cboFind.view();
+    const QRect rc = pView->visualRect(pView->model()->index(3, 0));
+    QHelpEvent help(QEvent::ToolTip, rc.center(), pView->viewport()->mapToGlobal(rc.center()));
+    QCoreApplication::sendEvent(pView->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "<p style='white-space:pre'>&lt;b&gt;sw&lt;/b&gt;</p>");
+    f.panel.m_cboFind.hidePopup();
+
     EXPECT_EQ(PlainToolTip("<b>sw</b> & co"), "<p style='white-space:pre'>&lt;b&gt;sw&lt;/b&gt; &amp; co</p>");
     EXPECT_EQ(PlainToolTip(""), "");
 }

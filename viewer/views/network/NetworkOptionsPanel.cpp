@@ -11,6 +11,8 @@
 
 #include <QMetaObject>
 
+#include <optional>
+
 namespace {
 
 // A layer is on when its code occurs in the level's layer string.
@@ -160,7 +162,6 @@ void CNetworkOptionsPanel::OnFilter(QCheckBox& box, int32_t CViewerSettings::*pO
 
 void CNetworkOptionsPanel::Finish(bool bFound, unsigned nMessage)
 {
-    m_pWait.reset();
     if (!bFound && m_fnMessage)
         m_fnMessage(QMessageBox::Information, nMessage);
     m_page.setFocus();
@@ -173,20 +174,28 @@ void CNetworkOptionsPanel::OnFind()
     const std::string strText = FindText().toStdString();
     if (strText.empty())
         return;
-    m_pWait = std::make_unique<CWaitCursor>();
-    CHyperMapCtrl& map = m_page.m_wndMap;
-    // An empty map (still loading, or an explored item that is not drawn)
-    // gives nothing to search from.
-    if (!map.m_pLayout) {
-        Finish(false, IDS_NO_ITEMS_FOUND);
-        return;
+    std::optional<bool> found;
+    {
+        CWaitCursor wait;
+        CHyperMapCtrl& map = m_page.m_wndMap;
+        // An empty map (still loading, or an explored item that is not
+        // drawn) gives nothing to search from.
+        if (!map.m_pLayout) {
+            found = false;
+        } else if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
+            map.CenterNode(*pItem);
+            found = true;
+        } else {
+            // The page shows its own wait cursor while it rebuilds; the
+            // outcome comes once the last search is over.
+            FindItem(strText, [this](bool bFound) {
+                QMetaObject::invokeMethod(
+                    this, [this, bFound] { Finish(bFound, IDS_NO_ITEMS_FOUND); }, Qt::QueuedConnection);
+            });
+        }
     }
-    if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
-        map.CenterNode(*pItem);
-        Finish(true, IDS_NO_ITEMS_FOUND);
-        return;
-    }
-    FindItem(strText, [this](bool bFound) { Finish(bFound, IDS_NO_ITEMS_FOUND); });
+    if (found)
+        Finish(*found, IDS_NO_ITEMS_FOUND);
 }
 
 void CNetworkOptionsPanel::OnTrace()
@@ -195,15 +204,17 @@ void CNetworkOptionsPanel::OnTrace()
     const std::string strText = FindText().toStdString();
     if (strText.empty())
         return;
-    m_pWait = std::make_unique<CWaitCursor>();
-    CHyperMapCtrl& map = m_page.m_wndMap;
     bool bFound = false;
-    if (map.m_pLayout) {
-        if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
-            map.AnimateToNode(*pItem);
-            bFound = true;
-        } else {
-            bFound = TraceItem(strText);
+    {
+        CWaitCursor wait;
+        CHyperMapCtrl& map = m_page.m_wndMap;
+        if (map.m_pLayout) {
+            if (CHyperLayoutItem* pItem = FindInMap(strText, map.m_pLayout.get())) {
+                map.AnimateToNode(*pItem);
+                bFound = true;
+            } else {
+                bFound = TraceItem(strText);
+            }
         }
     }
     Finish(bFound, IDS_NO_ITEMS_LOCATED);

@@ -25,7 +25,6 @@
 
 class CHyperLayoutItem;
 class CNetworkViewWnd;
-class CWaitCursor;
 
 class CNetworkOptionsPanel : public CViewOptionsPanelBase {
     Q_OBJECT
@@ -97,5 +96,4 @@ private:
     void Finish(bool bFound, unsigned nMessage);
 
     CNetworkViewWnd& m_page;
-    std::unique_ptr<CWaitCursor> m_pWait;
 };

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -172,6 +173,7 @@ TEST(NetworkOptionsPanel, FindCentresTheDeviceTheTextNames)
     }
     EXPECT_TRUE(f.arrMessages.empty());
     EXPECT_EQ(f.Panel().m_nSelectedTab, CNetworkOptionsPanel::kFindTab);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // no wait cursor left behind
 
     // A part of an address names nothing, although "10.0.0.2;" holds it.
     EXPECT_FALSE(f.Run("0.0.2", CNetworkOptionsPanel::kFindTab));
