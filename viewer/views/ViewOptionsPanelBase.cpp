@@ -121,6 +121,7 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
     // Lists of hundreds of thousands of entries open at once.
     if (auto* pList = qobject_cast<QListView*>(m_cboFind.view()))
         pList->setUniformItemSizes(true);
+    m_cboFind.installEventFilter(this);
     m_cboFind.view()->installEventFilter(this);
     m_cboFind.view()->viewport()->installEventFilter(this);
     m_cboFind.setGeometry(0, 30, kWidth, 20);
@@ -315,6 +316,22 @@ bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)
         return false;
     }
     QAbstractItemView* pView = m_cboFind.view();
+    if (pWatched == &m_cboFind && !pView->isVisible()) {
+        // Arrows and the wheel on the closed box would step through the
+        // entries, each step a choice: the arrows open the list instead.
+        if (type == QEvent::Wheel)
+            return true;
+        if (type == QEvent::KeyPress) {
+            const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+            if (nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_PageUp || nKey == Qt::Key_PageDown) {
+                const QString strText = m_cboFind.currentText();
+                m_cboFind.showPopup();
+                if (m_cboFind.currentText() != strText)
+                    m_cboFind.lineEdit()->setText(strText);
+                return true;
+            }
+        }
+    }
     if (pWatched == pView->viewport() && type == QEvent::ToolTip) {
         // The entry's full text under the pointer, as plain text.
         auto* pHelp = static_cast<QHelpEvent*>(pEvent);

@@ -113,7 +113,14 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
     ASSERT_EQ(chosen.count(), 2);
     EXPECT_EQ(chosen.at(1).at(0).toString(), "lab");
 
+    // An arrow on the closed box opens the list and chooses nothing.
     chosen.clear();
+    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Down);
+    EXPECT_TRUE(f.Dropped());
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(f.Edit().text(), "lab");
+    f.panel.m_cboFind.hidePopup();
+
     f.panel.m_cboFind.showPopup();
     QAbstractItemView* pView = f.panel.m_cboFind.view();
     const QModelIndex index = pView->model()->index(2, 0);
