@@ -14,7 +14,7 @@ if ! cmake -S "$src" -B "$work/build" -DBUILD_TESTING=ON -DZANDREL_VIEWER=OFF -D
 fi
 cd "$src"
 hits=$(grep -rlE '^#include <Q[A-Za-z]*>' --include='*.cpp' --include='*.h' \
-  common platform service tools tests bench | grep -vE '^(tests/viewer/|bench/(viewer|monitor|alerts|map|network|detail)_)' || true)
+  common platform service tools tests bench | grep -vE '^(tests/viewer/|bench/(viewer|monitor|alerts|map|network|detail|find)_)' || true)
 if [ -n "$hits" ]; then
   echo "FAIL: these files outside the viewer include Qt:"
   echo "$hits"
