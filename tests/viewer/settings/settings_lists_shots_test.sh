@@ -1,6 +1,6 @@
 #!/bin/bash
 # Labels: viewer
-# Pictures of the Devices area, of "Connection Options" with two entries
+# Pictures of "Connection Options" with two entries
 # (one added through the connection editor) and of the VLAN names page after
 # an import, on a real X display (Xvfb), for a person to look at
 # (viewer-shots/ of the build folder).
@@ -9,8 +9,8 @@ set -euo pipefail
 build=${ZANDREL_BINARY_DIR:?}
 rm -f "$build"/viewer-shots/{connection-options,connection-properties,vlan-names}-xcb.png
 run_on_xvfb test_viewer_settings \
-    --gtest_filter='SettingsWnd.PicturesOfTheSixAreas:ListPages.ShotsOfConnectionOptionsAndVlanNames'
-for shot in settings-devices connection-options connection-properties vlan-names; do
+    --gtest_filter='ListPages.ShotsOfConnectionOptionsAndVlanNames'
+for shot in connection-options connection-properties vlan-names; do
     [ -s "$build/viewer-shots/$shot-xcb.png" ] || fail "no $shot-xcb.png"
 done
 echo "screenshots in $build/viewer-shots"
