@@ -3,8 +3,8 @@
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
+#include "viewer/views/ViewPageShell.h"
 #include "viewer/views/network/MapLayerChoice.h"
 #include "viewer/views/network/MapSorts.h"
 
@@ -15,31 +15,9 @@ namespace {
 
 constexpr int kTimerStart = 1; // ms from showing to the first build
 
-const QColor kPanelFrame(193, 193, 193);
-const QColor kStripFill(236, 233, 216);
-const QColor kTabLow(255, 200, 60);
-const QColor kTabTop(230, 140, 45);
-
 QString Text(unsigned nId)
 {
     return QString::fromStdString(LoadString(nId));
-}
-
-// A region of the page: left, top, right, bottom with 6-pixel corners.
-void FillRegion(QPainter& painter, int l, int t, int r, int b, int nCorner, const QColor& crFill, bool bFrame)
-{
-    painter.setPen(bFrame ? QPen(kPanelFrame) : Qt::NoPen);
-    painter.setBrush(crFill);
-    painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), nCorner / 2.0, nCorner / 2.0);
-}
-
-void TabLines(QPainter& painter, int l, int r, int y)
-{
-    painter.setPen(kTabLow);
-    painter.drawLine(l, y + 2, r - 2, y + 2);
-    painter.drawLine(l + 1, y + 1, r - 3, y + 1);
-    painter.setPen(kTabTop);
-    painter.drawLine(l + 2, y, r - 4, y);
 }
 
 } // namespace
@@ -70,12 +48,7 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
     setAccessibleName(Text(IDS_NETWORK_VIEW));
     m_pool.setMaxThreadCount(2);
     m_wndMap.hide();
-    m_wndTitle.setTextFormat(Qt::PlainText); // device and VLAN names as they stand
-    m_wndTitle.setFont(look::LookFont("Tahoma", look::SmallFontHeight(*this), true));
-    QPalette palette = m_wndTitle.palette();
-    palette.setColor(QPalette::WindowText, QColor(85, 85, 85));
-    m_wndTitle.setPalette(palette);
-    m_wndTitle.setAccessibleName("Title");
+    SetViewTitleLook(m_wndTitle);
     m_wndUpdate.setGeometry(30, 30, 160, 44);
     m_wndParentTab.setGeometry(220, 14, 100, 14);
     m_wndSelectedTab.setGeometry(320, 14, 100, 14);
@@ -168,34 +141,11 @@ void CNetworkViewWnd::LayOut()
 void CNetworkViewWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    look::PaintGradientAcross(painter, rect());
-    FillRegion(painter, 20, 20, 200, m_bOptionsExpanded ? h - 20 : 170, 6, Qt::white, true);
-    FillRegion(painter, 210, 20, w - 20, h - 20, 6, Qt::white, false);
-    FillRegion(painter, 210, h - 40, w - 20, h - 20, 6, kStripFill, false);
-    const QColor arrStrip[] = {{149, 147, 133}, {191, 189, 176}, {215, 212, 197}};
-    for (int i = 0; i < 3; ++i)
-        painter.fillRect(210, h - 40 + i, w - 231, 1, arrStrip[i]);
-    painter.setPen(kPanelFrame);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRect(210, 20, w - 231, h - 41), 3, 3);
+    PaintViewPage(painter, size(), m_bOptionsExpanded);
     if (m_exploration.m_nLevel < 0 || m_wndParentTab.isHidden())
         return;
-    const struct {
-        int nId, l, r;
-    } arrTabs[] = {{102, 210, 330}, {103, 328, 450}};
-    for (const auto& tab : arrTabs) {
-        if (m_nSelectedTab == tab.nId) {
-            FillRegion(painter, tab.l, 10, tab.r, 40, 3, Qt::white, true);
-            TabLines(painter, tab.l, tab.r, 10);
-        } else {
-            FillRegion(painter, tab.l, 12, tab.r, 40, 3, Qt::white, true);
-            if (m_nHoverTab == tab.nId)
-                TabLines(painter, tab.l, tab.r, 12);
-        }
-    }
-    painter.fillRect(QRect(QPoint(211, 30), QPoint(w - 23, 39)), Qt::white);
+    static constexpr ViewCaptionTab arrTabs[] = {{102, 210, 330}, {103, 328, 450}};
+    PaintCaptionTabs(painter, width(), arrTabs, m_nSelectedTab, m_nHoverTab);
 }
 
 bool CNetworkViewWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
