@@ -171,7 +171,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
     }
     hide();
     m_wndView.m_pNetworkView->hide();
-    m_wndView.m_wndPerformanceView.hide();
+    m_wndView.m_pPerformanceView->hide();
 }
 
 std::unique_ptr<QMenu> CMainFrame::BuildPopup(unsigned nMenuButton)

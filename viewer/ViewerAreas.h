@@ -47,4 +47,6 @@ struct ViewerAreas {
     std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnViewsSummary;
     // The network view page, a child of the view.
     std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnNetworkView;
+    // The performance view page, a child of the view.
+    std::function<std::unique_ptr<QWidget>(CZandrelApp& app, CZandrelView& view)> fnPerformanceView;
 };

@@ -23,6 +23,7 @@
 #include "viewer/reports/AlertsWnd.h"
 #include "viewer/views/network/NetworkViewWnd.h"
 #include "viewer/views/ViewsSummaryWnd.h"
+#include "viewer/views/performance/PerformanceViewWnd.h"
 
 namespace {
 
@@ -177,6 +178,11 @@ std::unique_ptr<QWidget> MakeNetworkView(CZandrelApp& app, CZandrelView& view)
     return pPage;
 }
 
+std::unique_ptr<QWidget> MakePerformanceView(CZandrelApp& app, CZandrelView& view)
+{
+    return std::make_unique<CPerformanceViewWnd>(app.Hub(), app.ViewerSettings(), &view);
+}
+
 } // namespace
 
 ViewerAreas ZandrelAreas()
@@ -195,5 +201,6 @@ ViewerAreas ZandrelAreas()
     areas.fnAlertsSummary = MakeAlertsSummary;
     areas.fnNetworkView = MakeNetworkView;
     areas.fnViewsSummary = MakeViewsSummary;
+    areas.fnPerformanceView = MakePerformanceView;
     return areas;
 }

@@ -101,7 +101,7 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
       m_pMonitor(app.Areas().fnMonitor(app, *this)),
       m_pViewsSummary(app.Areas().fnViewsSummary(app, *this)),
       m_pNetworkView(app.Areas().fnNetworkView(app, *this)),
-      m_wndPerformanceView("Performance View", this),
+      m_pPerformanceView(app.Areas().fnPerformanceView(app, *this)),
       m_pReportsSummary(app.Areas().fnReportsSummary(app, *this)),
       m_pReports(app.Areas().fnReports(app, *this)),
       m_pAlertsSummary(app.Areas().fnAlertsSummary(app, *this)),
@@ -160,9 +160,9 @@ void CZandrelView::SetUpTabs(CFlatToolBarCtrl& bar, unsigned nFirst, unsigned nS
 
 std::vector<QWidget*> CZandrelView::Pages()
 {
-    return {&m_wndSummary,          m_pMonitorSummary.get(), m_pMonitor.get(),        m_pViewsSummary.get(),
-            m_pNetworkView.get(),   &m_wndPerformanceView,   m_pReportsSummary.get(), m_pReports.get(),
-            m_pAlertsSummary.get(), m_pAlerts.get(),         m_pSettings.get()};
+    return {&m_wndSummary,          m_pMonitorSummary.get(),  m_pMonitor.get(),        m_pViewsSummary.get(),
+            m_pNetworkView.get(),   m_pPerformanceView.get(), m_pReportsSummary.get(), m_pReports.get(),
+            m_pAlertsSummary.get(), m_pAlerts.get(),          m_pSettings.get()};
 }
 
 QWidget* CZandrelView::VisiblePage()

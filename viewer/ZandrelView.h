@@ -46,7 +46,7 @@ public:
     std::unique_ptr<CMonitorPage> m_pMonitor;
     std::unique_ptr<QWidget> m_pViewsSummary;
     std::unique_ptr<QWidget> m_pNetworkView;
-    CLeastPage m_wndPerformanceView;
+    std::unique_ptr<QWidget> m_pPerformanceView;
     std::unique_ptr<QWidget> m_pReportsSummary;
     std::unique_ptr<CLeastPage> m_pReports;
     std::unique_ptr<QWidget> m_pAlertsSummary;

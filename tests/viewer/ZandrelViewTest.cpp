@@ -208,7 +208,7 @@ TEST_F(MainView, AUserWithoutATokenLosesItsTabAndTheRouterRefusesIt)
     QTest::mouseClick(&view.m_wndViewsTabs, Qt::LeftButton, {}, rcShown.center());
     ASSERT_EQ(sent.count(), 1);
     EXPECT_EQ(sent.at(0).at(0).toUInt(), unsigned(ID_PERFORMANCE_VIEW));
-    EXPECT_FALSE(view.m_wndPerformanceView.isHidden());
+    EXPECT_FALSE(view.m_pPerformanceView->isHidden());
 
     // The jump into the devices monitor is refused the same way.
     SetUsers({"Everyone/All users;Nodes Monitor;"});

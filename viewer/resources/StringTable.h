@@ -133,6 +133,20 @@ enum StringId : unsigned {
     IDS_VIEW_DEVICE = 10368,
     IDS_VIEW_PORT = 10369,
     IDS_VIEW_MAP_HINT = 10376,
+    // The performance view: each metric's caption, hint and empty text
+    // (utilization, usage, broadcasts, errors).
+    IDS_TOP_UTILIZATION = 10371,
+    IDS_TOP_USAGE = 10372,
+    IDS_TOP_BROADCASTS = 10373,
+    IDS_TOP_ERRORS = 10374,
+    IDS_TOP_UTILIZATION_HINT = 10377,
+    IDS_TOP_USAGE_HINT = 10378,
+    IDS_TOP_BROADCASTS_HINT = 10379,
+    IDS_TOP_ERRORS_HINT = 10380,
+    IDS_TOP_UTILIZATION_EMPTY = 10381,
+    IDS_TOP_USAGE_EMPTY = 10382,
+    IDS_TOP_BROADCASTS_EMPTY = 10383,
+    IDS_TOP_ERRORS_EMPTY = 10384,
     // The alerts list: its columns, empty text and details introduction.
     IDS_ALERTS_COLUMN_DATE = 10151,
     IDS_ALERTS_COLUMN_MAC = 10152,

@@ -44,8 +44,7 @@ void PaintViewPage(QPainter& painter, const QSize& size, bool bOptionsExpanded)
     painter.drawRoundedRect(QRect(210, 20, w - 231, h - 41), 3, 3);
 }
 
-void PaintCaptionTabs(QPainter& painter, int nWidth, std::span<const ViewCaptionTab> arrTabs, int nSelected,
-                      int nHover)
+void PaintCaptionTabs(QPainter& painter, int nWidth, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover)
 {
     for (const ViewCaptionTab& tab : arrTabs) {
         if (nSelected == tab.nId) {
