@@ -44,11 +44,11 @@ const std::array<MetricLook, kPerformanceMetrics> kMetricLooks {{
 
 // The tabs' frames (left and right edges) and the rectangles their hover
 // repaints, in metric order.
-constexpr ViewCaptionTab kTabs[kPerformanceMetrics] = {{102, 210, 330}, {103, 328, 450}, {104, 448, 570}, {105, 568, 690}};
-const QRect kTabHoverAreas[kPerformanceMetrics] = {QRect(QPoint(208, 10), QPoint(329, 29)),
-                                                   QRect(QPoint(328, 10), QPoint(449, 29)),
-                                                   QRect(QPoint(448, 10), QPoint(569, 29)),
-                                                   QRect(QPoint(568, 10), QPoint(689, 29))};
+constexpr ViewCaptionTab kTabs[kPerformanceMetrics] = {
+    {102, 210, 330}, {103, 328, 450}, {104, 448, 570}, {105, 568, 690}};
+const QRect kTabHoverAreas[kPerformanceMetrics] = {
+    QRect(QPoint(208, 10), QPoint(329, 29)), QRect(QPoint(328, 10), QPoint(449, 29)),
+    QRect(QPoint(448, 10), QPoint(569, 29)), QRect(QPoint(568, 10), QPoint(689, 29))};
 constexpr int kTabPictureX[kPerformanceMetrics] = {220, 340, 460, 580};
 
 } // namespace
@@ -114,11 +114,10 @@ CPerformanceViewWnd::~CPerformanceViewWnd()
 
 CBarChartCtrl& CPerformanceViewWnd::MetricChart(int nMetric, bool bMax)
 {
-    CBarChartCtrl* const arrCharts[kPerformanceMetrics][2] = {
-        {&m_wndUtilizationChart, &m_wndUtilizationMaxChart},
-        {&m_wndUsageChart, &m_wndUsageMaxChart},
-        {&m_wndBroadcastsChart, &m_wndBroadcastsMaxChart},
-        {&m_wndErrorsChart, &m_wndErrorsMaxChart}};
+    CBarChartCtrl* const arrCharts[kPerformanceMetrics][2] = {{&m_wndUtilizationChart, &m_wndUtilizationMaxChart},
+                                                              {&m_wndUsageChart, &m_wndUsageMaxChart},
+                                                              {&m_wndBroadcastsChart, &m_wndBroadcastsMaxChart},
+                                                              {&m_wndErrorsChart, &m_wndErrorsMaxChart}};
     return *arrCharts[nMetric][bMax ? 1 : 0];
 }
 
@@ -285,9 +284,9 @@ void CPerformanceViewWnd::RebuildCharts()
     for (int i = 0; i < TOP_CHARTS; ++i) {
         CBarChartCtrl& chart = MetricChart(i / 2, i % 2 != 0);
         for (const TopBar& bar : charts[size_t(i)])
-            chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(
-                bar.dValue, QString::fromStdString(bar.strDetail), QString::fromStdString(bar.strLabel),
-                QString::fromStdString(bar.strKey)));
+            chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(bar.dValue, QString::fromStdString(bar.strDetail),
+                                                                      QString::fromStdString(bar.strLabel),
+                                                                      QString::fromStdString(bar.strKey)));
     }
     ++m_nRebuilds;
 }

@@ -3,10 +3,8 @@
 // wins, the "Last seen" of maximum charts, the port-kind chain, the trunk
 // filter and the trunk map of a selected device, the texts of a bar, and
 // what the hub's filter leaves of a down or unmanaged port.
-#include "common/settings/ZandrelDoc.h"
+#include "tests/viewer/views/performance/PerformanceTestNet.h"
 #include "viewer/core/DatabaseFilter.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/ViewerSettings.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/performance/TopTenRanking.h"
 
@@ -16,58 +14,9 @@
 #include <set>
 #include <string>
 
+using namespace performance_test;
+
 namespace {
-
-const std::string kCore = "0000000000A1";
-const std::string kEdge = "0000000000B2";
-const std::string kLeaf = "0000000000C3";
-
-struct Net {
-    CObMap<CDbItem> devices;
-    CObMap<CDbItem> ports;
-    CZandrelDoc doc;
-    CViewerSettings options;
-
-    CDbItem& Device(const std::string& strMac, const std::string& strName, const std::string& strUplink = {},
-                    const std::string& strDownlink = {})
-    {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = strMac;
-        p->m_strIpList = "10.0.0." + std::to_string(devices.GetCount() + 1);
-        p->m_strName = strName;
-        p->m_strUplinkPort = strUplink;
-        p->m_strDownlinkPort = strDownlink;
-        p->m_bActive = 1;
-        return *devices.SetAt(strMac, std::move(p));
-    }
-    CDbItem& Port(const std::string& strMac, const std::string& strIfIndex, const std::string& strRcv,
-                  const std::string& strXmt = "0", const std::string& strType = "ethernetCsmacd")
-    {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = strMac;
-        p->m_strPortIfIndex = strIfIndex;
-        p->m_strPortDescr = "Gi1/" + strIfIndex;
-        p->m_strPortType = strType;
-        p->m_strPortSpeed = "1000000000";
-        p->m_strRcvRate = strRcv;
-        p->m_strXmtRate = strXmt;
-        p->m_strPortLastSeen = "1700000000";
-        p->m_bPortUp = 1;
-        return *ports.SetAt(strMac + "/" + strIfIndex, std::move(p));
-    }
-    TopCharts Rank(const std::string& strSelected = {}) const
-    {
-        const auto pDevices = MakeHubDevices(CloneDbMap(devices), doc);
-        const auto pPorts = MakeHubPorts(CloneDbMap(ports));
-        return CTopTenRanking(*pDevices, *pPorts, doc.m_arrPreferredAddresses, options).RebuildCharts(strSelected);
-    }
-    std::unordered_set<std::string> Trunks(const std::string& strSelected) const
-    {
-        const auto pDevices = MakeHubDevices(CloneDbMap(devices), doc);
-        const auto pPorts = MakeHubPorts(CloneDbMap(ports));
-        return CTopTenRanking(*pDevices, *pPorts, doc.m_arrPreferredAddresses, options).TrunkPorts(strSelected);
-    }
-};
 
 std::vector<double> Values(const TopChart& chart)
 {
@@ -126,7 +75,7 @@ TEST(TopTenRanking, ThresholdAndTheSideThatSupplies)
         const char* pszXmt;
         double dUsage; // 0: not listed
     } arrCases[] = {
-        {"0.005", "0.009", 0}, {"0.01", "0", 0.01}, {"0", "0.01", 0.01},  {"3", "7", 7},
+        {"0.005", "0.009", 0}, {"0.01", "0", 0.01}, {"0", "0.01", 0.01},     {"3", "7", 7},
         {"7", "3", 7},         {"abc", "", 0},      {"0.009", "0.02", 0.02},
     };
     for (const auto& c : arrCases) {
@@ -254,8 +203,9 @@ TEST(TopTenRanking, SelectedDeviceTrunksLabelsAndTexts)
     EXPECT_EQ(charts[TOP_USAGE][0].strLabel, "core.example.net\nGi1/1");
     const TopBar& bar = charts[TOP_USAGE][1];
     EXPECT_EQ(bar.strLabel, "edge-sys\nGi1/4");
-    EXPECT_EQ(bar.strDetail, "Switch=edge-sys&Name=Gi1/4&Alias=to leaf&Speed=1 Gb&Vlans=10;20;&Last seen="
-                                 + DetailDateTime("1700000000"));
+    EXPECT_EQ(bar.strDetail,
+              "Switch=edge-sys&Name=Gi1/4&Alias=to leaf&Speed=1 Gb&Vlans=10;20;&Last seen="
+                  + DetailDateTime("1700000000"));
 
     charts = net.Rank(kEdge);
     ASSERT_EQ(charts[TOP_USAGE].size(), 2u);

@@ -1,0 +1,237 @@
+// The performance view page offscreen at 1024 x 768 over a busy network in
+// a real hub: its layout, what a show starts from, the metric tabs and the
+// values radios with the captions and status they give, the refresh timer,
+// and bar clicks opening the port's page. The shots (the utilization chart
+// with its values, the errors maximum) are taken on Xvfb by
+// performance_view_shots_test.sh.
+#include "tests/viewer/support/WidgetProbe.h"
+#include "tests/viewer/views/performance/PerformanceTestNet.h"
+#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/views/performance/PerformanceViewWnd.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace performance_test;
+
+namespace {
+
+struct PageFixture {
+    QTemporaryDir dir;
+    CDataHub hub;
+    std::unique_ptr<CViewerSettingsStore> pStore;
+    std::unique_ptr<CPerformanceViewWnd> pPage;
+    // The pages the bars opened: title and page text.
+    std::vector<std::pair<QString, std::string>> arrShown;
+
+    explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
+    {
+        BusyNet().Into(hub);
+        pStore = std::make_unique<CViewerSettingsStore>(SettingsFile(), dir.path().toStdString());
+        if (fnSettings)
+            fnSettings(pStore->Edit());
+        pPage = std::make_unique<CPerformanceViewWnd>(hub, *pStore);
+        pPage->m_pages.m_fnShowPage = [this](const QString& strTitle, const std::string& strPage, const std::string&) {
+            arrShown.emplace_back(strTitle, strPage);
+        };
+        pPage->resize(1024, 768);
+    }
+    QString SettingsFile() const { return dir.filePath("viewer.ini"); }
+    CPerformanceViewWnd& Page() { return *pPage; }
+    // Shows the page and waits for its first refresh.
+    bool ShowAndFill()
+    {
+        const int n = pPage->m_nRebuilds;
+        pPage->show();
+        return QTest::qWaitFor([&] { return pPage->m_nRebuilds > n; }, 10000);
+    }
+    // The one chart shown, and how many are.
+    CBarChartCtrl* Shown(int* pCount = nullptr)
+    {
+        int n = 0;
+        CBarChartCtrl* pShown = nullptr;
+        for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric) {
+            for (bool bMax : {false, true}) {
+                if (pPage->MetricChart(nMetric, bMax).isVisible()) {
+                    pShown = &pPage->MetricChart(nMetric, bMax);
+                    ++n;
+                }
+            }
+        }
+        if (pCount)
+            *pCount = n;
+        return pShown;
+    }
+    QString Count() const { return pPage->m_wndStatus.m_stcCount.text(); }
+};
+
+} // namespace
+
+TEST(PerformanceViewWnd, LayoutAndWhatAShowStartsFrom)
+{
+    PageFixture f;
+    CPerformanceViewWnd& page = f.Page();
+    page.show();
+    EXPECT_TRUE(page.m_tmRefresh.isActive());
+    EXPECT_EQ(page.m_tmRefresh.interval(), 1);
+    EXPECT_EQ(page.m_nRebuilds, 0); // filled only at the tick
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.m_nRebuilds == 1; }, 10000));
+    EXPECT_FALSE(page.m_tmRefresh.isActive()); // auto update 0: once per show
+
+    for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric) {
+        EXPECT_EQ(page.MetricChart(nMetric, false).geometry(), QRect(220, 80, 774, 638));
+        EXPECT_EQ(page.MetricChart(nMetric, true).geometry(), QRect(220, 80, 774, 638));
+    }
+    EXPECT_EQ(page.m_wndStatus.geometry(), QRect(220, 731, 774, 15));
+    EXPECT_EQ(page.m_wndOptions.geometry(), QRect(30, 75, 160, 90));
+    EXPECT_EQ(page.m_wndUpdate.geometry(), QRect(30, 30, 160, 44));
+    EXPECT_EQ(page.m_wndValues.pos(), QPoint(512, 50));
+    EXPECT_EQ(page.m_wndToolbar.geometry().topRight(), QPoint(1024 - 30 - 1, 21));
+    EXPECT_EQ(page.m_wndUtilizationTab.pos(), QPoint(220, 14));
+    EXPECT_EQ(page.m_wndErrorsTab.pos(), QPoint(580, 16));
+
+    // Utilization, current values, all devices.
+    int nShown = 0;
+    EXPECT_EQ(f.Shown(&nShown), &page.m_wndUtilizationChart);
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(page.m_nMetric, 102);
+    EXPECT_TRUE(page.m_wndValues.m_radCurrent.isChecked());
+    EXPECT_EQ(page.m_wndTitle.text(), "Top 10 utilization ports");
+    EXPECT_EQ(f.Count(), "10");
+    EXPECT_EQ(page.m_wndStatus.m_stcHint.text(), "Move mouse over bars, click bar for details...");
+    const CBarChartCtrl& chart = page.m_wndUtilizationChart;
+    EXPECT_EQ(chart.ValueFormat(), "%.1f Mb/s");
+    EXPECT_EQ(chart.m_crBar, QColor(70, 110, 150));
+    EXPECT_EQ(chart.m_strEmptyText, "There are currently no utilization ports found.");
+    ASSERT_EQ(chart.m_arrBars.size(), 10u);
+    EXPECT_DOUBLE_EQ(chart.m_arrBars[0]->m_dValue, 800.0);
+    EXPECT_EQ(chart.m_arrBars[0]->m_strLabel, "core.example.net\nGi1/1");
+
+    // The four tabs are drawn always, the selected one raised with its lines.
+    const QImage image = page.grab().toImage();
+    EXPECT_EQ(image.pixel(260, 10), qRgb(230, 140, 45));
+    EXPECT_EQ(image.pixel(620, 12), qRgb(193, 193, 193)); // errors: a low framed tab
+    EXPECT_NE(image.pixel(620, 10), qRgb(255, 255, 255));
+
+    // After a device and another tab, the next show starts over.
+    page.m_strSelectedDevice = kEdge;
+    page.OnMetricTab(105);
+    page.m_wndValues.m_radMax.click();
+    page.hide();
+    EXPECT_FALSE(page.m_tmRefresh.isActive());
+    EXPECT_TRUE(page.m_wndErrorsMaxChart.m_arrBars.empty());
+    ASSERT_TRUE(f.ShowAndFill());
+    EXPECT_TRUE(page.m_strSelectedDevice.empty());
+    EXPECT_EQ(f.Shown(), &page.m_wndUtilizationChart);
+    EXPECT_TRUE(page.m_wndValues.m_radCurrent.isChecked());
+
+    PageFixture five([](CViewerSettings& s) { s.m_nViewAutoUpdatePerformance = 5; });
+    ASSERT_TRUE(five.ShowAndFill());
+    EXPECT_TRUE(five.Page().m_tmRefresh.isActive());
+    EXPECT_EQ(five.Page().m_tmRefresh.interval(), 300000);
+    five.Page().hide();
+    EXPECT_FALSE(five.Page().m_tmRefresh.isActive());
+}
+
+TEST(PerformanceViewWnd, TabsAndValuesChooseTheChart)
+{
+    PageFixture f;
+    CPerformanceViewWnd& page = f.Page();
+    ASSERT_TRUE(f.ShowAndFill());
+    // Max Values on Usage, then the Broadcasts tab: current values again.
+    QTest::mouseClick(&page.m_wndUsageTab, Qt::LeftButton);
+    EXPECT_EQ(f.Shown(), &page.m_wndUsageChart);
+    QTest::mouseClick(&page.m_wndValues.m_radMax, Qt::LeftButton);
+    EXPECT_EQ(f.Shown(), &page.m_wndUsageMaxChart);
+    EXPECT_EQ(page.m_wndTitle.text(), "Top 10 usage ports");
+    QTest::mouseClick(&page.m_wndBroadcastsTab, Qt::LeftButton);
+    int nShown = 0;
+    EXPECT_EQ(f.Shown(&nShown), &page.m_wndBroadcastsChart);
+    EXPECT_EQ(nShown, 1);
+    EXPECT_TRUE(page.m_wndValues.m_radCurrent.isChecked());
+    EXPECT_EQ(page.m_nMetric, 104);
+    EXPECT_EQ(page.m_wndBroadcastsTab.pos(), QPoint(460, 14));
+    EXPECT_EQ(page.m_wndUsageTab.pos(), QPoint(340, 16));
+    EXPECT_EQ(page.m_wndBroadcastsChart.ValueFormat(), "%.f /s");
+    EXPECT_EQ(f.Count(), "8");
+
+    // Max Values on Errors: the errors maximum chart, its title and count.
+    QTest::mouseClick(&page.m_wndErrorsTab, Qt::LeftButton);
+    EXPECT_EQ(f.Count(), "1");
+    QTest::mouseClick(&page.m_wndValues.m_radMax, Qt::LeftButton);
+    EXPECT_EQ(f.Shown(&nShown), &page.m_wndErrorsMaxChart);
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(page.m_wndTitle.text(), "Top 10 errors ports");
+    EXPECT_EQ(f.Count(), "2");
+    EXPECT_EQ(page.m_wndErrorsMaxChart.m_crBar, QColor(250, 30, 50));
+    EXPECT_EQ(page.m_wndErrorsMaxChart.m_strEmptyText, "There are currently no error ports found.");
+    EXPECT_EQ(page.VisibleChart(), &page.m_wndErrorsMaxChart);
+    QTest::mouseClick(&page.m_wndValues.m_radCurrent, Qt::LeftButton);
+    EXPECT_EQ(f.Shown(), &page.m_wndErrorsChart);
+
+    // Hover: another tab lights, the selected one does not.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&page.m_wndUsageTab, &enter);
+    EXPECT_EQ(page.m_nHoverTab, 103);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&page.m_wndUsageTab, &leave);
+    EXPECT_EQ(page.m_nHoverTab, 0);
+    QApplication::sendEvent(&page.m_wndErrorsTab, &enter);
+    EXPECT_EQ(page.m_nHoverTab, 0);
+
+    // A selected device titles the page; its charts hold its ports only.
+    page.m_strSelectedDevice = kEdge;
+    page.RebuildCharts();
+    page.UpdateCaptions();
+    EXPECT_EQ(page.m_wndTitle.text(), "edge");
+    EXPECT_EQ(page.m_wndErrorsChart.m_arrBars.size(), 1u);
+    EXPECT_EQ(page.m_wndErrorsChart.m_arrBars[0]->m_strLabel, "Gi1/4");
+}
+
+TEST(PerformanceViewWnd, ABarClickOpensItsPortPage)
+{
+    PageFixture f;
+    CPerformanceViewWnd& page = f.Page();
+    ASSERT_TRUE(f.ShowAndFill());
+    CBarChartCtrl& chart = page.m_wndUtilizationChart;
+    // Full height at once, then drawn: the faces are known.
+    chart.m_nGrowSteps = 1;
+    chart.grab();
+    ASSERT_TRUE(chart.IsDrawn());
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(f.arrShown.empty());
+    const QPoint ptBar = chart.FrontRegions().at(1).boundingRect().center();
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, ptBar);
+    ASSERT_EQ(f.arrShown.size(), 1u);
+    EXPECT_EQ(f.arrShown[0].first, "Port details");
+    EXPECT_EQ(chart.m_pClicked->m_strKey.toStdString(), kCore + "/2");
+    EXPECT_NE(f.arrShown[0].second.find("report for core.example.net/Gi1/2"), std::string::npos);
+    EXPECT_NE(f.arrShown[0].second.find("Port utilization history"), std::string::npos);
+}
+
+TEST(PerformanceViewShots, UtilizationWithValuesAndErrorsMaximum)
+{
+    PageFixture f;
+    CPerformanceViewWnd& page = f.Page();
+    page.setWindowTitle("Performance View");
+    ASSERT_TRUE(f.ShowAndFill());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The values as a user switches them on, with the strip's link.
+    QTest::mouseClick(&page.m_wndStatus.m_ctlViewLegend, Qt::LeftButton);
+    EXPECT_TRUE(page.m_wndUtilizationChart.m_bShowValues);
+    QTest::qWait(800); // the bars have grown
+    const QString strPlatform = QGuiApplication::platformName();
+    KeepScreenShot(page, "performance-utilization-" + strPlatform);
+
+    QTest::mouseClick(&page.m_wndErrorsTab, Qt::LeftButton);
+    QTest::mouseClick(&page.m_wndValues.m_radMax, Qt::LeftButton);
+    EXPECT_EQ(page.VisibleChart(), &page.m_wndErrorsMaxChart);
+    QTest::qWait(800);
+    KeepScreenShot(page, "performance-errors-max-" + strPlatform);
+}
