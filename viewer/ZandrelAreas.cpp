@@ -180,7 +180,17 @@ std::unique_ptr<QWidget> MakeNetworkView(CZandrelApp& app, CZandrelView& view)
 
 std::unique_ptr<QWidget> MakePerformanceView(CZandrelApp& app, CZandrelView& view)
 {
-    return std::make_unique<CPerformanceViewWnd>(app.Hub(), app.ViewerSettings(), &view);
+    auto pPage = std::make_unique<CPerformanceViewWnd>(app.Hub(), app.ViewerSettings(), &view);
+    // The device combo follows the app's find list; messages go over the
+    // view.
+    CPerformanceOptionsPanel& options = pPage->m_wndOptions;
+    options.RefreshDevices(app.CurrentFindLists().arrDevices);
+    QObject::connect(&app, &CZandrelApp::findListsChanged, &options,
+                     [&app, &options] { options.RefreshDevices(app.CurrentFindLists().arrDevices); });
+    options.m_fnMessage = [&view](QMessageBox::Icon icon, unsigned nText) {
+        view.m_fnMessage(icon, nText, QMessageBox::Ok);
+    };
+    return pPage;
 }
 
 } // namespace

@@ -1,15 +1,76 @@
 #pragma once
-// The performance view's "View Options" panel.
-#include <QWidget>
+// The performance view's "View Options" panel in the page's left frame:
+// "Set device" and "Top 10" over the device combo (the app's find list of
+// devices), and below the caption row the titles (names or addresses), the
+// trunking and port-kind filters and "Save selected options". Every change
+// rebuilds the charts; options are written only while "Save selected
+// options" is checked. "Set device" stays the selected tab, so Enter and a
+// picked entry set the device.
+#include "viewer/core/ViewerSettings.h"
+#include "viewer/views/ViewOptionsPanelBase.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class CPerformanceViewWnd;
+struct HubDevices;
 
-class CPerformanceOptionsPanel : public QWidget {
+class CPerformanceOptionsPanel : public CViewOptionsPanelBase {
+    Q_OBJECT
 public:
-    explicit CPerformanceOptionsPanel(CPerformanceViewWnd& page);
+    static constexpr int kSetDeviceTab = 101;
+    static constexpr int kTop10Tab = 102;
 
-    bool m_bExpanded = false;
+    explicit CPerformanceOptionsPanel(CPerformanceViewWnd& page);
+    ~CPerformanceOptionsPanel() override;
+
+    // The app's device find list into the combo.
+    void RefreshDevices(const std::vector<std::string>& arrTexts);
+    // The MAC of the first device, in the snapshot's order, that the text
+    // names (FindTextMatch); empty when none does.
+    static std::string MatchDevice(const HubDevices& devices, std::string_view strText);
+
+    // The combo's text selects a device (20025 when none matches; an empty
+    // text changes nothing).
+    void OnSetDevice();
+    // Back to all devices.
+    void OnTop10();
+    // The titles and the port filters.
+    void OnTitles();
+    void OnTrunking() { OnFilter(m_chkTrunking, &CViewerSettings::m_bViewItemsTrunking); }
+    void OnUntrunking() { OnFilter(m_chkUntrunking, &CViewerSettings::m_bViewItemsUntrunking); }
+    void OnStandard() { OnFilter(m_chkStandard, &CViewerSettings::m_bViewItemsStandard); }
+    void OnWireless() { OnFilter(m_chkWireless, &CViewerSettings::m_bViewItemsWireless); }
+    void OnVirtual() { OnFilter(m_chkVirtual, &CViewerSettings::m_bViewItemsVirtual); }
+    void OnUnknown() { OnFilter(m_chkUnknown, &CViewerSettings::m_bViewItemsUnknown); }
+
+    // Tells the user (20025). Tests replace it.
+    std::function<void(QMessageBox::Icon, unsigned nText)> m_fnMessage;
+
+    QCheckBox m_chkUntrunking;   // 1002
+    QCheckBox m_chkTrunking;     // 1001
+    QCheckBox m_chkSaveOptions;  // 1182
+    QCheckBox m_chkUnknown;      // 1143
+    QCheckBox m_chkVirtual;      // 1144
+    QCheckBox m_chkWireless;     // 1014
+    QCheckBox m_chkStandard;     // 1004
+    QRadioButton m_radNames;     // 1023
+    QRadioButton m_radAddresses; // 1024
+
+protected:
+    void OnShowPanel() override;
 
 private:
+    void OnFilter(const QCheckBox& box, int32_t CViewerSettings::*pOption);
+    // Saves when chosen, then rebuilds and dresses the charts.
+    void Apply();
+
     CPerformanceViewWnd& m_page;
 };

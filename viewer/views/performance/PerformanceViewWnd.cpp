@@ -102,6 +102,8 @@ CPerformanceViewWnd::CPerformanceViewWnd(CDataHub& hub, CViewerSettingsStore& se
         connect(&tab, &QAbstractButton::clicked, this, [this, nTab] { OnMetricTab(nTab); });
     }
     connect(&m_wndUpdate, &QAbstractButton::clicked, this, [this] { OnUpdateView(); });
+    // The options panel grows and shrinks inside the page's left frame.
+    connect(&m_wndOptions, &CViewOptionsPanelBase::expandToggled, this, [this] { LayOut(); });
     m_tmRefresh.setSingleShot(true);
     connect(&m_tmRefresh, &QTimer::timeout, this, [this] { OnTimer(); });
 }

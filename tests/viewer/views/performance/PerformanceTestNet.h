@@ -61,8 +61,7 @@ struct Net {
     // The records into the hub, with the settings document.
     void Into(CDataHub& hub) const
     {
-        hub.AdoptDatabase(MakeHubDevices(CloneDbMap(devices), doc), MakeHubPorts(CloneDbMap(ports)),
-                          MakeHubNodes({}));
+        hub.AdoptDatabase(MakeHubDevices(CloneDbMap(devices), doc), MakeHubPorts(CloneDbMap(ports)), MakeHubNodes({}));
         hub.SetSettings(std::make_shared<CZandrelDoc>(doc));
     }
     std::unordered_set<std::string> Trunks(const std::string& strSelected) const
