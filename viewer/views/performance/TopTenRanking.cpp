@@ -8,6 +8,8 @@
 #include "viewer/views/network/MapLayerRules.h"
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,8 @@ namespace {
 constexpr double kLeastPercent = 0.01;
 // Percent of a speed in bit/s to Mbit/s.
 constexpr double kPercentToMbit = 1e-8;
+// Large networks are ranked in slices on up to this many threads.
+constexpr unsigned kMaxSlices = 4;
 
 // The side that supplies a port's utilization and usage: the receive side
 // when it passes and is not below the transmit side (so it wins a tie),
@@ -49,34 +53,46 @@ struct PortOffers {
     }
 };
 
+// A rate text as the C library reads it; the usual "0" without parsing.
+double Rate(std::string_view strRate)
+{
+    return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
+}
+
 PortOffers OffersOf(const CDbItem& port)
 {
     PortOffers offers;
-    const double dSpeed = ReadNumber(port.m_strPortSpeed);
+    // The speed only for a port with traffic.
+    std::optional<double> speed;
+    auto mbits = [&](double dPercent) {
+        if (!speed)
+            speed = ReadNumber(port.m_strPortSpeed);
+        return dPercent * *speed * kPercentToMbit;
+    };
     const std::string_view strLastSeen = port.m_strPortLastSeen;
-    const double dReceive = ReadNumber(port.m_strRcvRate);
-    const double dTransmit = ReadNumber(port.m_strXmtRate);
+    const double dReceive = Rate(port.m_strRcvRate);
+    const double dTransmit = Rate(port.m_strXmtRate);
     switch (BusierSide(dReceive, dTransmit)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION, dReceive * dSpeed * kPercentToMbit, strLastSeen);
+        offers.Offer(TOP_UTILIZATION, mbits(dReceive), strLastSeen);
         offers.Offer(TOP_USAGE, dReceive, strLastSeen);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION, dTransmit * dSpeed * kPercentToMbit, strLastSeen);
+        offers.Offer(TOP_UTILIZATION, mbits(dTransmit), strLastSeen);
         offers.Offer(TOP_USAGE, dTransmit, strLastSeen);
         break;
     case Side::None:
         break;
     }
-    const double dMaxReceive = ReadNumber(port.m_strMaxRcvRate);
-    const double dMaxTransmit = ReadNumber(port.m_strMaxXmtRate);
+    const double dMaxReceive = Rate(port.m_strMaxRcvRate);
+    const double dMaxTransmit = Rate(port.m_strMaxXmtRate);
     switch (BusierSide(dMaxReceive, dMaxTransmit)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION_MAX, dMaxReceive * dSpeed * kPercentToMbit, port.m_strMaxRcvTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), port.m_strMaxRcvTime);
         offers.Offer(TOP_USAGE_MAX, dMaxReceive, port.m_strMaxRcvTime);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION_MAX, dMaxTransmit * dSpeed * kPercentToMbit, port.m_strMaxXmtTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), port.m_strMaxXmtTime);
         offers.Offer(TOP_USAGE_MAX, dMaxTransmit, port.m_strMaxXmtTime);
         break;
     case Side::None:
@@ -91,7 +107,7 @@ PortOffers OffersOf(const CDbItem& port)
                      {TOP_ERRORS, port.m_strErrRate, strLastSeen},
                      {TOP_ERRORS_MAX, port.m_strMaxErrRate, port.m_strMaxErrTime}};
     for (const auto& count : arrCounts) {
-        const double dValue = ReadNumber(count.strValue);
+        const double dValue = Rate(count.strValue);
         if (dValue > 0)
             offers.Offer(count.nChart, dValue, count.strTime);
     }
@@ -105,18 +121,33 @@ bool TakesTopBar(const TopChart& chart, double dValue)
     return chart.size() < kTopBars || chart.back().dValue < dValue;
 }
 
+namespace {
+
+// The place of a bar of the value: before the first lower bar; none (the
+// end) on a full chart without one.
+TopChart::iterator PlaceOf(TopChart& chart, double dValue)
+{
+    return std::find_if(chart.begin(), chart.end(), [dValue](const TopBar& bar) { return bar.dValue < dValue; });
+}
+
+void PlaceBar(TopChart& chart, TopChart::iterator itPlace, TopBar&& bar)
+{
+    chart.insert(itPlace, std::move(bar));
+    if (chart.size() > kTopBars)
+        chart.resize(kTopBars);
+}
+
+} // namespace
+
 void InsertTopBar(TopChart& chart, double dValue, std::string_view strTime, std::string strDetail, std::string strLabel,
                   std::string strKey)
 {
-    const auto itPlace =
-        std::find_if(chart.begin(), chart.end(), [dValue](const TopBar& bar) { return bar.dValue < dValue; });
+    const auto itPlace = PlaceOf(chart, dValue);
     if (itPlace == chart.end() && chart.size() >= kTopBars)
         return;
     if (!strTime.empty())
         AppendDetailPair(strDetail, "Last seen", DetailDateTime(strTime));
-    chart.insert(itPlace, TopBar {dValue, std::move(strDetail), std::move(strLabel), std::move(strKey)});
-    if (chart.size() > kTopBars)
-        chart.resize(kTopBars);
+    PlaceBar(chart, itPlace, TopBar {dValue, std::move(strDetail), std::move(strLabel), std::move(strKey)});
 }
 
 CTopTenRanking::CTopTenRanking(const HubDevices& devices, const HubPorts& ports,
@@ -171,44 +202,99 @@ std::unordered_set<std::string> CTopTenRanking::TrunkPorts(std::string_view strS
 
 TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
 {
-    TopCharts charts;
     const bool bTrunking = m_options.m_bViewItemsTrunking != 0;
     const bool bUntrunking = m_options.m_bViewItemsUntrunking != 0;
     if (!bTrunking && !bUntrunking)
-        return charts;
-    const std::unordered_set<std::string> trunks = TrunkPorts(strSelected);
-    std::string strKey;
-    for (const auto& [strMapKey, pPort] : m_ports.m_map) {
-        const CDbItem& port = *pPort;
-        if (!strSelected.empty() && port.m_strPortDevice.View() != strSelected)
-            continue;
-        const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
-        if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
-            continue;
-        strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
-        const bool bTrunk = trunks.contains(strKey);
-        if (!(bTrunk ? bTrunking : bUntrunking))
-            continue;
-        const PortOffers offers = OffersOf(port);
-        bool bPlace = false;
-        for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
-            bPlace = offers.arrOffered[size_t(i)] && TakesTopBar(charts[size_t(i)], offers.arrValues[size_t(i)]);
-        // Most ports get no place: their texts are never made.
-        if (!bPlace)
-            continue;
-        const std::string strName = DisplayName(*pDevice);
-        const std::string_view strDescr = port.m_strPortDescr;
-        std::string strLabel = strSelected.empty() ? strName + "\n" + std::string(strDescr) : std::string(strDescr);
-        std::string strDetail;
-        AppendDetailPair(strDetail, "Switch", strName);
-        AppendDetailPairIfSet(strDetail, "Name", strDescr);
-        AppendDetailPairIfSet(strDetail, "Alias", port.m_strPortAlias);
-        AppendDetailPair(strDetail, "Speed", MapSpeedText(port.m_strPortSpeed));
-        AppendDetailPairIfSet(strDetail, "Vlans", port.m_strPortVlans);
-        for (int i = 0; i < TOP_CHARTS; ++i) {
-            if (offers.arrOffered[size_t(i)])
-                InsertTopBar(charts[size_t(i)], offers.arrValues[size_t(i)], offers.arrTimes[size_t(i)], strDetail,
-                             strLabel, strKey);
+        return {};
+    // With both on, the trunk filter passes every port.
+    const bool bTrunkFilter = !(bTrunking && bUntrunking);
+    const std::unordered_set<std::string> trunks =
+        bTrunkFilter ? TrunkPorts(strSelected) : std::unordered_set<std::string>();
+
+    // Ports are visited device by device, each device's ports in the ports
+    // map's order: the index walks records that lie together, the map's
+    // chains do not.
+    std::vector<const std::vector<const CDbItem*>*> arrGroups;
+    if (strSelected.empty()) {
+        arrGroups.reserve(m_ports.m_byDevice.size());
+        for (const auto& [strDevice, arrPorts] : m_ports.m_byDevice)
+            arrGroups.push_back(&arrPorts);
+    } else {
+        arrGroups.push_back(&m_ports.PortsOf(std::string(strSelected)));
+    }
+
+    auto rankGroups = [&](size_t nFirst, size_t nEnd, TopCharts& charts) {
+        std::string strKey;
+        for (size_t g = nFirst; g < nEnd; ++g) {
+            for (const CDbItem* pPort : *arrGroups[g]) {
+                const CDbItem& port = *pPort;
+                // The filters and the device look-up only for a port that
+                // would win a place somewhere: most ports do not.
+                const PortOffers offers = OffersOf(port);
+                bool bPlace = false;
+                for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
+                    bPlace =
+                        offers.arrOffered[size_t(i)] && TakesTopBar(charts[size_t(i)], offers.arrValues[size_t(i)]);
+                if (!bPlace)
+                    continue;
+                const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
+                if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
+                    continue;
+                strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
+                if (bTrunkFilter && trunks.contains(strKey) != bTrunking)
+                    continue;
+                const std::string strName = DisplayName(*pDevice);
+                const std::string_view strDescr = port.m_strPortDescr;
+                const std::string strLabel =
+                    strSelected.empty() ? strName + "\n" + std::string(strDescr) : std::string(strDescr);
+                std::string strDetail;
+                AppendDetailPair(strDetail, "Switch", strName);
+                AppendDetailPairIfSet(strDetail, "Name", strDescr);
+                AppendDetailPairIfSet(strDetail, "Alias", port.m_strPortAlias);
+                AppendDetailPair(strDetail, "Speed", MapSpeedText(port.m_strPortSpeed));
+                AppendDetailPairIfSet(strDetail, "Vlans", port.m_strPortVlans);
+                for (int i = 0; i < TOP_CHARTS; ++i) {
+                    if (offers.arrOffered[size_t(i)])
+                        InsertTopBar(charts[size_t(i)], offers.arrValues[size_t(i)], offers.arrTimes[size_t(i)],
+                                     strDetail, strLabel, strKey);
+                }
+            }
+        }
+    };
+
+    // A large network is ranked in slices side by side (reading the
+    // records is what takes the time); the slices' charts then meet in
+    // slice order, so that equal values keep the order of the walk.
+    size_t nVisits = 0;
+    for (const auto* pGroup : arrGroups)
+        nVisits += pGroup->size();
+    const size_t nThreads = std::max(1u, std::min(kMaxSlices, std::thread::hardware_concurrency()));
+    const size_t nSlices =
+        std::min({std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads, arrGroups.size()});
+    std::vector<TopCharts> arrSlices(std::max<size_t>(nSlices, 1));
+    if (nSlices <= 1) {
+        rankGroups(0, arrGroups.size(), arrSlices[0]);
+        return std::move(arrSlices[0]);
+    }
+    {
+        std::vector<std::jthread> arrThreads;
+        for (size_t i = 0; i < nSlices; ++i) {
+            const size_t nFirst = arrGroups.size() * i / nSlices;
+            const size_t nEnd = arrGroups.size() * (i + 1) / nSlices;
+            arrThreads.emplace_back(
+                [&rankGroups, &arrSlices, nFirst, nEnd, i] { rankGroups(nFirst, nEnd, arrSlices[i]); });
+        }
+    }
+    TopCharts charts = std::move(arrSlices[0]);
+    for (size_t i = 1; i < nSlices; ++i) {
+        for (int c = 0; c < TOP_CHARTS; ++c) {
+            TopChart& chart = charts[size_t(c)];
+            for (TopBar& bar : arrSlices[i][size_t(c)]) {
+                const auto itPlace = PlaceOf(chart, bar.dValue);
+                if (itPlace == chart.end() && chart.size() >= kTopBars)
+                    break; // the slice's later bars are no higher
+                PlaceBar(chart, itPlace, std::move(bar));
+            }
         }
     }
     return charts;

@@ -74,8 +74,13 @@ public:
     std::unordered_set<std::string> TrunkPorts(std::string_view strSelected) const;
 
     // The eight charts over every port (of the selected device, when one
-    // is) that passes the kind and trunk filters.
+    // is) that passes the kind and trunk filters. Ports are visited device
+    // by device; among equal values the port visited first ranks first.
     TopCharts RebuildCharts(std::string_view strSelected) const;
+
+    // A walk of this many ports or more is cut into slices ranked side by
+    // side (at most four, one per processor), which give the same charts.
+    size_t m_nPortsPerSlice = 20000;
 
 private:
     const HubDevices& m_devices;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -251,4 +252,32 @@ TEST(TopTenRanking, DownAndUnmanagedPortsReachOnlyTheBroadcastsCharts)
     EXPECT_EQ(charts[TOP_BROADCASTS].size(), 2u);
     EXPECT_EQ(charts[TOP_BROADCASTS_MAX].size(), 2u);
     EXPECT_EQ(TotalBars(charts), 4u);
+}
+
+TEST(TopTenRanking, SlicesSideBySideGiveTheChartsOfOneWalk)
+{
+    // Many devices with few distinct values, so ties cross the slices.
+    Net net;
+    for (int d = 0; d < 200; ++d) {
+        char szMac[13];
+        std::snprintf(szMac, sizeof szMac, "0000%08X", d);
+        net.Device(szMac, "dev" + std::to_string(d));
+        for (int p = 1; p <= 5; ++p) {
+            CDbItem& port = net.Port(szMac, std::to_string(p), std::to_string((d * 7 + p) % 13), "1");
+            port.m_strMaxXmtRate = std::to_string((d + p) % 9);
+            port.m_strBcastRate = std::to_string(d % 4);
+            port.m_strErrRate = std::to_string((d * p) % 3);
+            port.m_strMaxBcastRate = std::to_string(d % 5);
+            port.m_strMaxErrRate = std::to_string(p % 2);
+        }
+    }
+    const auto pDevices = MakeHubDevices(CloneDbMap(net.devices), net.doc);
+    const auto pPorts = MakeHubPorts(CloneDbMap(net.ports));
+    CTopTenRanking ranking(*pDevices, *pPorts, net.doc.m_arrPreferredAddresses, net.options);
+    ranking.m_nPortsPerSlice = 1000000;
+    const TopCharts whole = ranking.RebuildCharts({});
+    ranking.m_nPortsPerSlice = 100;
+    EXPECT_EQ(ranking.RebuildCharts({}), whole);
+    for (const TopChart& chart : whole)
+        EXPECT_EQ(chart.size(), 10u);
 }
