@@ -19,11 +19,14 @@ constexpr int kHoverMs = 1000;
 constexpr int kGrowStepMs = 50;
 constexpr int kDepth = 10; // the 3-D effect: 10 pixels up and to the right
 
-// A text on one line in a box, cut with an ellipsis where it is too long.
+// A text in a box, each of its lines cut with an ellipsis where it is too
+// long (a bar's label may be a device's name over its port's).
 void DrawBoxText(QPainter& painter, const QRect& rcBox, int nAlign, const QString& strText)
 {
-    const QString strShown = painter.fontMetrics().elidedText(strText, Qt::ElideRight, std::max(rcBox.width(), 0));
-    painter.drawText(rcBox, nAlign | Qt::TextSingleLine, strShown);
+    QStringList arrLines = strText.split(QLatin1Char('\n'));
+    for (QString& strLine : arrLines)
+        strLine = painter.fontMetrics().elidedText(strLine, Qt::ElideRight, std::max(rcBox.width(), 0));
+    painter.drawText(rcBox, nAlign, arrLines.join(QLatin1Char('\n')));
 }
 
 // The box (left, top)-(right, bottom), right and bottom excluded.
