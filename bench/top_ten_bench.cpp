@@ -102,7 +102,8 @@ int main()
         std::printf("%zu devices, %zu ports, rates %s\n", size_t(pDevices->Total()), size_t(pPorts->Total()),
                     bRising ? "rising" : "random");
         CTopTenRanking ranking(*pDevices, *pPorts, settings.m_arrPreferredAddresses, options);
-        Time(bRising ? "eight charts, rising" : "eight charts, random", [&] { return Bars(ranking.RebuildCharts({})); });
+        Time(bRising ? "eight charts, rising" : "eight charts, random",
+             [&] { return Bars(ranking.RebuildCharts({})); });
         ranking.m_nPortsPerSlice = pPorts->Total() + 1;
         Time("eight charts, one thread", [&] { return Bars(ranking.RebuildCharts({})); });
         ranking.m_nPortsPerSlice = 20000;

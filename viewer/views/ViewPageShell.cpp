@@ -44,18 +44,23 @@ void PaintViewPage(QPainter& painter, const QSize& size, bool bOptionsExpanded)
     painter.drawRoundedRect(QRect(210, 20, w - 231, h - 41), 3, 3);
 }
 
-void PaintCaptionTabs(QPainter& painter, int nWidth, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover)
+void PaintTabs(QPainter& painter, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover, int nTop)
 {
     for (const ViewCaptionTab& tab : arrTabs) {
         if (nSelected == tab.nId) {
-            FillRegion(painter, tab.nLeft, 10, tab.nRight, 40, 3, Qt::white, true);
-            TabLines(painter, tab.nLeft, tab.nRight, 10);
+            FillRegion(painter, tab.nLeft, nTop, tab.nRight, 40, 3, Qt::white, true);
+            TabLines(painter, tab.nLeft, tab.nRight, nTop);
         } else {
-            FillRegion(painter, tab.nLeft, 12, tab.nRight, 40, 3, Qt::white, true);
+            FillRegion(painter, tab.nLeft, nTop + 2, tab.nRight, 40, 3, Qt::white, true);
             if (nHover == tab.nId)
-                TabLines(painter, tab.nLeft, tab.nRight, 12);
+                TabLines(painter, tab.nLeft, tab.nRight, nTop + 2);
         }
     }
+}
+
+void PaintCaptionTabs(QPainter& painter, int nWidth, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover)
+{
+    PaintTabs(painter, arrTabs, nSelected, nHover, 10);
     painter.fillRect(QRect(QPoint(211, 30), QPoint(nWidth - 23, 39)), Qt::white);
 }
 

@@ -18,7 +18,11 @@ struct ViewCaptionTab {
 
 // The page's ground for a page of the size.
 void PaintViewPage(QPainter& painter, const QSize& size, bool bOptionsExpanded);
-// The tabs in their order (the selected one raised with its lines, the
+// Tabs in their order: the selected one raised (its top at nTop) with its
+// lines, the others two pixels lower, the hovered one with its lines; all
+// reach down to y 40.
+void PaintTabs(QPainter& painter, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover, int nTop);
+// The page's tabs in their order (the selected one raised with its lines, the
 // hovered one with its lines), then the band joining them to the view
 // area of a page nWidth wide.
 void PaintCaptionTabs(QPainter& painter, int nWidth, std::span<const ViewCaptionTab> arrTabs, int nSelected,

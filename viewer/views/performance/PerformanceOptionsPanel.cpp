@@ -5,8 +5,21 @@
 #include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
+#include "viewer/views/ViewPageShell.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 #include "viewer/widgets/FindCombo.h"
+
+#include <QPainter>
+
+namespace {
+
+// The two tabs: their edges, and where their labels stand.
+constexpr ViewCaptionTab kTabs[] = {{CPerformanceOptionsPanel::kSetDeviceTab, 0, 70},
+                                    {CPerformanceOptionsPanel::kTop10Tab, 68, 140}};
+constexpr int kLabelX[] = {1, 71};
+constexpr int kLabelWidth = 67;
+
+} // namespace
 
 CPerformanceOptionsPanel::CPerformanceOptionsPanel(CPerformanceViewWnd& page)
     : CViewOptionsPanelBase({kSetDeviceTab, "Set device"}, {kTop10Tab, "Top 10"}, &page),
@@ -22,6 +35,9 @@ CPerformanceOptionsPanel::CPerformanceOptionsPanel(CPerformanceViewWnd& page)
       m_page(page)
 {
     m_cboFind.setAccessibleName("Device");
+    // "Set device" stays the selected tab: its label stands raised.
+    m_wndLeftTab.setGeometry(kLabelX[0], 11, kLabelWidth, 15);
+    m_wndRightTab.setGeometry(kLabelX[1], 13, kLabelWidth, 15);
     m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText) {
         QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), QMessageBox::Ok, this);
         box.exec();
@@ -83,6 +99,22 @@ void CPerformanceOptionsPanel::OnShowPanel()
     m_chkVirtual.setChecked(settings.m_bViewItemsVirtual != 0);
     m_chkUnknown.setChecked(settings.m_bViewItemsUnknown != 0);
     m_chkSaveOptions.setChecked(true);
+}
+
+void CPerformanceOptionsPanel::paintEvent(QPaintEvent* pEvent)
+{
+    CViewOptionsPanelBase::paintEvent(pEvent);
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(0, 8), QPoint(width() - 1, 29)), Qt::white);
+    PaintTabs(painter, kTabs, m_nSelectedTab, m_nHoverTab, 8);
+}
+
+bool CPerformanceOptionsPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    const bool bResult = CViewOptionsPanelBase::eventFilter(pWatched, pEvent);
+    if (pWatched == &m_wndRightTab && (pEvent->type() == QEvent::Enter || pEvent->type() == QEvent::Leave))
+        update(QRect(QPoint(0, 8), QPoint(width() - 1, 29)));
+    return bResult;
 }
 
 void CPerformanceOptionsPanel::OnSetDevice()

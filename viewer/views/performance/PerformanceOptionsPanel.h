@@ -5,7 +5,8 @@
 // trunking and port-kind filters and "Save selected options". Every change
 // rebuilds the charts; options are written only while "Save selected
 // options" is checked. "Set device" stays the selected tab, so Enter and a
-// picked entry set the device.
+// picked entry set the device. Its tabs are wider than the base's (the
+// labels "Set device" and "Top 10" are 67 pixels wide).
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/views/ViewOptionsPanelBase.h"
 
@@ -66,6 +67,10 @@ public:
 
 protected:
     void OnShowPanel() override;
+    // The base's frame, then this panel's wider tabs over its tab strip.
+    void paintEvent(QPaintEvent* pEvent) override;
+    // The wider "Top 10" tab repaints whole when the pointer comes and goes.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void OnFilter(const QCheckBox& box, int32_t CViewerSettings::*pOption);
