@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -276,7 +277,7 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
         rankGroups(0, arrGroups.size(), arrSlices[0]);
         return std::move(arrSlices[0]);
     }
-    {
+    try {
         std::vector<std::jthread> arrThreads;
         for (size_t i = 0; i < nSlices; ++i) {
             const size_t nFirst = arrGroups.size() * i / nSlices;
@@ -284,6 +285,11 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
             arrThreads.emplace_back(
                 [&rankGroups, &arrSlices, nFirst, nEnd, i] { rankGroups(nFirst, nEnd, arrSlices[i]); });
         }
+    } catch (const std::system_error&) {
+        // No thread to be had: the one walk (the threads started are done).
+        TopCharts charts;
+        rankGroups(0, arrGroups.size(), charts);
+        return charts;
     }
     TopCharts charts = std::move(arrSlices[0]);
     for (size_t i = 1; i < nSlices; ++i) {
