@@ -97,6 +97,7 @@ CPerformanceViewWnd::CPerformanceViewWnd(CDataHub& hub, CViewerSettingsStore& se
         CPictureButton& tab = MetricTab(nMetric);
         const int nTab = kFirstMetricTab + nMetric;
         tab.setGeometry(kTabPictureX[nMetric], 16, 100, 14);
+        tab.setCheckable(true);
         tab.hide();
         tab.m_fnHover = [this, nTab](bool bInside) { HoverTab(nTab, bInside); };
         connect(&tab, &QAbstractButton::clicked, this, [this, nTab] { OnMetricTab(nTab); });
@@ -216,8 +217,12 @@ void CPerformanceViewWnd::paintEvent(QPaintEvent*)
 
 void CPerformanceViewWnd::PlaceTabs()
 {
-    for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric)
-        MetricTab(nMetric).move(kTabPictureX[nMetric], m_nMetric == kFirstMetricTab + nMetric ? 14 : 16);
+    // The selected tab stands raised; screen readers read it as checked.
+    for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric) {
+        const bool bSelected = m_nMetric == kFirstMetricTab + nMetric;
+        MetricTab(nMetric).move(kTabPictureX[nMetric], bSelected ? 14 : 16);
+        MetricTab(nMetric).setChecked(bSelected);
+    }
     update(QRect(QPoint(210, 10), QPoint(709, 29)));
 }
 

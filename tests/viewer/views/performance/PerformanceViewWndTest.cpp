@@ -158,6 +158,8 @@ TEST(PerformanceViewWnd, TabsAndValuesChooseTheChart)
     EXPECT_EQ(page.m_nMetric, 104);
     EXPECT_EQ(page.m_wndBroadcastsTab.pos(), QPoint(460, 14));
     EXPECT_EQ(page.m_wndUsageTab.pos(), QPoint(340, 16));
+    EXPECT_TRUE(page.m_wndBroadcastsTab.isChecked()); // what screen readers hear
+    EXPECT_FALSE(page.m_wndUsageTab.isChecked());
     EXPECT_EQ(page.m_wndBroadcastsChart.ValueFormat(), "%.f /s");
     EXPECT_EQ(f.Count(), "8");
 
