@@ -9,7 +9,7 @@
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
 build=${ZANDREL_BINARY_DIR:?}
-rm -f "$build"/viewer-shots/settings-*-xcb.png "$build"/viewer-shots/usage-options-xcb.png \
+rm -f "$build"/viewer-shots/settings-{local,access,snmp,devices,nodes,alerts}-xcb.png "$build"/viewer-shots/usage-options-xcb.png \
     "$build"/viewer-shots/ports-properties-xcb.png "$build"/viewer-shots/email-options-xcb.png \
     "$build"/viewer-shots/set-filters-xcb.png "$build"/viewer-shots/snmp-area-xcb.png \
     "$build"/viewer-shots/snmpv3-options-xcb.png
