@@ -13,6 +13,13 @@
 
 namespace summary_look {
 
+const look::BeadColours kShadedBead = {
+    {qRgb(252, 252, 252), qRgb(247, 247, 247), qRgb(242, 242, 242), qRgb(237, 237, 237)},
+    {qRgb(247, 247, 247), qRgb(242, 242, 242), qRgb(237, 237, 237), qRgb(232, 232, 232)},
+    {qRgb(242, 242, 242), qRgb(237, 237, 237), qRgb(232, 232, 232), qRgb(227, 227, 227)},
+    {qRgb(237, 237, 237), qRgb(232, 232, 232), qRgb(227, 227, 227), qRgb(222, 222, 222)},
+};
+
 QRect DialogRect(int x, int y, int cx, int cy)
 {
     return QRect(x * 6 / 4, y * 13 / 8, cx * 6 / 4, cy * 13 / 8);
@@ -37,6 +44,19 @@ void SetLabelLook(QLabel& label, const QColor& colour, const QFont& font)
     label.setFont(font);
 }
 
+void TextLook(QLabel& label, bool bBold)
+{
+    label.setTextFormat(Qt::PlainText);
+    SetLabelLook(label, look::kText, TextFont(bBold));
+}
+
+void HeadingLook(QLabel& label)
+{
+    label.setTextFormat(Qt::PlainText);
+    SetLabelLook(label, look::kText, HeadingFont(label));
+    label.adjustSize();
+}
+
 void PlaceText(QLabel& label, const QRect& place)
 {
     label.setGeometry(place.x(), place.y(), std::max(place.width(), label.sizeHint().width()), place.height());
@@ -57,6 +77,26 @@ void PaintHeaderFrame(QPainter& painter)
     painter.fillRect(QRect(0, 25, 165, 5), kPanelGround);
     painter.fillRect(QRect(160, 0, 5, 30), kPanelGround);
     painter.restore();
+}
+
+void PaintPanelFace(QPainter& painter, const QWidget& panel, bool bHeaderFrame, const look::BeadColours* pBeads)
+{
+    PaintGround(painter, panel);
+    if (bHeaderFrame)
+        PaintHeaderFrame(painter);
+    if (pBeads)
+        look::PaintBeadColumn(painter, 13, 37, 60, *pBeads);
+}
+
+void PaintPageBoxes(QPainter& painter, const QWidget& page, int nLeftBottom)
+{
+    look::PaintGradientAcross(painter, page.rect());
+    for (const QRect& box : {QRect(QPoint(20, 20), QPoint(199, nLeftBottom)),
+                             QRect(QPoint(210, 20), QPoint(page.width() - 21, page.height() - 21))}) {
+        painter.setPen(look::kPanelOutline);
+        painter.setBrush(kPanelGround);
+        painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 3, 3);
+    }
 }
 
 } // namespace summary_look

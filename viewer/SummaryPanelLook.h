@@ -1,7 +1,10 @@
 #pragma once
-// What the panels of the summary pages (monitor, alerts, reports) share:
-// their white ground, the fonts and colours of their texts, places given
-// in dialog units, the header frame, and labels that report clicks.
+// What the panels of the summary pages (monitor, alerts, reports, views)
+// share: their white ground, the fonts and colours of their texts, places
+// given in dialog units, the header frame, the beads beside the numbers,
+// the page's gradient with its two boxes, and labels that report clicks.
+#include "viewer/utils/LookKit.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QRect>
@@ -13,6 +16,8 @@ namespace summary_look {
 inline const QColor kPanelGround {255, 255, 255};
 inline const QColor kSilentLabel {172, 168, 153}; // a scanner label whose scanner is off
 inline const QColor kInactiveState {255, 0, 0};   // the state text of a scanner that is off
+// The alerts details' beads: lighter toward their top left corner.
+extern const look::BeadColours kShadedBead;
 
 // A place of the panels' templates (font "MS Sans Serif" 8: a dialog unit
 // is 6/4 pixels across and 13/8 pixels down) in pixels.
@@ -25,6 +30,10 @@ QFont HeadingFont(const QWidget& widget);
 
 // A label drawn in a colour and font of its own.
 void SetLabelLook(QLabel& label, const QColor& colour, const QFont& font);
+// A plain text in the panels' text colour and font (bold as asked).
+void TextLook(QLabel& label, bool bBold = false);
+// A panel's title: plain text in the heading font, sized to its text.
+void HeadingLook(QLabel& label);
 // Places a text at place, widened to its whole text when the font is
 // wider than the template's.
 void PlaceText(QLabel& label, const QRect& place);
@@ -33,6 +42,14 @@ void PaintGround(QPainter& painter, const QWidget& widget);
 // The frame of a closed header strip: the rounded rectangle (0, 0)-(165, 30)
 // with only its top and left edges showing.
 void PaintHeaderFrame(QPainter& painter);
+// A panel's face: the ground, the header frame when asked, and where beads
+// are given, four of them at x 13 from y 35, beside the numbers.
+void PaintPanelFace(QPainter& painter, const QWidget& panel, bool bHeaderFrame,
+                    const look::BeadColours* pBeads = nullptr);
+// A summary page's ground: the gradient across and the two white boxes,
+// the left one (20, 20)-(199, nLeftBottom) and the right one from x 210 to
+// 20 pixels from the page's right and bottom edges.
+void PaintPageBoxes(QPainter& painter, const QWidget& page, int nLeftBottom);
 
 } // namespace summary_look
 

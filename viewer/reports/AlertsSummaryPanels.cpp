@@ -2,14 +2,10 @@
 
 #include "viewer/CommandRouter.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/core/UserPermissions.h"
 #include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
-
-#include <QPainter>
-#include <QShowEvent>
 
 namespace {
 
@@ -21,18 +17,8 @@ constexpr const char* kStateText = "With state alerts you can view Zandrel alarm
 constexpr const char* kThresholdText = "With threshold alerts you can view Zandrel alarming messages regarding "
                                        "threshold changes of specific entity in your network.";
 
-void TextLook(QLabel& label, bool bBold = false)
-{
-    label.setTextFormat(Qt::PlainText);
-    summary_look::SetLabelLook(label, look::kText, summary_look::TextFont(bBold));
-}
-
-void HeadingLook(QLabel& label)
-{
-    label.setTextFormat(Qt::PlainText);
-    summary_look::SetLabelLook(label, look::kText, summary_look::HeadingFont(label));
-    label.adjustSize();
-}
+using summary_look::HeadingLook;
+using summary_look::TextLook;
 
 QString Decimal(int64_t n)
 {
@@ -55,7 +41,7 @@ void PlaceInRow(int x, int y, std::initializer_list<QLabel*> labels)
 // Information panel
 
 CAlertsInformationPanel::CAlertsInformationPanel(const CDataHub& hub, QWidget* pParent)
-    : QWidget(pParent),
+    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = false, .pBeads = nullptr}, pParent),
       m_hub(hub),
       m_ctlTitle("Alerts Information", this),
       m_ctlIcon(this),
@@ -79,39 +65,16 @@ CAlertsInformationPanel::CAlertsInformationPanel(const CDataHub& hub, QWidget* p
     m_ctlText.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Seven lines of Tahoma: from below the total to the panel's foot.
     m_ctlText.setGeometry(10, 78, 150, 97);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &CAlertsInformationPanel::Refresh);
     resize(160, 175);
 }
 
-void CAlertsInformationPanel::Refresh()
+void CAlertsInformationPanel::Update()
 {
-    m_timer.stop();
     const QString strTotal = Decimal(m_hub.Counters().nAlerts);
     if (m_ctlTotal.text() != strTotal) {
         m_ctlTotal.setText(strTotal);
         ++m_nWrites;
     }
-    m_timer.start(m_interval);
-}
-
-void CAlertsInformationPanel::showEvent(QShowEvent* pEvent)
-{
-    QWidget::showEvent(pEvent);
-    if (!pEvent->spontaneous())
-        Refresh();
-}
-
-void CAlertsInformationPanel::hideEvent(QHideEvent* pEvent)
-{
-    QWidget::hideEvent(pEvent);
-    m_timer.stop();
-}
-
-void CAlertsInformationPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    summary_look::PaintGround(painter, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -119,7 +82,7 @@ void CAlertsInformationPanel::paintEvent(QPaintEvent*)
 
 CAlertsDetailsPanel::CAlertsDetailsPanel(const CDataHub& hub, CCommandRouter& router,
                                          std::function<std::string()> fnPermissions, QWidget* pParent)
-    : QWidget(pParent),
+    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = true, .pBeads = &summary_look::kShadedBead}, pParent),
       m_ctlViewState("View state alerts", this, 13),
       m_ctlViewThreshold("View threshold alerts", this, 13),
       m_hub(hub),
@@ -159,14 +122,11 @@ CAlertsDetailsPanel::CAlertsDetailsPanel(const CDataHub& hub, CCommandRouter& ro
     m_ctlViewThreshold.move(25, 262);
     connect(&m_ctlViewState, &CLinkLabel::clicked, this, &CAlertsDetailsPanel::OnViewStateAlerts);
     connect(&m_ctlViewThreshold, &CLinkLabel::clicked, this, &CAlertsDetailsPanel::OnViewThresholdAlerts);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &CAlertsDetailsPanel::Refresh);
     resize(470, 290);
 }
 
-void CAlertsDetailsPanel::Refresh()
+void CAlertsDetailsPanel::Update()
 {
-    m_timer.stop();
     const HubCounters counters = m_hub.Counters();
     m_ctlTotal.setText(Decimal(counters.nAlerts));
     m_ctlState.setText(Decimal(counters.nStateAlerts));
@@ -174,28 +134,12 @@ void CAlertsDetailsPanel::Refresh()
     PlaceInRow(25, 40, {&m_ctlTotal, &m_ctlTotalLabel});
     PlaceInRow(25, 95, {&m_ctlState, &m_ctlStateLabel});
     PlaceInRow(25, 205, {&m_ctlThreshold, &m_ctlThresholdLabel});
-    m_timer.start(m_interval);
-}
-
-void CAlertsDetailsPanel::SetLinkEnabled(CLinkLabel& link, bool bEnabled)
-{
-    link.setEnabled(bEnabled);
-    link.SetColour(bEnabled ? look::kLink : link.palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 void CAlertsDetailsPanel::ApplyPermissions()
 {
-    // Without a users list every user may do everything: both links, also
-    // after a list that restricted this user was emptied.
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings();
-    const std::string strPermissions =
-        pDoc->m_arrAccessUsers.empty() || !m_fnPermissions ? std::string() : m_fnPermissions();
-    const auto Allowed = [&](unsigned nToken) {
-        return pDoc->m_arrAccessUsers.empty()
-            || IsPermitted(pDoc->m_arrAccessUsers, strPermissions, LoadString(nToken));
-    };
-    SetLinkEnabled(m_ctlViewState, Allowed(PERM_STATE_ALERTS));
-    SetLinkEnabled(m_ctlViewThreshold, Allowed(PERM_THRESHOLD_ALERTS));
+    EnableLinksByRights(m_hub, m_fnPermissions,
+                        {{&m_ctlViewState, PERM_STATE_ALERTS}, {&m_ctlViewThreshold, PERM_THRESHOLD_ALERTS}});
 }
 
 void CAlertsDetailsPanel::OnViewStateAlerts()
@@ -206,36 +150,4 @@ void CAlertsDetailsPanel::OnViewStateAlerts()
 void CAlertsDetailsPanel::OnViewThresholdAlerts()
 {
     m_router.Route(ID_THRESHOLD_ALERTS);
-}
-
-void CAlertsDetailsPanel::showEvent(QShowEvent* pEvent)
-{
-    QWidget::showEvent(pEvent);
-    if (pEvent->spontaneous())
-        return;
-    Refresh();
-    ApplyPermissions();
-}
-
-void CAlertsDetailsPanel::hideEvent(QHideEvent* pEvent)
-{
-    QWidget::hideEvent(pEvent);
-    m_timer.stop();
-}
-
-void CAlertsDetailsPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    summary_look::PaintGround(painter, *this);
-    summary_look::PaintHeaderFrame(painter);
-    // Four small shaded squares beside the numbers.
-    for (int nTop : {35, 42, 49, 56}) {
-        for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                const int nGrey = 252 - 5 * (x + y);
-                painter.setPen(QColor(nGrey, nGrey, nGrey));
-                painter.drawPoint(13 + x, nTop + y);
-            }
-        }
-    }
 }

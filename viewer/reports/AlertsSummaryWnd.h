@@ -2,9 +2,8 @@
 // The alerts summary page, home of the alert pages: how many alerts are
 // current, of each kind, and the links to the state and threshold alert
 // lists, on the light gradient in two white boxes.
+#include "viewer/SummaryPageWnd.h"
 #include "viewer/reports/AlertsSummaryPanels.h"
-
-#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -13,7 +12,7 @@
 class CCommandRouter;
 class CDataHub;
 
-class CAlertsSummaryWnd : public QWidget {
+class CAlertsSummaryWnd : public CSummaryPageWnd {
 public:
     CAlertsSummaryWnd(const CDataHub& hub, CCommandRouter& router, std::function<std::string()> fnPermissions,
                       QWidget* pParent = nullptr);
@@ -23,10 +22,4 @@ public:
 
     CAlertsInformationPanel m_wndInformation;
     CAlertsDetailsPanel m_wndDetails;
-
-protected:
-    void paintEvent(QPaintEvent* pEvent) override;
-    void resizeEvent(QResizeEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
 };

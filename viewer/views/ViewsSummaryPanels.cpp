@@ -2,7 +2,6 @@
 
 #include "viewer/CommandRouter.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/core/UserPermissions.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
@@ -10,7 +9,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QShowEvent>
 
 #include <algorithm>
 
@@ -25,19 +23,8 @@ constexpr const char* kPerformanceText = "With performance view you can analyze 
                                          "including Zandrel information about your current utilization and errors.";
 
 using summary_look::DialogRect;
-
-void TextLook(QLabel& label, bool bBold = false)
-{
-    label.setTextFormat(Qt::PlainText);
-    summary_look::SetLabelLook(label, look::kText, summary_look::TextFont(bBold));
-}
-
-void HeadingLook(QLabel& label)
-{
-    label.setTextFormat(Qt::PlainText);
-    summary_look::SetLabelLook(label, look::kText, summary_look::HeadingFont(label));
-    label.adjustSize();
-}
+using summary_look::HeadingLook;
+using summary_look::TextLook;
 
 void WrappedText(QLabel& label, const QRect& place)
 {
@@ -79,7 +66,7 @@ QPixmap DoubleChevron()
 // Information panel
 
 CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pParent)
-    : QWidget(pParent),
+    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = true, .pBeads = nullptr}, pParent),
       m_hub(hub),
       m_ctlTitle("Views Information", this),
       m_ctlIcon(this),
@@ -112,14 +99,11 @@ CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pPa
         font.setPixelSize(font.pixelSize() - 1);
         m_ctlText.setFont(font);
     }
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &CViewsInformationPanel::Refresh);
     resize(160, 175);
 }
 
-void CViewsInformationPanel::Refresh()
+void CViewsInformationPanel::Update()
 {
-    m_timer.stop();
     const HubCounters counters = m_hub.Counters();
     const QString strNodes = QString::number(counters.nTotalNodes);
     // Screen readers read each number with its label.
@@ -132,27 +116,6 @@ void CViewsInformationPanel::Refresh()
         m_ctlDevices.setText(strDevices);
         m_ctlDevices.setAccessibleName(m_ctlDevicesLabel.text() + " " + strDevices);
     }
-    m_timer.start(m_interval);
-}
-
-void CViewsInformationPanel::showEvent(QShowEvent* pEvent)
-{
-    QWidget::showEvent(pEvent);
-    if (!pEvent->spontaneous())
-        Refresh();
-}
-
-void CViewsInformationPanel::hideEvent(QHideEvent* pEvent)
-{
-    QWidget::hideEvent(pEvent);
-    m_timer.stop();
-}
-
-void CViewsInformationPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    summary_look::PaintGround(painter, *this);
-    summary_look::PaintHeaderFrame(painter);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,7 +123,7 @@ void CViewsInformationPanel::paintEvent(QPaintEvent*)
 
 CViewsDetailsPanel::CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& router,
                                        std::function<std::string()> fnPermissions, QWidget* pParent)
-    : QWidget(pParent),
+    : CSummaryPanel({.bRefreshing = false, .bHeaderFrame = true, .pBeads = &look::kGreyBead}, pParent),
       m_ctlViewNetwork("View network", this, 13),
       m_ctlViewPerformance("View performance", this, 13),
       m_hub(hub),
@@ -223,19 +186,9 @@ CViewsDetailsPanel::CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& rout
 
 void CViewsDetailsPanel::ApplyPermissions()
 {
-    // Without a users list every user may open both views, also after a
-    // list that restricted this user was emptied.
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings();
-    const std::string strPermissions =
-        pDoc->m_arrAccessUsers.empty() || !m_fnPermissions ? std::string() : m_fnPermissions();
-    int nAvailable = 0;
-    for (const auto& [pLink, nToken] :
-         {std::pair {&m_ctlViewNetwork, PERM_NETWORK_VIEW}, std::pair {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}}) {
-        const bool bAllowed = IsPermitted(pDoc->m_arrAccessUsers, strPermissions, LoadString(nToken));
-        pLink->setEnabled(bAllowed);
-        pLink->SetColour(bAllowed ? look::kLink : pLink->palette().color(QPalette::Disabled, QPalette::ButtonText));
-        nAvailable += bAllowed ? 1 : 0;
-    }
+    const int nAvailable =
+        EnableLinksByRights(m_hub, m_fnPermissions,
+                            {{&m_ctlViewNetwork, PERM_NETWORK_VIEW}, {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}});
     m_ctlAvailable.setText(QString::number(nAvailable));
     m_ctlAvailable.setAccessibleName(m_ctlAvailable.text() + " " + m_ctlAvailableLabel.text());
 }
@@ -248,20 +201,4 @@ void CViewsDetailsPanel::OnViewNetwork()
 void CViewsDetailsPanel::OnViewPerformance()
 {
     m_router.Route(ID_PERFORMANCE_VIEW);
-}
-
-void CViewsDetailsPanel::showEvent(QShowEvent* pEvent)
-{
-    QWidget::showEvent(pEvent);
-    if (!pEvent->spontaneous())
-        ApplyPermissions();
-}
-
-void CViewsDetailsPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    summary_look::PaintGround(painter, *this);
-    summary_look::PaintHeaderFrame(painter);
-    // Four grey beads, at 35, 42, 49 and 56, beside the number of views.
-    look::PaintBeadColumn(painter, 13, 37, 60, look::kGreyBead);
 }

@@ -5,40 +5,30 @@
 // panel leads to the two views, each link enabled by the user's rights
 // (both while the server has no users list), and counts the views the user
 // may open.
-#include "viewer/SummaryPanelLook.h"
+#include "viewer/SummaryPanel.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QLabel>
-#include <QTimer>
-#include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
 class CCommandRouter;
 class CDataHub;
 
-class CViewsInformationPanel : public QWidget {
+class CViewsInformationPanel : public CSummaryPanel {
 public:
     CViewsInformationPanel(const CDataHub& hub, QWidget* pParent);
 
-    // The timer's work: both totals, each written when it differs.
-    void Refresh();
     QString DevicesText() const { return m_ctlDevices.text(); }
     QString NodesText() const { return m_ctlNodes.text(); }
-    const QTimer& RefreshTimer() const { return m_timer; }
-
-    std::chrono::milliseconds m_interval {10000};
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
-    void paintEvent(QPaintEvent* pEvent) override;
+    // Both totals, each written when it differs.
+    void Update() override;
 
 private:
     const CDataHub& m_hub;
-    QTimer m_timer;
     QLabel m_ctlTitle;
     QLabel m_ctlIcon;
     QLabel m_ctlDevicesLabel;
@@ -48,7 +38,7 @@ private:
     QLabel m_ctlText;
 };
 
-class CViewsDetailsPanel : public QWidget {
+class CViewsDetailsPanel : public CSummaryPanel {
 public:
     // fnPermissions: the tokens the server's users list grants the user.
     CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& router, std::function<std::string()> fnPermissions,
@@ -63,12 +53,9 @@ public:
     CLinkLabel m_ctlViewPerformance; // "View performance"
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
-    void paintEvent(QPaintEvent* pEvent) override;
+    void ApplyPermissions() override;
 
 private:
-    void ApplyPermissions();
-
     const CDataHub& m_hub;
     CCommandRouter& m_router;
     std::function<std::string()> m_fnPermissions;
