@@ -1,7 +1,6 @@
 #include "viewer/monitor/MonitorSummaryWnd.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/utils/LookKit.h"
 #include "viewer/monitor/ScanPanelImages.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -36,19 +35,7 @@ int CMonitorSummaryWnd::LeftBoxBottom() const
 void CMonitorSummaryWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = std::max(width(), 1);
-    for (int i = 0; i < width(); ++i) {
-        // Whole steps of the fraction i / w, as the page always drew them.
-        painter.setPen(QColor(200 + 30 * i / w, 240 + 10 * i / w, 220 + 20 * i / w));
-        painter.drawLine(i, 0, i, height() - 1);
-    }
-    auto box = [&](QRect rect) {
-        painter.setPen(look::kPanelOutline);
-        painter.setBrush(summary_look::kPanelGround);
-        painter.drawRoundedRect(rect.adjusted(0, 0, -1, -1), 3, 3);
-    };
-    box(QRect(QPoint(20, 20), QPoint(199, LeftBoxBottom() - 1)));
-    box(QRect(QPoint(210, 20), QPoint(width() - 21, height() - 21)));
+    summary_look::PaintPageBoxes(painter, *this, LeftBoxBottom() - 1);
 }
 
 void CMonitorSummaryWnd::resizeEvent(QResizeEvent* pEvent)

@@ -11,9 +11,6 @@ namespace {
 
 constexpr int kRefreshMs = 10'000;
 
-// The grey levels of the four dots below the header, by row and column.
-constexpr int kDot[4][4] = {{235, 225, 229, 245}, {220, 233, 240, 235}, {225, 240, 252, 241}, {244, 235, 241, 249}};
-
 } // namespace
 
 CScannerStateLabel::CScannerStateLabel(std::function<bool()> fnSwitchOn, QWidget* pParent)
@@ -134,15 +131,7 @@ void CScanStatusPanel::OnMonitorScanners()
 void CScanStatusPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    summary_look::PaintGround(painter, *this);
-    summary_look::PaintHeaderFrame(painter);
-    for (int y0 : {35, 42, 49, 56})
-        for (int dy = 0; dy < 4; ++dy)
-            for (int dx = 0; dx < 4; ++dx) {
-                const int g = kDot[dy][dx];
-                painter.setPen(QColor(g, g, g));
-                painter.drawPoint(13 + dx, y0 + dy);
-            }
+    summary_look::PaintPanelFace(painter, *this, true, &look::kGreyBead);
 }
 
 void CScanStatusPanel::showEvent(QShowEvent* pEvent)
