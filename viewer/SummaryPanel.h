@@ -35,9 +35,9 @@ protected:
     CSummaryPanel(Face face, QWidget* pParent);
 
     // The numbers of a refreshing panel.
-    virtual void Update() {}
+    virtual void Update() { }
     // At each show the program makes, after the refresh.
-    virtual void ApplyPermissions() {}
+    virtual void ApplyPermissions() { }
 
     // Enables each link whose right the user holds (every one while the
     // server has no users list, also after a list that restricted this
