@@ -7,6 +7,7 @@
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/MenuProbe.h"
 #include "tests/viewer/support/ViewerFolders.h"
+#include "tests/viewer/support/ViewerStart.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/MainFrame.h"
 #include "viewer/ZandrelApp.h"
@@ -46,11 +47,8 @@ TEST(AlertsFrame, StateAlertsFromTheToolsMenuWithARowAndItsHelpPage)
     local.WriteTo(folders.Path("state").toStdString());
 
     CZandrelApp app;
-    ASSERT_TRUE(app.Construct(folders.AppOptions()));
-    ASSERT_TRUE(app.InitInstance({"Zandrel"}));
+    ASSERT_TRUE(StartViewer(app, folders.AppOptions()));
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
 
     auto pTools = frame.BuildPopup(ID_MENU_TOOLS);
     QAction* pStateAlerts = FindMenuAction(*pTools, "State Alerts");

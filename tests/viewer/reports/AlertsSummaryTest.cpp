@@ -2,8 +2,7 @@
 // within one refresh (a 50 ms interval here), the information panel writes
 // its total only when it changed, and the two links are gated by the
 // user's rights only while the server has a users list.
-#include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
+#include "tests/viewer/support/SummaryPageFixture.h"
 #include "viewer/reports/AlertsSummaryWnd.h"
 #include "viewer/resources/CommandIds.h"
 
@@ -27,35 +26,13 @@ void Adopt(CDataHub& hub, int nState, int nThreshold)
     hub.AdoptAlerts(MakeHubAlerts(std::move(map), "/srv"));
 }
 
-class AlertsSummary : public ::testing::Test {
+class AlertsSummary : public SummaryPageFixture<CAlertsSummaryWnd> {
 protected:
     void SetUp() override
     {
-        m_router.Register(ID_STATE_ALERTS, [this] { m_arrRouted.push_back(ID_STATE_ALERTS); });
-        m_router.Register(ID_THRESHOLD_ALERTS, [this] { m_arrRouted.push_back(ID_THRESHOLD_ALERTS); });
+        Prepare({ID_STATE_ALERTS, ID_THRESHOLD_ALERTS});
         m_wnd.SetRefreshInterval(50ms);
-        m_wnd.resize(900, 500);
     }
-
-    void SetUsers(std::vector<std::string> arrUsers)
-    {
-        auto pDoc = std::make_shared<CZandrelDoc>();
-        pDoc->m_arrAccessUsers = std::move(arrUsers);
-        m_hub.SetSettings(pDoc);
-    }
-
-    void Reshow()
-    {
-        m_wnd.hide();
-        m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
-    }
-
-    CDataHub m_hub;
-    CCommandRouter m_router {[](unsigned) { return true; }};
-    std::string m_strPermissions;
-    std::vector<unsigned> m_arrRouted;
-    CAlertsSummaryWnd m_wnd {m_hub, m_router, [this] { return m_strPermissions; }};
 };
 
 TEST_F(AlertsSummary, TheNumbersFollowTheHubWithinOneRefresh)

@@ -4,8 +4,10 @@
 // the hub's totals and its "View network" link opens the network view.
 // A screenshot goes to viewer-shots/ (taken on Xvfb by
 // views_home_shots_test.sh).
+#include "tests/viewer/support/AccessibleProbe.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
+#include "tests/viewer/support/ViewerStart.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/MainFrame.h"
 #include "viewer/ZandrelApp.h"
@@ -14,25 +16,11 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QAccessibleInterface* Find(QAccessibleInterface* pRoot, const QString& strName, QAccessible::Role role)
-{
-    if (!pRoot)
-        return nullptr;
-    if (pRoot->role() == role && pRoot->text(QAccessible::Name) == strName && !pRoot->state().invisible)
-        return pRoot;
-    for (int i = 0; i < pRoot->childCount(); ++i) {
-        if (QAccessibleInterface* pFound = Find(pRoot->child(i), strName, role))
-            return pFound;
-    }
-    return nullptr;
-}
 
 TEST(ViewsHomeFrame, TheViewsButtonShowsTheTotalsAndTheLinkOpensTheNetworkView)
 {
@@ -43,13 +31,11 @@ TEST(ViewsHomeFrame, TheViewsButtonShowsTheTotalsAndTheLinkOpensTheNetworkView)
     local.WriteTo(folders.Path("state").toStdString());
 
     CZandrelApp app;
-    ASSERT_TRUE(app.Construct(folders.AppOptions()));
-    ASSERT_TRUE(app.InitInstance({"Zandrel"}));
+    ASSERT_TRUE(StartViewer(app, folders.AppOptions()));
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
 
-    QAccessibleInterface* pViews = Find(QAccessible::queryAccessibleInterface(&frame), "Views", QAccessible::Button);
+    QAccessibleInterface* pViews =
+        FindAccessible(QAccessible::queryAccessibleInterface(&frame), "Views", QAccessible::Button);
     ASSERT_NE(pViews, nullptr);
     pViews->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     auto* pHome = dynamic_cast<CViewsSummaryWnd*>(frame.m_wndView.m_pViewsSummary.get());

@@ -2,9 +2,9 @@
 // 10-second tick (the tick driven here) and only while shown, the count of
 // views and the links follow the user's rights only while the server has a
 // users list, and screen readers find the links and press them.
+#include "tests/viewer/support/AccessibleProbe.h"
+#include "tests/viewer/support/SummaryPageFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/views/ViewsSummaryWnd.h"
@@ -29,42 +29,9 @@ void Adopt(CDataHub& hub, int nDevices, int nNodes)
     hub.AdoptDatabase(MakeHubDevices(Items(nDevices), CZandrelDoc()), MakeHubPorts({}), MakeHubNodes(Items(nNodes)));
 }
 
-// The first interface under pRoot with this name and role.
-QAccessibleInterface* Find(QAccessibleInterface* pRoot, const QString& strName, QAccessible::Role role)
-{
-    if (!pRoot)
-        return nullptr;
-    if (pRoot->role() == role && pRoot->text(QAccessible::Name) == strName)
-        return pRoot;
-    for (int i = 0; i < pRoot->childCount(); ++i) {
-        if (QAccessibleInterface* pFound = Find(pRoot->child(i), strName, role))
-            return pFound;
-    }
-    return nullptr;
-}
-
-class ViewsSummary : public ::testing::Test {
+class ViewsSummary : public SummaryPageFixture<CViewsSummaryWnd> {
 protected:
-    void SetUp() override
-    {
-        m_router.Register(ID_NETWORK_VIEW, [this] { m_arrRouted.push_back(ID_NETWORK_VIEW); });
-        m_router.Register(ID_PERFORMANCE_VIEW, [this] { m_arrRouted.push_back(ID_PERFORMANCE_VIEW); });
-        m_wnd.resize(900, 500);
-    }
-
-    void SetUsers(std::vector<std::string> arrUsers)
-    {
-        auto pDoc = std::make_shared<CZandrelDoc>();
-        pDoc->m_arrAccessUsers = std::move(arrUsers);
-        m_hub.SetSettings(pDoc);
-    }
-
-    void Reshow()
-    {
-        m_wnd.hide();
-        m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
-    }
+    void SetUp() override { Prepare({ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW}); }
 
     // What the panel's timer does when its 10 seconds are up.
     void Tick()
@@ -74,12 +41,6 @@ protected:
         ASSERT_EQ(timer.interval(), 10000);
         ASSERT_TRUE(QMetaObject::invokeMethod(&timer, "timeout"));
     }
-
-    CDataHub m_hub;
-    CCommandRouter m_router {[](unsigned) { return true; }};
-    std::string m_strPermissions;
-    std::vector<unsigned> m_arrRouted;
-    CViewsSummaryWnd m_wnd {m_hub, m_router, [this] { return m_strPermissions; }};
 };
 
 TEST_F(ViewsSummary, TheTotalsFollowTheHubAtTheNextTickWhileShown)
@@ -149,13 +110,13 @@ TEST_F(ViewsSummary, ScreenReadersReadTheTotalsAndPressTheLinks)
     Adopt(m_hub, 5, 9);
     Reshow();
     QAccessibleInterface* pPage = QAccessible::queryAccessibleInterface(&m_wnd);
-    EXPECT_NE(Find(pPage, "Total Devices: 5", QAccessible::StaticText), nullptr);
-    EXPECT_NE(Find(pPage, "Total Nodes: 9", QAccessible::StaticText), nullptr);
-    EXPECT_NE(Find(pPage, "2 Views are currently available", QAccessible::StaticText), nullptr);
+    EXPECT_NE(FindAccessible(pPage, "Total Devices: 5", QAccessible::StaticText), nullptr);
+    EXPECT_NE(FindAccessible(pPage, "Total Nodes: 9", QAccessible::StaticText), nullptr);
+    EXPECT_NE(FindAccessible(pPage, "2 Views are currently available", QAccessible::StaticText), nullptr);
     for (const auto& [pszLink, nCommand] :
          {std::pair {"View network", ID_NETWORK_VIEW}, std::pair {"View performance", ID_PERFORMANCE_VIEW}}) {
         SCOPED_TRACE(pszLink);
-        QAccessibleInterface* pLink = Find(pPage, pszLink, QAccessible::Button);
+        QAccessibleInterface* pLink = FindAccessible(pPage, pszLink, QAccessible::Button);
         ASSERT_NE(pLink, nullptr);
         ASSERT_NE(pLink->actionInterface(), nullptr);
         m_arrRouted.clear();
