@@ -1,15 +1,11 @@
 #include "viewer/SummaryPanel.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/UserPermissions.h"
-#include "viewer/resources/StringTable.h"
-#include "viewer/widgets/LinkLabel.h"
-
 #include <QPainter>
 #include <QShowEvent>
 
-CSummaryPanel::CSummaryPanel(Face face, QWidget* pParent)
+CSummaryPanel::CSummaryPanel(const CDataHub& hub, Face face, QWidget* pParent)
     : QWidget(pParent),
+      m_hub(hub),
       m_face(face)
 {
     m_timer.setSingleShot(true);
@@ -21,22 +17,6 @@ void CSummaryPanel::Refresh()
     m_timer.stop();
     Update();
     m_timer.start(m_interval);
-}
-
-int CSummaryPanel::EnableLinksByRights(const CDataHub& hub, const std::function<std::string()>& fnPermissions,
-                                       std::initializer_list<std::pair<CLinkLabel*, unsigned>> links)
-{
-    const std::shared_ptr<const CZandrelDoc> pDoc = hub.CopySettings();
-    const std::string strPermissions =
-        pDoc->m_arrAccessUsers.empty() || !fnPermissions ? std::string() : fnPermissions();
-    int nEnabled = 0;
-    for (const auto& [pLink, nToken] : links) {
-        const bool bAllowed = IsPermitted(pDoc->m_arrAccessUsers, strPermissions, LoadString(nToken));
-        pLink->setEnabled(bAllowed);
-        pLink->SetColour(bAllowed ? look::kLink : pLink->palette().color(QPalette::Disabled, QPalette::ButtonText));
-        nEnabled += bAllowed ? 1 : 0;
-    }
-    return nEnabled;
 }
 
 void CSummaryPanel::showEvent(QShowEvent* pEvent)

@@ -10,13 +10,8 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <utility>
 
 class CDataHub;
-class CLinkLabel;
 
 class CSummaryPanel : public QWidget {
 public:
@@ -32,23 +27,18 @@ protected:
         bool bHeaderFrame;
         const look::BeadColours* pBeads;
     };
-    CSummaryPanel(Face face, QWidget* pParent);
+    CSummaryPanel(const CDataHub& hub, Face face, QWidget* pParent);
 
     // The numbers of a refreshing panel.
     virtual void Update() { }
     // At each show the program makes, after the refresh.
     virtual void ApplyPermissions() { }
 
-    // Enables each link whose right the user holds (every one while the
-    // server has no users list, also after a list that restricted this
-    // user was emptied), greys the others; returns how many are enabled.
-    // fnPermissions: the tokens the server's users list grants the user.
-    static int EnableLinksByRights(const CDataHub& hub, const std::function<std::string()>& fnPermissions,
-                                   std::initializer_list<std::pair<CLinkLabel*, unsigned>> links);
-
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+
+    const CDataHub& m_hub;
 
 private:
     const Face m_face;

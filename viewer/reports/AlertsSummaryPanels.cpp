@@ -41,8 +41,7 @@ void PlaceInRow(int x, int y, std::initializer_list<QLabel*> labels)
 // Information panel
 
 CAlertsInformationPanel::CAlertsInformationPanel(const CDataHub& hub, QWidget* pParent)
-    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = false, .pBeads = nullptr}, pParent),
-      m_hub(hub),
+    : CSummaryPanel(hub, {.bRefreshing = true, .bHeaderFrame = false, .pBeads = nullptr}, pParent),
       m_ctlTitle("Alerts Information", this),
       m_ctlIcon(this),
       m_ctlTotalLabel("Total Alerts:", this),
@@ -82,12 +81,10 @@ void CAlertsInformationPanel::Update()
 
 CAlertsDetailsPanel::CAlertsDetailsPanel(const CDataHub& hub, CCommandRouter& router,
                                          std::function<std::string()> fnPermissions, QWidget* pParent)
-    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = true, .pBeads = &summary_look::kShadedBead}, pParent),
+    : CSummaryDetailsPanel(hub, router, std::move(fnPermissions),
+                           {.bRefreshing = true, .bHeaderFrame = true, .pBeads = &summary_look::kShadedBead}, pParent),
       m_ctlViewState("View state alerts", this, 13),
       m_ctlViewThreshold("View threshold alerts", this, 13),
-      m_hub(hub),
-      m_router(router),
-      m_fnPermissions(std::move(fnPermissions)),
       m_ctlTitle("Alerts Details", this),
       m_ctlTotal(this),
       m_ctlTotalLabel("Alerts are currently active", this),
@@ -138,8 +135,7 @@ void CAlertsDetailsPanel::Update()
 
 void CAlertsDetailsPanel::ApplyPermissions()
 {
-    EnableLinksByRights(m_hub, m_fnPermissions,
-                        {{&m_ctlViewState, PERM_STATE_ALERTS}, {&m_ctlViewThreshold, PERM_THRESHOLD_ALERTS}});
+    EnableLinksByRights({{&m_ctlViewState, PERM_STATE_ALERTS}, {&m_ctlViewThreshold, PERM_THRESHOLD_ALERTS}});
 }
 
 void CAlertsDetailsPanel::OnViewStateAlerts()

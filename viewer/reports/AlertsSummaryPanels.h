@@ -5,6 +5,7 @@
 // panel writes its three numbers each time and leads to the two alert
 // lists, each link enabled by the user's rights (both while the server has
 // no users list).
+#include "viewer/SummaryDetailsPanel.h"
 #include "viewer/SummaryPanel.h"
 #include "viewer/widgets/LinkLabel.h"
 
@@ -28,7 +29,6 @@ protected:
     void Update() override;
 
 private:
-    const CDataHub& m_hub;
     int m_nWrites = 0;
     QLabel m_ctlTitle;
     QLabel m_ctlIcon;
@@ -37,7 +37,7 @@ private:
     QLabel m_ctlText;
 };
 
-class CAlertsDetailsPanel : public CSummaryPanel {
+class CAlertsDetailsPanel : public CSummaryDetailsPanel {
 public:
     // fnPermissions: the tokens the server's users list grants the user.
     CAlertsDetailsPanel(const CDataHub& hub, CCommandRouter& router, std::function<std::string()> fnPermissions,
@@ -59,9 +59,6 @@ protected:
     void ApplyPermissions() override;
 
 private:
-    const CDataHub& m_hub;
-    CCommandRouter& m_router;
-    std::function<std::string()> m_fnPermissions;
     QLabel m_ctlTitle;
     QLabel m_ctlTotal;
     QLabel m_ctlTotalLabel;

@@ -66,8 +66,7 @@ QPixmap DoubleChevron()
 // Information panel
 
 CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pParent)
-    : CSummaryPanel({.bRefreshing = true, .bHeaderFrame = true, .pBeads = nullptr}, pParent),
-      m_hub(hub),
+    : CSummaryPanel(hub, {.bRefreshing = true, .bHeaderFrame = true, .pBeads = nullptr}, pParent),
       m_ctlTitle("Views Information", this),
       m_ctlIcon(this),
       m_ctlDevicesLabel("Total Devices:", this),
@@ -123,12 +122,10 @@ void CViewsInformationPanel::Update()
 
 CViewsDetailsPanel::CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& router,
                                        std::function<std::string()> fnPermissions, QWidget* pParent)
-    : CSummaryPanel({.bRefreshing = false, .bHeaderFrame = true, .pBeads = &look::kGreyBead}, pParent),
+    : CSummaryDetailsPanel(hub, router, std::move(fnPermissions),
+                           {.bRefreshing = false, .bHeaderFrame = true, .pBeads = &look::kGreyBead}, pParent),
       m_ctlViewNetwork("View network", this, 13),
       m_ctlViewPerformance("View performance", this, 13),
-      m_hub(hub),
-      m_router(router),
-      m_fnPermissions(std::move(fnPermissions)),
       m_ctlTitle("Views Details", this),
       m_ctlIcon(this),
       m_ctlAvailable(this),
@@ -187,8 +184,7 @@ CViewsDetailsPanel::CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& rout
 void CViewsDetailsPanel::ApplyPermissions()
 {
     const int nAvailable =
-        EnableLinksByRights(m_hub, m_fnPermissions,
-                            {{&m_ctlViewNetwork, PERM_NETWORK_VIEW}, {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}});
+        EnableLinksByRights({{&m_ctlViewNetwork, PERM_NETWORK_VIEW}, {&m_ctlViewPerformance, PERM_PERFORMANCE_VIEW}});
     m_ctlAvailable.setText(QString::number(nAvailable));
     m_ctlAvailable.setAccessibleName(m_ctlAvailable.text() + " " + m_ctlAvailableLabel.text());
 }

@@ -5,6 +5,7 @@
 // panel leads to the two views, each link enabled by the user's rights
 // (both while the server has no users list), and counts the views the user
 // may open.
+#include "viewer/SummaryDetailsPanel.h"
 #include "viewer/SummaryPanel.h"
 #include "viewer/widgets/LinkLabel.h"
 
@@ -28,7 +29,6 @@ protected:
     void Update() override;
 
 private:
-    const CDataHub& m_hub;
     QLabel m_ctlTitle;
     QLabel m_ctlIcon;
     QLabel m_ctlDevicesLabel;
@@ -38,7 +38,7 @@ private:
     QLabel m_ctlText;
 };
 
-class CViewsDetailsPanel : public CSummaryPanel {
+class CViewsDetailsPanel : public CSummaryDetailsPanel {
 public:
     // fnPermissions: the tokens the server's users list grants the user.
     CViewsDetailsPanel(const CDataHub& hub, CCommandRouter& router, std::function<std::string()> fnPermissions,
@@ -56,9 +56,6 @@ protected:
     void ApplyPermissions() override;
 
 private:
-    const CDataHub& m_hub;
-    CCommandRouter& m_router;
-    std::function<std::string()> m_fnPermissions;
     QLabel m_ctlTitle;
     QLabel m_ctlIcon;
     QLabel m_ctlAvailable;
