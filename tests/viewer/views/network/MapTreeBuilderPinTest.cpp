@@ -110,9 +110,9 @@ public:
                     pending.emplace_back(it->get(), nDepth + 1);
             }
         }
-        for (const auto* pIndex : {&tree.vlanNodes, &tree.deviceNodes, &tree.portNodes}) {
+        auto dumpIndex = [&](const auto& index) {
             std::vector<std::string> arrEntries;
-            for (const auto& [strKey, pNode] : *pIndex) {
+            for (const auto& [strKey, pNode] : index) {
                 auto it = mapOrder.find(pNode);
                 arrEntries.push_back(std::string(strKey) + " "
                                      + (it != mapOrder.end() ? std::to_string(it->second) : "-"));
@@ -121,19 +121,21 @@ public:
             for (const std::string& strEntry : arrEntries)
                 strOut += strEntry + "\n";
             strOut += "--\n";
-        }
+        };
+        dumpIndex(tree.vlanNodes);
+        dumpIndex(tree.deviceNodes);
+        dumpIndex(tree.portNodes);
         return strOut;
     }
 
 private:
     void Node(const CNetMapNode& node, int nDepth, std::string& strOut)
     {
-        strOut += std::to_string(nDepth) + " " + std::to_string(node.m_nType) + " "
-            + std::to_string(node.m_crLabelBack) + " " + std::to_string(node.m_crLink) + " "
-            + std::to_string(node.m_crLabelText) + "|" + node.m_strName + "|" + node.m_strAddress + "|"
-            + Dated(node.m_strDetail) + "|" + node.m_strLinkName + "|" + node.m_strLinkAddress + "|"
-            + node.m_item.strMac + "|" + node.m_item.strAddress + "|" + node.m_item.strName + "|"
-            + node.m_item.strPortKey + "|" + node.m_item.strVlan + "\n";
+        strOut += std::to_string(nDepth) + " " + std::to_string(node.m_nType) + " " + std::to_string(node.m_crLabelBack)
+            + " " + std::to_string(node.m_crLink) + " " + std::to_string(node.m_crLabelText) + "|" + node.m_strName
+            + "|" + node.m_strAddress + "|" + Dated(node.m_strDetail) + "|" + node.m_strLinkName + "|"
+            + node.m_strLinkAddress + "|" + node.m_item.strMac + "|" + node.m_item.strAddress + "|"
+            + node.m_item.strName + "|" + node.m_item.strPortKey + "|" + node.m_item.strVlan + "\n";
     }
 
     std::string Dated(const std::string& strDetail) const
