@@ -48,17 +48,36 @@ bool Ipv4Value(std::string_view str, uint64_t& nValue)
     return i == str.size();
 }
 
+using SortBuffer = std::vector<std::pair<uint64_t, std::unique_ptr<CNetMapNode>>>;
+
+// Sorts the children by their values, keeping the order of equal ones. A
+// node with fewer than two children, or with its children in order, is left
+// alone; arrBuffer is working space that a whole tree's sort reuses.
 template <typename Less>
-void StableSortChildren(CNetMapNode& node, uint64_t (*fnValue)(std::string_view), Less less)
+void StableSortChildren(CNetMapNode& node, uint64_t (*fnValue)(std::string_view), Less less, SortBuffer& arrBuffer)
 {
-    std::vector<std::pair<uint64_t, std::unique_ptr<CNetMapNode>>> arrChildren;
-    arrChildren.reserve(node.m_children.size());
-    for (std::unique_ptr<CNetMapNode>& pChild : node.m_children)
-        arrChildren.emplace_back(fnValue(pChild->m_strDetail), std::move(pChild));
-    std::stable_sort(arrChildren.begin(), arrChildren.end(),
+    if (node.m_children.size() < 2)
+        return;
+    arrBuffer.clear();
+    bool bInOrder = true;
+    for (std::unique_ptr<CNetMapNode>& pChild : node.m_children) {
+        const uint64_t nValue = fnValue(pChild->m_strDetail);
+        bInOrder = bInOrder && (arrBuffer.empty() || !less(nValue, arrBuffer.back().first));
+        arrBuffer.emplace_back(nValue, nullptr);
+    }
+    if (bInOrder)
+        return;
+    for (size_t i = 0; i < arrBuffer.size(); ++i)
+        arrBuffer[i].second = std::move(node.m_children[i]);
+    std::stable_sort(arrBuffer.begin(), arrBuffer.end(),
                      [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-    for (size_t i = 0; i < arrChildren.size(); ++i)
-        node.m_children[i] = std::move(arrChildren[i].second);
+    for (size_t i = 0; i < arrBuffer.size(); ++i)
+        node.m_children[i] = std::move(arrBuffer[i].second);
+}
+
+bool SpeedLess(uint64_t a, uint64_t b)
+{
+    return a > b;
 }
 
 } // namespace
@@ -103,24 +122,28 @@ uint64_t SpeedSortValue(std::string_view strDetail)
 
 void SortChildrenByIp(CNetMapNode& node)
 {
-    StableSortChildren(node, AddressSortValue, [](uint64_t a, uint64_t b) { return a < b; });
+    SortBuffer arrBuffer;
+    StableSortChildren(
+        node, AddressSortValue, [](uint64_t a, uint64_t b) { return a < b; }, arrBuffer);
 }
 
 void SortChildrenBySpeed(CNetMapNode& node)
 {
-    StableSortChildren(node, SpeedSortValue, [](uint64_t a, uint64_t b) { return a > b; });
+    SortBuffer arrBuffer;
+    StableSortChildren(node, SpeedSortValue, SpeedLess, arrBuffer);
 }
 
 void SortTreeBySpeed(CNetMapNode& node)
 {
     // Iterative: the trees can be deep chains of uplinks.
+    SortBuffer arrBuffer;
     std::vector<CNetMapNode*> arrStack;
     for (auto& pChild : node.m_children)
         arrStack.push_back(pChild.get());
     while (!arrStack.empty()) {
         CNetMapNode* p = arrStack.back();
         arrStack.pop_back();
-        SortChildrenBySpeed(*p);
+        StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffer);
         for (auto& pChild : p->m_children)
             arrStack.push_back(pChild.get());
     }

@@ -1,5 +1,7 @@
 #include "viewer/views/network/MapTreeBuilder.h"
 
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/MapLayerRules.h"
@@ -125,7 +127,7 @@ const CDbItem* CMapTreeBuilder::Port(std::string_view strKey) const
 
 bool CMapTreeBuilder::DeviceUnmanaged(std::string_view strMac) const
 {
-    return m_setUnmanagedDevices.count(strMac) != 0;
+    return !m_setUnmanagedDevices.empty() && m_setUnmanagedDevices.count(strMac) != 0;
 }
 
 std::string_view CMapTreeBuilder::PortState(const CDbItem& port)
@@ -137,11 +139,11 @@ std::string_view CMapTreeBuilder::PortState(const CDbItem& port)
 
 const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds)
 {
-    if (m_strLastDate.empty() || strSeconds != m_strLastSeconds) {
-        m_strLastSeconds.assign(strSeconds);
-        m_strLastDate = DetailDateTime(strSeconds);
-    }
-    return m_strLastDate;
+    const int64_t nSeconds = ReadDecimal(strSeconds);
+    auto [it, bNew] = m_mapDates.try_emplace(nSeconds);
+    if (bNew)
+        it->second = FormatDateTimeText(nSeconds);
+    return it->second;
 }
 
 std::string CMapTreeBuilder::DeviceAddress(const CDbItem& device) const
@@ -155,6 +157,12 @@ std::string CMapTreeBuilder::DeviceTitle(const CDbItem& device) const
 }
 
 CNetMapNode* CMapTreeBuilder::Lookup(const MapNodeIndex& index, std::string_view strKey) const
+{
+    auto it = index.find(strKey);
+    return it != index.end() ? it->second : nullptr;
+}
+
+CNetMapNode* CMapTreeBuilder::Lookup(const MapPortIndex& index, std::string_view strKey) const
 {
     auto it = index.find(strKey);
     return it != index.end() ? it->second : nullptr;
@@ -594,23 +602,27 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
     static constexpr int kFirstType[] = {NMT_PORT_STANDARD, NMT_PORT_WIRELESS, NMT_PORT_VIRTUAL, NMT_PORT_OTHER};
     const int nType = kFirstType[static_cast<int>(*kind)] + nOffset;
 
-    std::string strKey = pPort->m_strPortDevice + "/" + pPort->m_strPortIfIndex;
+    const std::string_view strDevice = pPort->m_strPortDevice;
+    const std::string_view strDescr = pPort->m_strPortDescr;
+    std::string strKey;
+    strKey.reserve(strDevice.size() + 1 + pPort->m_strPortIfIndex.size());
+    strKey.append(strDevice).append(1, '/').append(pPort->m_strPortIfIndex);
     std::string strDetail;
     strDetail.reserve(160);
     AppendDetailPair(strDetail, "Port", strKey);
-    AppendDetailPairIfSet(strDetail, "Name", pPort->m_strPortDescr);
+    AppendDetailPairIfSet(strDetail, "Name", strDescr);
     AppendDetailPairIfSet(strDetail, "Alias", pPort->m_strPortAlias);
     AppendDetailPair(strDetail, "Speed", MapSpeedText(pPort->m_strPortSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", pPort->m_strPortVlans);
     AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen));
-    CNetMapNode* pNode = MakeNode(pParent, std::move(strDetail), pPort->m_strPortDescr, pPort->m_strPortDescr,
+    CNetMapNode* pNode = MakeNode(pParent, std::move(strDetail), std::string(strDescr), std::string(strDescr),
                                   SpeedColour(pPort), nType);
     if (pNode == nullptr)
         return nullptr;
-    pNode->m_item.strMac = pPort->m_strPortDevice;
-    pNode->m_item.strName = pPort->m_strPortDescr;
-    m_tree.portNodes[strKey] = pNode;
+    pNode->m_item.strMac = strDevice;
+    pNode->m_item.strName = strDescr;
     pNode->m_item.strPortKey = std::move(strKey);
+    m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
     return pNode;
 }
 
@@ -649,7 +661,10 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
 
     const bool bNetwork = nLevel == MAP_LEVEL_NETWORK;
     for (const auto& [strMac, pEnd] : m_inputs.pNodes->m_map) {
-        std::string strPortKey = pEnd->m_strNodeDevice + "/" + pEnd->m_strNodeIfIndex;
+        const std::string_view strDevice = pEnd->m_strNodeDevice;
+        std::string strPortKey;
+        strPortKey.reserve(strDevice.size() + 1 + pEnd->m_strNodeIfIndex.size());
+        strPortKey.append(strDevice).append(1, '/').append(pEnd->m_strNodeIfIndex);
         const CDbItem* pPort = Port(strPortKey);
         CNetMapNode* pEndParent = nullptr;
         if (!m_tree.portNodes.empty())
@@ -658,7 +673,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
             if (pPort != nullptr && m_bVlanDeviceKeys)
                 pEndParent = Lookup(m_tree.deviceNodes, Joined(pPort->m_strPortDevice, '@', pPort->m_strPortVlans));
             if (pEndParent == nullptr)
-                pEndParent = Lookup(m_tree.deviceNodes, pEnd->m_strNodeDevice);
+                pEndParent = Lookup(m_tree.deviceNodes, strDevice);
         }
         if (pEndParent == nullptr && pPort != nullptr && !m_tree.vlanNodes.empty())
             pEndParent = Lookup(m_tree.vlanNodes, pPort->m_strPortVlans);
@@ -668,8 +683,9 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
             continue;
 
         int nKind = 4; // other
+        const std::string_view strType = pEnd->m_strNodeType;
         for (size_t n = 0; n < m_arrEndpointWords.size(); ++n) {
-            if (StartsWith(pEnd->m_strNodeType, m_arrEndpointWords[n])) {
+            if (StartsWith(strType, m_arrEndpointWords[n])) {
                 nKind = static_cast<int>(n);
                 break;
             }
@@ -685,24 +701,25 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
         }
         if (!bShown)
             continue;
-        const std::string& strName = !pEnd->m_strNodeName.empty() ? pEnd->m_strNodeName
-            : !pEnd->m_strNodeIp.empty()                          ? pEnd->m_strNodeIp
-                                                                  : pEnd->m_strNodeMac;
-        const std::string& strAddress = !pEnd->m_strNodeIp.empty() ? pEnd->m_strNodeIp : pEnd->m_strNodeMac;
+        const std::string_view strNodeMac = pEnd->m_strNodeMac;
+        const std::string_view strIp = pEnd->m_strNodeIp;
+        const std::string_view strNodeName = pEnd->m_strNodeName;
+        const std::string_view strName = !strNodeName.empty() ? strNodeName : !strIp.empty() ? strIp : strNodeMac;
+        const std::string_view strAddress = !strIp.empty() ? strIp : strNodeMac;
         std::string strDetail;
         strDetail.reserve(160);
-        AppendDetailPair(strDetail, "Mac", pEnd->m_strNodeMac);
-        AppendDetailPairIfSet(strDetail, "Ip", pEnd->m_strNodeIp);
-        AppendDetailPairIfSet(strDetail, "Name", pEnd->m_strNodeName);
+        AppendDetailPair(strDetail, "Mac", strNodeMac);
+        AppendDetailPairIfSet(strDetail, "Ip", strIp);
+        AppendDetailPairIfSet(strDetail, "Name", strNodeName);
         AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
         AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen));
-        CNetMapNode* pNode = MakeNode(pEndParent, std::move(strDetail), strName, strAddress, SpeedColour(pPort),
-                                      NMT_END_ROUTER + 3 * nKind + nOffset);
+        CNetMapNode* pNode = MakeNode(pEndParent, std::move(strDetail), std::string(strName), std::string(strAddress),
+                                      SpeedColour(pPort), NMT_END_ROUTER + 3 * nKind + nOffset);
         if (pNode == nullptr)
             continue;
-        pNode->m_item.strMac = pEnd->m_strNodeMac;
-        pNode->m_item.strAddress = pEnd->m_strNodeIp;
-        pNode->m_item.strName = pEnd->m_strNodeName;
+        pNode->m_item.strMac = strNodeMac;
+        pNode->m_item.strAddress = strIp;
+        pNode->m_item.strName = strNodeName;
         pNode->m_item.strPortKey = std::move(strPortKey);
     }
 }

@@ -16,6 +16,7 @@
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/views/controls/NetMapNode.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct MapKeyHash {
     size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
 };
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
+// The port nodes by port key: the keys are the nodes' own m_item.strPortKey
+// texts, so the map holds no copies (one port node a key, never renamed).
+using MapPortIndex = std::unordered_map<std::string_view, CNetMapNode*>;
 
 // The tree of one build with its node maps (which own nothing) and the
 // item count: every node made, plus 1 for an explored level.
@@ -67,7 +71,7 @@ struct MapTree {
     std::unique_ptr<CNetMapNode> pRoot;
     MapNodeIndex vlanNodes;
     MapNodeIndex deviceNodes;
-    MapNodeIndex portNodes;
+    MapPortIndex portNodes;
     int nItemCount = 0;
 };
 
@@ -126,8 +130,8 @@ private:
     const CDbItem* Port(std::string_view strKey) const;
     bool DeviceUnmanaged(std::string_view strMac) const;
     std::string_view PortState(const CDbItem& port);
-    // The local date and time of seconds as text; the last one is kept,
-    // since records met one after the other often share their time.
+    // The local date and time of seconds as text, made once a build for
+    // each moment: the records of one scan share their times.
     const std::string& DateText(std::string_view strSeconds);
     std::string DeviceAddress(const CDbItem& device) const;
     std::string DeviceTitle(const CDbItem& device) const;
@@ -145,6 +149,7 @@ private:
     // list with a node under d's MAC, "@" and the entry; else under the MAC.
     CNetMapNode* DeviceNodeForPort(const CDbItem& device, const std::string& strPortKey);
     CNetMapNode* Lookup(const MapNodeIndex& index, std::string_view strKey) const;
+    CNetMapNode* Lookup(const MapPortIndex& index, std::string_view strKey) const;
     // strFirst, chSeparator, strSecond in a buffer of the builder's, valid
     // until the next call.
     std::string_view Joined(std::string_view strFirst, char chSeparator, std::string_view strSecond);
@@ -163,6 +168,5 @@ private:
     // Some device node is recorded under a MAC, "@" and a VLAN: only then
     // are such keys worth looking up.
     bool m_bVlanDeviceKeys = false;
-    std::string m_strLastSeconds;
-    std::string m_strLastDate;
+    std::unordered_map<int64_t, std::string> m_mapDates;
 };
