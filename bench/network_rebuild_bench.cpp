@@ -4,7 +4,9 @@
 // page itself, offscreen at 1920 x 1080. Targets: the build off the GUI
 // thread under a second; the hand-over and the first paint on it under
 // 100 ms. A 1 ms timer on the GUI thread measures how long the thread is
-// kept from its events. Three runs of "1;2;" and of "1;2;3;4;".
+// kept from its events. Three runs of "1;2;" and of "1;2;3;4;". On a shared
+// machine the wall times also count waits for a core: the process's CPU
+// time from the request to the hand-over is printed beside them.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ViewerSettingsStore.h"
@@ -17,6 +19,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+double ProcessCpuMs()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,6 +68,8 @@ int main(int argc, char** argv)
         QObject::connect(&tick, &QTimer::timeout, [&] { nLongestGap = std::max(nLongestGap, gaps.restart()); });
         const int n = page.m_nRebuilds;
         QElapsedTimer total;
+        const double dCpuStart = ProcessCpuMs();
+        double dCpuHandedOver = 0;
         total.start();
         gaps.start();
         tick.start();
@@ -63,6 +79,7 @@ int main(int argc, char** argv)
         qint64 nHandOver = 0; // since the last tick: the hand-over's own time
         QObject::connect(&page, &CNetworkViewWnd::mapRebuilt, &tick, [&] {
             nHandedOver = total.elapsed();
+            dCpuHandedOver = ProcessCpuMs() - dCpuStart;
             nHandOver = gaps.elapsed();
         });
         while (page.m_nRebuilds == n)
@@ -72,10 +89,10 @@ int main(int argc, char** argv)
         page.m_wndMap.repaint();
         const qint64 nPaint = paint.elapsed();
         tick.stop();
-        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms, first paint %lld ms, "
+        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms (CPU %.0f ms), first paint %lld ms, "
                     "hand-over %lld ms; the GUI thread's longest wait for its events before it %lld ms\n",
                     pszLayers, page.m_wndMap.m_nItemCount, static_cast<long long>(nRequest),
-                    static_cast<long long>(nHandedOver), static_cast<long long>(nPaint),
+                    static_cast<long long>(nHandedOver), dCpuHandedOver, static_cast<long long>(nPaint),
                     static_cast<long long>(nHandOver), static_cast<long long>(nLongestGap));
     }
     return 0;

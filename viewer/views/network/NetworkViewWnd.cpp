@@ -227,9 +227,15 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
     pResult->pMemory = std::make_shared<MapLayerMemory>(*m_pMemory);
     ++m_nPending;
     const int nZoom = m_wndMap.m_nZoomLevel;
-    m_pool.start([this, pInputs, pResult, strLayers, nZoom, fnHandOver = std::move(fnHandOver)] {
-        CMapTreeBuilder builder(*pInputs, *pResult->pMemory);
-        pResult->tree = builder.Build(strLayers);
+    m_pool.start([this, pInputs, pResult, strLayers, nZoom, fnHandOver = std::move(fnHandOver)]() mutable {
+        {
+            CMapTreeBuilder builder(*pInputs, *pResult->pMemory);
+            pResult->tree = builder.Build(strLayers);
+        }
+        // The node maps are the builder's: freed here, not on the GUI thread.
+        pResult->tree.vlanNodes = {};
+        pResult->tree.deviceNodes = {};
+        pResult->tree.portNodes = {};
         std::unique_ptr<CNetMapNode>& pRoot = pResult->tree.pRoot;
         if (pRoot && pInputs->nLevel < 0) {
             // A root with one child gives way to it.
@@ -249,8 +255,13 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
 
 void CNetworkViewWnd::HandOver(const std::shared_ptr<BuildResult>& pResult, const std::function<void()>& fnHandOver)
 {
-    if (pResult->nGeneration != m_nGeneration)
-        return; // a newer request is on its way, or the page was hidden
+    if (pResult->nGeneration != m_nGeneration) {
+        // A newer request is on its way, or the page was hidden: the pool
+        // frees the tree.
+        auto pDropped = std::make_shared<BuildResult>(std::move(*pResult));
+        m_pool.start([pDropped = std::move(pDropped)]() mutable { pDropped.reset(); });
+        return;
+    }
     m_nPending = 0;
     m_pMemory = pResult->pMemory;
     const bool bRoot = pResult->tree.pRoot != nullptr;
