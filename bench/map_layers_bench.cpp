@@ -4,7 +4,7 @@
 // whole-network build ("1;2;" and "1;2;3;4;") runs on a worker thread with
 // the layout of its tree, as the view runs it. Target: under a second
 // each. Prints, for three runs of each, the build and layout times (wall
-// and the worker's CPU), the item counts and the process's peak memory.
+// and CPU), the item counts and the process's peak memory.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
 #include "viewer/views/network/MapTreeBuilder.h"
@@ -26,12 +26,13 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-// CPU time of the calling thread: on a busy machine the wall time also
-// counts the waits for a core.
-double ThreadCpuMs()
+// CPU time of the process (the main thread waits meanwhile, so this is the
+// build's, its helper threads included): on a busy machine the wall time
+// also counts the waits for a core.
+double ProcessCpuMs()
 {
     timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
@@ -66,7 +67,7 @@ int main()
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
         std::thread worker([&] {
             const Clock::time_point start = Clock::now();
-            const double dCpuStart = ThreadCpuMs();
+            const double dCpuStart = ProcessCpuMs();
             MapLayerMemory memory;
             CMapTreeBuilder builder(inputs, memory);
             MapTree tree = builder.Build(pszLayers);
@@ -75,7 +76,7 @@ int main()
             std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0);
             const double dLayout = MsSince(layoutStart);
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (CPU %.0f ms); peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), ThreadCpuMs() - dCpuStart,
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), ProcessCpuMs() - dCpuStart,
                         PeakKilobytes() / 1024.0);
         });
         worker.join();

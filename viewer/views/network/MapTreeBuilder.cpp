@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace {
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
+// The item loops of the port and end node layers run on up to this many
+// threads, each with a run of at least kMinChunk items.
+constexpr size_t kMaxThreads = 4;
+constexpr size_t kMinChunk = 1024;
 
 bool HasLayer(std::string_view strLayers, std::string_view strCode)
 {
@@ -115,6 +120,35 @@ CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, std::string strDeta
     return pNode;
 }
 
+CNetMapNode* CMapTreeBuilder::AddNode(CNetMapNode* pParent, std::unique_ptr<CNetMapNode> pNode)
+{
+    if (!pNode || (pParent == nullptr && m_tree.pRoot))
+        return nullptr; // one root per tree
+    ++m_tree.nItemCount;
+    if (pParent != nullptr)
+        return &pParent->Attach(std::move(pNode));
+    m_tree.pRoot = std::move(pNode);
+    return m_tree.pRoot.get();
+}
+
+template <class Fn>
+void CMapTreeBuilder::ForChunks(size_t nCount, const Fn& fnChunk)
+{
+    const size_t nHardware = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t nThreads = std::min({kMaxThreads, nHardware, std::max<size_t>(1, nCount / kMinChunk)});
+    if (m_arrScratch.size() < nThreads)
+        m_arrScratch.resize(nThreads);
+    const size_t nChunk = (nCount + nThreads - 1) / std::max<size_t>(1, nThreads);
+    std::vector<std::thread> arrThreads;
+    for (size_t t = 1; t < nThreads; ++t) {
+        arrThreads.emplace_back([&fnChunk, &scratch = m_arrScratch[t], nBegin = std::min(nCount, t * nChunk),
+                                 nEnd = std::min(nCount, (t + 1) * nChunk)] { fnChunk(nBegin, nEnd, scratch); });
+    }
+    fnChunk(0, std::min(nCount, nChunk), m_arrScratch[0]);
+    for (std::thread& thread : arrThreads)
+        thread.join();
+}
+
 const CDbItem* CMapTreeBuilder::Device(std::string_view strKey) const
 {
     return m_inputs.pDevices->m_map.Lookup(strKey);
@@ -130,17 +164,17 @@ bool CMapTreeBuilder::DeviceUnmanaged(std::string_view strMac) const
     return !m_setUnmanagedDevices.empty() && m_setUnmanagedDevices.count(strMac) != 0;
 }
 
-std::string_view CMapTreeBuilder::PortState(const CDbItem& port)
+std::string_view CMapTreeBuilder::PortState(const CDbItem& port, Scratch& scratch) const
 {
     const bool bPortUnmanaged = !m_setUnmanagedPorts.empty()
-        && m_setUnmanagedPorts.count(Joined(port.m_strPortDevice, '/', port.m_strPortIfIndex)) != 0;
+        && m_setUnmanagedPorts.count(Joined(scratch, port.m_strPortDevice, '/', port.m_strPortIfIndex)) != 0;
     return PortStateWord(port, Device(port.m_strPortDevice), DeviceUnmanaged(port.m_strPortDevice), bPortUnmanaged);
 }
 
-const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds)
+const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratch& scratch)
 {
     const int64_t nSeconds = ReadDecimal(strSeconds);
-    auto [it, bNew] = m_mapDates.try_emplace(nSeconds);
+    auto [it, bNew] = scratch.mapDates.try_emplace(nSeconds);
     if (bNew)
         it->second = FormatDateTimeText(nSeconds);
     return it->second;
@@ -168,10 +202,11 @@ CNetMapNode* CMapTreeBuilder::Lookup(const MapPortIndex& index, std::string_view
     return it != index.end() ? it->second : nullptr;
 }
 
-std::string_view CMapTreeBuilder::Joined(std::string_view strFirst, char chSeparator, std::string_view strSecond)
+std::string_view CMapTreeBuilder::Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,
+                                         std::string_view strSecond)
 {
-    m_strJoined.assign(strFirst).append(1, chSeparator).append(strSecond);
-    return m_strJoined;
+    scratch.strJoined.assign(strFirst).append(1, chSeparator).append(strSecond);
+    return scratch.strJoined;
 }
 
 // VLAN layer.
@@ -180,7 +215,7 @@ void CMapTreeBuilder::BuildVlanLayer(CNetMapNode* pParent)
 {
     m_memory = MapLayerMemory();
     for (const auto& [strKey, pPort] : m_inputs.pPorts->m_map) {
-        const std::string_view strState = PortState(*pPort);
+        const std::string_view strState = PortState(*pPort, m_scratch);
         const std::string& strVlans = pPort->m_strPortVlans;
         if (strVlans.find(';') != std::string::npos)
             continue; // a port in several VLANs says nothing about any one
@@ -512,27 +547,27 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
 
 void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
 {
-    const bool bNetwork = m_inputs.nLevel == MAP_LEVEL_NETWORK;
     m_tree.portNodes.reserve(m_tree.portNodes.size() + m_inputs.pPorts->m_map.GetCount());
-    for (const auto& [strKey, pPort] : m_inputs.pPorts->m_map) {
-        CNetMapNode* pPortParent = nullptr;
-        if (m_bVlanDeviceKeys || !m_tree.vlanNodes.empty()) {
-            for (std::string_view strVlan : SplitVlanList(pPort->m_strPortVlans)) {
-                if (m_bVlanDeviceKeys)
-                    pPortParent = Lookup(m_tree.deviceNodes, Joined(pPort->m_strPortDevice, '@', strVlan));
-                if (pPortParent == nullptr)
-                    pPortParent = Lookup(m_tree.vlanNodes, strVlan);
-                if (pPortParent != nullptr)
-                    break;
-            }
+    // The nodes are made on several threads, then hung and recorded in the
+    // ports map's order, as one loop would.
+    std::vector<const CDbItem*> arrPorts;
+    arrPorts.reserve(m_inputs.pPorts->m_map.GetCount());
+    for (const auto& [strKey, pPort] : m_inputs.pPorts->m_map)
+        arrPorts.push_back(pPort);
+    std::vector<MadeNode> arrMade(arrPorts.size());
+    ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
+        for (size_t n = nBegin; n < nEnd; ++n) {
+            MadeNode& made = arrMade[n];
+            made.pParent = PortParent(*arrPorts[n], pParent, scratch);
+            if (made.pParent != nullptr)
+                made.pNode = MakePortNode(*arrPorts[n], scratch);
         }
-        if (pPortParent == nullptr && !m_tree.deviceNodes.empty())
-            pPortParent = Lookup(m_tree.deviceNodes, pPort->m_strPortDevice);
-        if (pPortParent == nullptr && bNetwork)
-            pPortParent = pParent;
-        if (pPortParent != nullptr)
-            AddPortNode(pPortParent, pPort);
+    });
+    for (MadeNode& made : arrMade) {
+        if (CNetMapNode* pNode = AddNode(made.pParent, std::move(made.pNode)))
+            m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
     }
+    arrMade.clear();
 
     // Each device hangs under the port it hangs on, and its own uplink port
     // goes between: parent device, parent's port, uplink port, device.
@@ -568,6 +603,26 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     }
 }
 
+CNetMapNode* CMapTreeBuilder::PortParent(const CDbItem& port, CNetMapNode* pParent, Scratch& scratch) const
+{
+    CNetMapNode* pPortParent = nullptr;
+    if (m_bVlanDeviceKeys || !m_tree.vlanNodes.empty()) {
+        for (std::string_view strVlan : SplitVlanList(port.m_strPortVlans)) {
+            if (m_bVlanDeviceKeys)
+                pPortParent = Lookup(m_tree.deviceNodes, Joined(scratch, port.m_strPortDevice, '@', strVlan));
+            if (pPortParent == nullptr)
+                pPortParent = Lookup(m_tree.vlanNodes, strVlan);
+            if (pPortParent != nullptr)
+                break;
+        }
+    }
+    if (pPortParent == nullptr && !m_tree.deviceNodes.empty())
+        pPortParent = Lookup(m_tree.deviceNodes, port.m_strPortDevice);
+    if (pPortParent == nullptr && m_inputs.nLevel == MAP_LEVEL_NETWORK)
+        pPortParent = pParent;
+    return pPortParent;
+}
+
 CNetMapNode* CMapTreeBuilder::DeviceNodeForPort(const CDbItem& device, const std::string& strPortKey)
 {
     CNetMapNode* pFound = nullptr;
@@ -585,13 +640,22 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
 {
     if (pPort == nullptr)
         return nullptr;
+    CNetMapNode* pNode = AddNode(pParent, MakePortNode(*pPort, m_scratch));
+    if (pNode != nullptr)
+        m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
+    return pNode;
+}
+
+std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, Scratch& scratch) const
+{
+    const CDbItem* pPort = &port;
     const std::optional<PortKind> kind = ShownPortKind(pPort->m_strPortType, m_options);
     if (!kind)
         return nullptr;
     const bool bUp = pPort->m_strPortAdminStatus == "up" && pPort->m_bPortUp != 0;
     if (!(bUp ? m_options.m_bViewItemsActive : m_options.m_bViewItemsInactive))
         return nullptr;
-    const std::string_view strState = PortState(*pPort);
+    const std::string_view strState = PortState(*pPort, scratch);
     int nOffset = 0;
     if (strState == "down")
         nOffset = 1;
@@ -614,15 +678,12 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
     AppendDetailPairIfSet(strDetail, "Alias", pPort->m_strPortAlias);
     AppendDetailPair(strDetail, "Speed", MapSpeedText(pPort->m_strPortSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", pPort->m_strPortVlans);
-    AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen));
-    CNetMapNode* pNode = MakeNode(pParent, std::move(strDetail), std::string(strDescr), std::string(strDescr),
-                                  SpeedColour(pPort), nType);
-    if (pNode == nullptr)
-        return nullptr;
+    AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen, scratch));
+    auto pNode = std::make_unique<CNetMapNode>(std::move(strDetail), std::string(strDescr), std::string(strDescr),
+                                               kMapLabelBack, SpeedColour(pPort), 0, nType, nullptr);
     pNode->m_item.strMac = strDevice;
     pNode->m_item.strName = strDescr;
     pNode->m_item.strPortKey = std::move(strKey);
-    m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
     return pNode;
 }
 
@@ -659,67 +720,91 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
         }
     }
 
-    const bool bNetwork = nLevel == MAP_LEVEL_NETWORK;
-    for (const auto& [strMac, pEnd] : m_inputs.pNodes->m_map) {
-        const std::string_view strDevice = pEnd->m_strNodeDevice;
-        std::string strPortKey;
-        strPortKey.reserve(strDevice.size() + 1 + pEnd->m_strNodeIfIndex.size());
-        strPortKey.append(strDevice).append(1, '/').append(pEnd->m_strNodeIfIndex);
-        const CDbItem* pPort = Port(strPortKey);
-        CNetMapNode* pEndParent = nullptr;
-        if (!m_tree.portNodes.empty())
-            pEndParent = Lookup(m_tree.portNodes, strPortKey);
-        if (pEndParent == nullptr && !m_tree.deviceNodes.empty()) {
-            if (pPort != nullptr && m_bVlanDeviceKeys)
-                pEndParent = Lookup(m_tree.deviceNodes, Joined(pPort->m_strPortDevice, '@', pPort->m_strPortVlans));
-            if (pEndParent == nullptr)
-                pEndParent = Lookup(m_tree.deviceNodes, strDevice);
-        }
-        if (pEndParent == nullptr && pPort != nullptr && !m_tree.vlanNodes.empty())
-            pEndParent = Lookup(m_tree.vlanNodes, pPort->m_strPortVlans);
-        if (pEndParent == nullptr && bNetwork)
-            pEndParent = pParent;
-        if (pEndParent == nullptr)
-            continue;
-
-        int nKind = 4; // other
-        const std::string_view strType = pEnd->m_strNodeType;
-        for (size_t n = 0; n < m_arrEndpointWords.size(); ++n) {
-            if (StartsWith(strType, m_arrEndpointWords[n])) {
-                nKind = static_cast<int>(n);
-                break;
-            }
-        }
-        int nOffset = 2;
-        bool bShown = m_options.m_bViewItemsUnknown != 0;
-        if (pPort != nullptr && pPort->m_bPortUp != 0) {
-            nOffset = 0;
-            bShown = m_options.m_bViewItemsActive != 0;
-        } else if (pPort != nullptr) {
-            nOffset = 1;
-            bShown = m_options.m_bViewItemsInactive != 0;
-        }
-        if (!bShown)
-            continue;
-        const std::string_view strNodeMac = pEnd->m_strNodeMac;
-        const std::string_view strIp = pEnd->m_strNodeIp;
-        const std::string_view strNodeName = pEnd->m_strNodeName;
-        const std::string_view strName = !strNodeName.empty() ? strNodeName : !strIp.empty() ? strIp : strNodeMac;
-        const std::string_view strAddress = !strIp.empty() ? strIp : strNodeMac;
-        std::string strDetail;
-        strDetail.reserve(160);
-        AppendDetailPair(strDetail, "Mac", strNodeMac);
-        AppendDetailPairIfSet(strDetail, "Ip", strIp);
-        AppendDetailPairIfSet(strDetail, "Name", strNodeName);
-        AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
-        AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen));
-        CNetMapNode* pNode = MakeNode(pEndParent, std::move(strDetail), std::string(strName), std::string(strAddress),
-                                      SpeedColour(pPort), NMT_END_ROUTER + 3 * nKind + nOffset);
-        if (pNode == nullptr)
-            continue;
-        pNode->m_item.strMac = strNodeMac;
-        pNode->m_item.strAddress = strIp;
-        pNode->m_item.strName = strNodeName;
-        pNode->m_item.strPortKey = std::move(strPortKey);
+    // The nodes are made on several threads, then hung in the nodes map's
+    // order, as one loop would.
+    std::vector<const CDbItem*> arrEnds;
+    arrEnds.reserve(m_inputs.pNodes->m_map.GetCount());
+    for (const auto& [strMac, pEnd] : m_inputs.pNodes->m_map)
+        arrEnds.push_back(pEnd);
+    std::vector<MadeNode> arrMade(arrEnds.size());
+    ForChunks(arrEnds.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
+        for (size_t n = nBegin; n < nEnd; ++n)
+            arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch);
+    });
+    for (MadeNode& made : arrMade) {
+        if (made.pNode)
+            AddNode(made.pParent, std::move(made.pNode));
     }
+}
+
+CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent,
+                                                            Scratch& scratch) const
+{
+    const CDbItem* pEnd = &end;
+    const bool bNetwork = m_inputs.nLevel == MAP_LEVEL_NETWORK;
+    MadeNode made;
+
+    const std::string_view strDevice = pEnd->m_strNodeDevice;
+    std::string strPortKey;
+    strPortKey.reserve(strDevice.size() + 1 + pEnd->m_strNodeIfIndex.size());
+    strPortKey.append(strDevice).append(1, '/').append(pEnd->m_strNodeIfIndex);
+    const CDbItem* pPort = Port(strPortKey);
+    CNetMapNode* pEndParent = nullptr;
+    if (!m_tree.portNodes.empty())
+        pEndParent = Lookup(m_tree.portNodes, strPortKey);
+    if (pEndParent == nullptr && !m_tree.deviceNodes.empty()) {
+        if (pPort != nullptr && m_bVlanDeviceKeys)
+            pEndParent =
+                Lookup(m_tree.deviceNodes, Joined(scratch, pPort->m_strPortDevice, '@', pPort->m_strPortVlans));
+        if (pEndParent == nullptr)
+            pEndParent = Lookup(m_tree.deviceNodes, strDevice);
+    }
+    if (pEndParent == nullptr && pPort != nullptr && !m_tree.vlanNodes.empty())
+        pEndParent = Lookup(m_tree.vlanNodes, pPort->m_strPortVlans);
+    if (pEndParent == nullptr && bNetwork)
+        pEndParent = pParent;
+    if (pEndParent == nullptr)
+        return made;
+
+    int nKind = 4; // other
+    const std::string_view strType = pEnd->m_strNodeType;
+    for (size_t n = 0; n < m_arrEndpointWords.size(); ++n) {
+        if (StartsWith(strType, m_arrEndpointWords[n])) {
+            nKind = static_cast<int>(n);
+            break;
+        }
+    }
+    int nOffset = 2;
+    bool bShown = m_options.m_bViewItemsUnknown != 0;
+    if (pPort != nullptr && pPort->m_bPortUp != 0) {
+        nOffset = 0;
+        bShown = m_options.m_bViewItemsActive != 0;
+    } else if (pPort != nullptr) {
+        nOffset = 1;
+        bShown = m_options.m_bViewItemsInactive != 0;
+    }
+    if (!bShown)
+        return made;
+    const std::string_view strNodeMac = pEnd->m_strNodeMac;
+    const std::string_view strIp = pEnd->m_strNodeIp;
+    const std::string_view strNodeName = pEnd->m_strNodeName;
+    const std::string_view strName = !strNodeName.empty() ? strNodeName : !strIp.empty() ? strIp : strNodeMac;
+    const std::string_view strAddress = !strIp.empty() ? strIp : strNodeMac;
+    std::string strDetail;
+    strDetail.reserve(160);
+    AppendDetailPair(strDetail, "Mac", strNodeMac);
+    AppendDetailPairIfSet(strDetail, "Ip", strIp);
+    AppendDetailPairIfSet(strDetail, "Name", strNodeName);
+    AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
+    AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen, scratch));
+    auto pNode = std::make_unique<CNetMapNode>(std::move(strDetail), std::string(strName), std::string(strAddress),
+                                               kMapLabelBack, SpeedColour(pPort), 0,
+                                               NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
+    pNode->m_item.strMac = strNodeMac;
+    pNode->m_item.strAddress = strIp;
+    pNode->m_item.strName = strNodeName;
+    pNode->m_item.strPortKey = std::move(strPortKey);
+    made.pParent = pEndParent;
+    made.pNode = std::move(pNode);
+    return made;
 }

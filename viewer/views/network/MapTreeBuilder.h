@@ -123,16 +123,44 @@ private:
         void DropVisited();
     };
 
+    // What one thread of a layer's item loop writes to: the joined-key
+    // buffer and the date texts already made.
+    struct Scratch {
+        std::string strJoined;
+        std::unordered_map<int64_t, std::string> mapDates;
+    };
+    // A port's or an end node's node, made without parent: the layers make
+    // these on several threads, then hang them in the records' order.
+    struct MadeNode {
+        CNetMapNode* pParent = nullptr;
+        std::unique_ptr<CNetMapNode> pNode;
+    };
+
     // A new node under pParent (null: the root, unless the tree has one).
     CNetMapNode* MakeNode(CNetMapNode* pParent, std::string strDetail, std::string strName, std::string strAddress,
                           MapColour crLink, int nType, std::string strLinkName = {}, std::string strLinkAddress = {});
     const CDbItem* Device(std::string_view strKey) const;
     const CDbItem* Port(std::string_view strKey) const;
     bool DeviceUnmanaged(std::string_view strMac) const;
-    std::string_view PortState(const CDbItem& port);
+    // Hangs a node made without parent under pParent (null: as the root,
+    // unless the tree has one) and counts it.
+    CNetMapNode* AddNode(CNetMapNode* pParent, std::unique_ptr<CNetMapNode> pNode);
+    std::string_view PortState(const CDbItem& port, Scratch& scratch) const;
     // The local date and time of seconds as text, made once a build for
     // each moment: the records of one scan share their times.
-    const std::string& DateText(std::string_view strSeconds);
+    static const std::string& DateText(std::string_view strSeconds, Scratch& scratch);
+    const std::string& DateText(std::string_view strSeconds) { return DateText(strSeconds, m_scratch); }
+    // The parent of a port's node in the port layer, null for none.
+    CNetMapNode* PortParent(const CDbItem& port, CNetMapNode* pParent, Scratch& scratch) const;
+    // A port's node without parent; null when the options or the state
+    // leave it out.
+    std::unique_ptr<CNetMapNode> MakePortNode(const CDbItem& port, Scratch& scratch) const;
+    // An end node's node and parent; no node when it is left out.
+    MadeNode MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent, Scratch& scratch) const;
+    // Runs fnChunk(nBegin, nEnd, scratch) over 0 to nCount in runs of
+    // consecutive items, on several threads for many items.
+    template <class Fn>
+    void ForChunks(size_t nCount, const Fn& fnChunk);
     std::string DeviceAddress(const CDbItem& device) const;
     std::string DeviceTitle(const CDbItem& device) const;
     // Device node texts and type, as the device layer and the neighbour
@@ -150,9 +178,14 @@ private:
     CNetMapNode* DeviceNodeForPort(const CDbItem& device, const std::string& strPortKey);
     CNetMapNode* Lookup(const MapNodeIndex& index, std::string_view strKey) const;
     CNetMapNode* Lookup(const MapPortIndex& index, std::string_view strKey) const;
-    // strFirst, chSeparator, strSecond in a buffer of the builder's, valid
-    // until the next call.
-    std::string_view Joined(std::string_view strFirst, char chSeparator, std::string_view strSecond);
+    // strFirst, chSeparator, strSecond in the scratch's buffer (the
+    // builder's own without one), valid until the next call.
+    static std::string_view Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,
+                                   std::string_view strSecond);
+    std::string_view Joined(std::string_view strFirst, char chSeparator, std::string_view strSecond)
+    {
+        return Joined(m_scratch, strFirst, chSeparator, strSecond);
+    }
     bool LinkTipsOn() const { return m_inputs.bLinkTips; }
 
     const MapBuildInputs& m_inputs;
@@ -164,9 +197,9 @@ private:
     std::vector<std::string> m_arrEndpointWords; // router, server, workstation, printer
     WorkingDevices m_work;
     MapTree m_tree;
-    std::string m_strJoined;
+    Scratch m_scratch;                 // the layers' own, on the builder's thread
+    std::vector<Scratch> m_arrScratch; // one per run of items of ForChunks
     // Some device node is recorded under a MAC, "@" and a VLAN: only then
     // are such keys worth looking up.
     bool m_bVlanDeviceKeys = false;
-    std::unordered_map<int64_t, std::string> m_mapDates;
 };

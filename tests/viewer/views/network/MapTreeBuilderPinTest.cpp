@@ -5,7 +5,8 @@
 // end nodes of every kind and on unknown devices), at every level, with
 // every node field dumped. The digests pin the trees as they were before
 // the builder was made faster: a change of output shows up here even when
-// the small network's dumps stay the same.
+// the small network's dumps stay the same. The network is large enough for
+// the port and end node layers to split their records among threads.
 #include "viewer/views/network/MapTreeBuilder.h"
 
 #include "common/text/DateTimeText.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr unsigned kDevices = 60, kPorts = 6, kNodes = 400;
+constexpr unsigned kDevices = 60, kPorts = 40, kNodes = 3000;
 constexpr int64_t kFirstSeen = 1700086400; // the generated "Last seen" values count up from here
 
 std::string Mac(unsigned d)
@@ -176,27 +177,27 @@ TEST(MapTreeBuilder, GeneratedNetworkTreesStayAsTheyWere)
         uint64_t nDigest;
     };
     const Case cases[] = {
-        {"all layers", MAP_LEVEL_NETWORK, "", "0;1;2;3;4;", {}, 15631255153116772299ull},
-        {"without VLANs", MAP_LEVEL_NETWORK, "", "1;2;3;4;", {}, 5697224606731237837ull},
-        {"VLANs, devices, end nodes", MAP_LEVEL_NETWORK, "", "0;2;4;", {}, 3417372308639743954ull},
-        {"ports and end nodes", MAP_LEVEL_NETWORK, "", "3;4;", {}, 2801658170930642594ull},
+        {"all layers", MAP_LEVEL_NETWORK, "", "0;1;2;3;4;", {}, 16395206796765286337ull},
+        {"without VLANs", MAP_LEVEL_NETWORK, "", "1;2;3;4;", {}, 11497052473740011170ull},
+        {"VLANs, devices, end nodes", MAP_LEVEL_NETWORK, "", "0;2;4;", {}, 17775173241568806193ull},
+        {"ports and end nodes", MAP_LEVEL_NETWORK, "", "3;4;", {}, 13314191995754570787ull},
         {"no link tips, no inactive", MAP_LEVEL_NETWORK, "", "1;2;",
          [](MapBuildInputs& in) {
              in.bLinkTips = false;
              in.options.m_bViewItemsInactive = 0;
          },
-         13258009556036211565ull},
+         13165838000894943512ull},
         {"no wireless, no unknown", MAP_LEVEL_NETWORK, "", "0;1;2;3;4;",
          [](MapBuildInputs& in) {
              in.options.m_bViewItemsWireless = 0;
              in.options.m_bViewItemsUnknown = 0;
          },
-         15491348703027556316ull},
-        {"VLAN 10", MAP_LEVEL_VLAN, "10", "1;2;3;4;", {}, 2295740647303598202ull},
-        {"router 0", MAP_LEVEL_ROUTER, Mac(0), "1;2;3;4;", {}, 4288956905337415392ull},
-        {"router 10 in VLAN 10", MAP_LEVEL_ROUTER, Mac(10) + "@10", "2;3;4;", {}, 10067090073765205688ull},
-        {"device 12", MAP_LEVEL_DEVICE, Mac(12), "3;4;", {}, 14866486250430084753ull},
-        {"port of device 12", MAP_LEVEL_PORT, Mac(12) + "/10100", "4;", {}, 15974765785212203441ull},
+         18285298363829725241ull},
+        {"VLAN 10", MAP_LEVEL_VLAN, "10", "1;2;3;4;", {}, 12080067532292544593ull},
+        {"router 0", MAP_LEVEL_ROUTER, Mac(0), "1;2;3;4;", {}, 4284783401130591765ull},
+        {"router 10 in VLAN 10", MAP_LEVEL_ROUTER, Mac(10) + "@10", "2;3;4;", {}, 14619725134119350725ull},
+        {"device 12", MAP_LEVEL_DEVICE, Mac(12), "3;4;", {}, 16916139732131863797ull},
+        {"port of device 12", MAP_LEVEL_PORT, Mac(12) + "/10112", "4;", {}, 16551818405229362725ull},
     };
     CDump dump;
     MapLayerMemory memory; // the whole network's VLANs, for the VLAN explorations
