@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,6 +61,11 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
+        // Each rebuild starts from a settled page: the previous tree is
+        // freed in the background after its successor's hand-over.
+        QEventLoop settle;
+        QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+        settle.exec();
         store.Edit().m_strViewNetworkLayers = pszLayers;
         QElapsedTimer gaps;
         qint64 nLongestGap = 0;

@@ -195,12 +195,13 @@ void CNetworkViewWnd::OnTimer()
 
 void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
 {
-    // A large old tree takes long to free: the pool frees it.
+    // A large old tree takes long to free: the worker frees it once the new
+    // one is on its way to the GUI thread. Freed by another thread while
+    // the build allocates, it would hold up the build's allocations (the
+    // two share the allocator's arenas).
     auto pOld = std::make_shared<std::pair<std::unique_ptr<CHyperLayoutItem>, std::unique_ptr<CNetMapNode>>>(
         std::move(m_wndMap.m_pLayout), std::move(m_wndMap.m_pRoot));
     m_wndMap.RemoveAll();
-    if (pOld->second)
-        m_pool.start([pOld]() mutable { pOld.reset(); });
     m_wndMap.m_nItemCount = 0;
     m_wndParentTab.hide();
     m_wndSelectedTab.hide();
@@ -227,7 +228,7 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
     pResult->pMemory = std::make_shared<MapLayerMemory>(*m_pMemory);
     ++m_nPending;
     const int nZoom = m_wndMap.m_nZoomLevel;
-    m_pool.start([this, pInputs, pResult, strLayers, nZoom, fnHandOver = std::move(fnHandOver)]() mutable {
+    m_pool.start([this, pInputs, pResult, strLayers, nZoom, pOld, fnHandOver = std::move(fnHandOver)]() mutable {
         {
             CMapTreeBuilder builder(*pInputs, *pResult->pMemory);
             pResult->tree = builder.Build(strLayers);
@@ -250,6 +251,7 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
             pResult->pLayout = LayoutTree(*pRoot, nZoom);
         QMetaObject::invokeMethod(
             this, [this, pResult, fnHandOver] { HandOver(pResult, fnHandOver); }, Qt::QueuedConnection);
+        pOld.reset();
     });
 }
 
