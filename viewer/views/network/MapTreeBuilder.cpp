@@ -4,20 +4,19 @@
 #include "common/text/DecimalText.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
+#include "viewer/views/controls/SpreadWork.h"
 #include "viewer/views/network/MapLayerRules.h"
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 #include <utility>
 
 namespace {
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
-// The item loops of the port and end node layers run on up to this many
-// threads, each with a run of at least kMinChunk items.
-constexpr size_t kMaxThreads = 4;
-constexpr size_t kMinChunk = 1024;
+// The item loops of the port and end node layers hand out runs of this
+// many records.
+constexpr size_t kRecordRun = 256;
 
 bool HasLayer(std::string_view strLayers, std::string_view strCode)
 {
@@ -134,19 +133,10 @@ CNetMapNode* CMapTreeBuilder::AddNode(CNetMapNode* pParent, std::unique_ptr<CNet
 template <class Fn>
 void CMapTreeBuilder::ForChunks(size_t nCount, const Fn& fnChunk)
 {
-    const size_t nHardware = std::max<size_t>(1, std::thread::hardware_concurrency());
-    const size_t nThreads = std::min({kMaxThreads, nHardware, std::max<size_t>(1, nCount / kMinChunk)});
-    if (m_arrScratch.size() < nThreads)
-        m_arrScratch.resize(nThreads);
-    const size_t nChunk = (nCount + nThreads - 1) / std::max<size_t>(1, nThreads);
-    std::vector<std::thread> arrThreads;
-    for (size_t t = 1; t < nThreads; ++t) {
-        arrThreads.emplace_back([&fnChunk, &scratch = m_arrScratch[t], nBegin = std::min(nCount, t * nChunk),
-                                 nEnd = std::min(nCount, (t + 1) * nChunk)] { fnChunk(nBegin, nEnd, scratch); });
-    }
-    fnChunk(0, std::min(nCount, nChunk), m_arrScratch[0]);
-    for (std::thread& thread : arrThreads)
-        thread.join();
+    if (m_arrScratch.size() < kSpreadThreads)
+        m_arrScratch.resize(kSpreadThreads);
+    SpreadWork(nCount, kRecordRun,
+               [&](size_t nBegin, size_t nEnd, size_t nWorker) { fnChunk(nBegin, nEnd, m_arrScratch[nWorker]); });
 }
 
 const CDbItem* CMapTreeBuilder::Device(std::string_view strKey) const

@@ -158,7 +158,8 @@ private:
     // An end node's node and parent; no node when it is left out.
     MadeNode MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent, Scratch& scratch) const;
     // Runs fnChunk(nBegin, nEnd, scratch) over 0 to nCount in runs of
-    // consecutive items, on several threads for many items.
+    // consecutive items, on several threads for many items (SpreadWork),
+    // each thread with its own scratch.
     template <class Fn>
     void ForChunks(size_t nCount, const Fn& fnChunk);
     std::string DeviceAddress(const CDbItem& device) const;
@@ -198,7 +199,7 @@ private:
     WorkingDevices m_work;
     MapTree m_tree;
     Scratch m_scratch;                 // the layers' own, on the builder's thread
-    std::vector<Scratch> m_arrScratch; // one per run of items of ForChunks
+    std::vector<Scratch> m_arrScratch; // one per thread of ForChunks
     // Some device node is recorded under a MAC, "@" and a VLAN: only then
     // are such keys worth looking up.
     bool m_bVlanDeviceKeys = false;

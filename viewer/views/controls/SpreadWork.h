@@ -1,0 +1,45 @@
+#pragma once
+// Work over many independent items, spread over a few threads once it
+// proves long: the calling thread starts alone, taking runs of consecutive
+// items, and only when the work has taken longer than a moment are helper
+// threads started to take the runs left. Small work (a small map) so never
+// pays for threads. Each item is done exactly once; what an item writes
+// must be its own (or its worker's), so the result does not depend on
+// which thread did which run.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+// The most threads, the calling one included, that SpreadWork uses.
+inline constexpr size_t kSpreadThreads = 4;
+
+// Calls fnRun(nBegin, nEnd, nWorker) for consecutive runs of up to nRun
+// items covering 0 to nCount; nWorker (below kSpreadThreads) tells the
+// threads apart, 0 being the calling thread.
+template <class Fn>
+void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun)
+{
+    nRun = std::max<size_t>(1, nRun);
+    std::atomic<size_t> nNext {0};
+    auto work = [&](size_t nWorker) {
+        for (size_t nBegin = nNext.fetch_add(nRun); nBegin < nCount; nBegin = nNext.fetch_add(nRun))
+            fnRun(nBegin, std::min(nCount, nBegin + nRun), nWorker);
+    };
+    const size_t nThreads = std::min(kSpreadThreads, std::max<size_t>(1, std::thread::hardware_concurrency()));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> arrHelpers;
+    for (size_t nBegin = nNext.fetch_add(nRun); nBegin < nCount; nBegin = nNext.fetch_add(nRun)) {
+        fnRun(nBegin, std::min(nCount, nBegin + nRun), 0);
+        if (nThreads > 1 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2)) {
+            for (size_t t = 1; t < nThreads; ++t)
+                arrHelpers.emplace_back(work, t);
+            work(0);
+            break;
+        }
+    }
+    for (std::thread& helper : arrHelpers)
+        helper.join();
+}
