@@ -1,6 +1,7 @@
 #include "viewer/views/controls/HyperLayout.h"
 
 #include "viewer/views/controls/NetMapNode.h"
+#include "viewer/views/controls/SpreadWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,26 @@ DiscPoint Polar(double dAngle)
     return std::polar(1.0, dAngle);
 }
 
+// A subtree whose layout is left for later: its parameters and the place
+// its item goes.
+struct DeferredItem {
+    CNetMapNode* pNode;
+    double a;
+    DiscPoint u;
+    DiscPoint p;
+    double c;
+    double d;
+    std::unique_ptr<CHyperLayoutItem>* pSlot;
+};
+
+// The subtrees from this depth down are laid out apart (SpreadWork): each
+// subtree's layout depends only on its own parameters.
+constexpr int kDeferDepth = 3;
+
+std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                                                    double d, int nLevel, int nDepth,
+                                                    std::vector<DeferredItem>* pDeferred);
+
 } // namespace
 
 double GetWeight(const CNetMapNode& child, int nLevel)
@@ -40,6 +61,17 @@ double GetWeight(const CNetMapNode& child, int nLevel)
 
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel)
+{
+    return LayoutItemOrDefer(node, a, u, p, c, d, nLevel, 0, nullptr);
+}
+
+namespace {
+
+// LayoutItem; with pDeferred, the children at kDeferDepth (the node being
+// at nDepth) get an empty item and are listed instead.
+std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                                                    double d, int nLevel, int nDepth,
+                                                    std::vector<DeferredItem>* pDeferred)
 {
     auto pItem = std::make_unique<CHyperLayoutItem>();
     double dAhead = kLayoutMinDistance;
@@ -83,8 +115,15 @@ std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPo
                 const double t = ((1.0 - f * f) / (2.0 * f)) * std::sin(h);
                 dSide = std::sqrt(t * t + 1.0) - t;
             }
-            pItem->m_children.push_back(
-                LayoutItem(*node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide, nLevel));
+            if (pDeferred != nullptr && nDepth + 1 == kDeferDepth) {
+                pItem->m_children.emplace_back();
+                pDeferred->push_back({node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide,
+                                      &pItem->m_children.back()});
+            } else {
+                pItem->m_children.push_back(LayoutItemOrDefer(*node.Child(n), dChildAngle, childDirection,
+                                                              childPosition, dAhead, dSide, nLevel, nDepth + 1,
+                                                              pDeferred));
+            }
         }
     }
     const double dBack = c != 0 ? c : dAhead;
@@ -99,7 +138,18 @@ std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPo
     return pItem;
 }
 
+} // namespace
+
 std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel)
 {
-    return LayoutItem(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel);
+    // The top of the tree first, then its subtrees from kDeferDepth down.
+    std::vector<DeferredItem> arrDeferred;
+    auto pRoot = LayoutItemOrDefer(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0, &arrDeferred);
+    SpreadWork(arrDeferred.size(), 1, [&arrDeferred, nLevel](size_t nBegin, size_t nEnd, size_t) {
+        for (size_t n = nBegin; n < nEnd; ++n) {
+            const DeferredItem& item = arrDeferred[n];
+            *item.pSlot = LayoutItem(*item.pNode, item.a, item.u, item.p, item.c, item.d, nLevel);
+        }
+    });
+    return pRoot;
 }

@@ -1,6 +1,7 @@
 #include "viewer/views/network/MapSorts.h"
 
 #include "viewer/views/controls/MapDetailText.h"
+#include "viewer/views/controls/SpreadWork.h"
 
 #include <algorithm>
 #include <vector>
@@ -75,6 +76,9 @@ void StableSortChildren(CNetMapNode& node, uint64_t (*fnValue)(std::string_view)
         node.m_children[i] = std::move(arrBuffer[i].second);
 }
 
+// The depth of the subtrees that SortTreeBySpeed sorts apart.
+constexpr int kSortSplitDepth = 3;
+
 bool SpeedLess(uint64_t a, uint64_t b)
 {
     return a > b;
@@ -135,16 +139,36 @@ void SortChildrenBySpeed(CNetMapNode& node)
 
 void SortTreeBySpeed(CNetMapNode& node)
 {
-    // Iterative: the trees can be deep chains of uplinks.
+    // The children of each node below this one, the node's own children
+    // left as they are. The nodes kSortSplitDepth levels down head subtrees
+    // that are sorted apart (SpreadWork): a sort changes only its node's
+    // child list, so the order of the work does not matter. Iterative: the
+    // trees can be deep chains of uplinks.
     SortBuffer arrBuffer;
-    std::vector<CNetMapNode*> arrStack;
+    std::vector<CNetMapNode*> arrSubtrees;
     for (auto& pChild : node.m_children)
-        arrStack.push_back(pChild.get());
-    while (!arrStack.empty()) {
-        CNetMapNode* p = arrStack.back();
-        arrStack.pop_back();
-        StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffer);
-        for (auto& pChild : p->m_children)
-            arrStack.push_back(pChild.get());
+        arrSubtrees.push_back(pChild.get());
+    for (int nDepth = 1; nDepth < kSortSplitDepth; ++nDepth) {
+        std::vector<CNetMapNode*> arrBelow;
+        for (CNetMapNode* p : arrSubtrees) {
+            StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffer);
+            for (auto& pChild : p->m_children)
+                arrBelow.push_back(pChild.get());
+        }
+        arrSubtrees.swap(arrBelow);
     }
+    std::vector<SortBuffer> arrBuffers(kSpreadThreads);
+    std::vector<std::vector<CNetMapNode*>> arrStacks(kSpreadThreads);
+    SpreadWork(arrSubtrees.size(), 1, [&](size_t nBegin, size_t nEnd, size_t nWorker) {
+        std::vector<CNetMapNode*>& arrStack = arrStacks[nWorker];
+        arrStack.assign(arrSubtrees.begin() + static_cast<std::ptrdiff_t>(nBegin),
+                        arrSubtrees.begin() + static_cast<std::ptrdiff_t>(nEnd));
+        while (!arrStack.empty()) {
+            CNetMapNode* p = arrStack.back();
+            arrStack.pop_back();
+            StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffers[nWorker]);
+            for (auto& pChild : p->m_children)
+                arrStack.push_back(pChild.get());
+        }
+    });
 }

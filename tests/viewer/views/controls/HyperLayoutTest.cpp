@@ -110,3 +110,36 @@ TEST(HyperLayout, DeepAndWideTreesStayInsideTheDisc)
         EXPECT_EQ(nItems, pRoot->CountSubtree());
     }
 }
+
+TEST(HyperLayout, BigTreeLaidOutApartEqualsTheOneRecursion)
+{
+    // 4 x 10 x 10 x 10 x 12 nodes below the root: enough work for the
+    // subtrees to be laid out on helper threads. Every value must be the
+    // one the single recursion gives, bit for bit.
+    auto pRoot = Root(0);
+    std::function<void(CNetMapNode*, int)> grow = [&](CNetMapNode* pNode, int nDepth) {
+        const int nChildren = nDepth == 0 ? 4 : nDepth < 4 ? 10 : nDepth == 4 ? 12 : 0;
+        for (int n = 0; n < nChildren; ++n)
+            grow(new CNetMapNode("Mac=x", "n", "", 0, 0, 0, NMT_PORT_STANDARD, pNode), nDepth + 1);
+    };
+    grow(pRoot.get(), 0);
+    for (int nLevel : {0, 5}) {
+        const auto pApart = LayoutTree(*pRoot, nLevel);
+        const auto pWhole = LayoutItem(*pRoot, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel);
+        std::vector<const CHyperLayoutItem*> arrApart;
+        std::vector<const CHyperLayoutItem*> arrWhole;
+        ForEachItem(*pApart, [&](const CHyperLayoutItem& item) { arrApart.push_back(&item); });
+        ForEachItem(*pWhole, [&](const CHyperLayoutItem& item) { arrWhole.push_back(&item); });
+        ASSERT_EQ(arrApart.size(), arrWhole.size());
+        ASSERT_EQ(arrApart.size(), 1u + 4 + 40 + 400 + 4000 + 48000);
+        size_t nDifferent = 0;
+        for (size_t n = 0; n < arrApart.size(); ++n) {
+            const CHyperLayoutItem& a = *arrApart[n];
+            const CHyperLayoutItem& b = *arrWhole[n];
+            nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.m_back != b.m_back
+                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.m_direction != b.m_direction
+                || a.m_dHalfAngle != b.m_dHalfAngle || a.m_children.size() != b.m_children.size();
+        }
+        EXPECT_EQ(nDifferent, 0u) << "zoom " << nLevel;
+    }
+}

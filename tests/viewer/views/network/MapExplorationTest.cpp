@@ -27,6 +27,57 @@ std::string Names(const CNetMapNode& node)
 
 } // namespace
 
+TEST(MapSorts, BigTreeSortsAsNodeByNode)
+{
+    // A tree big enough for its subtrees to be sorted on helper threads,
+    // speeds repeating so that equal ones must keep their order: the
+    // result must be that of sorting each node's children in turn.
+    auto make = [] {
+        auto pRoot = std::make_unique<CNetMapNode>("Network View", "root", "", 0, 0, 0, NMT_ROOT, nullptr);
+        int nId = 0;
+        std::vector<std::pair<CNetMapNode*, int>> pending {{pRoot.get(), 0}};
+        while (!pending.empty()) {
+            auto [pNode, nDepth] = pending.back();
+            pending.pop_back();
+            const int nChildren = nDepth == 0 ? 3 : nDepth < 4 ? 9 : nDepth == 4 ? 14 : 0;
+            for (int n = 0; n < nChildren; ++n, ++nId) {
+                const std::string strSpeed = std::to_string(nId * 7919 % 5) + (nId % 2 == 0 ? " Mb" : " Gb");
+                pending.emplace_back(Add(pNode, "Port=x&Speed=" + strSpeed, std::to_string(nId), NMT_PORT_STANDARD),
+                                     nDepth + 1);
+            }
+        }
+        return pRoot;
+    };
+    auto orderOf = [](const CNetMapNode& root) {
+        std::string str;
+        std::vector<const CNetMapNode*> pending {&root};
+        while (!pending.empty()) {
+            const CNetMapNode* p = pending.back();
+            pending.pop_back();
+            str += p->m_strName + ",";
+            for (const auto& pChild : p->m_children)
+                pending.push_back(pChild.get());
+        }
+        return str;
+    };
+    auto pApart = make();
+    auto pByNode = make();
+    SortTreeBySpeed(*pApart);
+    std::vector<CNetMapNode*> pending;
+    for (const auto& pChild : pByNode->m_children)
+        pending.push_back(pChild.get());
+    while (!pending.empty()) {
+        CNetMapNode* p = pending.back();
+        pending.pop_back();
+        SortChildrenBySpeed(*p);
+        for (const auto& pChild : p->m_children)
+            pending.push_back(pChild.get());
+    }
+    EXPECT_EQ(pApart->CountSubtree(), 1u + 3 + 27 + 243 + 2187 + 30618);
+    EXPECT_EQ(orderOf(*pApart), orderOf(*pByNode));
+    EXPECT_NE(orderOf(*pApart), orderOf(*make())); // the sort did move children
+}
+
 TEST(MapSorts, AddressAndSpeedOrders)
 {
     // Ports by ifIndex, not by text; devices by their address value, never
