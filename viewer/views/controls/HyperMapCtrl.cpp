@@ -50,37 +50,38 @@ public:
     {
     }
 
-    void DrawTree(const CHyperLayoutItem& root)
-    {
-        const DiscPoint rootPoint = m_ctrl.ScreenPointOf(root);
-        DrawLinks(root, rootPoint);
-        DrawNode(root, rootPoint, true);
-        DrawChildren(root);
-    }
+    void DrawTree(const CHyperLayoutItem& root) { DrawSubtree(root, m_ctrl.ScreenPointOf(root), true); }
 
 private:
     QPoint Pixel(DiscPoint z) const { return {m_ctrl.m_window.PixelX(z), m_ctrl.m_window.PixelY(z)}; }
 
-    void DrawChildren(const CHyperLayoutItem& item)
+    // The item's links to its children, the item, then the children's
+    // subtrees. Each child's point is worked out once, for its link and its
+    // own drawing (m_arrPoints is the stack of the children's points).
+    void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
     {
-        if (item.m_nExpanded == 0)
-            return;
-        for (const auto& pChild : item.m_children) {
-            const DiscPoint point = m_ctrl.ScreenPointOf(*pChild);
-            DrawLinks(*pChild, point);
-            DrawNode(*pChild, point, false);
-            DrawChildren(*pChild);
+        const size_t nFirst = m_arrPoints.size();
+        if (item.m_nExpanded != 0) {
+            for (const auto& pChild : item.m_children)
+                m_arrPoints.push_back(m_ctrl.ScreenPointOf(*pChild));
+            DrawLinks(item, point, nFirst);
         }
+        DrawNode(item, point, bRoot);
+        if (item.m_nExpanded != 0) {
+            for (size_t n = 0; n < item.m_children.size(); ++n)
+                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false);
+        }
+        m_arrPoints.resize(nFirst);
     }
 
-    // The links from the item to its children.
-    void DrawLinks(const CHyperLayoutItem& item, DiscPoint point)
+    // The links from the item to its children, whose points are in
+    // m_arrPoints from nFirst on.
+    void DrawLinks(const CHyperLayoutItem& item, DiscPoint point, size_t nFirst)
     {
-        if (item.m_nExpanded == 0)
-            return;
         const QPoint ptParent = Pixel(point);
-        for (const auto& pChild : item.m_children) {
-            const QPoint ptChild = Pixel(m_ctrl.ScreenPointOf(*pChild));
+        for (size_t n = 0; n < item.m_children.size(); ++n) {
+            const CHyperLayoutItem* pChild = item.m_children[n].get();
+            const QPoint ptChild = Pixel(m_arrPoints[nFirst + n]);
             CNetMapNode* pNode = pChild->m_pNode;
             const bool bMarked =
                 std::any_of(m_ctrl.m_arrMarks.begin(), m_ctrl.m_arrMarks.end(), [&](const MapEdgeMark& mark) {
@@ -101,6 +102,11 @@ private:
 
     void Line(QPoint a, QPoint b, int nWidth, MapColour cr)
     {
+        // Near the rim many siblings fall on one pixel: a line just drawn,
+        // with nothing drawn since, is not drawn again (without
+        // antialiasing, in an opaque colour, it would change no pixel).
+        if (m_bLastLine && a == m_ptLastA && b == m_ptLastB && cr == m_crPen && nWidth == m_nPenWidth)
+            return;
         // Most links share a few pens: the pen is set only when it changes.
         if (!m_bPen || cr != m_crPen || nWidth != m_nPenWidth) {
             m_painter.setPen(QPen(ColourOf(cr), nWidth, Qt::SolidLine, nWidth > 1 ? Qt::RoundCap : Qt::SquareCap));
@@ -109,10 +115,14 @@ private:
             m_nPenWidth = nWidth;
         }
         m_painter.drawLine(a, b);
+        m_bLastLine = true;
+        m_ptLastA = a;
+        m_ptLastB = b;
     }
 
     void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
     {
+        m_bLastLine = false; // a label may cover the last line
         const CHyperMoebius& motion = m_ctrl.m_motion;
         const std::optional<NodeRoom> room =
             NodeExtent(point, ClampToDisc(motion(item.m_back)), ClampToDisc(motion(item.m_ahead)),
@@ -188,6 +198,10 @@ private:
     bool m_bPen = false; // the painter holds the pen of m_crPen, m_nPenWidth
     MapColour m_crPen = 0;
     int m_nPenWidth = 0;
+    bool m_bLastLine = false; // the last thing drawn is the line m_ptLastA to m_ptLastB in that pen
+    QPoint m_ptLastA;
+    QPoint m_ptLastB;
+    std::vector<DiscPoint> m_arrPoints;
 };
 
 CHyperMapCtrl::CHyperMapCtrl(QWidget* pParent)

@@ -270,3 +270,42 @@ TEST(HyperMapCtrl, WindowShowsThePaintedMap)
     EXPECT_EQ(image, map.ctrl.RenderMap().convertToFormat(image.format()));
     KeepShot(map.ctrl, QStringLiteral("network-map"));
 }
+
+TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
+{
+    // 40 children with 60 grandchildren and 3 great-grandchildren each,
+    // links in three colours: near the rim whole families share pixels,
+    // and labels lie over links. The pictures, before and after a drag,
+    // are those the map drew before links drawn twice were skipped and
+    // each point was worked out once (digests of the pixels).
+    auto pRoot = Root(0);
+    static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
+    for (int c = 0; c < 40; ++c) {
+        auto* pChild = new CNetMapNode("Mac=c", "child" + std::to_string(c), "", kChildBack, kLinks[c % 3], 0,
+                                       NMT_DEVICE, pRoot.get());
+        for (int g = 0; g < 60; ++g) {
+            auto* pGrand = new CNetMapNode("Port=g", "port" + std::to_string(g), "", kChildBack, kLinks[g % 3], 0,
+                                           NMT_PORT_STANDARD, pChild);
+            for (int e = 0; e < 3; ++e)
+                new CNetMapNode("Mac=e", "end", "", kChildBack, kLinks[(g + e) % 3], 0, NMT_END_OTHER, pGrand);
+        }
+    }
+    CHyperMapCtrl ctrl;
+    ctrl.resize(408, 408);
+    ctrl.CreateImageList();
+    ctrl.SetRoot(std::move(pRoot));
+    auto digest = [](const QImage& image) {
+        uint64_t h = 14695981039346656037ull;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* pLine = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                h = (h ^ (pLine[x] & 0xFFFFFFu)) * 1099511628211ull;
+        }
+        return h;
+    };
+    const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(digest(first), 6900721687382787290ull);
+    ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
+    const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(digest(dragged), 8147805190488703075ull);
+}
