@@ -40,6 +40,7 @@ struct DeferredItem {
 // subtree's layout depends only on its own parameters.
 constexpr int kDeferDepth = 3;
 
+template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
                                                     double d, int nLevel, int nDepth,
                                                     std::vector<DeferredItem>* pDeferred);
@@ -62,13 +63,14 @@ double GetWeight(const CNetMapNode& child, int nLevel)
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel)
 {
-    return LayoutItemOrDefer(node, a, u, p, c, d, nLevel, 0, nullptr);
+    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr);
 }
 
 namespace {
 
-// LayoutItem; with pDeferred, the children at kDeferDepth (the node being
-// at nDepth) get an empty item and are listed instead.
+// LayoutItem; with bDefer, the children at kDeferDepth (the node being at
+// nDepth) get an empty item and are listed in pDeferred instead.
+template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
                                                     double d, int nLevel, int nDepth,
                                                     std::vector<DeferredItem>* pDeferred)
@@ -115,14 +117,19 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
                 const double t = ((1.0 - f * f) / (2.0 * f)) * std::sin(h);
                 dSide = std::sqrt(t * t + 1.0) - t;
             }
-            if (pDeferred != nullptr && nDepth + 1 == kDeferDepth) {
-                pItem->m_children.emplace_back();
-                pDeferred->push_back({node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide,
-                                      &pItem->m_children.back()});
+            if constexpr (bDefer) {
+                if (nDepth + 1 == kDeferDepth) {
+                    pItem->m_children.emplace_back();
+                    pDeferred->push_back({node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide,
+                                          &pItem->m_children.back()});
+                } else {
+                    pItem->m_children.push_back(LayoutItemOrDefer<true>(*node.Child(n), dChildAngle, childDirection,
+                                                                        childPosition, dAhead, dSide, nLevel,
+                                                                        nDepth + 1, pDeferred));
+                }
             } else {
-                pItem->m_children.push_back(LayoutItemOrDefer(*node.Child(n), dChildAngle, childDirection,
-                                                              childPosition, dAhead, dSide, nLevel, nDepth + 1,
-                                                              pDeferred));
+                pItem->m_children.push_back(LayoutItemOrDefer<false>(*node.Child(n), dChildAngle, childDirection,
+                                                                     childPosition, dAhead, dSide, nLevel, 0, nullptr));
             }
         }
     }
@@ -144,8 +151,11 @@ std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel)
 {
     // The top of the tree first, then its subtrees from kDeferDepth down.
     std::vector<DeferredItem> arrDeferred;
-    auto pRoot = LayoutItemOrDefer(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0, &arrDeferred);
-    SpreadWork(arrDeferred.size(), 1, [&arrDeferred, nLevel](size_t nBegin, size_t nEnd, size_t) {
+    auto pRoot =
+        LayoutItemOrDefer<true>(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0, &arrDeferred);
+    // Many small subtrees go in runs, a few big ones one by one.
+    const size_t nRun = std::max<size_t>(1, arrDeferred.size() / 256);
+    SpreadWork(arrDeferred.size(), nRun, [&arrDeferred, nLevel](size_t nBegin, size_t nEnd, size_t) {
         for (size_t n = nBegin; n < nEnd; ++n) {
             const DeferredItem& item = arrDeferred[n];
             *item.pSlot = LayoutItem(*item.pNode, item.a, item.u, item.p, item.c, item.d, nLevel);
