@@ -1,5 +1,7 @@
 #include "viewer/views/ViewOptionsPanelBase.h"
 
+#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
 
 #include <QAbstractButton>
@@ -75,7 +77,7 @@ QString PlainToolTip(const QString& strText)
     return "<p style='white-space:pre'>" + strText.toHtmlEscaped() + "</p>";
 }
 
-CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec& right, QWidget* pParent)
+CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec& right, QWidget* pParent, int nTabWidth)
     : QWidget(pParent),
       m_nSelectedTab(left.nId),
       m_wndLeftTab(this, QAccessible::PageTab),
@@ -85,6 +87,7 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
       m_wndCaption("View Options", this),
       m_nLeftId(left.nId),
       m_nRightId(right.nId),
+      m_nTabWidth(nTabWidth),
       m_arrExpand {ExpandPicture(false), ExpandPicture(true)}
 {
     // The panel and its controls stand on white.
@@ -97,6 +100,10 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
     setPalette(palette);
     setFont(look::LookFont("Tahoma", kFontHeight));
     setAccessibleName("View Options");
+    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText) {
+        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), QMessageBox::Ok, this);
+        box.exec();
+    };
 
     const TabSpec* arrSpecs[] = {&left, &right};
     CIconButton* arrTabs[] = {&m_wndLeftTab, &m_wndRightTab};
@@ -170,9 +177,10 @@ QLabel* CViewOptionsPanelBase::AddLabel(const QString& strText, int x, int y, in
 CViewOptionsPanelBase::TabPlace CViewOptionsPanelBase::Tab(int nIndex) const
 {
     auto* pSelf = const_cast<CViewOptionsPanelBase*>(this);
+    const int w = m_nTabWidth;
     if (nIndex == 0)
-        return {m_nLeftId, 0, 60, 1, &pSelf->m_wndLeftTab};
-    return {m_nRightId, 58, 120, 61, &pSelf->m_wndRightTab};
+        return {m_nLeftId, 0, w, 1, &pSelf->m_wndLeftTab};
+    return {m_nRightId, w - 2, 2 * w, w + 1, &pSelf->m_wndRightTab};
 }
 
 QRect CViewOptionsPanelBase::TabRect(int nId) const
@@ -185,8 +193,52 @@ void CViewOptionsPanelBase::PlaceTabLabels()
 {
     for (int i = 0; i < 2; ++i) {
         const TabPlace tab = Tab(i);
-        tab.pLabel->setGeometry(tab.nLabelX, tab.nId == m_nSelectedTab ? 11 : 13, 57, 15);
+        tab.pLabel->setGeometry(tab.nLabelX, tab.nId == m_nSelectedTab ? 11 : 13, m_nTabWidth - 3, 15);
     }
+}
+
+void CViewOptionsPanelBase::SetItemOptions(ItemOptions options)
+{
+    m_itemOptions = std::move(options);
+    const ItemOptions& items = m_itemOptions;
+    AddLabel("Titles", 7, 60, 18, 8);
+    PlaceOption(*items.pNames, 14, 70);
+    PlaceOption(*items.pAddresses, 14, 80);
+    AddLabel("Display", 7, 95, 24, 8);
+    int y = 105;
+    for (const ItemFilter& filter : items.arrFilters) {
+        PlaceOption(*filter.pBox, 14, y);
+        y += 10;
+        connect(filter.pBox, &QAbstractButton::clicked, this,
+                [this, filter] { OnItemOption(false, filter.pOption, filter.pBox->isChecked()); });
+    }
+    PlaceOption(*items.pSave, 7, 170, 88);
+    for (QRadioButton* pRadio : {items.pNames, items.pAddresses}) {
+        connect(pRadio, &QAbstractButton::clicked, this,
+                [this] { OnItemOption(true, &CViewerSettings::m_bViewNames, m_itemOptions.pNames->isChecked()); });
+    }
+}
+
+void CViewOptionsPanelBase::LoadItemOptions()
+{
+    const ItemOptions& items = m_itemOptions;
+    if (!items.fnStore)
+        return;
+    const CViewerSettings& settings = items.fnStore().Settings();
+    (settings.m_bViewNames ? *items.pNames : *items.pAddresses).setChecked(true);
+    for (const ItemFilter& filter : items.arrFilters)
+        filter.pBox->setChecked(settings.*filter.pOption != 0);
+    items.pSave->setChecked(true);
+}
+
+void CViewOptionsPanelBase::OnItemOption(bool bTitles, int32_t CViewerSettings::*pOption, bool bChecked)
+{
+    CViewerSettingsStore& store = m_itemOptions.fnStore();
+    store.Edit().*pOption = bChecked ? 1 : 0;
+    // Unsaved changes last until the viewer ends.
+    if (m_itemOptions.pSave->isChecked())
+        store.SaveLocalSettings();
+    m_itemOptions.fnApply(bTitles);
 }
 
 void CViewOptionsPanelBase::SelectTab(int nId)
@@ -277,6 +329,7 @@ void CViewOptionsPanelBase::showEvent(QShowEvent* pEvent)
     m_cboFind.setCurrentIndex(-1);
     m_cboFind.clearEditText();
     SetExpanded(false);
+    LoadItemOptions();
     OnShowPanel();
 }
 

@@ -5,29 +5,42 @@
 //
 // How a subclass uses it:
 //   - Pass the two tabs (id and caption, left tab first) to the constructor;
-//     the first is selected. Place the subclass's own controls with Units()
+//     the first is selected. Tabs are 60 pixels wide unless a width is
+//     given; the right one overlaps the left by two pixels. Place the subclass's own controls with Units()
 //     or PlaceOption()/AddLabel() (dialog units of look::DialogFont(), the
 //     panel's template being 120 x 200 units).
 //   - tabClicked(id) comes from a click on a tab (or a screen reader's
 //     press); the subclass selects it (SelectTab) and runs its command.
 //   - findChosen(text) comes once for Enter in the combo or a picked list
 //     entry: the subclass runs the selected tab's command on the text.
+//   - SetItemOptions() places the titles radios, the item filters and the
+//     save box both views show, and writes each click to the settings.
 //   - OnShowPanel() runs on every show, after the panel went back to its
-//     collapsed place (160 x 90 at (30, 75)): reload the boxes there.
+//     collapsed place (160 x 90 at (30, 75)) and the item options were
+//     loaded from the settings: reload any other boxes there.
 //   - expandToggled(expanded) follows every expand, collapse and show; the
 //     page repaints its left frame and sizes the panel by m_bExpanded (the
 //     expanded height is the page's height less 100).
 // Combo entries and their tooltips are plain text: device and host texts
 // are shown as they stand, never as markup. Each entry's full text is its
 // Qt::ToolTipRole (else its display text).
+#include "viewer/core/ViewerSettings.h"
 #include "viewer/widgets/IconButton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 class QAbstractButton;
+class CViewerSettingsStore;
 
 class CViewOptionsPanelBase : public QWidget {
     Q_OBJECT
@@ -37,7 +50,10 @@ public:
         QString strCaption;
     };
 
-    CViewOptionsPanelBase(const TabSpec& left, const TabSpec& right, QWidget* pParent = nullptr);
+    static constexpr int kTabWidth = 60;
+
+    CViewOptionsPanelBase(const TabSpec& left, const TabSpec& right, QWidget* pParent = nullptr,
+                          int nTabWidth = kTabWidth);
     ~CViewOptionsPanelBase() override;
 
     // The collapsed place and size on the page.
@@ -66,8 +82,11 @@ public:
     void OnDefaultButton();
 
     // The tab strip: the two tab regions.
-    static QRect TabStripRect() { return QRect(QPoint(0, 8), QPoint(119, 27)); }
+    QRect TabStripRect() const { return QRect(QPoint(0, 8), QPoint(2 * m_nTabWidth - 1, 27)); }
     QRect TabRect(int nId) const;
+
+    // Tells the user (a string table id). Tests replace it.
+    std::function<void(QMessageBox::Icon, unsigned nText)> m_fnMessage;
 
     int m_nSelectedTab = 0;
     int m_nHoverTab = 0; // a tab under the pointer that is not selected, or 0
@@ -85,6 +104,29 @@ signals:
     void expandToggled(bool bExpanded);
 
 protected:
+    // The item options both views show below the caption row: "Titles"
+    // with the names and addresses radios, "Display" with the item filters
+    // (ten units apart, each one setting) and "Save selected options".
+    struct ItemFilter {
+        QCheckBox* pBox;
+        int32_t CViewerSettings::*pOption;
+    };
+    struct ItemOptions {
+        QRadioButton* pNames;
+        QRadioButton* pAddresses;
+        std::vector<ItemFilter> arrFilters;
+        QCheckBox* pSave;
+        // The page's settings, asked for at each use (the page may still be
+        // under construction while the panel is).
+        std::function<CViewerSettingsStore&()> fnStore;
+        // Runs after a click wrote its setting (saved while the save box is
+        // checked); bTitles for the radios.
+        std::function<void(bool bTitles)> fnApply;
+    };
+    // Places the options and connects their clicks; every show loads them
+    // from the settings with the save box checked.
+    void SetItemOptions(ItemOptions options);
+
     // Runs on every show after the collapse.
     virtual void OnShowPanel() { }
 
@@ -107,9 +149,13 @@ private:
     void SetExpanded(bool bExpanded);
     void OnEditChange(const QString& strText);
     void Choose(const QString& strText);
+    void LoadItemOptions();
+    void OnItemOption(bool bTitles, int32_t CViewerSettings::*pOption, bool bChecked);
 
     int m_nLeftId;
     int m_nRightId;
+    int m_nTabWidth;
+    ItemOptions m_itemOptions {};
     QPixmap m_arrExpand[2]; // collapsed, expanded
 };
 

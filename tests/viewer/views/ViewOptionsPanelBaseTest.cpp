@@ -80,6 +80,21 @@ TEST(ViewOptionsPanelBase, TabsHoverOnlyWhenNotSelected)
     EXPECT_EQ(pTab->text(QAccessible::Name), "Find");
 }
 
+TEST(ViewOptionsPanelBase, TabsTakeTheGivenWidth)
+{
+    // The right tab overlaps the left by two pixels; the labels stand one
+    // pixel in and three narrower than their tab.
+    for (const int nWidth : {CViewOptionsPanelBase::kTabWidth, 70}) {
+        SCOPED_TRACE(nWidth);
+        CViewOptionsPanelBase panel {{101, "Set device"}, {102, "Top 10"}, nullptr, nWidth};
+        EXPECT_EQ(panel.TabRect(101), QRect(QPoint(0, 8), QPoint(nWidth - 1, 27)));
+        EXPECT_EQ(panel.TabRect(102), QRect(QPoint(nWidth - 2, 8), QPoint(2 * nWidth - 1, 27)));
+        EXPECT_EQ(panel.TabStripRect(), QRect(QPoint(0, 8), QPoint(2 * nWidth - 1, 27)));
+        EXPECT_EQ(panel.m_wndLeftTab.geometry(), QRect(1, 11, nWidth - 3, 15));
+        EXPECT_EQ(panel.m_wndRightTab.geometry(), QRect(nWidth + 1, 13, nWidth - 3, 15));
+    }
+}
+
 TEST(ViewOptionsPanelBase, TypingDropsTheListAndKeepsTheText)
 {
     PanelOnPage f;

@@ -65,33 +65,17 @@ CNetworkOptionsPanel::CNetworkOptionsPanel(CNetworkViewWnd& page)
       m_radAddresses("Show IP addresses", this),
       m_page(page)
 {
-    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nText) {
-        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), QMessageBox::Ok, this);
-        box.exec();
-    };
-    AddLabel("Titles", 7, 60, 18, 8);
-    PlaceOption(m_radNames, 14, 70);
-    PlaceOption(m_radAddresses, 14, 80);
-    AddLabel("Display", 7, 95, 24, 8);
-    const struct {
-        QCheckBox* pBox;
-        int y;
-        void (CNetworkOptionsPanel::*pfnHandler)();
-    } arrFilters[] = {
-        {&m_chkActive, 105, &CNetworkOptionsPanel::OnActive},
-        {&m_chkInactive, 115, &CNetworkOptionsPanel::OnInactive},
-        {&m_chkStandard, 125, &CNetworkOptionsPanel::OnStandard},
-        {&m_chkWireless, 135, &CNetworkOptionsPanel::OnWireless},
-        {&m_chkVirtual, 145, &CNetworkOptionsPanel::OnVirtual},
-        {&m_chkUnknown, 155, &CNetworkOptionsPanel::OnUnknown},
-    };
-    for (const auto& filter : arrFilters) {
-        PlaceOption(*filter.pBox, 14, filter.y);
-        connect(filter.pBox, &QAbstractButton::clicked, this, filter.pfnHandler);
-    }
-    PlaceOption(m_chkSaveOptions, 7, 170, 88);
-    connect(&m_radNames, &QAbstractButton::clicked, this, &CNetworkOptionsPanel::OnShowNames);
-    connect(&m_radAddresses, &QAbstractButton::clicked, this, &CNetworkOptionsPanel::OnShowAddresses);
+    SetItemOptions({&m_radNames,
+                    &m_radAddresses,
+                    {{&m_chkActive, &CViewerSettings::m_bViewItemsActive},
+                     {&m_chkInactive, &CViewerSettings::m_bViewItemsInactive},
+                     {&m_chkStandard, &CViewerSettings::m_bViewItemsStandard},
+                     {&m_chkWireless, &CViewerSettings::m_bViewItemsWireless},
+                     {&m_chkVirtual, &CViewerSettings::m_bViewItemsVirtual},
+                     {&m_chkUnknown, &CViewerSettings::m_bViewItemsUnknown}},
+                    &m_chkSaveOptions,
+                    [this]() -> CViewerSettingsStore& { return m_page.SettingsStore(); },
+                    [this](bool bTitles) { ApplyItemOptions(bTitles); }});
     connect(this, &CViewOptionsPanelBase::tabClicked, this,
             [this](int nTab) { nTab == kFindTab ? OnFind() : OnTrace(); });
     connect(this, &CViewOptionsPanelBase::findChosen, this, [this] { RunChosen(); });
@@ -104,19 +88,6 @@ void CNetworkOptionsPanel::RefreshFind(const std::vector<std::string>& arrTexts)
     RefreshFindCombo(m_cboFind, arrTexts);
 }
 
-void CNetworkOptionsPanel::OnShowPanel()
-{
-    const CViewerSettings& settings = m_page.SettingsStore().Settings();
-    (settings.m_bViewNames ? m_radNames : m_radAddresses).setChecked(true);
-    m_chkActive.setChecked(settings.m_bViewItemsActive != 0);
-    m_chkInactive.setChecked(settings.m_bViewItemsInactive != 0);
-    m_chkStandard.setChecked(settings.m_bViewItemsStandard != 0);
-    m_chkWireless.setChecked(settings.m_bViewItemsWireless != 0);
-    m_chkVirtual.setChecked(settings.m_bViewItemsVirtual != 0);
-    m_chkUnknown.setChecked(settings.m_bViewItemsUnknown != 0);
-    m_chkSaveOptions.setChecked(true);
-}
-
 void CNetworkOptionsPanel::RunChosen()
 {
     if (m_nSelectedTab == kTraceTab)
@@ -125,39 +96,19 @@ void CNetworkOptionsPanel::RunChosen()
         OnFind();
 }
 
-void CNetworkOptionsPanel::SaveIfChosen()
+void CNetworkOptionsPanel::ApplyItemOptions(bool bTitles)
 {
-    if (m_chkSaveOptions.isChecked())
-        m_page.SettingsStore().SaveLocalSettings();
-}
-
-void CNetworkOptionsPanel::OnShowNames()
-{
-    OnTitles(m_radNames.isChecked());
-}
-
-void CNetworkOptionsPanel::OnShowAddresses()
-{
-    OnTitles(!m_radAddresses.isChecked());
-}
-
-void CNetworkOptionsPanel::OnTitles(bool bNames)
-{
-    m_page.SettingsStore().Edit().m_bViewNames = bNames ? 1 : 0;
-    SaveIfChosen();
+    if (!bTitles) {
+        m_page.RebuildMap();
+        return;
+    }
+    const bool bNames = m_radNames.isChecked();
     CHyperMapCtrl& map = m_page.m_wndMap;
     map.m_bShowNames = bNames;
     map.m_bShowAddresses = !bNames;
     if (map.isVisible())
         map.update();
     m_page.BuildTitle();
-}
-
-void CNetworkOptionsPanel::OnFilter(QCheckBox& box, int32_t CViewerSettings::*pOption)
-{
-    m_page.SettingsStore().Edit().*pOption = box.isChecked() ? 1 : 0;
-    SaveIfChosen();
-    m_page.RebuildMap();
 }
 
 void CNetworkOptionsPanel::Finish(bool bFound, unsigned nMessage)

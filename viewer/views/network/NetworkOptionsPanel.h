@@ -10,14 +10,11 @@
 // over. Trace never explores: it marks the path from the focus item to the
 // item, or to the explored device's uplink port, the way out of the view
 // towards it.
-#include "viewer/core/ViewerSettings.h"
 #include "viewer/views/ViewOptionsPanelBase.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QRadioButton>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,19 +49,6 @@ public:
     // Marks the way to the item the text names on the current view.
     bool TraceItem(const std::string& strText);
 
-    // The titles and the item filters.
-    void OnShowNames();
-    void OnShowAddresses();
-    void OnActive() { OnFilter(m_chkActive, &CViewerSettings::m_bViewItemsActive); }
-    void OnInactive() { OnFilter(m_chkInactive, &CViewerSettings::m_bViewItemsInactive); }
-    void OnStandard() { OnFilter(m_chkStandard, &CViewerSettings::m_bViewItemsStandard); }
-    void OnWireless() { OnFilter(m_chkWireless, &CViewerSettings::m_bViewItemsWireless); }
-    void OnVirtual() { OnFilter(m_chkVirtual, &CViewerSettings::m_bViewItemsVirtual); }
-    void OnUnknown() { OnFilter(m_chkUnknown, &CViewerSettings::m_bViewItemsUnknown); }
-
-    // Tells the user (20025, 20026). Tests replace it.
-    std::function<void(QMessageBox::Icon, unsigned nText)> m_fnMessage;
-
     QCheckBox m_chkUnknown;
     QCheckBox m_chkSaveOptions;
     QCheckBox m_chkVirtual;
@@ -79,15 +63,11 @@ signals:
     // A Find or Trace ended (a Find after the rebuilds it took).
     void searchDone(bool bFound);
 
-protected:
-    void OnShowPanel() override;
-
 private:
     struct FindRun;
     void RunChosen();
-    void OnTitles(bool bNames);
-    void OnFilter(QCheckBox& box, int32_t CViewerSettings::*pOption);
-    void SaveIfChosen();
+    // The map after the titles or an item filter changed.
+    void ApplyItemOptions(bool bTitles);
     // One phase of FindItem: devices (0), ports (1), nodes (2).
     void FindPhase(const std::shared_ptr<FindRun>& pRun, int nPhase);
     // Explores (or not) and then searches the map for strKey.

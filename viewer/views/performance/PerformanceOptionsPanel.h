@@ -5,17 +5,13 @@
 // trunking and port-kind filters and "Save selected options". Every change
 // rebuilds the charts; options are written only while "Save selected
 // options" is checked. "Set device" stays the selected tab, so Enter and a
-// picked entry set the device. Its tabs are wider than the base's (the
-// labels "Set device" and "Top 10" are 67 pixels wide).
-#include "viewer/core/ViewerSettings.h"
+// picked entry set the device. Its tabs are 70 pixels wide, wider than
+// the base's (the labels "Set device" and "Top 10" are 67 pixels wide).
 #include "viewer/views/ViewOptionsPanelBase.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QRadioButton>
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,18 +39,6 @@ public:
     void OnSetDevice();
     // Back to all devices.
     void OnTop10();
-    // The titles and the port filters.
-    void OnTitles();
-    void OnTrunking() { OnFilter(m_chkTrunking, &CViewerSettings::m_bViewItemsTrunking); }
-    void OnUntrunking() { OnFilter(m_chkUntrunking, &CViewerSettings::m_bViewItemsUntrunking); }
-    void OnStandard() { OnFilter(m_chkStandard, &CViewerSettings::m_bViewItemsStandard); }
-    void OnWireless() { OnFilter(m_chkWireless, &CViewerSettings::m_bViewItemsWireless); }
-    void OnVirtual() { OnFilter(m_chkVirtual, &CViewerSettings::m_bViewItemsVirtual); }
-    void OnUnknown() { OnFilter(m_chkUnknown, &CViewerSettings::m_bViewItemsUnknown); }
-
-    // Tells the user (20025). Tests replace it.
-    std::function<void(QMessageBox::Icon, unsigned nText)> m_fnMessage;
-
     QCheckBox m_chkUntrunking;   // 1002
     QCheckBox m_chkTrunking;     // 1001
     QCheckBox m_chkSaveOptions;  // 1182
@@ -65,17 +49,6 @@ public:
     QRadioButton m_radNames;     // 1023
     QRadioButton m_radAddresses; // 1024
 
-protected:
-    void OnShowPanel() override;
-    // The base's frame, then this panel's wider tabs over its tab strip.
-    void paintEvent(QPaintEvent* pEvent) override;
-    // The wider "Top 10" tab repaints whole when the pointer comes and goes.
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
 private:
-    void OnFilter(const QCheckBox& box, int32_t CViewerSettings::*pOption);
-    // Saves when chosen, then rebuilds and dresses the charts.
-    void Apply();
-
     CPerformanceViewWnd& m_page;
 };
