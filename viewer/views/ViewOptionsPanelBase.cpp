@@ -3,6 +3,7 @@
 #include "viewer/core/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/views/ViewPageShell.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,29 +17,7 @@
 
 namespace {
 
-const QColor kFrame(193, 193, 193);
-const QColor kTabLow(255, 200, 60);
-const QColor kTabTop(230, 140, 45);
 constexpr int kFontHeight = 13;
-
-// A region of the panel from (l, t) to (r, b), exclusive, with rounded
-// corners, filled white and framed.
-void FrameRegion(QPainter& painter, int l, int t, int r, int b, int nCorner)
-{
-    painter.setPen(kFrame);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), nCorner / 2.0, nCorner / 2.0);
-}
-
-// The three lines on top of a tab, the highest at y.
-void TabLines(QPainter& painter, int l, int r, int y)
-{
-    painter.setPen(kTabLow);
-    painter.drawLine(l, y + 2, r - 1, y + 2);
-    painter.drawLine(l + 1, y + 1, r - 2, y + 1);
-    painter.setPen(kTabTop);
-    painter.drawLine(l + 2, y, r - 3, y);
-}
 
 // Our expand icon: a green disc with a white arrow, down while collapsed,
 // up while expanded.
@@ -345,20 +324,13 @@ void CViewOptionsPanelBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     // The caption row's frame, open at the bottom and on the right.
-    FrameRegion(painter, 0, 60, 165, 90, 6);
+    PaintRegion(painter, 0, 60, 165, 90, 6, Qt::white, true);
     painter.fillRect(QRect(QPoint(0, 85), QPoint(164, 89)), Qt::white);
     painter.fillRect(QRect(QPoint(160, 60), QPoint(164, 89)), Qt::white);
-    for (int i = 0; i < 2; ++i) {
-        const TabPlace tab = Tab(i);
-        if (tab.nId == m_nSelectedTab) {
-            FrameRegion(painter, tab.nLeft, 8, tab.nRight, 40, 3);
-            TabLines(painter, tab.nLeft, tab.nRight, 8);
-        } else {
-            FrameRegion(painter, tab.nLeft, 10, tab.nRight, 40, 3);
-            if (tab.nId == m_nHoverTab)
-                TabLines(painter, tab.nLeft, tab.nRight, 10);
-        }
-    }
+    const TabPlace left = Tab(0);
+    const TabPlace right = Tab(1);
+    const ViewCaptionTab arrTabs[] = {{left.nId, left.nLeft, left.nRight}, {right.nId, right.nLeft, right.nRight}};
+    PaintTabs(painter, arrTabs, m_nSelectedTab, m_nHoverTab, 8, 1);
 }
 
 bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)

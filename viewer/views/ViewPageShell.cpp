@@ -9,33 +9,33 @@ const QColor kStripFill(236, 233, 216);
 const QColor kTabLow(255, 200, 60);
 const QColor kTabTop(230, 140, 45);
 
-// A region of the page: left, top, right, bottom with rounded corners.
-void FillRegion(QPainter& painter, int l, int t, int r, int b, int nCorner, const QColor& crFill, bool bFrame)
+// The three lines on top of a tab, the highest at y.
+void TabLines(QPainter& painter, int l, int r, int y, int nEnd)
+{
+    painter.setPen(kTabLow);
+    painter.drawLine(l, y + 2, r - nEnd, y + 2);
+    painter.drawLine(l + 1, y + 1, r - nEnd - 1, y + 1);
+    painter.setPen(kTabTop);
+    painter.drawLine(l + 2, y, r - nEnd - 2, y);
+}
+
+} // namespace
+
+void PaintRegion(QPainter& painter, int l, int t, int r, int b, int nCorner, const QColor& crFill, bool bFrame)
 {
     painter.setPen(bFrame ? QPen(kPanelFrame) : Qt::NoPen);
     painter.setBrush(crFill);
     painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), nCorner / 2.0, nCorner / 2.0);
 }
 
-void TabLines(QPainter& painter, int l, int r, int y)
-{
-    painter.setPen(kTabLow);
-    painter.drawLine(l, y + 2, r - 2, y + 2);
-    painter.drawLine(l + 1, y + 1, r - 3, y + 1);
-    painter.setPen(kTabTop);
-    painter.drawLine(l + 2, y, r - 4, y);
-}
-
-} // namespace
-
 void PaintViewPage(QPainter& painter, const QSize& size, bool bOptionsExpanded)
 {
     const int w = size.width();
     const int h = size.height();
     look::PaintGradientAcross(painter, QRect(QPoint(0, 0), size));
-    FillRegion(painter, 20, 20, 200, bOptionsExpanded ? h - 20 : 170, 6, Qt::white, true);
-    FillRegion(painter, 210, 20, w - 20, h - 20, 6, Qt::white, false);
-    FillRegion(painter, 210, h - 40, w - 20, h - 20, 6, kStripFill, false);
+    PaintRegion(painter, 20, 20, 200, bOptionsExpanded ? h - 20 : 170, 6, Qt::white, true);
+    PaintRegion(painter, 210, 20, w - 20, h - 20, 6, Qt::white, false);
+    PaintRegion(painter, 210, h - 40, w - 20, h - 20, 6, kStripFill, false);
     const QColor arrStrip[] = {{149, 147, 133}, {191, 189, 176}, {215, 212, 197}};
     for (int i = 0; i < 3; ++i)
         painter.fillRect(210, h - 40 + i, w - 231, 1, arrStrip[i]);
@@ -44,16 +44,17 @@ void PaintViewPage(QPainter& painter, const QSize& size, bool bOptionsExpanded)
     painter.drawRoundedRect(QRect(210, 20, w - 231, h - 41), 3, 3);
 }
 
-void PaintTabs(QPainter& painter, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover, int nTop)
+void PaintTabs(QPainter& painter, std::span<const ViewCaptionTab> arrTabs, int nSelected, int nHover, int nTop,
+               int nLineEnd)
 {
     for (const ViewCaptionTab& tab : arrTabs) {
         if (nSelected == tab.nId) {
-            FillRegion(painter, tab.nLeft, nTop, tab.nRight, 40, 3, Qt::white, true);
-            TabLines(painter, tab.nLeft, tab.nRight, nTop);
+            PaintRegion(painter, tab.nLeft, nTop, tab.nRight, 40, 3, Qt::white, true);
+            TabLines(painter, tab.nLeft, tab.nRight, nTop, nLineEnd);
         } else {
-            FillRegion(painter, tab.nLeft, nTop + 2, tab.nRight, 40, 3, Qt::white, true);
+            PaintRegion(painter, tab.nLeft, nTop + 2, tab.nRight, 40, 3, Qt::white, true);
             if (nHover == tab.nId)
-                TabLines(painter, tab.nLeft, tab.nRight, nTop + 2);
+                TabLines(painter, tab.nLeft, tab.nRight, nTop + 2, nLineEnd);
         }
     }
 }
