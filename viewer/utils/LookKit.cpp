@@ -127,6 +127,11 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits)
     return QRect(X(rcUnits.x()), Y(rcUnits.y()), X(rcUnits.width()), Y(rcUnits.height()));
 }
 
+QRect DialogUnits(int x, int y, int cx, int cy)
+{
+    return DialogUnitsToPixels(DialogFont(), QRect(x, y, cx, cy));
+}
+
 QPixmap LoadBitmap(const QString& strPath)
 {
     QPixmap image(strPath);

@@ -75,6 +75,8 @@ int DpiFontHeight(const QPaintDevice& device, int nNumerator, int nDenominator);
 // eighth of its height.
 QFont DialogFont(); // "MS Sans Serif", 8 points
 QRect DialogUnitsToPixels(const QFont& font, const QRect& rcUnits);
+// A place in dialog units of DialogFont() in pixels.
+QRect DialogUnits(int x, int y, int cx, int cy);
 
 // The images of a strip bitmap nWidth pixels wide each, magenta
 // (255, 0, 255) transparent.

@@ -10,12 +10,6 @@ namespace {
 
 const QColor kLegendText {83, 83, 83};
 
-// A place of the legend's template (font "MS Sans Serif" 8) in pixels.
-QRect DialogRect(int x, int y, int cx, int cy)
-{
-    return look::DialogUnitsToPixels(look::DialogFont(), QRect(x, y, cx, cy));
-}
-
 } // namespace
 
 CViewLegendDlg::CViewLegendDlg()
@@ -30,11 +24,11 @@ CViewLegendDlg::CViewLegendDlg()
     ground.setColor(QPalette::WindowText, kLegendText);
     setPalette(ground);
     m_ctlCaption.setFont(look::LookFont("Tahoma", 13, true));
-    m_ctlCaption.setGeometry(DialogRect(7, 3, 80, 8));
+    m_ctlCaption.setGeometry(look::DialogUnits(7, 3, 80, 8));
     m_ctlCaption.adjustSize();
     m_ctlClose.setAccessibleName(QStringLiteral("Close the legend"));
     connect(&m_ctlClose, &CLinkLabel::clicked, this, &QWidget::hide);
-    m_ctlPicture.setGeometry(QRect(DialogRect(7, 20, 223, 68).topLeft(), kLegendPictureSize));
+    m_ctlPicture.setGeometry(QRect(look::DialogUnits(7, 20, 223, 68).topLeft(), kLegendPictureSize));
     m_ctlPicture.setPixmap(PaintLegendPicture());
     m_ctlPicture.setAccessibleName(QStringLiteral("Map symbols and link colours"));
     m_ctlPicture.setAccessibleDescription(LegendPictureText());

@@ -132,7 +132,7 @@ CViewOptionsPanelBase::~CViewOptionsPanelBase() = default;
 
 QRect CViewOptionsPanelBase::Units(int x, int y, int cx, int cy)
 {
-    return look::DialogUnitsToPixels(look::DialogFont(), QRect(x, y, cx, cy));
+    return look::DialogUnits(x, y, cx, cy);
 }
 
 void CViewOptionsPanelBase::PlaceOption(QAbstractButton& button, int x, int y, int nLabelUnits)

@@ -9,38 +9,29 @@
 #include "viewer/views/network/MapLayerChoice.h"
 #include "viewer/views/network/NetworkViewWnd.h"
 
-namespace {
-
-QRect Units(int x, int y, int cx, int cy)
-{
-    return look::DialogUnitsToPixels(look::DialogFont(), QRect(x, y, cx, cy));
-}
-
-} // namespace
-
 CNetworkToolbarPanel::CNetworkToolbarPanel(CNetworkViewWnd& page)
     : QWidget(&page),
       m_wndZoomFrame(this),
-      m_wndZoomOut(ToolbarPicture(ToolPicture::ZoomOut, Units(2, 6, 13, 12).size()), "Zoom Out", this),
+      m_wndZoomOut(ToolbarPicture(ToolPicture::ZoomOut, look::DialogUnits(2, 6, 13, 12).size()), "Zoom Out", this),
       m_sldZoom(Qt::Horizontal, this),
-      m_wndZoomIn(ToolbarPicture(ToolPicture::ZoomIn, Units(87, 6, 13, 12).size()), "Zoom In", this),
+      m_wndZoomIn(ToolbarPicture(ToolPicture::ZoomIn, look::DialogUnits(87, 6, 13, 12).size()), "Zoom In", this),
       m_wndLayersFrame(this),
-      m_wndLayers(ToolbarPicture(ToolPicture::Layers, Units(106, 5, 13, 12).size()), "Layers", this),
+      m_wndLayers(ToolbarPicture(ToolPicture::Layers, look::DialogUnits(106, 5, 13, 12).size()), "Layers", this),
       m_wndPrintFrame(this),
-      m_wndPrint(ToolbarPicture(ToolPicture::Print, Units(129, 6, 13, 12).size()), "Print", this),
+      m_wndPrint(ToolbarPicture(ToolPicture::Print, look::DialogUnits(129, 6, 13, 12).size()), "Print", this),
       m_page(page)
 {
-    resize(Units(0, 0, 147, 24).size());
+    resize(look::DialogUnits(0, 0, 147, 24).size());
     for (QFrame* pFrame : {&m_wndZoomFrame, &m_wndLayersFrame, &m_wndPrintFrame})
         pFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    m_wndZoomFrame.setGeometry(Units(0, 0, 102, 21));
-    m_wndLayersFrame.setGeometry(Units(104, 0, 20, 21));
-    m_wndPrintFrame.setGeometry(Units(126, 0, 20, 21));
-    m_wndZoomOut.setGeometry(Units(2, 6, 13, 12));
-    m_sldZoom.setGeometry(Units(15, 6, 72, 12));
-    m_wndZoomIn.setGeometry(Units(87, 6, 13, 12));
-    m_wndLayers.setGeometry(Units(106, 5, 13, 12));
-    m_wndPrint.setGeometry(Units(129, 6, 13, 12));
+    m_wndZoomFrame.setGeometry(look::DialogUnits(0, 0, 102, 21));
+    m_wndLayersFrame.setGeometry(look::DialogUnits(104, 0, 20, 21));
+    m_wndPrintFrame.setGeometry(look::DialogUnits(126, 0, 20, 21));
+    m_wndZoomOut.setGeometry(look::DialogUnits(2, 6, 13, 12));
+    m_sldZoom.setGeometry(look::DialogUnits(15, 6, 72, 12));
+    m_wndZoomIn.setGeometry(look::DialogUnits(87, 6, 13, 12));
+    m_wndLayers.setGeometry(look::DialogUnits(106, 5, 13, 12));
+    m_wndPrint.setGeometry(look::DialogUnits(129, 6, 13, 12));
     m_sldZoom.setRange(1, 9);
     m_sldZoom.setPageStep(1);
     m_sldZoom.setTickPosition(QSlider::TicksBelow);

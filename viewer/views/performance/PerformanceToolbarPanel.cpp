@@ -4,25 +4,17 @@
 #include "viewer/views/ViewPrint.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 
-namespace {
-
-QRect Units(int x, int y, int cx, int cy)
-{
-    return look::DialogUnitsToPixels(look::DialogFont(), QRect(x, y, cx, cy));
-}
-
-} // namespace
-
 CPerformanceToolbarPanel::CPerformanceToolbarPanel(CPerformanceViewWnd& page)
     : QWidget(&page),
       m_wndFrame(this),
-      m_wndPrint(ToolbarPicture(ToolPicture::Print, Units(3, 6, 13, 12).size()), QStringLiteral("Print"), this),
+      m_wndPrint(ToolbarPicture(ToolPicture::Print, look::DialogUnits(3, 6, 13, 12).size()), QStringLiteral("Print"),
+                 this),
       m_page(page)
 {
-    resize(Units(0, 0, 20, 24).size());
+    resize(look::DialogUnits(0, 0, 20, 24).size());
     m_wndFrame.setFrameStyle(QFrame::Box | QFrame::Sunken);
-    m_wndFrame.setGeometry(Units(0, 0, 20, 21));
-    m_wndPrint.setGeometry(Units(3, 6, 13, 12));
+    m_wndFrame.setGeometry(look::DialogUnits(0, 0, 20, 21));
+    m_wndPrint.setGeometry(look::DialogUnits(3, 6, 13, 12));
     m_wndPrint.setToolTip(m_wndPrint.accessibleName());
     connect(&m_wndPrint, &QAbstractButton::clicked, this, [this] { OnPrint(); });
 }

@@ -5,24 +5,15 @@
 
 #include <QPainter>
 
-namespace {
-
-QRect Units(int x, int y, int cx, int cy)
-{
-    return look::DialogUnitsToPixels(look::DialogFont(), QRect(x, y, cx, cy));
-}
-
-} // namespace
-
 CPerformanceValuesPanel::CPerformanceValuesPanel(CPerformanceViewWnd& page)
     : QWidget(&page),
       m_radCurrent(QStringLiteral("Current Values"), this),
       m_radMax(QStringLiteral("Max Values"), this),
       m_page(page)
 {
-    resize(Units(0, 0, 155, 22).size());
-    m_radCurrent.setGeometry(Units(7, 7, 80, 10));
-    m_radMax.setGeometry(Units(90, 7, 65, 10));
+    resize(look::DialogUnits(0, 0, 155, 22).size());
+    m_radCurrent.setGeometry(look::DialogUnits(7, 7, 80, 10));
+    m_radMax.setGeometry(look::DialogUnits(90, 7, 65, 10));
     for (QRadioButton* pRadio : {&m_radCurrent, &m_radMax}) {
         pRadio->setFont(look::LookFont("Tahoma", 13));
         QPalette palette = pRadio->palette();
