@@ -97,12 +97,8 @@ QString WriteRecorder(const QString& strPath, const QString& strOut)
 // The page over SmallNetwork (A is "sw 1" at 10.0.0.5) with a port
 // history of A's port 2 in its server folder, and a recording script;
 // pages are taken, not shown, and menus choose m_strChoice.
-struct CommandsFixture {
-    QTemporaryDir dir;
+struct CommandsFixture : view_test::PageFixture<CNetworkViewWnd> {
     Network net = SmallNetwork();
-    CDataHub hub;
-    std::unique_ptr<CViewerSettingsStore> pStore;
-    std::unique_ptr<CNetworkViewWnd> pPage;
     QString strRecorder, strRecord;
     std::vector<ShownPage> arrShown;
     std::string strChoice;
@@ -136,14 +132,12 @@ struct CommandsFixture {
         server.WriteTo(strServer.toStdString());
         hub.SetServer(FixtureServer::OfflineTarget(strServer.toStdString()));
 
-        pStore = std::make_unique<CViewerSettingsStore>(dir.filePath("viewer.ini"), dir.path().toStdString());
         CViewerSettings& settings = pStore->Edit();
         settings.m_strViewNetworkLayers = "1;2;3;4;";
         if (fnSetUp)
             fnSetUp(*this, settings);
         Adopt();
-        pPage = std::make_unique<CNetworkViewWnd>(hub, *pStore);
-        pPage->resize(1024, 768);
+        MakePage();
         CMapItemCommands& commands = pPage->m_itemCommands;
         commands.m_pages.m_fnShowPage = [this](const QString& strTitle, const std::string& strPage,
                                                const std::string& strAddress) {
@@ -162,25 +156,11 @@ struct CommandsFixture {
         };
     }
     // The hub takes the network's records as they stand now.
-    void Adopt()
-    {
-        const MapBuildInputs inputs = net.Inputs();
-        hub.AdoptDatabase(inputs.pDevices, inputs.pPorts, inputs.pNodes);
-        hub.SetSettings(inputs.pSettings);
-    }
-    CNetworkViewWnd& Page() { return *pPage; }
+    void Adopt() { net.Into(hub); }
     CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
-    bool WaitRebuilds(int n)
-    {
-        return QTest::qWaitFor([&] { return pPage->m_nRebuilds >= n && pPage->IsIdle(); }, 20000);
-    }
-    bool ShowAndBuild()
-    {
-        const int n = pPage->m_nRebuilds;
-        pPage->show();
-        return WaitRebuilds(n + 1) && hub.LoadPortsHistory();
-    }
+    // Shows the page, waits for its first map and loads the port history.
+    bool ShowAndBuild() { return PageFixture::ShowAndBuild() && hub.LoadPortsHistory(); }
     // Where the map draws the first node that passes; null when none.
     QPoint PointOf(const NodeTest& fnWhich)
     {

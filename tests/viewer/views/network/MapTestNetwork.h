@@ -3,6 +3,7 @@
 // two VLANs with an unmanaged device below it and a wireless port, a port
 // in "testing", ports without VLANs, and end nodes with and without a
 // port; its records turn into hub snapshots on demand.
+#include "tests/viewer/views/ViewPageFixture.h"
 #include "viewer/views/network/MapTreeBuilder.h"
 
 #include <memory>
@@ -26,12 +27,7 @@ struct Network {
     CDbItem& Device(const std::string& strMac, const std::string& strName, bool bActive, bool bRouter,
                     const std::string& strUplink = {}, const std::string& strDownlink = {})
     {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = strMac;
-        p->m_strIpList = "10.0.0." + std::to_string(devices.GetCount() + 1);
-        p->m_strName = strName;
-        p->m_strUplinkPort = strUplink;
-        p->m_strDownlinkPort = strDownlink;
+        auto p = view_test::NewDevice(strMac, strName, devices.GetCount() + 1, strUplink, strDownlink);
         p->m_strLastSeen = "1700000000";
         p->m_bActive = bActive;
         p->m_bSwitch = 1;
@@ -44,16 +40,10 @@ struct Network {
                   const std::string& strVlans, const std::string& strAdmin = "up", bool bUp = true,
                   const std::string& strSpeed = "1000000000", const std::string& strType = "ethernetCsmacd")
     {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = strMac;
-        p->m_strPortIfIndex = strIfIndex;
-        p->m_strPortDescr = strDescr;
+        auto p = view_test::NewPort(strMac, strIfIndex, strDescr, strSpeed, strType);
         p->m_strPortVlans = strVlans;
         p->m_strPortAdminStatus = strAdmin;
         p->m_bPortUp = bUp;
-        p->m_strPortSpeed = strSpeed;
-        p->m_strPortType = strType;
-        p->m_strPortLastSeen = "1700000000";
         CDbItem& item = *p;
         ports.SetAt(strMac + "/" + strIfIndex, std::move(p));
         return item;
@@ -82,7 +72,31 @@ struct Network {
         inputs.strKey = strKey;
         return inputs;
     }
+    // The records into the hub, with the settings document.
+    void Into(CDataHub& hub) const
+    {
+        const MapBuildInputs inputs = Inputs();
+        hub.AdoptDatabase(inputs.pDevices, inputs.pPorts, inputs.pNodes);
+        hub.SetSettings(inputs.pSettings);
+    }
 };
+
+// The first node of the tree (depth first) named strName; null when none.
+inline CNetMapNode* FindNode(CNetMapNode* pRoot, const std::string& strName)
+{
+    std::vector<CNetMapNode*> arrStack {pRoot};
+    while (!arrStack.empty()) {
+        CNetMapNode* p = arrStack.back();
+        arrStack.pop_back();
+        if (!p)
+            continue;
+        if (p->m_strName == strName)
+            return p;
+        for (auto& pChild : p->m_children)
+            arrStack.push_back(pChild.get());
+    }
+    return nullptr;
+}
 
 // The fixture of the layers: A with B and C on its ports, B in two VLANs
 // with an unmanaged device below it and a wireless port, a port in

@@ -50,46 +50,21 @@ Network FindNetwork()
     return net;
 }
 
-struct PanelFixture {
-    QTemporaryDir dir;
-    CDataHub hub;
-    std::unique_ptr<CViewerSettingsStore> pStore;
-    std::unique_ptr<CNetworkViewWnd> pPage;
+struct PanelFixture : view_test::PageFixture<CNetworkViewWnd> {
     std::vector<unsigned> arrMessages;
 
     explicit PanelFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
     {
-        const MapBuildInputs inputs = FindNetwork().Inputs();
-        hub.AdoptDatabase(inputs.pDevices, inputs.pPorts, inputs.pNodes);
-        hub.SetSettings(inputs.pSettings);
-        pStore = std::make_unique<CViewerSettingsStore>(SettingsFile(), dir.path().toStdString());
+        FindNetwork().Into(hub);
         if (fnSettings)
             fnSettings(pStore->Edit());
         pStore->SaveLocalSettings();
-        pPage = std::make_unique<CNetworkViewWnd>(hub, *pStore);
-        pPage->resize(1024, 768);
+        MakePage();
         Panel().m_fnMessage = [this](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); };
     }
-    QString SettingsFile() const { return dir.filePath("viewer.ini"); }
-    QByteArray SettingsBytes() const
-    {
-        QFile file(SettingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    CNetworkViewWnd& Page() { return *pPage; }
     CNetworkOptionsPanel& Panel() { return pPage->m_wndOptions; }
     CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
-    bool WaitRebuilds(int n)
-    {
-        return QTest::qWaitFor([&] { return pPage->m_nRebuilds >= n && pPage->IsIdle(); }, 20000);
-    }
-    bool ShowAndBuild()
-    {
-        const int n = pPage->m_nRebuilds;
-        pPage->show();
-        return WaitRebuilds(n + 1);
-    }
     bool Explore(const std::string& strKey, int nLevel)
     {
         const int n = pPage->m_nRebuilds;
@@ -100,18 +75,7 @@ struct PanelFixture {
     // Explores the device of that name as a double-click's menu does.
     bool ExploreDevice(const std::string& strName)
     {
-        CNetMapNode* pFound = nullptr;
-        std::vector<CNetMapNode*> arrStack {Map().m_pRoot.get()};
-        while (!arrStack.empty() && !pFound) {
-            CNetMapNode* p = arrStack.back();
-            arrStack.pop_back();
-            if (!p)
-                continue;
-            if (p->m_strName == strName)
-                pFound = p;
-            for (auto& pChild : p->m_children)
-                arrStack.push_back(pChild.get());
-        }
+        CNetMapNode* pFound = FindNode(Map().m_pRoot.get(), strName);
         if (!pFound)
             return false;
         Map().m_pFocusNode = pFound;

@@ -25,20 +25,12 @@ using namespace map_test;
 
 namespace {
 
-struct PageFixture {
-    QTemporaryDir dir;
-    CDataHub hub;
-    std::unique_ptr<CViewerSettingsStore> pStore;
-    std::unique_ptr<CNetworkViewWnd> pPage;
-
+struct PageFixture : view_test::PageFixture<CNetworkViewWnd> {
     explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
     {
         Network net = SmallNetwork();
         net.doc.m_bScanVlans = 1;
-        const MapBuildInputs inputs = net.Inputs();
-        hub.AdoptDatabase(inputs.pDevices, inputs.pPorts, inputs.pNodes);
-        hub.SetSettings(inputs.pSettings);
-        pStore = std::make_unique<CViewerSettingsStore>(SettingsFile(), dir.path().toStdString());
+        net.Into(hub);
         CViewerSettings& settings = pStore->Edit();
         settings.m_strViewNetworkLayers = "0;1;2;";
         settings.m_strViewNetworkLayers0 = "1;2;3;";
@@ -47,41 +39,12 @@ struct PageFixture {
         settings.m_strViewNetworkLayers3 = "4;";
         if (fnSettings)
             fnSettings(settings);
-        pPage = std::make_unique<CNetworkViewWnd>(hub, *pStore);
-        pPage->resize(1024, 768);
+        MakePage();
     }
-    QString SettingsFile() const { return dir.filePath("viewer.ini"); }
-    CNetworkViewWnd& Page() { return *pPage; }
     CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
-    // Waits for the hand-over of the nth rebuild.
-    bool WaitRebuilds(int n)
-    {
-        return QTest::qWaitFor([&] { return pPage->m_nRebuilds >= n && pPage->IsIdle(); }, 20000);
-    }
-    // Shows the page and waits for its first map.
-    bool ShowAndBuild()
-    {
-        const int n = pPage->m_nRebuilds;
-        pPage->show();
-        return WaitRebuilds(n + 1);
-    }
     // The first node of the map's tree whose name is strName.
-    CNetMapNode* Node(const std::string& strName)
-    {
-        std::vector<CNetMapNode*> arrStack {Map().m_pRoot.get()};
-        while (!arrStack.empty()) {
-            CNetMapNode* p = arrStack.back();
-            arrStack.pop_back();
-            if (!p)
-                continue;
-            if (p->m_strName == strName)
-                return p;
-            for (auto& pChild : p->m_children)
-                arrStack.push_back(pChild.get());
-        }
-        return nullptr;
-    }
+    CNetMapNode* Node(const std::string& strName) { return FindNode(Map().m_pRoot.get(), strName); }
     // Focuses the node and runs an explore command; false when there is
     // no such node.
     bool ExploreOn(const std::string& strName, void (CNetworkViewWnd::*pfnExplore)())

@@ -19,11 +19,7 @@ using namespace performance_test;
 
 namespace {
 
-struct PanelsFixture {
-    QTemporaryDir dir;
-    CDataHub hub;
-    std::unique_ptr<CViewerSettingsStore> pStore;
-    std::unique_ptr<CPerformanceViewWnd> pPage;
+struct PanelsFixture : view_test::PageFixture<CPerformanceViewWnd> {
     std::vector<unsigned> arrMessages;
     bool bFilled = false;
 
@@ -32,22 +28,13 @@ struct PanelsFixture {
         Net net = BusyNet();
         net.devices.Lookup(kEdge)->m_strIpList = "10.0.0.2;10.0.8.2;";
         net.Into(hub);
-        pStore = std::make_unique<CViewerSettingsStore>(dir.filePath("viewer.ini"), dir.path().toStdString());
-        pPage = std::make_unique<CPerformanceViewWnd>(hub, *pStore);
+        MakePage();
         Options().m_fnMessage = [this](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); };
         Options().RefreshDevices(BuildFindLists(*hub.CopyDevices(), *hub.CopyPorts(), *hub.CopyNodes()).arrDevices);
-        pPage->resize(1024, 768);
-        pPage->show();
-        bFilled = QTest::qWaitFor([&] { return pPage->m_nRebuilds > 0; }, 10000);
+        bFilled = ShowAndBuild();
     }
-    CPerformanceViewWnd& Page() { return *pPage; }
     CPerformanceOptionsPanel& Options() { return pPage->m_wndOptions; }
     void Type(const QString& strText) { Options().m_cboFind.setEditText(strText); }
-    QByteArray SettingsBytes() const
-    {
-        QFile file(dir.filePath("viewer.ini"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // network for the page: a core switch with an edge switch below it and a
 // leaf below that, a dozen ports with rates, maxima, broadcasts and errors.
 #include "common/settings/ZandrelDoc.h"
+#include "tests/viewer/views/ViewPageFixture.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/core/ViewerSettings.h"
@@ -28,27 +29,16 @@ struct Net {
     CDbItem& Device(const std::string& strMac, const std::string& strName, const std::string& strUplink = {},
                     const std::string& strDownlink = {})
     {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = strMac;
-        p->m_strIpList = "10.0.0." + std::to_string(devices.GetCount() + 1);
-        p->m_strName = strName;
-        p->m_strUplinkPort = strUplink;
-        p->m_strDownlinkPort = strDownlink;
+        auto p = view_test::NewDevice(strMac, strName, devices.GetCount() + 1, strUplink, strDownlink);
         p->m_bActive = 1;
         return *devices.SetAt(strMac, std::move(p));
     }
     CDbItem& Port(const std::string& strMac, const std::string& strIfIndex, const std::string& strRcv,
                   const std::string& strXmt = "0", const std::string& strType = "ethernetCsmacd")
     {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = strMac;
-        p->m_strPortIfIndex = strIfIndex;
-        p->m_strPortDescr = "Gi1/" + strIfIndex;
-        p->m_strPortType = strType;
-        p->m_strPortSpeed = "1000000000";
+        auto p = view_test::NewPort(strMac, strIfIndex, "Gi1/" + strIfIndex, "1000000000", strType);
         p->m_strRcvRate = strRcv;
         p->m_strXmtRate = strXmt;
-        p->m_strPortLastSeen = "1700000000";
         p->m_bPortUp = 1;
         return *ports.SetAt(strMac + "/" + strIfIndex, std::move(p));
     }

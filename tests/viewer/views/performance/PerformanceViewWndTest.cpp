@@ -22,34 +22,19 @@ using namespace performance_test;
 
 namespace {
 
-struct PageFixture {
-    QTemporaryDir dir;
-    CDataHub hub;
-    std::unique_ptr<CViewerSettingsStore> pStore;
-    std::unique_ptr<CPerformanceViewWnd> pPage;
+struct PageFixture : view_test::PageFixture<CPerformanceViewWnd> {
     // The pages the bars opened: title and page text.
     std::vector<std::pair<QString, std::string>> arrShown;
 
     explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
     {
         BusyNet().Into(hub);
-        pStore = std::make_unique<CViewerSettingsStore>(SettingsFile(), dir.path().toStdString());
         if (fnSettings)
             fnSettings(pStore->Edit());
-        pPage = std::make_unique<CPerformanceViewWnd>(hub, *pStore);
+        MakePage();
         pPage->m_pages.m_fnShowPage = [this](const QString& strTitle, const std::string& strPage, const std::string&) {
             arrShown.emplace_back(strTitle, strPage);
         };
-        pPage->resize(1024, 768);
-    }
-    QString SettingsFile() const { return dir.filePath("viewer.ini"); }
-    CPerformanceViewWnd& Page() { return *pPage; }
-    // Shows the page and waits for its first refresh.
-    bool ShowAndFill()
-    {
-        const int n = pPage->m_nRebuilds;
-        pPage->show();
-        return QTest::qWaitFor([&] { return pPage->m_nRebuilds > n; }, 10000);
     }
     // The one chart shown, and how many are.
     CBarChartCtrl* Shown(int* pCount = nullptr)
@@ -126,13 +111,13 @@ TEST(PerformanceViewWnd, LayoutAndWhatAShowStartsFrom)
     page.hide();
     EXPECT_FALSE(page.m_tmRefresh.isActive());
     EXPECT_TRUE(page.m_wndErrorsMaxChart.m_arrBars.empty());
-    ASSERT_TRUE(f.ShowAndFill());
+    ASSERT_TRUE(f.ShowAndBuild());
     EXPECT_TRUE(page.m_strSelectedDevice.empty());
     EXPECT_EQ(f.Shown(), &page.m_wndUtilizationChart);
     EXPECT_TRUE(page.m_wndValues.m_radCurrent.isChecked());
 
     PageFixture five([](CViewerSettings& s) { s.m_nViewAutoUpdatePerformance = 5; });
-    ASSERT_TRUE(five.ShowAndFill());
+    ASSERT_TRUE(five.ShowAndBuild());
     EXPECT_TRUE(five.Page().m_tmRefresh.isActive());
     EXPECT_EQ(five.Page().m_tmRefresh.interval(), 300000);
     five.Page().hide();
@@ -143,7 +128,7 @@ TEST(PerformanceViewWnd, TabsAndValuesChooseTheChart)
 {
     PageFixture f;
     CPerformanceViewWnd& page = f.Page();
-    ASSERT_TRUE(f.ShowAndFill());
+    ASSERT_TRUE(f.ShowAndBuild());
     // Max Values on Usage, then the Broadcasts tab: current values again.
     QTest::mouseClick(&page.m_wndUsageTab, Qt::LeftButton);
     EXPECT_EQ(f.Shown(), &page.m_wndUsageChart);
@@ -200,7 +185,7 @@ TEST(PerformanceViewWnd, ABarClickOpensItsPortPage)
 {
     PageFixture f;
     CPerformanceViewWnd& page = f.Page();
-    ASSERT_TRUE(f.ShowAndFill());
+    ASSERT_TRUE(f.ShowAndBuild());
     CBarChartCtrl& chart = page.m_wndUtilizationChart;
     // Full height at once, then drawn: the faces are known.
     chart.m_nGrowSteps = 1;
@@ -222,7 +207,7 @@ TEST(PerformanceViewShots, UtilizationWithValuesAndErrorsMaximum)
     PageFixture f;
     CPerformanceViewWnd& page = f.Page();
     page.setWindowTitle("Performance View");
-    ASSERT_TRUE(f.ShowAndFill());
+    ASSERT_TRUE(f.ShowAndBuild());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     // The values as a user switches them on, with the strip's link.
     QTest::mouseClick(&page.m_wndStatus.m_ctlViewLegend, Qt::LeftButton);
