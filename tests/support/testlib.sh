@@ -125,3 +125,18 @@ run_on_xvfb() {
         QT_QPA_PLATFORM=xcb ZANDREL_BINARY_DIR="$build" \
         xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1280x800x24" "$program" "$@"
 }
+
+# Takes screenshots on Xvfb: removes the named pictures from viewer-shots/
+# of the build folder, runs the program's tests that the gtest filter picks
+# (run_on_xvfb), then fails unless each picture is there again, not empty.
+# Usage: take_shots <program> <gtest filter> <picture name without .png>...
+take_shots() {
+    local program=$1 filter=$2 dir=${ZANDREL_BINARY_DIR:?}/viewer-shots shot
+    shift 2
+    for shot in "$@"; do rm -f "$dir/$shot.png"; done
+    run_on_xvfb "$program" --gtest_filter="$filter"
+    for shot in "$@"; do
+        [ -s "$dir/$shot.png" ] || fail "no $shot.png"
+        echo "screenshot in $dir/$shot.png"
+    done
+}

@@ -7,11 +7,5 @@
 # viewer-shots/ of the build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots="alert-popup-red-xcb alert-popup-amber-xcb alert-popup-green-xcb"
-for shot in $shots; do rm -f "$build/viewer-shots/$shot.png"; done
-run_on_xvfb test_viewer_dialogs --gtest_filter=AlertPopupFrame.NewAlertsOfTheLogPopUpAtTheBottomRight
-for shot in $shots; do
-    [ -s "$build/viewer-shots/$shot.png" ] || fail "no $shot.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_dialogs AlertPopupFrame.NewAlertsOfTheLogPopUpAtTheBottomRight \
+    alert-popup-red-xcb alert-popup-amber-xcb alert-popup-green-xcb

@@ -8,11 +8,5 @@
 # build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots="monitor-devices-xcb monitor-nodes-xcb monitor-filter-over-list-xcb"
-for shot in $shots; do rm -f "$build/viewer-shots/$shot.png"; done
-run_on_xvfb test_viewer_monitor --gtest_filter=MonitorWnd.ShotsOfBothModes:MonitorFilter.PopUpFrameAndShadow
-for shot in $shots; do
-    [ -s "$build/viewer-shots/$shot.png" ] || fail "no $shot.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_monitor MonitorWnd.ShotsOfBothModes:MonitorFilter.PopUpFrameAndShadow \
+    monitor-devices-xcb monitor-nodes-xcb monitor-filter-over-list-xcb

@@ -6,10 +6,4 @@
 # (viewer-shots/ of the build folder).
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-rm -f "$build"/viewer-shots/settings-local-servers-xcb.png "$build"/viewer-shots/view-options-popup-xcb.png
-run_on_xvfb test_viewer_settings --gtest_filter='SettingsLocalShots.*'
-for shot in settings-local-servers view-options-popup; do
-    [ -s "$build/viewer-shots/$shot-xcb.png" ] || fail "no $shot-xcb.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_settings 'SettingsLocalShots.*' settings-local-servers-xcb view-options-popup-xcb

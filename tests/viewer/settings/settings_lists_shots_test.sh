@@ -6,11 +6,5 @@
 # (viewer-shots/ of the build folder).
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-rm -f "$build"/viewer-shots/{connection-options,connection-properties,vlan-names}-xcb.png
-run_on_xvfb test_viewer_settings \
-    --gtest_filter='ListPages.ShotsOfConnectionOptionsAndVlanNames'
-for shot in connection-options connection-properties vlan-names; do
-    [ -s "$build/viewer-shots/$shot-xcb.png" ] || fail "no $shot-xcb.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_settings 'ListPages.ShotsOfConnectionOptionsAndVlanNames' \
+    connection-options-xcb connection-properties-xcb vlan-names-xcb

@@ -8,14 +8,7 @@
 # person to look at (viewer-shots/ of the build folder).
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-rm -f "$build"/viewer-shots/settings-{local,access,snmp,devices,nodes,alerts}-xcb.png "$build"/viewer-shots/usage-options-xcb.png \
-    "$build"/viewer-shots/ports-properties-xcb.png "$build"/viewer-shots/email-options-xcb.png \
-    "$build"/viewer-shots/set-filters-xcb.png "$build"/viewer-shots/snmp-area-xcb.png \
-    "$build"/viewer-shots/snmpv3-options-xcb.png
-run_on_xvfb test_viewer_settings \
-    --gtest_filter='SettingsWnd.PicturesOfTheSixAreas:AlertsPages.ShotOfUsageOptions:PortsDialog.ChosenPorts*:EmailPages.ShotsOfEmailOptionsAndSetFilters:SnmpPages.ShotOfSnmpv3Options'
-for shot in settings-{local,access,snmp,devices,nodes,alerts} usage-options ports-properties email-options set-filters snmp-area snmpv3-options; do
-    [ -s "$build/viewer-shots/$shot-xcb.png" ] || fail "no $shot-xcb.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_settings \
+    'SettingsWnd.PicturesOfTheSixAreas:AlertsPages.ShotOfUsageOptions:PortsDialog.ChosenPorts*:EmailPages.ShotsOfEmailOptionsAndSetFilters:SnmpPages.ShotOfSnmpv3Options' \
+    settings-{local,access,snmp,devices,nodes,alerts}-xcb usage-options-xcb ports-properties-xcb email-options-xcb \
+    set-filters-xcb snmp-area-xcb snmpv3-options-xcb

@@ -6,9 +6,4 @@
 # viewer-shots/ of the build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shot="$build/viewer-shots/views-home-xcb.png"
-rm -f "$shot"
-run_on_xvfb test_viewer_views --gtest_filter='ViewsHomeFrame.*'
-[ -s "$shot" ] || fail "no $(basename "$shot")"
-echo "screenshot in $shot"
+take_shots test_viewer_views 'ViewsHomeFrame.*' views-home-xcb

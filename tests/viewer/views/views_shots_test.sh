@@ -6,11 +6,4 @@
 # a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots=("$build/viewer-shots/views-map-tooltip-legend-xcb.png" "$build/viewer-shots/views-chart-values-xcb.png")
-rm -f "${shots[@]}"
-run_on_xvfb test_viewer_views --gtest_filter='ViewsShots.*'
-for shot in "${shots[@]}"; do
-    [ -s "$shot" ] || fail "no $(basename "$shot")"
-    echo "screenshot in $shot"
-done
+take_shots test_viewer_views 'ViewsShots.*' views-map-tooltip-legend-xcb views-chart-values-xcb

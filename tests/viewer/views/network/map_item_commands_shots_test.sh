@@ -7,11 +7,4 @@
 # of the build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots="map-item-device-menu-xcb map-item-port-details-xcb"
-for shot in $shots; do rm -f "$build/viewer-shots/$shot.png"; done
-run_on_xvfb test_viewer_views_network --gtest_filter='MapItemCommandsShots.*'
-for shot in $shots; do
-    [ -s "$build/viewer-shots/$shot.png" ] || fail "no $shot.png"
-    echo "screenshot in $build/viewer-shots/$shot.png"
-done
+take_shots test_viewer_views_network 'MapItemCommandsShots.*' map-item-device-menu-xcb map-item-port-details-xcb

@@ -6,12 +6,5 @@
 # viewer-shots/ of the build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots=("$build/viewer-shots/network-options-expanded-xcb.png" "$build/viewer-shots/network-options-found-xcb.png"
-       "$build/viewer-shots/network-options-traced-xcb.png")
-rm -f "${shots[@]}"
-run_on_xvfb test_viewer_views_network --gtest_filter='NetworkOptionsShots.*'
-for shot in "${shots[@]}"; do
-    [ -s "$shot" ] || fail "no $(basename "$shot")"
-    echo "screenshot in $shot"
-done
+take_shots test_viewer_views_network 'NetworkOptionsShots.*' \
+    network-options-expanded-xcb network-options-found-xcb network-options-traced-xcb

@@ -7,11 +7,4 @@
 # the build folder for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots="pages-device-xcb pages-node-four-graphs-xcb pages-ports-report-xcb"
-for shot in $shots; do rm -f "$build/viewer-shots/$shot.png"; done
-run_on_xvfb test_viewer_views_pages --gtest_filter='PagesShots.*'
-for shot in $shots; do
-    [ -s "$build/viewer-shots/$shot.png" ] || fail "no $shot.png"
-done
-echo "screenshots in $build/viewer-shots"
+take_shots test_viewer_views_pages 'PagesShots.*' pages-device-xcb pages-node-four-graphs-xcb pages-ports-report-xcb

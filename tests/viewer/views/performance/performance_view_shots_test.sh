@@ -7,11 +7,4 @@
 # to look at.
 set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
-build=${ZANDREL_BINARY_DIR:?}
-shots=("$build/viewer-shots/performance-utilization-xcb.png" "$build/viewer-shots/performance-errors-max-xcb.png")
-rm -f "${shots[@]}"
-run_on_xvfb test_viewer_views_performance --gtest_filter='PerformanceViewShots.*'
-for shot in "${shots[@]}"; do
-    [ -s "$shot" ] || fail "no $(basename "$shot")"
-    echo "screenshot in $shot"
-done
+take_shots test_viewer_views_performance 'PerformanceViewShots.*' performance-utilization-xcb performance-errors-max-xcb
