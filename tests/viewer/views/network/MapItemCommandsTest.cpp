@@ -97,7 +97,7 @@ QString WriteRecorder(const QString& strPath, const QString& strOut)
 // The page over SmallNetwork (A is "sw 1" at 10.0.0.5) with a port
 // history of A's port 2 in its server folder, and a recording script;
 // pages are taken, not shown, and menus choose m_strChoice.
-struct CommandsFixture : view_test::PageFixture<CNetworkViewWnd> {
+struct CommandsFixture : NetworkPage {
     Network net = SmallNetwork();
     QString strRecorder, strRecord;
     std::vector<ShownPage> arrShown;
@@ -157,7 +157,6 @@ struct CommandsFixture : view_test::PageFixture<CNetworkViewWnd> {
     }
     // The hub takes the network's records as they stand now.
     void Adopt() { net.Into(hub); }
-    CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
     // Shows the page, waits for its first map and loads the port history.
     bool ShowAndBuild() { return PageFixture::ShowAndBuild() && hub.LoadPortsHistory(); }

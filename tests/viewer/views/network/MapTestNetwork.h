@@ -2,10 +2,13 @@
 // The small network of the map's tests: A with B and C on its ports, B in
 // two VLANs with an unmanaged device below it and a wireless port, a port
 // in "testing", ports without VLANs, and end nodes with and without a
-// port; its records turn into hub snapshots on demand.
+// port; its records turn into hub snapshots on demand. And the network
+// view page the page tests put over such a network.
 #include "tests/viewer/views/ViewPageFixture.h"
 #include "viewer/views/network/MapTreeBuilder.h"
+#include "viewer/views/network/NetworkViewWnd.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -97,6 +100,26 @@ inline CNetMapNode* FindNode(CNetMapNode* pRoot, const std::string& strName)
     }
     return nullptr;
 }
+
+// The network view page over a real hub, with its map.
+struct NetworkPage : view_test::PageFixture<CNetworkViewWnd> {
+    CHyperMapCtrl& Map() { return pPage->m_wndMap; }
+    // The first node of the map's tree whose name is strName.
+    CNetMapNode* Node(const std::string& strName) { return FindNode(Map().m_pRoot.get(), strName); }
+    std::string Focus() const { return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strName : ""; }
+    // Whether the focus node is drawn at the map's centre.
+    bool FocusCentred()
+    {
+        Map().RenderMap();
+        for (const MapHitBox& box : Map().HitBoxes()) {
+            if (box.pNode == Map().m_pFocusNode) {
+                const QPoint d = box.ptNode - Map().MapRect().center();
+                return std::abs(d.x()) <= 2 && std::abs(d.y()) <= 2;
+            }
+        }
+        return false;
+    }
+};
 
 // The fixture of the layers: A with B and C on its ports, B in two VLANs
 // with an unmanaged device below it and a wireless port, a port in

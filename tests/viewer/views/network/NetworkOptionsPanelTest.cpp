@@ -50,7 +50,7 @@ Network FindNetwork()
     return net;
 }
 
-struct PanelFixture : view_test::PageFixture<CNetworkViewWnd> {
+struct PanelFixture : NetworkPage {
     std::vector<unsigned> arrMessages;
 
     explicit PanelFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
@@ -63,7 +63,6 @@ struct PanelFixture : view_test::PageFixture<CNetworkViewWnd> {
         Panel().m_fnMessage = [this](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); };
     }
     CNetworkOptionsPanel& Panel() { return pPage->m_wndOptions; }
-    CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
     bool Explore(const std::string& strKey, int nLevel)
     {
@@ -75,7 +74,7 @@ struct PanelFixture : view_test::PageFixture<CNetworkViewWnd> {
     // Explores the device of that name as a double-click's menu does.
     bool ExploreDevice(const std::string& strName)
     {
-        CNetMapNode* pFound = FindNode(Map().m_pRoot.get(), strName);
+        CNetMapNode* pFound = Node(strName);
         if (!pFound)
             return false;
         Map().m_pFocusNode = pFound;
@@ -97,21 +96,9 @@ struct PanelFixture : view_test::PageFixture<CNetworkViewWnd> {
             Map().PlayFrame();
         return done.at(0).at(0).toBool();
     }
-    std::string Focus() const { return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strName : ""; }
     std::string FocusDetail() const
     {
         return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strDetail : "";
-    }
-    bool FocusCentred()
-    {
-        Map().RenderMap();
-        for (const MapHitBox& box : Map().HitBoxes()) {
-            if (box.pNode == Map().m_pFocusNode) {
-                const QPoint d = box.ptNode - Map().MapRect().center();
-                return std::abs(d.x()) <= 2 && std::abs(d.y()) <= 2;
-            }
-        }
-        return false;
     }
 };
 

@@ -25,7 +25,7 @@ using namespace map_test;
 
 namespace {
 
-struct PageFixture : view_test::PageFixture<CNetworkViewWnd> {
+struct PageFixture : NetworkPage {
     explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
     {
         Network net = SmallNetwork();
@@ -41,10 +41,7 @@ struct PageFixture : view_test::PageFixture<CNetworkViewWnd> {
             fnSettings(settings);
         MakePage();
     }
-    CHyperMapCtrl& Map() { return pPage->m_wndMap; }
 
-    // The first node of the map's tree whose name is strName.
-    CNetMapNode* Node(const std::string& strName) { return FindNode(Map().m_pRoot.get(), strName); }
     // Focuses the node and runs an explore command; false when there is
     // no such node.
     bool ExploreOn(const std::string& strName, void (CNetworkViewWnd::*pfnExplore)())
@@ -56,19 +53,6 @@ struct PageFixture : view_test::PageFixture<CNetworkViewWnd> {
         const int n = pPage->m_nRebuilds;
         (pPage.get()->*pfnExplore)();
         return WaitRebuilds(n + 1);
-    }
-    std::string Focus() const { return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strName : ""; }
-    // Whether the focus node is drawn at the map's centre.
-    bool FocusCentred()
-    {
-        Map().RenderMap();
-        for (const MapHitBox& box : Map().HitBoxes()) {
-            if (box.pNode == Map().m_pFocusNode) {
-                const QPoint d = box.ptNode - Map().MapRect().center();
-                return std::abs(d.x()) <= 2 && std::abs(d.y()) <= 2;
-            }
-        }
-        return false;
     }
 };
 
