@@ -253,6 +253,13 @@ void CViewOptionsPanelBase::SetExpanded(bool bExpanded)
     m_bExpanded = bExpanded;
     const int nPageHeight = parentWidget() ? parentWidget()->height() : 0;
     setGeometry(kLeft, kTop, kWidth, bExpanded ? ExpandedHeight(nPageHeight) : kCollapsedHeight);
+    // The options below the caption row show only while expanded: with a
+    // small font the first of them starts inside the collapsed height.
+    for (QWidget* pChild : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (pChild != &m_wndLeftTab && pChild != &m_wndRightTab && pChild != &m_cboFind && pChild != &m_wndExpand
+            && pChild != &m_wndCaption)
+            pChild->setVisible(bExpanded);
+    }
     m_wndExpand.setPixmap(m_arrExpand[bExpanded ? 1 : 0]);
     m_wndExpand.setAccessibleName(bExpanded ? "Collapse View Options" : "Expand View Options");
     emit expandToggled(bExpanded);

@@ -279,16 +279,25 @@ TEST(NetworkOptionsPanel, CollapsedOnEveryShowAndExpandedToThePage)
     ASSERT_TRUE(f.ShowAndBuild());
     CNetworkOptionsPanel& panel = f.Panel();
     EXPECT_EQ(panel.geometry(), QRect(30, 75, 160, 90));
+    // Collapsed, nothing below the caption row shows, not even the top of
+    // the first option that a small font brings inside the 90 pixels.
+    EXPECT_FALSE(panel.m_radNames.isVisible());
+    EXPECT_TRUE(panel.m_cboFind.isVisible());
+    EXPECT_TRUE(panel.m_wndCaption.isVisible());
+    for (const QLabel* pLabel : panel.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(pLabel->y() <= panel.m_wndCaption.y() || !pLabel->isVisible()) << pLabel->text().toStdString();
     panel.m_wndExpand.Press();
     EXPECT_TRUE(f.Page().m_bOptionsExpanded);
     EXPECT_EQ(panel.geometry(), QRect(30, 75, 160, 668));
     f.Page().resize(1024, 600);
     EXPECT_EQ(panel.geometry(), QRect(30, 75, 160, 500));
     EXPECT_TRUE(panel.m_chkSaveOptions.isVisible());
+    EXPECT_TRUE(panel.m_radNames.isVisible());
     f.Page().hide();
     f.Page().show();
     EXPECT_FALSE(f.Page().m_bOptionsExpanded);
     EXPECT_EQ(panel.geometry(), QRect(30, 75, 160, 90));
+    EXPECT_FALSE(panel.m_chkSaveOptions.isVisible());
     // Every option reads as what it is.
     QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(&panel.m_chkUnknown);
     ASSERT_NE(pBox, nullptr);
