@@ -75,12 +75,14 @@ wait_for_text() {
     wait_for "$3" grep -q -- "$1" "$2"
 }
 
-# Whether a command's output holds a pattern (for wait_for).
+# Whether a command's output holds a pattern (for wait_for). grep reads the
+# whole output: with pipefail, "grep -q" leaving at the first match would
+# fail the pipe whenever the command is still writing (SIGPIPE).
 # Usage: output_has PATTERN COMMAND [ARGS...]
 output_has() {
     local pattern=$1
     shift
-    "$@" 2>/dev/null | grep -q -- "$pattern"
+    "$@" 2>/dev/null | grep -c -- "$pattern" >/dev/null
 }
 
 # Starts a lab (lab.sh up ARGS...), sets its LAB_* variables and $LAB_ID,

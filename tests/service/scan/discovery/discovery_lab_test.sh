@@ -104,5 +104,6 @@ wait "$PID" || fail "the service did not stop cleanly"
 PID=""
 # The answers of 10.77.5.14 to what was sent to 10.77.5.13 counted for
 # 10.77.5.13: the switch keeps both addresses through the availability passes.
-"$dump" "$T/state/Zandrel.db" | grep -q 'm_strIpList = "10.77.5.13;10.77.5.14;"' || fail "disc-twoaddr lost an address"
+"$dump" "$T/state/Zandrel.db" | grep -c 'm_strIpList = "10.77.5.13;10.77.5.14;"' >/dev/null ||
+    fail "disc-twoaddr lost an address"
 echo "discovery_lab_test: ok"
