@@ -6,6 +6,11 @@ DiscPoint ClampToDisc(DiscPoint z)
 {
     if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
         return {0.0, 0.0};
+    // Nearly every point lies well inside: its squared modulus, even with
+    // its rounding, rules out a modulus beyond the limit, and the slower
+    // exact modulus is needed only near the rim.
+    if (std::norm(z) <= 1.0 - 4e-12)
+        return z;
     const double dModulus = std::abs(z);
     if (dModulus > kDiscLimit)
         return z * (kDiscLimit / dModulus);

@@ -85,6 +85,28 @@ TEST(DiscGeometry, NothingNonFiniteBecomesAPixel)
     ExpectPoint(ClampToDisc(DiscPoint(0.5, 0)), 0.5, 0);
 }
 
+// Points are clamped exactly as by their modulus, also at moduli within a
+// few rounding steps of the limit, where the quick test of the squared
+// modulus must leave the decision to the modulus itself.
+TEST(DiscGeometry, ClampingNearTheRimFollowsTheModulus)
+{
+    for (const double dModulus :
+         {0.5, 1 - 1e-9, 1 - 4.1e-12, 1 - 2e-12, 1 - 1.2e-12, kDiscLimit, 1 - 0.9e-12, 1.0, 3.0}) {
+        for (int nStep = 0; nStep < 4000; ++nStep) {
+            const double dAngle = nStep * 0.0015707963267948966;
+            for (const double dNudge : {-1.0, 0.0, 1.0}) {
+                const double r = std::nextafter(dModulus, dModulus + dNudge);
+                const DiscPoint z(r * std::cos(dAngle), r * std::sin(dAngle));
+                const double dExact = std::abs(z);
+                const DiscPoint expected = dExact > kDiscLimit ? z * (kDiscLimit / dExact) : z;
+                const DiscPoint clamped = ClampToDisc(z);
+                ASSERT_EQ(clamped.real(), expected.real()) << r << " at " << dAngle;
+                ASSERT_EQ(clamped.imag(), expected.imag()) << r << " at " << dAngle;
+            }
+        }
+    }
+}
+
 TEST(DiscGeometry, NodeExtentOfCoincidingPointsIsTooSmall)
 {
     // All extent points on one spot: the formula divides by 0.
