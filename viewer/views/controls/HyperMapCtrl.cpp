@@ -355,6 +355,8 @@ const QImage& CHyperMapCtrl::RenderMap()
     if (m_pLayout) {
         m_arrHitBoxes.clear();
         m_arrLinks.clear();
+        if (m_bLinkTips)
+            m_arrLinks.reserve(static_cast<size_t>(std::max(0, m_nItemCount)));
         CPaint(*this, painter).DrawTree(*m_pLayout);
     } else if (!m_strEmptyText.isEmpty()) {
         painter.setFont(m_fontEmpty);

@@ -162,7 +162,7 @@ public:
     bool m_bShowNames = true;      // labels and link tips by name
     bool m_bShowAddresses = false; // link tips by address
     bool m_bLinkTips = false;      // links are kept for hover tests
-    int m_nItemCount = 0;          // kept for the tree builders; never read here
+    int m_nItemCount = 0;          // the tree builders' count; a paint reserves that many links
     QString m_strHint;             // announced by SetRoot
     QString m_strEmptyText;        // painted without a map
     bool m_bButtonDown = false;    // a press is under way: paints build no hit boxes
