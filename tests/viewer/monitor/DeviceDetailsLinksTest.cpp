@@ -2,30 +2,20 @@
 // goes to the desktop's URL handler as an http URL of the address, telnet
 // runs the terminal with an argument vector; an address that is not one
 // (a user name, an option) opens nothing and says so.
+#include "tests/viewer/support/UrlCatcher.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/monitor/DeviceDetailsDlg.h"
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
-
-class CUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> m_arrUrls;
-public slots:
-    void Open(const QUrl& url) { m_arrUrls << url; }
-};
 
 namespace {
 
@@ -45,7 +35,6 @@ struct Opened {
 TEST(DeviceDetailsLinks, DeviceWebOpensTheAddressOnly)
 {
     CUrlCatcher catcher;
-    QDesktopServices::setUrlHandler("http", &catcher, "Open");
     Opened opened;
     opened.Open("10.0.0.1")->OnDeviceWeb();
     ASSERT_EQ(catcher.m_arrUrls.size(), 1);
@@ -59,7 +48,6 @@ TEST(DeviceDetailsLinks, DeviceWebOpensTheAddressOnly)
         EXPECT_EQ(catcher.m_arrUrls.size(), 1) << pszAddress;
     }
     EXPECT_EQ(opened.arrMessages.size(), 4u);
-    QDesktopServices::unsetUrlHandler("http");
 }
 
 std::vector<std::string> ReadLines(const std::string& strFile)
@@ -115,5 +103,3 @@ TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
 }
 
 } // namespace
-
-#include "DeviceDetailsLinksTest.moc"

@@ -8,6 +8,7 @@
 // commands, and "Port details".
 #include "common/records/PortStatItem.h"
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/viewer/support/UrlCatcher.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
 #include "viewer/core/DataHub.h"
@@ -18,7 +19,6 @@
 #include "viewer/views/network/NetworkViewWnd.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -38,14 +38,6 @@
 #include <sys/stat.h>
 
 using namespace map_test;
-
-class CMapUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> m_arrUrls;
-public slots:
-    void Open(const QUrl& url) { m_arrUrls << url; }
-};
 
 namespace {
 
@@ -243,8 +235,7 @@ TEST(MapItemCommands, WebAndTelnetTakeAValidAddressOnly)
 {
     CommandsFixture f([](CommandsFixture& f, CViewerSettings&) { f.net.devices.Lookup(kC)->m_strIpList.clear(); });
     ASSERT_TRUE(f.ShowAndBuild());
-    CMapUrlCatcher catcher;
-    QDesktopServices::setUrlHandler("http", &catcher, "Open");
+    CUrlCatcher catcher;
     ASSERT_TRUE(f.RightClick(DeviceOf(kA), "Device web connection"));
     ASSERT_EQ(catcher.m_arrUrls.size(), 1);
     EXPECT_EQ(catcher.m_arrUrls[0].toString(), "http://10.0.0.5/");
@@ -267,7 +258,6 @@ TEST(MapItemCommands, WebAndTelnetTakeAValidAddressOnly)
     EXPECT_EQ(f.nMenus, 4);
     EXPECT_TRUE(NoWaitCursor());
     qunsetenv("XDG_CONFIG_HOME");
-    QDesktopServices::unsetUrlHandler("http");
 }
 
 TEST(MapItemCommands, DoubleClicksExploreDownToAnEndNodesPage)
@@ -452,5 +442,3 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
     EXPECT_TRUE(bPage);
     EXPECT_TRUE(NoWaitCursor());
 }
-
-#include "MapItemCommandsTest.moc"
