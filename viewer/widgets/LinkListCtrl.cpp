@@ -122,9 +122,8 @@ void CLinkListCtrl::SetSortArrow(int nColumn, bool bAscending)
 void CLinkListCtrl::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint point = pEvent->position().toPoint();
-    const QModelIndex index = indexAt(point);
-    const bool bOverLink =
-        index.isValid() && IsLink(index.row(), index.column()) && HitTestLink(point, index.row(), index.column());
+    const QModelIndex link = LinkAt(point);
+    const bool bOverLink = link.isValid() && IsLink(link.row(), link.column());
     if (bOverLink != m_bOverLink) {
         if (bOverLink)
             viewport()->setCursor(Qt::PointingHandCursor);
@@ -141,13 +140,35 @@ void CLinkListCtrl::ActivateLink(int nItem, int nSubItem)
         emit linkActivated(nItem, nSubItem);
 }
 
+QModelIndex CLinkListCtrl::LinkAt(QPoint point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (index.isValid() && HitTestLink(point, index.row(), index.column()))
+        return index;
+    return {};
+}
+
+// A link opens when the left button is pressed and released on its text: a
+// drag onto it opens nothing, and a double-click opens it once.
+void CLinkListCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    m_pressedLink = pEvent->button() == Qt::LeftButton ? LinkAt(pEvent->position().toPoint()) : QModelIndex();
+    QTableView::mousePressEvent(pEvent);
+}
+
+void CLinkListCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    m_pressedLink = QModelIndex();
+    QTableView::mouseDoubleClickEvent(pEvent);
+}
+
 void CLinkListCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     QTableView::mouseReleaseEvent(pEvent);
-    const QPoint point = pEvent->position().toPoint();
-    const QModelIndex index = indexAt(point);
-    if (pEvent->button() == Qt::LeftButton && index.isValid() && HitTestLink(point, index.row(), index.column()))
-        ActivateLink(index.row(), index.column());
+    const QModelIndex pressed = m_pressedLink;
+    m_pressedLink = QModelIndex();
+    if (pEvent->button() == Qt::LeftButton && pressed.isValid() && LinkAt(pEvent->position().toPoint()) == pressed)
+        ActivateLink(pressed.row(), pressed.column());
 }
 
 void CLinkListCtrl::keyPressEvent(QKeyEvent* pEvent)

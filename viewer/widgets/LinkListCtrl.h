@@ -41,13 +41,18 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     static std::string Key(int nItem, int nSubItem);
+    // The link text under a point, or an invalid index.
+    QModelIndex LinkAt(QPoint point) const;
 
     CListModel m_list;
     std::unordered_map<std::string, std::string> m_mapLinks;
     bool m_bOverLink = false;
+    QPersistentModelIndex m_pressedLink; // a left press on a link's text, until its release
 };

@@ -440,11 +440,21 @@ TEST_F(DeviceDetailsScan, ARateLinkOpensThePortHistoryPage)
     EXPECT_NE(strPage.find("var data = [{data: [{x: 0, y: 12.5},{x: 1, y: 3}], color: '#7896BE'}];"),
               std::string::npos);
 
+    // A double-click opens it once; a press beside the text that is
+    // released on it opens nothing.
+    const QPoint ptLink(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, ptLink);  // a double-click as it comes:
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, ptLink); // click, double-click, release
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, ptLink);
+    EXPECT_EQ(m_arrPages.size(), 2u);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(1, 1));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, ptLink);
+    EXPECT_EQ(m_arrPages.size(), 2u);
+
     pDlg->m_bViewHistoryPorts = false;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      QPoint(cell.left() + CLinkListCtrl::kTextMargin + 2, cell.center().y()));
-    ASSERT_EQ(m_arrPages.size(), 2u);
-    EXPECT_EQ(m_arrPages[1].second.find("<script"), std::string::npos);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, ptLink);
+    ASSERT_EQ(m_arrPages.size(), 3u);
+    EXPECT_EQ(m_arrPages[2].second.find("<script"), std::string::npos);
 }
 
 // The same link from the keyboard (Enter or Space on the current cell, which
