@@ -32,6 +32,10 @@ void CSummaryPanel::showEvent(QShowEvent* pEvent)
 void CSummaryPanel::hideEvent(QHideEvent* pEvent)
 {
     QWidget::hideEvent(pEvent);
+    // Minimised, the panel keeps its timer: the restore's show is the
+    // window system's and starts nothing.
+    if (pEvent->spontaneous())
+        return;
     m_timer.stop();
 }
 

@@ -10,6 +10,9 @@
 #include "viewer/views/ViewsSummaryWnd.h"
 
 #include <QAccessible>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +60,18 @@ TEST_F(ViewsSummary, TheTotalsFollowTheHubAtTheNextTickWhileShown)
     EXPECT_EQ(info.DevicesText(), "12");
     EXPECT_EQ(info.NodesText(), "40");
     EXPECT_TRUE(info.RefreshTimer().isActive()); // and on to the next one
+
+    // Minimised and restored by the window system (spontaneous hide and
+    // show), the panel goes on ticking. The events go straight to the panel:
+    // sendEvent would clear their spontaneous mark.
+    QObject& panel = m_wnd.m_wndInformation;
+    QHideEvent minimised;
+    QSpontaneKeyEvent::setSpontaneous(&minimised);
+    panel.event(&minimised);
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    panel.event(&restored);
+    EXPECT_TRUE(info.RefreshTimer().isActive());
 
     // Hidden, the panel stops; shown again, it reads the hub at once.
     m_wnd.hide();
