@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -30,16 +31,19 @@ void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun)
     };
     const size_t nThreads = std::min(kSpreadThreads, std::max<size_t>(1, std::thread::hardware_concurrency()));
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> arrHelpers;
+    // Joined on every way out, before the counter and the work they use go.
+    std::vector<std::jthread> arrHelpers;
     for (size_t nBegin = nNext.fetch_add(nRun); nBegin < nCount; nBegin = nNext.fetch_add(nRun)) {
         fnRun(nBegin, std::min(nCount, nBegin + nRun), 0);
         if (nThreads > 1 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2)) {
-            for (size_t t = 1; t < nThreads; ++t)
-                arrHelpers.emplace_back(work, t);
+            try {
+                for (size_t t = 1; t < nThreads; ++t)
+                    arrHelpers.emplace_back(work, t);
+            } catch (const std::system_error&) {
+                // No more threads to be had: those started and this one share the rest.
+            }
             work(0);
             break;
         }
     }
-    for (std::thread& helper : arrHelpers)
-        helper.join();
 }
