@@ -1,4 +1,4 @@
-#include "service/scan/discovery/CredentialScope.h"
+#include "service/scan/CredentialScope.h"
 
 #include "common/text/IpToNumber.h"
 #include "common/settings/SettingsEntries.h"
