@@ -1,6 +1,6 @@
 #include "service/alerts/command/RunCommandLaunch.h"
 
-#include "platform/DaemonConfig.h"
+#include "service/platform/DaemonConfig.h"
 #include "platform/accounts/DetachedProcess.h"
 #include "platform/EventLog.h"
 #include "platform/accounts/PamLogon.h"

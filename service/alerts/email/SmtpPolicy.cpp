@@ -1,6 +1,6 @@
 #include "service/alerts/email/SmtpPolicy.h"
 
-#include "platform/DaemonConfig.h"
+#include "service/platform/DaemonConfig.h"
 
 #include <cstdlib>
 

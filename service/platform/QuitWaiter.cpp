@@ -1,4 +1,4 @@
-#include "platform/QuitWaiter.h"
+#include "service/platform/QuitWaiter.h"
 
 #include <cerrno>
 #include <csignal>

@@ -5,10 +5,7 @@
 
 namespace zsetup {
 
-// The service's system user; its group is zpath::kAdminGroup.
-inline constexpr const char* kServiceUser = "zandrel";
-
-// Creates the group zpath::kAdminGroup and the system user kServiceUser
+// Creates the group zpath::kAdminGroup and the system user zpath::kServiceUser
 // (primary group that group, home the state folder, no login shell) when
 // they are missing. Returns 0 or an errno value (EIO when a tool failed).
 int MakeServiceAccount();

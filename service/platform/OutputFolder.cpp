@@ -1,4 +1,4 @@
-#include "platform/OutputFolder.h"
+#include "service/platform/OutputFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "platform/ServiceSetup.h"
+#include "service/platform/ServiceSetup.h"
 
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 #include "platform/AtomicFile.h"
-#include "platform/Folders.h"
+#include "service/platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Systemd.h"
 
@@ -63,10 +63,10 @@ int MakeServiceAccount()
     if (::getgrnam(zpath::kAdminGroup) == nullptr
         && zsysd::RunProgram("groupadd", {"--system", zpath::kAdminGroup}) != 0)
         return EIO;
-    if (::getpwnam(kServiceUser) == nullptr
+    if (::getpwnam(zpath::kServiceUser) == nullptr
         && zsysd::RunProgram("useradd",
                              {"--system", "--gid", zpath::kAdminGroup, "--home-dir", zpath::StateDir(),
-                              "--no-create-home", "--shell", "/usr/sbin/nologin", kServiceUser})
+                              "--no-create-home", "--shell", "/usr/sbin/nologin", zpath::kServiceUser})
             != 0)
         return EIO;
     return 0;
@@ -109,7 +109,7 @@ int MakeServiceFolders()
     if (int rc = zpath::MakeFolder(strHandoff, 02770, zpath::kAdminGroup); rc != 0)
         return rc;
     const group* pGroup = ::getgrnam(zpath::kAdminGroup);
-    const passwd* pUser = ::getpwnam(kServiceUser);
+    const passwd* pUser = ::getpwnam(zpath::kServiceUser);
     if (::geteuid() != 0 || pGroup == nullptr || pUser == nullptr) {
         // No account to give them to: the modes alone.
         for (const auto& [strPath, mode] : {std::pair {strState, 0750}, std::pair {strHandoff, 02770}})

@@ -1,4 +1,4 @@
-#include "platform/DaemonConfig.h"
+#include "service/platform/DaemonConfig.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "service/platform/Folders.h"
 
 #include <cerrno>
 #include <grp.h>
