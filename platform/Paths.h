@@ -19,6 +19,8 @@ std::string ControlSocketPath();
 std::string UnitDir();
 // The group whose members may control the service and hand settings over.
 inline constexpr const char* kAdminGroup = "zandrel-admin";
+// The service's system user; its group is kAdminGroup.
+inline constexpr const char* kServiceUser = "zandrel";
 
 // The file the systemd unit takes the daemon's environment from.
 inline constexpr const char* kDaemonDefaultsFile = "/etc/default/zandrelsrv";

@@ -2,7 +2,6 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-#include "platform/ServiceSetup.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,7 +32,7 @@ std::string UnitText(const std::string& programPath)
     s += "ExecStart=" + programPath + "\n";
     s += "EnvironmentFile=-/etc/default/zandrelsrv\n";
     s += "Restart=on-failure\n";
-    s += std::string("User=") + zsetup::kServiceUser + "\n";
+    s += std::string("User=") + zpath::kServiceUser + "\n";
     s += std::string("Group=") + zpath::kAdminGroup + "\n";
     // Commands run under another account check its password (PAM reads the
     // shadow file) and switch to it.

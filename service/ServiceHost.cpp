@@ -4,7 +4,7 @@
 #include "platform/accounts/ControlServer.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
-#include "platform/ServiceSetup.h"
+#include "service/platform/ServiceSetup.h"
 #include "platform/Systemd.h"
 #include "service/CommandLine.h"
 #include "service/core/RunState.h"
@@ -61,7 +61,7 @@ int CServiceHost::Main(int argc, const char* const* argv)
         // a test or a staging tree).
         if (::geteuid() == 0 && !std::getenv("ZANDREL_UNIT_DIR") && zsetup::MakeServiceAccount() != 0) {
             std::fprintf(stderr, "Couldn't create service: the user %s or the group %s could not be created\n",
-                         zsetup::kServiceUser, zpath::kAdminGroup);
+                         zpath::kServiceUser, zpath::kAdminGroup);
             return 1;
         }
         if (int rc = zsetup::MakeServiceFolders(); rc != 0) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/QuitWaiter.h"
+#include "service/platform/QuitWaiter.h"
 
 class CZandrelFrm;
 

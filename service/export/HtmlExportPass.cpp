@@ -10,7 +10,7 @@
 #include "common/text/DateTimeText.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
-#include "platform/OutputFolder.h"
+#include "service/platform/OutputFolder.h"
 
 namespace {
 

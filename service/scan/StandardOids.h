@@ -2,7 +2,7 @@
 // The standard system, interface and IP objects the scanners read. Columns
 // are given without a row index (a walk starts at the column; a get appends
 // "." and the index); single values carry their ".0" instance. The bridge
-// and VLAN columns are in forwarding/BridgeOids.h.
+// and VLAN columns are in BridgeOids.h.
 #include <string>
 #include <vector>
 

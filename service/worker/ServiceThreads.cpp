@@ -1,9 +1,9 @@
 #include "service/worker/ServiceThreads.h"
 
-#include "service/alerts/ScanAlertsEmail.h"
-#include "service/alerts/ScanAlertsRun.h"
-#include "service/alerts/ScanAlertsSnmp.h"
-#include "service/alerts/ScanAlertsSyslog.h"
+#include "service/alerts/email/ScanAlertsEmail.h"
+#include "service/alerts/command/ScanAlertsRun.h"
+#include "service/alerts/trap/ScanAlertsSnmp.h"
+#include "service/alerts/syslog/ScanAlertsSyslog.h"
 #include "service/export/ScanExportHtml.h"
 #include "service/export/ScanExportSql.h"
 #include "service/scan/interfaces/ScanAliasThread.h"

@@ -6,7 +6,7 @@
 #include "service/persistence/ServiceSettingsFile.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
-#include "platform/Folders.h"
+#include "service/platform/Folders.h"
 #include "platform/Paths.h"
 #include "service/core/RunState.h"
 #include "service/worker/ServiceThreads.h"

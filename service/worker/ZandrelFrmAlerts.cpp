@@ -8,7 +8,7 @@
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
-#include "platform/OutputFolder.h"
+#include "service/platform/OutputFolder.h"
 #include "service/persistence/AutoArchive.h"
 
 #include <cerrno>

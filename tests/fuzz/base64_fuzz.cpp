@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/alerts/Base64.h"
+#include "service/alerts/email/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/alerts/CommandArguments.h"
+#include "service/alerts/command/CommandArguments.h"
 
 namespace {
 

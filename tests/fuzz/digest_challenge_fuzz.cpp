@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/alerts/SaslMechanisms.h"
+#include "service/alerts/email/SaslMechanisms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

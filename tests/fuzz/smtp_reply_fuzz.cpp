@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "service/alerts/SaslMechanisms.h"
-#include "service/alerts/SmtpReply.h"
+#include "service/alerts/email/SaslMechanisms.h"
+#include "service/alerts/email/SmtpReply.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
-#include "service/scan/forwarding/BridgeOids.h"
+#include "service/scan/BridgeOids.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 

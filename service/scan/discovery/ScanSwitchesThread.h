@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "service/core/ServiceThread.h"
-#include "service/scan/discovery/CredentialScope.h"
+#include "service/scan/CredentialScope.h"
 #include "service/scan/discovery/SwitchProber.h"
 
 class CDbItem;

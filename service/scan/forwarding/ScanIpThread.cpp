@@ -16,7 +16,7 @@
 #include "platform/NameLookup.h"
 #include "platform/RouteTable.h"
 #include "service/core/RunState.h"
-#include "service/scan/discovery/CredentialScope.h"
+#include "service/scan/CredentialScope.h"
 #include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFiles.h"
 #include "service/scan/nodes/NodeFilters.h"

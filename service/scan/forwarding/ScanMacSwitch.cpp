@@ -15,7 +15,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "service/snmp/SnmpRequester.h"
-#include "service/scan/forwarding/BridgeOids.h"
+#include "service/scan/BridgeOids.h"
 #include "service/scan/forwarding/ForwardingTable.h"
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/SnmpColumnWalk.h"

@@ -8,7 +8,7 @@
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
 #include "service/snmp/SnmpRequester.h"
-#include "service/scan/forwarding/BridgeOids.h"
+#include "service/scan/BridgeOids.h"
 #include "service/scan/interfaces/SlotPortModel.h"
 #include "service/scan/SnmpColumnWalk.h"
 

@@ -7,7 +7,7 @@
 // Apply), then its test link: the service delivers one test alert through
 // that channel. With Apply pending the link asks for Apply and nothing is
 // sent; with the service stopped it reports the failure.
-#include "tests/service/alerts/PostfixServer.h"
+#include "tests/service/alerts/email/PostfixServer.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "tests/viewer/support/WidgetProbe.h"

@@ -1,0 +1,84 @@
+#pragma once
+// One SMTP session that hands one message for one recipient to the mail
+// server: connect, TLS from the start ("SSL") or after the first EHLO
+// ("TLS"), greeting, EHLO, login with the best mechanism the server offers,
+// envelope, data, QUIT. A session keeps nothing for the next one.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "service/alerts/email/SmtpConnection.h"
+#include "service/alerts/email/SmtpPolicy.h"
+
+// What the settings say of the mail server, copied for one session.
+struct SmtpAccount {
+    std::string strServer; // dotted IPv4 address or host name
+    int nPort = 25;
+    std::string strSecurity; // "SSL", "TLS", anything else: a plain session
+    std::string strSender;
+    std::string strUser; // no login when user or password is empty
+    std::string strPassword;
+    std::chrono::milliseconds timeout {60000}; // the longest wait of one send or receive
+};
+
+class CSmtpSession {
+public:
+    CSmtpSession(const SmtpAccount& account, const SmtpPolicy& policy, std::function<bool()> fnKeepGoing = {});
+    ~CSmtpSession();
+    CSmtpSession(const CSmtpSession&) = delete;
+    CSmtpSession& operator=(const CSmtpSession&) = delete;
+
+    // Connect, TLS, greeting, EHLO, login: true when a message may follow.
+    bool Open();
+    // Envelope, DATA, the message and its end: true when the server took
+    // it. strMessage is the header block and body; every line that begins
+    // with "." is sent with one more "." in front.
+    bool TransferMessage(const std::string& strRecipient, std::string_view strMessage);
+    // QUIT when EHLO was sent and the connection is sound; then the socket
+    // and the session's TLS objects are released.
+    void Close();
+
+    // Why the session failed (empty while it has not): the step ("EHLO",
+    // "AUTH LOGIN", "MAIL FROM", ...), ": " and what went wrong there, the
+    // server's reply code and text when it answered.
+    const std::string& LastError() const { return m_strError; }
+    // The whole last reply, every line.
+    const std::string& LastReply() const { return m_strLastReply; }
+
+    // Longest reply taken in: a longer one fails the session.
+    static constexpr size_t kMaxReply = 64 * 1024;
+
+private:
+    bool SayHello();
+    bool SayQuit();
+    bool Authenticate();
+    bool SendCommand(std::string_view strCommand);
+    bool ReadReply(int nExpected);
+    bool Fail(std::string strError);
+
+    SmtpAccount m_account;
+    SmtpPolicy m_policy;
+    CSmtpConnection m_connection;
+    std::string m_strInput; // received, not yet taken as a reply
+    std::string m_strLastReply;
+    std::string m_strError;
+    std::string m_strStep; // the step under way, for the error text
+    bool m_bHelloSent = false;
+    bool m_bBroken = false; // the stream is out of step: no QUIT
+};
+
+// Adds one "." in front of every line that begins with "." (RFC 5321 4.5.2);
+// a line begins at the start and after every line feed.
+std::string DotStuff(std::string_view strText);
+
+// The name this host greets with: the official name of the local host name
+// when a look-up finds one, else the local host name.
+std::string HelloName();
+
+// One whole session: Open, TransferMessage, Close. True when the server took
+// the message; otherwise *pstrError (when given) says why.
+bool SendSmtpMessage(const SmtpAccount& account, const SmtpPolicy& policy, const std::string& strRecipient,
+                     std::string_view strMessage, const std::function<bool()>& fnKeepGoing = {},
+                     std::string* pstrError = nullptr);
