@@ -1,7 +1,5 @@
 #include "viewer/SummaryWnd.h"
 
-#include "viewer/SummaryWndAccessible.h"
-
 #include "viewer/utils/LookKit.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/GaugeMath.h"
@@ -40,7 +38,7 @@ CSummaryWnd::CSummaryWnd(CDataHub& hub, CCommandRouter& router, std::function<in
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CSummaryWnd::OnTimer);
-    InstallSummaryWndAccessibility();
+    InstallSummaryWndAccessibility<CSummaryWnd>();
 }
 
 void CSummaryWnd::resizeEvent(QResizeEvent*)

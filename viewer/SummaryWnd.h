@@ -5,6 +5,7 @@
 // the data hub's figures every 60 seconds while the page is shown; only a
 // gauge whose value changed is painted again.
 #include "viewer/SystemSummaryPanel.h"
+#include "viewer/widgets/summary/SummaryWndAccessible.h"
 
 #include <QPixmap>
 #include <QRect>
@@ -17,16 +18,16 @@
 class CCommandRouter;
 class CDataHub;
 
-class CSummaryWnd : public QWidget {
+class CSummaryWnd : public QWidget, public CSummaryGauges {
     Q_OBJECT
 public:
     CSummaryWnd(CDataHub& hub, CCommandRouter& router, std::function<int()> fnServiceState,
                 std::function<std::string()> fnDocTitle, QWidget* pParent = nullptr);
 
-    double Usage() const { return m_dUsage; }
-    double Availability() const { return m_dAvailability; }
-    QRect UsageGauge() const { return m_rcUsageGauge; }
-    QRect AvailabilityGauge() const { return m_rcAvailabilityGauge; }
+    double Usage() const override { return m_dUsage; }
+    double Availability() const override { return m_dAvailability; }
+    QRect UsageGauge() const override { return m_rcUsageGauge; }
+    QRect AvailabilityGauge() const override { return m_rcAvailabilityGauge; }
     CSystemSummaryPanel& Panel() { return m_wndSystemSummary; }
     const QTimer& GaugeTimer() const { return m_timer; }
     // The timer's work: both gauges from the hub, then again in 60 seconds.

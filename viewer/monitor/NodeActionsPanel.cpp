@@ -2,7 +2,7 @@
 
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/monitor/NodePage.h"
+#include "viewer/pages/NodePage.h"
 #include "viewer/resources/StringTable.h"
 
 CNodeActionsPanel::CNodeActionsPanel(CCustomDrawListCtrl& list, QWidget* pParent)

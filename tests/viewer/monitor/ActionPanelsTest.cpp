@@ -1,7 +1,7 @@
 // The action panels of the monitor page on a fixture server folder: their
 // links, what each does with the first selected row, and nothing at all
 // while no row is selected.
-#include "tests/viewer/monitor/MonitorFixture.h"
+#include "tests/viewer/support/MonitorFixture.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/monitor/MonitorWnd.h"

@@ -1,6 +1,6 @@
 // The header panels' filters on the fixture network: the filter menus, the
 // user filter's pop-up, the link's caption, the refills and the counts.
-#include "tests/viewer/monitor/MonitorFixture.h"
+#include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/core/DataHub.h"

@@ -1,7 +1,7 @@
 // The search panels of the monitor page on a small server folder loaded
 // through the hub: the row tests of both modes, the search from the box and
 // the search next of F3, and their messages.
-#include "tests/viewer/monitor/MonitorFixture.h"
+#include "tests/viewer/support/MonitorFixture.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"

@@ -1,10 +1,10 @@
 // The monitor page on a fixture server folder loaded through the hub: its
 // fills, filters, counts, sorting, deletions, selection and both modes.
-#include "tests/viewer/monitor/MonitorFixture.h"
+#include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/monitor/MonitorImages.h"
-#include "viewer/monitor/MonitorRows.h"
+#include "viewer/pages/MonitorImages.h"
+#include "viewer/pages/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

@@ -9,7 +9,7 @@
 #include "viewer/CommandRouter.h"
 #include "viewer/core/DataHub.h"
 #include "viewer/core/ReloadThreads.h"
-#include "viewer/monitor/ScanOptionsPanel.h"
+#include "viewer/monitor/summary/ScanOptionsPanel.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/ScanOptionsSheet.h"
 #include "viewer/settings/SettingsAccountPage.h"

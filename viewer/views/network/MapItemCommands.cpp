@@ -1,7 +1,7 @@
 #include "viewer/views/network/MapItemCommands.h"
 
 #include "viewer/core/ViewerSettingsStore.h"
-#include "viewer/monitor/LocalCommand.h"
+#include "viewer/utils/LocalCommand.h"
 #include "viewer/utils/DeviceActions.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/network/NetworkViewWnd.h"

@@ -1,6 +1,6 @@
 #include "viewer/views/network/MapItemMenu.h"
 
-#include "viewer/monitor/LocalCommand.h"
+#include "viewer/utils/LocalCommand.h"
 
 namespace {
 

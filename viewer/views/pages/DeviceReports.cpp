@@ -6,8 +6,8 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/HubSnapshots.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/monitor/DeviceDetailsRows.h"
-#include "viewer/monitor/MonitorRows.h"
+#include "viewer/pages/DeviceDetailsRows.h"
+#include "viewer/pages/MonitorRows.h"
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>
