@@ -5,7 +5,7 @@
 // Targets: opening under 0.5 s, a choice under 50 ms.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/settings/PortsPropertiesDlg.h"
+#include "viewer/settings/alerts/PortsPropertiesDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 // under 0.1 s.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/settings/ConnectionPropertiesDlg.h"
-#include "viewer/settings/SettingsDevicesVendors.h"
+#include "viewer/settings/devices/ConnectionPropertiesDlg.h"
+#include "viewer/settings/devices/SettingsDevicesVendors.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "viewer/settings/ScanOptionsSheet.h"
 
-#include "viewer/settings/SettingsSheets.h"
+#include "viewer/settings/SettingsPageTable.h"
 
 bool RunScanOptionsSheet(unsigned nCaption, const SettingsContext& context, QWidget* pParent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings sheets of the monitor's scan options box (node types, VLAN
 // names, user names), run by their caption ids.
-#include "viewer/settings/SettingsContext.h"
+#include "viewer/settings/kit/SettingsContext.h"
 
 class QWidget;
 

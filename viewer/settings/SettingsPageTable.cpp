@@ -1,39 +1,40 @@
 #include "viewer/settings/SettingsPageTable.h"
 
-#include "viewer/settings/SettingsAccessHtml.h"
-#include "viewer/settings/SettingsAccessPages.h"
-#include "viewer/settings/SettingsAccessSql.h"
-#include "viewer/settings/SettingsAccessTables.h"
-#include "viewer/settings/SettingsAlertsAccount.h"
-#include "viewer/settings/SettingsAlertsBars.h"
-#include "viewer/settings/SettingsAlertsCount.h"
-#include "viewer/settings/SettingsAlertsDestinations.h"
-#include "viewer/settings/SettingsAlertsEmail.h"
-#include "viewer/settings/SettingsAlertsErrors.h"
-#include "viewer/settings/SettingsAlertsSnmp.h"
-#include "viewer/settings/SettingsAlertsReports.h"
-#include "viewer/settings/SettingsAlertsState.h"
-#include "viewer/settings/SettingsAlertsSyslog.h"
-#include "viewer/settings/SettingsAlertsThreshold.h"
-#include "viewer/settings/SettingsAlertsUsage.h"
-#include "viewer/settings/SettingsLocalCommands.h"
-#include "viewer/settings/SettingsLocalHistory.h"
-#include "viewer/settings/SettingsLocalPopup.h"
-#include "viewer/settings/SettingsLocalViews.h"
-#include "viewer/settings/SettingsPendingPage.h"
-#include "viewer/settings/SettingsDevicesConnections.h"
-#include "viewer/settings/SettingsDevicesPerformance.h"
-#include "viewer/settings/SettingsDevicesVendors.h"
-#include "viewer/settings/SettingsListMembers.h"
-#include "viewer/settings/SettingsNodesDhcpServers.h"
-#include "viewer/settings/SettingsNodesFiles.h"
-#include "viewer/settings/SettingsNodesLocal.h"
-#include "viewer/settings/SettingsNodesRouters.h"
+#include "viewer/resources/StringTable.h"
+#include "viewer/settings/access/SettingsAccessHtml.h"
+#include "viewer/settings/access/SettingsAccessPages.h"
+#include "viewer/settings/access/SettingsAccessSql.h"
+#include "viewer/settings/access/SettingsAccessTables.h"
+#include "viewer/settings/alerts/SettingsAlertsAccount.h"
+#include "viewer/settings/alerts/SettingsAlertsBars.h"
+#include "viewer/settings/alerts/SettingsAlertsCount.h"
+#include "viewer/settings/alerts/SettingsAlertsDestinations.h"
+#include "viewer/settings/alerts/SettingsAlertsEmail.h"
+#include "viewer/settings/alerts/SettingsAlertsErrors.h"
+#include "viewer/settings/alerts/SettingsAlertsSnmp.h"
+#include "viewer/settings/alerts/SettingsAlertsReports.h"
+#include "viewer/settings/alerts/SettingsAlertsState.h"
+#include "viewer/settings/alerts/SettingsAlertsSyslog.h"
+#include "viewer/settings/alerts/SettingsAlertsThreshold.h"
+#include "viewer/settings/alerts/SettingsAlertsUsage.h"
+#include "viewer/settings/local/SettingsLocalCommands.h"
+#include "viewer/settings/local/SettingsLocalHistory.h"
+#include "viewer/settings/local/SettingsLocalPopup.h"
+#include "viewer/settings/local/SettingsLocalViews.h"
+#include "viewer/settings/kit/SettingsPendingPage.h"
+#include "viewer/settings/devices/SettingsDevicesConnections.h"
+#include "viewer/settings/devices/SettingsDevicesPerformance.h"
+#include "viewer/settings/devices/SettingsDevicesVendors.h"
+#include "viewer/settings/kit/SettingsListMembers.h"
+#include "viewer/settings/nodes/SettingsNodesDhcpServers.h"
+#include "viewer/settings/nodes/SettingsNodesFiles.h"
+#include "viewer/settings/nodes/SettingsNodesLocal.h"
+#include "viewer/settings/nodes/SettingsNodesRouters.h"
 #include "viewer/settings/SettingsTypesOptions.h"
 #include "viewer/settings/SettingsVlansNames.h"
-#include "viewer/settings/SettingsSnmpCommunities.h"
-#include "viewer/settings/SettingsSnmpNetworks.h"
-#include "viewer/settings/SettingsSnmpVersion3.h"
+#include "viewer/settings/snmp/SettingsSnmpCommunities.h"
+#include "viewer/settings/snmp/SettingsSnmpNetworks.h"
+#include "viewer/settings/snmp/SettingsSnmpVersion3.h"
 
 #include <cstring>
 #include <span>
@@ -116,4 +117,17 @@ std::unique_ptr<CSettingsPage> MakeSettingsPage(const char* pszClass, const Sett
     if (const SettingsPageMaker fnMake = FindSettingsPage(pszClass))
         return fnMake(context);
     return std::make_unique<CSettingsPendingPage>(pszClass);
+}
+
+bool RunSettingsSheet(const SheetSpec& sheet, const SettingsContext& context, QWidget* pParent,
+                      const QString& strCaption)
+{
+    std::vector<std::unique_ptr<CSettingsPage>> arrPages;
+    for (const char* pszClass : sheet.arrPages) {
+        if (pszClass)
+            arrPages.push_back(MakeSettingsPage(pszClass, context));
+    }
+    CSettingsSheet dlg(strCaption.isEmpty() ? QString::fromStdString(LoadString(sheet.nCaption)) : strCaption,
+                       std::move(arrPages), sheet.target, context, pParent);
+    return dlg.exec() == QDialog::Accepted;
 }

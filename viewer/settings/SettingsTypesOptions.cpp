@@ -1,7 +1,7 @@
 #include "viewer/settings/SettingsTypesOptions.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/settings/SettingsPageKit.h"
+#include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>

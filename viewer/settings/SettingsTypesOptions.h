@@ -1,8 +1,8 @@
 #pragma once
 // The "Types" page of "Types Options": which kinds of node the type
 // scanner looks for, with "Check all" and "Uncheck all".
-#include "viewer/settings/SettingsContext.h"
-#include "viewer/settings/SettingsPage.h"
+#include "viewer/settings/kit/SettingsContext.h"
+#include "viewer/settings/kit/SettingsPage.h"
 
 #include <QCheckBox>
 

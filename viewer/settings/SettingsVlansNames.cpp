@@ -3,8 +3,8 @@
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/settings/SettingsListKit.h"
-#include "viewer/settings/SettingsPageKit.h"
+#include "viewer/settings/kit/SettingsListKit.h"
+#include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QApplication>

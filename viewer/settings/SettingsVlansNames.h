@@ -2,8 +2,8 @@
 // The "Names" page of "Vlans Options": VLANs shown by their ids, or by the
 // names listed here (typed, or imported from a text file of one id and
 // name a line).
-#include "viewer/settings/SettingsContext.h"
-#include "viewer/settings/SettingsPage.h"
+#include "viewer/settings/kit/SettingsContext.h"
+#include "viewer/settings/kit/SettingsPage.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,13 +4,14 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
-#include "viewer/settings/AlertTexts.h"
-#include "viewer/settings/SettingsAccess.h"
-#include "viewer/settings/SettingsAlerts.h"
-#include "viewer/settings/SettingsDevices.h"
-#include "viewer/settings/SettingsLocal.h"
-#include "viewer/settings/SettingsNodes.h"
-#include "viewer/settings/SettingsSnmp.h"
+#include "viewer/settings/SettingsPageTable.h"
+#include "viewer/settings/alerts/AlertTexts.h"
+#include "viewer/settings/access/SettingsAccess.h"
+#include "viewer/settings/alerts/SettingsAlerts.h"
+#include "viewer/settings/devices/SettingsDevices.h"
+#include "viewer/settings/local/SettingsLocal.h"
+#include "viewer/settings/nodes/SettingsNodes.h"
+#include "viewer/settings/snmp/SettingsSnmp.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
 
@@ -96,6 +97,9 @@ CSettingsWnd::CSettingsWnd(SettingsContext context, QWidget* pParent)
                    new CSettingsNodes(m_context, &m_stack), new CSettingsAlerts(m_context, &m_stack)};
     for (CSettingsAreaPanel* pPanel : m_arrPanels) {
         m_stack.addWidget(pPanel);
+        pPanel->m_fnOpenSheet = [this, pPanel](const SheetSpec& sheet) {
+            RunSettingsSheet(sheet, m_context, pPanel->window());
+        };
         connect(pPanel, &CSettingsAreaPanel::saveEnabled, &m_btnSave, &QPushButton::setEnabled);
     }
 }

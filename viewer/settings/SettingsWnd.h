@@ -18,8 +18,8 @@
 // service decides who may hand settings over.
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/DataHub.h"
-#include "viewer/settings/SettingsAreaPanel.h"
-#include "viewer/settings/SettingsContext.h"
+#include "viewer/settings/kit/SettingsAreaPanel.h"
+#include "viewer/settings/kit/SettingsContext.h"
 
 #include <QButtonGroup>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // of the folder): one field of the settings in a
 // number box, loaded and written back; it may refuse to be left.
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/settings/SettingsPage.h"
+#include "viewer/settings/kit/SettingsPage.h"
 
 #include <QSignalBlocker>
 #include <QSpinBox>

@@ -12,7 +12,7 @@
 #include "viewer/core/UserPermissions.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/settings/SettingsSheets.h"
+#include "viewer/settings/kit/SettingsSheets.h"
 #include "viewer/settings/SettingsWnd.h"
 #include "viewer/widgets/LinkLabel.h"
 

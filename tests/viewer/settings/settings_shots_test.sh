@@ -8,7 +8,10 @@
 # person to look at (viewer-shots/ of the build folder).
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
-take_shots test_viewer_settings \
-    'SettingsWnd.PicturesOfTheSixAreas:AlertsPages.ShotOfUsageOptions:PortsDialog.ChosenPorts*:EmailPages.ShotsOfEmailOptionsAndSetFilters:SnmpPages.ShotOfSnmpv3Options' \
-    settings-{local,access,snmp,devices,nodes,alerts}-xcb usage-options-xcb ports-properties-xcb email-options-xcb \
-    set-filters-xcb snmp-area-xcb snmpv3-options-xcb
+# The window's tests are the settings folder's; the pages' are their
+# areas' (alerts/, snmp/).
+take_shots test_viewer_settings 'SettingsWnd.PicturesOfTheSixAreas' settings-{local,access,snmp,devices,nodes,alerts}-xcb
+take_shots test_viewer_settings_alerts \
+    'AlertsPages.ShotOfUsageOptions:PortsDialog.ChosenPorts*:EmailPages.ShotsOfEmailOptionsAndSetFilters' \
+    usage-options-xcb ports-properties-xcb email-options-xcb set-filters-xcb
+take_shots test_viewer_settings_snmp 'SnmpPages.ShotOfSnmpv3Options' snmp-area-xcb snmpv3-options-xcb

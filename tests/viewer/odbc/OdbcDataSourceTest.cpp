@@ -1,0 +1,109 @@
+// The connection texts of the data source set-up: values braced where
+// they must be, a password masked and kept unless retyped, the driver told
+// from the text, and the stored text made from a completed one.
+#include "viewer/odbc/OdbcDataSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace odbc_setup;
+
+TEST(OdbcText, ValuesAreBracedOnlyWhenTheyMustBe)
+{
+    const struct {
+        const char* pszValue;
+        const char* pszWritten;
+    } kCases[] = {{"plain", "plain"}, {"a;b", "{a;b}"},     {"x}y", "{x}}y}"},
+                  {"{z", "{{z}"},     {" lead", "{ lead}"}, {"", ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszValue);
+        EXPECT_EQ(OdbcValue(c.pszValue), c.pszWritten);
+        // Read back, the value is the one given.
+        const auto arrParts = ParseOdbcAttributes(std::string("PWD=") + c.pszWritten + ";UID=u");
+        ASSERT_EQ(arrParts.size(), 2u);
+        EXPECT_EQ(arrParts[0].strValue, c.pszValue);
+        EXPECT_EQ(arrParts[1].strValue, "u");
+    }
+}
+
+TEST(OdbcText, APasswordShowsMaskedAndIsKeptUnlessRetyped)
+{
+    const std::string strHeld = "DRIVER={PostgreSQL ANSI};SERVER=db;PWD={s;cr}}t};UID=me;";
+    const std::string strShown = MaskPassword(strHeld);
+    EXPECT_EQ(strShown, "DRIVER={PostgreSQL ANSI};SERVER=db;PWD=********;UID=me;");
+    EXPECT_EQ(WithHeldPassword(strShown, strHeld), strHeld);
+    // Other parts edited, the mask left: the held password stays.
+    EXPECT_EQ(WithHeldPassword("DRIVER={PostgreSQL ANSI};SERVER=db2;PWD=********;UID=me;", strHeld),
+              "DRIVER={PostgreSQL ANSI};SERVER=db2;PWD={s;cr}}t};UID=me;");
+    // Retyped or removed: as typed.
+    EXPECT_EQ(WithHeldPassword("SERVER=db;PWD=new;", strHeld), "SERVER=db;PWD=new;");
+    EXPECT_EQ(WithHeldPassword("SERVER=db;", strHeld), "SERVER=db;");
+    // Nothing to mask.
+    EXPECT_EQ(MaskPassword("DRIVER={SQLite3};Database=/x.db;PWD=;"), "DRIVER={SQLite3};Database=/x.db;PWD=;");
+}
+
+TEST(OdbcText, TheDriverIsToldFromTheText)
+{
+    const struct {
+        const char* pszText;
+        bool bSqlite;
+    } kCases[] = {
+        {"DRIVER={SQLite3};Database=/var/x", true},
+        {"Database=/srv/zandrel.DB;", true},
+        {"DATABASE=/srv/zandrel.sqlite", true},
+        {"driver={sqlite3};", true},
+        {"DRIVER={PostgreSQL ANSI};SERVER=h;", false},
+        {"SERVER=h;DATABASE=zandrel", false},
+        {"", false},
+        {"Database=/srv/x.dbf", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszText);
+        EXPECT_EQ(NamesSqlite(c.pszText), c.bSqlite);
+    }
+}
+
+std::optional<std::string> ServerName()
+{
+    return std::string("db.example");
+}
+std::optional<std::string> NoSection()
+{
+    return std::nullopt;
+}
+
+TEST(OdbcText, TheStoredTextNamesTheDriverWithoutTheDataSource)
+{
+    DataSourceForm server;
+    server.bServer = true;
+    const struct {
+        const char* pszCase;
+        const char* pszCompleted;
+        const char* pszPassword;
+        std::optional<std::string> (*fnServerName)();
+        const char* pszStored;
+        bool bUnread;
+    } kCases[] = {
+        {"SERVER= missing, the text ends in ;", "DSN=ZandrelDB;DATABASE=z;", "", ServerName,
+         "DRIVER={PostgreSQL ANSI};DATABASE=z;SERVER=db.example;", false},
+        {"SERVER= present", "DSN=ZandrelDB;SERVER=h;PORT=5;PWD=old", "", ServerName,
+         "DRIVER={PostgreSQL ANSI};SERVER=h;PORT=5;", false},
+        {"odbc.ini unreadable", "DSN=ZandrelDB;DATABASE=z", "", NoSection, "DRIVER={PostgreSQL ANSI};DATABASE=z;",
+         true},
+        {"the form's password, braced", "DSN=ZandrelDB;SERVER=h;PWD=x", "a;b}", ServerName,
+         "DRIVER={PostgreSQL ANSI};SERVER=h;PWD={a;b}}};", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        server.strPassword = c.pszPassword;
+        const StoredText stored = StoredConnectionText(c.pszCompleted, server, c.fnServerName);
+        EXPECT_EQ(stored.strText, c.pszStored);
+        EXPECT_EQ(stored.bServerNameUnread, c.bUnread);
+    }
+    DataSourceForm sqlite;
+    EXPECT_EQ(StoredConnectionText("DSN=ZandrelDB;Database=/d/x.db;NoTXN=;PWD=", sqlite, NoSection).strText,
+              "DRIVER={SQLite3};Database=/d/x.db;NoTXN=;");
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "viewer/settings/alerts/DestinationText.h"
+
+namespace destination_text {
+
+bool HoldsNoneOf(const QString& strText, const char* pszSeparators)
+{
+    for (const char* p = pszSeparators; *p; ++p) {
+        if (strText.contains(QChar(*p)))
+            return false;
+    }
+    return true;
+}
+
+bool IsSafeRecipient(const QString& strAddress)
+{
+    for (const QChar ch : strAddress) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f || ch.isSpace() || ch == '<' || ch == '>')
+            return false;
+    }
+    return true;
+}
+
+} // namespace destination_text
