@@ -1,7 +1,7 @@
 #include "viewer/SummaryWndAccessible.h"
 
 #include "viewer/SummaryWnd.h"
-#include "viewer/core/GaugeMath.h"
+#include "viewer/core/hub/GaugeMath.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/AccessibleKit.h"
 

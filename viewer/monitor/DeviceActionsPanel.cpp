@@ -1,7 +1,7 @@
 #include "viewer/monitor/DeviceActionsPanel.h"
 
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/DevicePage.h"
 #include "viewer/resources/StringTable.h"
 

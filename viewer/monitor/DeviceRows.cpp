@@ -4,7 +4,7 @@
 #include "common/settings/PreferredAddress.h"
 #include "viewer/monitor/DeviceMaxima.h"
 #include "viewer/monitor/ThresholdLevel.h"
-#include "viewer/core/UpperText.h"
+#include "viewer/core/text/UpperText.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "viewer/settings/PortsPropertiesDlg.h"
 
 #include "common/settings/PreferredAddress.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/SettingsPageKit.h"
 
 #include <QDialogButtonBox>

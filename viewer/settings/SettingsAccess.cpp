@@ -1,7 +1,7 @@
 #include "viewer/settings/SettingsAccess.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/AccessColumns.h"
 #include "viewer/settings/AccessUsers.h"

@@ -1,7 +1,7 @@
 #include "viewer/settings/SettingsDevicesConnections.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/ConnectionPropertiesDlg.h"
 #include "viewer/settings/SettingsListKit.h"
 #include "viewer/settings/SettingsPageKit.h"

@@ -1,6 +1,6 @@
 #include "viewer/settings/SettingsDevicesVendors.h"
 
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/SettingsListMembers.h"
 #include "viewer/settings/SettingsPageKit.h"
 

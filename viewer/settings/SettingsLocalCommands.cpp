@@ -1,6 +1,6 @@
 #include "viewer/settings/SettingsLocalCommands.h"
 
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/AddonCommandDlg.h"
 #include "viewer/settings/SettingsPageKit.h"

@@ -1,6 +1,6 @@
 #include "viewer/settings/SettingsLocalPopup.h"
 
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/settings/SettingsPageKit.h"
 
 #include <QFileDialog>

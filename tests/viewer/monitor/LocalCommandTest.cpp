@@ -3,7 +3,7 @@
 #include "viewer/monitor/LocalCommand.h"
 
 #include "tests/viewer/monitor/MonitorFixture.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

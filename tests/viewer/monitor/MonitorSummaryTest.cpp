@@ -6,7 +6,7 @@
 #include "tests/viewer/monitor/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorSummaryWnd.h"
 #include "viewer/monitor/ScanStatusPage.h"
 #include "viewer/resources/CommandIds.h"

@@ -2,7 +2,7 @@
 // fills, filters, counts, sorting, deletions, selection and both modes.
 #include "tests/viewer/monitor/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorImages.h"
 #include "viewer/monitor/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
