@@ -5,9 +5,9 @@
 // painted after it.
 // Target: 10,000 alerts filled and sorted in well under a second.
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/AlertRows.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/reports/AlertsWnd.h"
+#include "viewer/core/hub/AlertRows.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/reports/alerts/AlertsWnd.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <QApplication>

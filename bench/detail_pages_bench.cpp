@@ -7,7 +7,7 @@
 #include "common/records/PortStatItem.h"
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/views/pages/DeviceReports.h"
 #include "viewer/views/pages/PortPage.h"
 

@@ -6,7 +6,7 @@
 // process.
 // Target: each well under a second.
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/pages/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"

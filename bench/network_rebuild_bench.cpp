@@ -8,8 +8,8 @@
 // machine the wall times also count waits for a core: the process's CPU
 // time from the request to the hand-over is printed beside them.
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/views/network/NetworkViewWnd.h"
 
 #include <QApplication>

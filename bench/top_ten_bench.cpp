@@ -8,8 +8,8 @@
 // threads) and the number of bars; "one thread" ranks in a single slice.
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/views/performance/TopTenRanking.h"
 
 #include <chrono>

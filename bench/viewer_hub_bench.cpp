@@ -19,8 +19,8 @@
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // through the held ports' index by device), each laid out and painted.
 // Targets: opening under 0.5 s, a choice under 50 ms.
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/alerts/PortsPropertiesDlg.h"
 
 #include <QApplication>

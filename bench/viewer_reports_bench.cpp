@@ -17,8 +17,8 @@
 
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/ReportEngines.h"
-#include "viewer/core/ReportVocabulary.h"
+#include "viewer/core/reports/ReportEngines.h"
+#include "viewer/core/reports/ReportVocabulary.h"
 #include "viewer/resources/StringTable.h"
 
 namespace {

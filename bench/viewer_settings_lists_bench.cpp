@@ -5,7 +5,7 @@
 // painted. Targets: opening under 0.3 s, a choice under 50 ms, the fill
 // under 0.1 s.
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/devices/ConnectionPropertiesDlg.h"
 #include "viewer/settings/devices/SettingsDevicesVendors.h"
 

@@ -3,7 +3,7 @@
 #include "viewer/CommandRouter.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

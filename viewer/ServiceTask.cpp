@@ -1,7 +1,7 @@
 #include "viewer/ServiceTask.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ServiceControl.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/service/ServiceControl.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QCoreApplication>

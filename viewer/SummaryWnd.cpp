@@ -1,8 +1,8 @@
 #include "viewer/SummaryWnd.h"
 
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/GaugeMath.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/GaugeMath.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
 

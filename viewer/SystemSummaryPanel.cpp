@@ -2,8 +2,8 @@
 
 #include "viewer/CommandRouter.h"
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ServerStateText.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/service/ServerStateText.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

@@ -4,9 +4,9 @@
 
 #include "platform/Paths.h"
 #include "viewer/MainFrame.h"
-#include "viewer/core/ServerHost.h"
-#include "viewer/core/ServiceControl.h"
-#include "viewer/core/UserPermissions.h"
+#include "viewer/core/service/ServerHost.h"
+#include "viewer/core/service/ServiceControl.h"
+#include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QCoreApplication>

@@ -10,12 +10,12 @@
 #include "viewer/SingleInstance.h"
 #include "viewer/dialogs/AlertPopupPresenter.h"
 #include "viewer/ViewerAreas.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
-#include "viewer/core/LocalIdentity.h"
-#include "viewer/core/ServiceControl.h"
-#include "viewer/core/ViewerSettingsFile.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/core/identity/LocalIdentity.h"
+#include "viewer/core/service/ServiceControl.h"
+#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/core/ServerHost.h"
+#include "viewer/core/service/ServerHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

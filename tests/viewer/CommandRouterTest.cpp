@@ -1,7 +1,7 @@
 // The command router: a guarded command reaches its handler only with its
 // token; unguarded commands always do.
 #include "viewer/CommandRouter.h"
-#include "viewer/core/UserPermissions.h"
+#include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 

@@ -12,7 +12,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
-#include "viewer/core/GaugeMath.h"
+#include "viewer/core/hub/GaugeMath.h"
 #include "viewer/dialogs/SplashDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/CommandIds.h"

@@ -5,8 +5,8 @@
 // thread, and a failure or a remote server shows its message.
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/ServiceTask.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ServiceControl.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/service/ServiceControl.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/CommandRouter.h"
 #include "viewer/SummaryWnd.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/GaugeMath.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/GaugeMath.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 

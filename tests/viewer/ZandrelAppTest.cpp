@@ -8,7 +8,7 @@
 #include "viewer/SingleInstance.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelAreas.h"
-#include "viewer/core/ServiceControl.h"
+#include "viewer/core/service/ServiceControl.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/dialogs/AlertPopupDlg.h"
 
 #include "common/records/AlertItem.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/dialogs/AlertSound.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/resources/StringTable.h"

@@ -7,7 +7,7 @@
 // the slide-in its sound plays and its time-out starts; at the time-out it
 // slides down and closes. The close button and the stop link close it at
 // once. Device texts are shown as plain text, never as markup.
-#include "viewer/core/AlertRows.h"
+#include "viewer/core/hub/AlertRows.h"
 
 #include <QAbstractButton>
 #include <QColor>

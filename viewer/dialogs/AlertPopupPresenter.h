@@ -7,8 +7,8 @@
 // its series. While a series is on screen no new selection is made.
 #include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/dialogs/AlertSound.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ZandrelPopup.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ZandrelPopup.h"
 
 #include <QObject>
 #include <QPointer>

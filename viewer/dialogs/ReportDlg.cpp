@@ -6,7 +6,7 @@
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
-#include "viewer/core/ListExport.h"
+#include "viewer/core/reports/ListExport.h"
 
 #include <QDateTime>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "viewer/monitor/DeviceActionsPanel.h"
 
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/pages/DevicePage.h"
 #include "viewer/resources/StringTable.h"
 

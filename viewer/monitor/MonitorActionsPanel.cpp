@@ -4,7 +4,7 @@
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorLink.h"
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/resources/StringTable.h"

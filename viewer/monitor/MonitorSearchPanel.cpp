@@ -2,7 +2,7 @@
 
 #include "viewer/utils/LookKit.h"
 #include "viewer/monitor/MonitorLink.h"
-#include "viewer/core/UpperText.h"
+#include "viewer/core/text/UpperText.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QMessageBox>

@@ -5,8 +5,8 @@
 // after the page has appeared; the panels fill it again on demand.
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/MonitorPage.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
 #include "viewer/monitor/MonitorSearchPanel.h"
 #include "viewer/models/MonitorSortProxy.h"

@@ -1,7 +1,7 @@
 #include "viewer/monitor/NodeActionsPanel.h"
 
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/pages/NodePage.h"
 #include "viewer/resources/StringTable.h"
 

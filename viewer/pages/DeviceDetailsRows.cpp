@@ -6,8 +6,8 @@
 #include "common/text/IpToNumber.h"
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/PortSpeedText.h"
+#include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/text/PortSpeedText.h"
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>

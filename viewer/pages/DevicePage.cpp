@@ -7,7 +7,7 @@
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/utils/PageBuilder.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/pages/PortStateRows.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "common/settings/PreferredAddress.h"
 #include "viewer/pages/DeviceMaxima.h"
 #include "viewer/pages/ThresholdLevel.h"
-#include "viewer/core/UpperText.h"
+#include "viewer/core/text/UpperText.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 // snapshot and the port history; every text from the records is
 // HTML-escaped, and the graphs get their labels and values only as script
 // strings and numbers.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 
 #include <string>
 #include <string_view>

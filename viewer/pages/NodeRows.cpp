@@ -1,7 +1,7 @@
 #include "viewer/pages/MonitorRows.h"
 
 #include "common/text/DecimalText.h"
-#include "viewer/core/UpperText.h"
+#include "viewer/core/text/UpperText.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <optional>

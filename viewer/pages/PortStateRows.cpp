@@ -2,7 +2,7 @@
 
 #include "common/records/DbItem.h"
 #include "viewer/utils/PageBuilder.h"
-#include "viewer/core/PortSpeedText.h"
+#include "viewer/core/text/PortSpeedText.h"
 
 void AppendPortStateRows(std::string& strPage, const CDbItem& port, bool bLive)
 {

@@ -1,7 +1,7 @@
 #include "viewer/reports/ReportDevicesDlg.h"
 
 #include "common/settings/PreferredAddress.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/LinkLabel.h"
 

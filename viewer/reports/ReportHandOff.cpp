@@ -1,6 +1,6 @@
 #include "viewer/reports/ReportHandOff.h"
 
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/reports/ReportIndirectNodesDlg.h"
 #include "viewer/reports/ReportNetworkHealthDlg.h"

@@ -1,6 +1,6 @@
 #include "viewer/settings/SettingsWnd.h"
 
-#include "viewer/core/UserPermissions.h"
+#include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

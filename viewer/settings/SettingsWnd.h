@@ -17,7 +17,7 @@
 // The area buttons only spare the user what the service would refuse: the
 // service decides who may hand settings over.
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/kit/SettingsAreaPanel.h"
 #include "viewer/settings/kit/SettingsContext.h"
 

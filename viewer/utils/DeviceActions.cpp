@@ -1,7 +1,7 @@
 #include "viewer/utils/DeviceActions.h"
 
-#include "viewer/core/DeviceAddress.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/text/DeviceAddress.h"
+#include "viewer/core/settings/ViewerSettings.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -24,7 +24,7 @@
 // Combo entries and their tooltips are plain text: device and host texts
 // are shown as they stand, never as markup. Each entry's full text is its
 // Qt::ToolTipRole (else its display text).
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/widgets/IconButton.h"
 
 #include <QCheckBox>

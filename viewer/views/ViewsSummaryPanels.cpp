@@ -1,7 +1,7 @@
 #include "viewer/views/ViewsSummaryPanels.h"
 
 #include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

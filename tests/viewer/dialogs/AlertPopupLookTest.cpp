@@ -4,7 +4,7 @@
 // the close button and the stop link (which do not), the sound started
 // after the slide-in and stopped at the time-out, and Learn more.
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/dialogs/AlertSound.h"
 #include "viewer/resources/StringTable.h"

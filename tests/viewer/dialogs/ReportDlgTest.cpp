@@ -2,7 +2,7 @@
 // from input while it is open, its size, export and print.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/core/ListExport.h"
+#include "viewer/core/reports/ListExport.h"
 #include "platform/AtomicFile.h"
 
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // links, what each does with the first selected row, and nothing at all
 // while no row is selected.
 #include "tests/viewer/support/MonitorFixture.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

@@ -1,7 +1,7 @@
 // Local commands of the monitor's row menus: a fixture script started from
 // a device row records its arguments.
 #include "tests/viewer/support/MonitorFixture.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

@@ -3,7 +3,7 @@
 #include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

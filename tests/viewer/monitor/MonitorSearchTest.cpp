@@ -2,7 +2,7 @@
 // through the hub: the row tests of both modes, the search from the box and
 // the search next of F3, and their messages.
 #include "tests/viewer/support/MonitorFixture.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

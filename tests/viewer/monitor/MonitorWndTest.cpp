@@ -2,7 +2,7 @@
 // fills, filters, counts, sorting, deletions, selection and both modes.
 #include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/pages/MonitorImages.h"
 #include "viewer/pages/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"

@@ -2,8 +2,8 @@
 // settings snapshots: their rows, port order, states, escaping and graphs.
 #include "common/records/PortStatItem.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/PortSpeedText.h"
+#include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/text/PortSpeedText.h"
 #include "viewer/pages/DevicePage.h"
 #include "viewer/pages/NodePage.h"
 #include "tests/viewer/support/PageParts.h"

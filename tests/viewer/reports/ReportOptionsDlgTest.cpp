@@ -1,7 +1,7 @@
 // The built-in reports' option dialogs offscreen over a hub the test fills:
 // defaults, the networks pair and list, the device list's ticks and its
 // per-class sort kept between openings, and what OK and Cancel hand back.
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/reports/ReportIndirectNodesDlg.h"
 #include "viewer/reports/ReportNetworkHealthDlg.h"
 #include "viewer/reports/ReportUnusedPortsDlg.h"

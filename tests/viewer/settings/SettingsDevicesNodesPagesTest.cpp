@@ -3,8 +3,8 @@
 // writes it; the connection editor and the panels on the small network.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/devices/ConnectionPropertiesDlg.h"
 #include "viewer/settings/devices/SettingsDevices.h"

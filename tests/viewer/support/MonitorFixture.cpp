@@ -1,9 +1,9 @@
 #include "tests/viewer/support/MonitorFixture.h"
 
 #include "common/records/ArchiveClasses.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
-#include "viewer/core/ViewerSettingsFile.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/core/settings/ViewerSettingsFile.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 // router: the commands its links route are collected, the server's users
 // list and the user's rights are the test's to set.
 #include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // ZandrelSrv run by a viewer test: in a network namespace of the test's own
 // (no route out), on service folders under a temporary folder, its output
 // kept in a file. Needs root (namespaces); CanRunHere says whether it can.
-#include "viewer/core/ServiceControl.h"
-#include "viewer/core/ViewerSettingsFile.h"
+#include "viewer/core/service/ServiceControl.h"
+#include "viewer/core/settings/ViewerSettingsFile.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 // port records their networks are made of, and a page over a real hub with
 // its settings file in a folder of its own.
 #include "common/records/DbItem.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 
 #include <QByteArray>
 #include <QFile>

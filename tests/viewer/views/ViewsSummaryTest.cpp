@@ -5,7 +5,7 @@
 #include "tests/viewer/support/AccessibleProbe.h"
 #include "tests/viewer/support/SummaryPageFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/views/ViewsSummaryWnd.h"
 

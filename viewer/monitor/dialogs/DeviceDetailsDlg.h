@@ -7,8 +7,8 @@
 // that port's history page; the list prints and exports as shown. An
 // unmanaged device gets a note and the Manage device link instead.
 #include "viewer/widgets/LinkLabel.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ScanRequestFlow.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/scan/ScanRequestFlow.h"
 #include "viewer/pages/DeviceDetailsRows.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "common/settings/SettingsEntries.h"
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QLabel>

@@ -8,8 +8,8 @@
 // The service's own check of who may hand settings over is what guards
 // the change; a refusal is reported like any failed save.
 #include "viewer/models/ListModel.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/DeviceManagement.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/scan/DeviceManagement.h"
 #include "viewer/models/CheckedRowsProxy.h"
 
 #include <QDialog>

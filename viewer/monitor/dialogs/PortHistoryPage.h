@@ -5,7 +5,7 @@
 // second), newest sample at x 0. Every text from the records is
 // HTML-escaped; the graph gets its labels and values only as script
 // strings and numbers.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 
 #include <string>
 #include <string_view>

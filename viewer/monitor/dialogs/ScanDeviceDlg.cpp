@@ -1,7 +1,7 @@
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
 
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DeviceAddress.h"
+#include "viewer/core/text/DeviceAddress.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QGroupBox>

@@ -5,8 +5,8 @@
 // icons and an outcome text. The request is an entry of the settings'
 // scan-address list; it is withdrawn when the check ends, on Stop and on
 // Close.
-#include "viewer/core/DataHub.h"
-#include "viewer/core/DeviceScanRequest.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/scan/DeviceScanRequest.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/UserPermissions.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "viewer/CommandRouter.h"
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/summary/ScanPanelImages.h"
 #include "viewer/monitor/summary/ScanStatusPage.h"
 #include "viewer/resources/CommandIds.h"

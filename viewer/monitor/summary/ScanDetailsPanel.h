@@ -3,7 +3,7 @@
 // node counts and the unmanaged count of the settings, refreshed every 10
 // seconds while shown (a text is set only when it changed), and the links
 // to the devices and nodes monitors and to the scan status page.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
 #include "viewer/widgets/summary/SummaryPanelLook.h"
 

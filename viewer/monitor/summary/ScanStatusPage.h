@@ -1,7 +1,7 @@
 #pragma once
 // The scan status page: what each of the service's eight scanners is doing
 // and when its last finished pass ran, from the scanner status file.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "viewer/monitor/summary/ScanStatusPanel.h"
 
 #include "viewer/utils/LookKit.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/summary/ScanPanelImages.h"
 #include "viewer/resources/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/settings/access/SettingsAccess.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/access/AccessColumns.h"
 #include "viewer/settings/access/AccessUsers.h"

@@ -1,7 +1,7 @@
 #include "viewer/settings/alerts/PortsPropertiesDlg.h"
 
 #include "common/settings/PreferredAddress.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QDialogButtonBox>

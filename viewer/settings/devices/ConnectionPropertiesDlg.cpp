@@ -1,7 +1,7 @@
 #include "viewer/settings/devices/ConnectionPropertiesDlg.h"
 
 #include "common/settings/SettingsEntries.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/settings/devices/SettingsDevicesConnections.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/devices/ConnectionPropertiesDlg.h"
 #include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"

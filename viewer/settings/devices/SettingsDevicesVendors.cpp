@@ -1,6 +1,6 @@
 #include "viewer/settings/devices/SettingsDevicesVendors.h"
 
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/settings/kit/SettingsListMembers.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 

@@ -3,7 +3,7 @@
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/LinkLabel.h"
 

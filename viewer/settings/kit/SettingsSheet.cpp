@@ -1,7 +1,7 @@
 #include "viewer/settings/kit/SettingsSheet.h"
 
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 

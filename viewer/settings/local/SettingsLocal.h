@@ -10,8 +10,8 @@
 // Default, Delete (a deleted default passes to the first row) and Connect
 // (button, menu, double-click) work on the selected row. Connect takes
 // effect at once from the row's texts, saved or not.
-#include "viewer/core/ServerHost.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/service/ServerHost.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/settings/kit/SettingsAreaPanel.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
-#include "viewer/core/PortSpeedText.h"
+#include "viewer/core/text/PortSpeedText.h"
 
 void AppendDetailPair(std::string& strDetail, std::string_view strKey, std::string_view strValue)
 {

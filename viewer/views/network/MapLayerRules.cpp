@@ -2,7 +2,7 @@
 
 #include "common/records/DbItem.h"
 #include "common/settings/PreferredAddress.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/settings/ViewerSettings.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 // Texts from devices and hosts go only into node fields and detail texts;
 // nothing here parses a detail text back.
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/views/controls/NetMapNode.h"
 
 #include <cstdint>

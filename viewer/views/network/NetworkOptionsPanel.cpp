@@ -1,9 +1,9 @@
 #include "viewer/views/network/NetworkOptionsPanel.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/FindTextMatch.h"
-#include "viewer/core/UpperText.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/text/FindTextMatch.h"
+#include "viewer/core/text/UpperText.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/network/NetworkViewWnd.h"

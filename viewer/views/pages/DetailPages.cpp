@@ -1,8 +1,8 @@
 #include "viewer/views/pages/DetailPages.h"
 
 #include "common/records/DbItem.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/pages/MonitorRows.h"

@@ -4,7 +4,7 @@
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/pages/DeviceDetailsRows.h"
 #include "viewer/pages/MonitorRows.h"

@@ -1,7 +1,7 @@
 #include "viewer/views/pages/MapDevicePage.h"
 
 #include "common/records/DbItem.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/pages/DevicePage.h"
 #include "viewer/utils/PageBuilder.h"
 

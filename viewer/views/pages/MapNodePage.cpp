@@ -1,7 +1,7 @@
 #include "viewer/views/pages/MapNodePage.h"
 
 #include "common/records/DbItem.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/views/controls/MapDetailText.h"
 
 bool IsEndpointNodeType(int nNodeType)

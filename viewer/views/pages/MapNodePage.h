@@ -2,7 +2,7 @@
 // The node page of the network map: the same page as the monitor's node
 // page, for the endpoint the map's focus node stands for, with the node
 // record's own MAC, address and name.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 #include "viewer/pages/NodePage.h"
 
 #include <optional>

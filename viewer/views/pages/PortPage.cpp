@@ -3,7 +3,7 @@
 #include "common/records/DbItem.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/pages/DeviceDetailsRows.h"
 #include "viewer/pages/MonitorRows.h"
 #include "viewer/resources/StringTable.h"

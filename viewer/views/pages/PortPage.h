@@ -5,7 +5,7 @@
 // and the history graph of the view's metric, or the four graphs. Built
 // from the hub's snapshots; every text is HTML-escaped, and the graphs get
 // their labels and values only as script strings and numbers.
-#include "viewer/core/DataFileReads.h"
+#include "viewer/core/hub/DataFileReads.h"
 #include "viewer/widgets/HistoryGraph.h"
 
 #include <string>

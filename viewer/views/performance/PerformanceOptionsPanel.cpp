@@ -1,8 +1,8 @@
 #include "viewer/views/performance/PerformanceOptionsPanel.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/FindTextMatch.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/text/FindTextMatch.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"

@@ -1,7 +1,7 @@
 #include "viewer/views/performance/PerformanceViewWnd.h"
 
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/ViewPageShell.h"

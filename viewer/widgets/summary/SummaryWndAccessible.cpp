@@ -1,6 +1,6 @@
 #include "viewer/widgets/summary/SummaryWndAccessible.h"
 
-#include "viewer/core/GaugeMath.h"
+#include "viewer/core/hub/GaugeMath.h"
 #include "viewer/resources/StringTable.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "viewer/dialogs/ExportDialog.h"
 #include "viewer/widgets/LinkListCtrl.h"
 #include "viewer/utils/PagePrinter.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 #include "viewer/monitor/dialogs/PortHistoryPage.h"

@@ -3,7 +3,7 @@
 // runs the terminal with an argument vector; an address that is not one
 // (a user name, an option) opens nothing and says so.
 #include "tests/viewer/support/UrlCatcher.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 
 #include <QFile>

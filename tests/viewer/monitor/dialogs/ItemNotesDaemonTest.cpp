@@ -6,8 +6,8 @@
 // user and keeps the dialog open with its text.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/monitor/dialogs/ItemNotesDlg.h"
 #include "viewer/resources/StringTable.h"
 

@@ -8,7 +8,7 @@
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
-#include "viewer/core/ViewerSettingsFile.h"
+#include "viewer/core/settings/ViewerSettingsFile.h"
 #include "viewer/pages/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

@@ -5,7 +5,7 @@
 // end shows no outcome while the finished entry is still in "Zandrel.dsm",
 // then the new one; a dead address fails the SNMP check.
 #include "tests/viewer/support/LabServer.h"
-#include "viewer/core/DeviceScanRequest.h"
+#include "viewer/core/scan/DeviceScanRequest.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
 

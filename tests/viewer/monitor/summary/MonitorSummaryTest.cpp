@@ -6,7 +6,7 @@
 #include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/CommandRouter.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/summary/MonitorSummaryWnd.h"
 #include "viewer/monitor/summary/ScanStatusPage.h"
 #include "viewer/resources/CommandIds.h"

@@ -3,8 +3,8 @@
 // ports dialog on the small network.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/settings/alerts/PortsPropertiesDlg.h"
 #include "viewer/settings/alerts/SettingsAlertsBars.h"
 #include "viewer/settings/alerts/SettingsAlertsCount.h"

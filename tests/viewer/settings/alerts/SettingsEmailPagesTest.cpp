@@ -5,8 +5,8 @@
 // test links' answers that need no service.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/alerts/AlertFiltersDlg.h"
 #include "viewer/settings/alerts/CommandPropertiesDlg.h"

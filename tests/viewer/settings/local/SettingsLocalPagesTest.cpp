@@ -3,9 +3,9 @@
 // command editor's refusals, the sheet built from the page table, and a
 // command saved here run from the devices monitor's row menu.
 #include "tests/viewer/support/FixtureServer.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

@@ -4,8 +4,8 @@
 // networks.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/snmp/CommunityFiltersDlg.h"
 #include "viewer/settings/snmp/SettingsSnmpCommunities.h"

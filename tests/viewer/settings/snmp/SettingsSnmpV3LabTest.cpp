@@ -7,8 +7,8 @@
 // discovery pass does not find the switch; with the right one it does. The
 // daemon's log never holds a password.
 #include "tests/viewer/support/LabServer.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ReloadThreads.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/SettingsPageTable.h"
 #include "viewer/settings/kit/SettingsSheet.h"

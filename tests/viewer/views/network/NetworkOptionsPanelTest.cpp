@@ -6,8 +6,8 @@
 // takes them on Xvfb): the panel expanded, a found device, a traced path.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/NetworkViewWnd.h"

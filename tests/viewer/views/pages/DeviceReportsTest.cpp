@@ -2,7 +2,7 @@
 // without the VLAN column, the rows in map order with the state word first,
 // the cells, the flags of each group, and the rows of records the hub lost.
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/views/pages/DeviceReports.h"
 

@@ -4,7 +4,7 @@
 // lost; and the port and node pages as headless Chromium draws them.
 #include "common/records/PortStatItem.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/HubSnapshots.h"
+#include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/views/pages/MapDevicePage.h"
 #include "viewer/views/pages/MapNodePage.h"
 #include "viewer/views/pages/PortPage.h"

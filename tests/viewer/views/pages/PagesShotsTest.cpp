@@ -3,7 +3,7 @@
 // its four graphs, and the device ports report. Screenshots of the screen
 // land in viewer-shots/ (pages_shots_test.sh takes them on Xvfb).
 #include "common/records/PortStatItem.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/views/pages/DetailPages.h"

@@ -4,7 +4,7 @@
 // the pages read the history of the view's last refresh without reloading
 // it.
 #include "common/records/PortStatItem.h"
-#include "viewer/core/DataHub.h"
+#include "viewer/core/hub/DataHub.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/views/pages/DetailPages.h"
 #include "tests/viewer/support/FixtureServer.h"

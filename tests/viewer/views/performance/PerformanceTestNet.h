@@ -5,9 +5,9 @@
 // leaf below that, a dozen ports with rates, maxima, broadcasts and errors.
 #include "common/settings/ZandrelDoc.h"
 #include "tests/viewer/views/ViewPageFixture.h"
-#include "viewer/core/DataHub.h"
-#include "viewer/core/HubSnapshots.h"
-#include "viewer/core/ViewerSettings.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/views/performance/TopTenRanking.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 // performance_view_shots_test.sh.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
-#include "viewer/core/ViewerSettingsStore.h"
+#include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // filter and the trunk map of a selected device, the texts of a bar, and
 // what the hub's filter leaves of a down or unmanaged port.
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
-#include "viewer/core/DatabaseFilter.h"
+#include "viewer/core/hub/DatabaseFilter.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/performance/TopTenRanking.h"
 

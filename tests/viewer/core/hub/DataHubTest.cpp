@@ -1,0 +1,153 @@
+// The data hub: snapshots handed out without copies, figures computed at
+// hand-over, and the refusal of one hand-over after the viewer's own change.
+#include "viewer/core/hub/DataHub.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<CDbItem> Device(const std::string& strMac, bool bActive, const char* pszAvailability)
+{
+    auto p = std::make_unique<CDbItem>();
+    p->m_strMac = strMac;
+    p->m_bActive = bActive;
+    p->m_strAvailability = pszAvailability;
+    return p;
+}
+
+std::unique_ptr<CDbItem> Port(const char* pszRcv, const char* pszXmt)
+{
+    auto p = std::make_unique<CDbItem>();
+    p->m_strRcvRate = pszRcv;
+    p->m_strXmtRate = pszXmt;
+    return p;
+}
+
+std::unique_ptr<CDbItem> Node(const char* pszConnection)
+{
+    auto p = std::make_unique<CDbItem>();
+    p->m_strNodeConnection = pszConnection;
+    return p;
+}
+
+std::unique_ptr<CAlertItem> Alert(const char* pszKind)
+{
+    auto p = std::make_unique<CAlertItem>();
+    p->m_strKind = pszKind;
+    return p;
+}
+
+std::shared_ptr<HubDevices> ThreeDevices()
+{
+    CObMap<CDbItem> map;
+    map.SetAt("A", Device("A", true, "0.0006"));
+    map.SetAt("B", Device("B", false, "0.0006"));
+    map.SetAt("C", Device("C", false, "0.0006"));
+    CZandrelDoc doc;
+    doc.m_arrUnmanagedDevices = {"C"};
+    return MakeHubDevices(std::move(map), doc);
+}
+
+std::shared_ptr<HubAlerts> Alerts(const std::vector<std::string>& arrKeys, const std::string& strServer)
+{
+    CObMap<CAlertItem> map;
+    for (const std::string& strKey : arrKeys)
+        map.SetAt(strKey, Alert(strKey.ends_with("1") ? "Threshold" : "State"));
+    return MakeHubAlerts(std::move(map), strServer);
+}
+
+TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)
+{
+    CDataHub hub;
+    EXPECT_EQ(hub.CopyDevices()->Total(), 0u);
+    hub.SetIgnoredDevices({"B"});
+    ASSERT_TRUE(hub.SetDevices(ThreeDevices()));
+
+    CObMap<CDbItem> ports;
+    ports.SetAt("A/1", Port("10", "20.5"));
+    ports.SetAt("A/2", Port("7", "3"));
+    ASSERT_TRUE(hub.SetPorts(MakeHubPorts(std::move(ports))));
+    CObMap<CDbItem> nodes;
+    for (const char* psz : {"1", "2", "7", "0", "", "1"})
+        nodes.SetAt(std::string("n") + psz + std::to_string(nodes.GetCount()), Node(psz));
+    ASSERT_TRUE(hub.SetNodes(MakeHubNodes(std::move(nodes))));
+
+    // Two readers get the one object.
+    EXPECT_EQ(hub.CopyDevices().get(), hub.CopyDevices().get());
+    EXPECT_EQ(hub.CopyNodes().get(), hub.CopyNodes().get());
+
+    const HubCounters counters = hub.Counters();
+    EXPECT_EQ(counters.nTotalDevices, 3u);
+    EXPECT_EQ(counters.nActiveDevices, 1u); // the unmanaged C counts in neither
+    EXPECT_EQ(counters.nInactiveDevices, 1u);
+    EXPECT_EQ(counters.nInactiveNotIgnored, 1u);        // C; B is ignored
+    EXPECT_DOUBLE_EQ(counters.dAvailabilitySum, 0.003); // each addition rounded: not 0.0018
+    EXPECT_DOUBLE_EQ(counters.dMeanAvailability, 0.001);
+    EXPECT_DOUBLE_EQ(counters.dUsageSum, 27.5);
+    EXPECT_DOUBLE_EQ(counters.dMeanUsage, 13.75);
+    EXPECT_EQ(counters.nTotalPorts, 2u);
+    EXPECT_EQ(counters.nTotalNodes, 6u);
+    EXPECT_EQ(counters.nDirectNodes, 2u);
+    EXPECT_EQ(counters.nIndirectNodes, 2u);
+    EXPECT_EQ(counters.nUnlocatedNodes, 2u);
+
+    hub.SetIgnoredDevices({});
+    EXPECT_EQ(hub.Counters().nInactiveNotIgnored, 2u);
+
+    CDbItem device;
+    device.m_strName = "kept";
+    EXPECT_FALSE(hub.GetDevice("Z", device));
+    EXPECT_EQ(device.m_strName, "kept");
+    ASSERT_TRUE(hub.GetDevice("B", device));
+    EXPECT_EQ(device.m_strMac, "B");
+}
+
+TEST(DataHub, ChangedMapRefusesExactlyOneHandOver)
+{
+    CDataHub hub;
+    ASSERT_TRUE(hub.SetDevices(ThreeDevices()));
+    std::shared_ptr<const HubDevices> pShown = hub.CopyDevices();
+    hub.EmptyDatabase();
+    EXPECT_EQ(hub.Counters().nTotalDevices, 0u);
+    EXPECT_EQ(pShown->Total(), 3u); // a page keeps what it shows
+
+    // The scan now refuses the next nodes hand-over, not devices or ports.
+    std::weak_ptr<HubNodes> pRefused;
+    {
+        auto pNodes = MakeHubNodes(CObMap<CDbItem>());
+        pRefused = pNodes;
+        EXPECT_FALSE(hub.SetNodes(std::move(pNodes)));
+    }
+    EXPECT_TRUE(pRefused.expired()); // a refused map is freed
+    EXPECT_TRUE(hub.SetNodes(MakeHubNodes(CObMap<CDbItem>())));
+    EXPECT_TRUE(hub.SetDevices(ThreeDevices()));
+    EXPECT_TRUE(hub.SetPorts(MakeHubPorts(CObMap<CDbItem>())));
+    EXPECT_FALSE(hub.SetDevices(nullptr));
+    EXPECT_EQ(hub.Counters().nTotalDevices, 3u);
+}
+
+TEST(DataHub, AlertBaselineIsTheFirstSnapshotOfAServer)
+{
+    CDataHub hub;
+    EXPECT_TRUE(hub.SetAlerts(Alerts({"100.9", "100.10", "99.11"}, "/srv/a")));
+    EXPECT_EQ(hub.CopyAlerts()->m_strGreatestKey, "100.10");
+    EXPECT_EQ(hub.CopyAlerts()->m_strBaselineKey, "100.10");
+    EXPECT_EQ(hub.Counters().nAlerts, 3);
+    EXPECT_EQ(hub.Counters().nStateAlerts, 2);
+    EXPECT_EQ(hub.Counters().nThresholdAlerts, 1);
+
+    hub.AdoptAlerts(Alerts({"100.9", "100.10", "101.0"}, "/srv/a"));
+    EXPECT_EQ(hub.CopyAlerts()->m_strBaselineKey, "100.10");
+    hub.AdoptAlerts(Alerts({}, "/srv/b")); // an empty first load: every later alert is new
+    EXPECT_EQ(hub.CopyAlerts()->m_strBaselineKey, "");
+    hub.AdoptAlerts(Alerts({"5.0"}, "/srv/b"));
+    EXPECT_EQ(hub.CopyAlerts()->m_strBaselineKey, "");
+
+    CAlertItem alert;
+    alert.m_bRemoved = 7;
+    ASSERT_TRUE(hub.GetAlert("5.0", alert));
+    EXPECT_EQ(alert.m_strKind, "State");
+    EXPECT_EQ(alert.m_bRemoved, 7);
+}
+
+} // namespace

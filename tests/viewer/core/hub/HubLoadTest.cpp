@@ -1,0 +1,292 @@
+// The hub's loads and the reload threads over a fixture server folder: one
+// filter for every path, damaged and missing files, the removals and their
+// one settings change, the find lists.
+#include "tests/common/settings/SettingsFolders.h"
+#include "tests/viewer/support/FixtureServer.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/ReloadThreads.h"
+#include "platform/ControlProtocol.h"
+#include "platform/accounts/ControlServer.h"
+
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kActive = FixtureServer::kSmallActive;
+const std::string kDown = FixtureServer::kSmallDown;
+const std::string kUnmanaged = FixtureServer::kSmallUnmanaged;
+
+template <class T>
+std::vector<std::string> Dump(const CObMap<T>& map)
+{
+    std::vector<std::string> arr;
+    for (const auto& [strKey, pItem] : map) {
+        std::ostringstream out;
+        pItem->Dump(out);
+        arr.push_back(strKey + "\n" + out.str());
+    }
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+std::vector<std::string> Keys(const CObMap<CDbItem>& map)
+{
+    std::vector<std::string> arr;
+    for (const auto& [strKey, pItem] : map)
+        arr.push_back(strKey);
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+class HubLoad : public SettingsFolders {
+protected:
+    void SetUp() override
+    {
+        SettingsFolders::SetUp();
+        m_server.BuildSmallNetwork();
+        m_server.WriteTo(m_strState);
+        m_target.strServerPath = m_strState;
+        m_target.strHandOffFolder = m_strHandOff;
+        m_target.strControlSocket = m_strRoot + "/control";
+        m_target.strVersion = kZandrelVersion;
+        m_target.retryWait = 1ms;
+    }
+
+    // A hub connected to the fixture folder with its settings read.
+    void Connect(CDataHub& hub)
+    {
+        hub.SetServer(m_target);
+        ASSERT_TRUE(ReloadHubSettings(hub));
+    }
+
+    void ConnectAndLoad(CDataHub& hub)
+    {
+        ASSERT_NO_FATAL_FAILURE(Connect(hub));
+        ASSERT_TRUE(hub.LoadDatabase({1, 1ms}).bLoaded);
+        ASSERT_TRUE(hub.LoadAlertsLog({1, 1ms}));
+    }
+
+    FixtureServer m_server;
+    ViewerSettingsTarget m_target;
+};
+
+TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
+{
+    CDataHub loaded;
+    Connect(loaded);
+    loaded.SetIgnoredDevices({kActive, kDown, "gone"});
+    const DatabaseLoad load = loaded.LoadDatabase({1, 1ms});
+    ASSERT_TRUE(load.bLoaded);
+    ASSERT_TRUE(loaded.LoadAlertsLog({1, 1ms}));
+    // The active device leaves the ignore list; the down one stays.
+    EXPECT_EQ(load.arrUnignored, std::vector<std::string> {kActive});
+    EXPECT_EQ(loaded.IgnoredDevices(), (std::vector<std::string> {kDown, "gone"}));
+
+    const HubCounters counters = loaded.Counters();
+    EXPECT_EQ(counters.nTotalDevices, 3u);
+    EXPECT_EQ(counters.nActiveDevices, 1u);
+    EXPECT_EQ(counters.nInactiveDevices, 1u);
+    EXPECT_EQ(counters.nInactiveNotIgnored, 1u); // the unmanaged device; the down one is ignored
+    EXPECT_EQ(counters.nTotalNodes, 3u);
+    EXPECT_EQ(counters.nDirectNodes, 1u);
+    EXPECT_EQ(counters.nIndirectNodes, 1u);
+    EXPECT_EQ(counters.nUnlocatedNodes, 1u);
+    EXPECT_EQ(counters.nAlerts, 3);
+    EXPECT_EQ(counters.nStateAlerts, 1);
+    EXPECT_EQ(counters.nThresholdAlerts, 1);
+    EXPECT_DOUBLE_EQ(counters.dMeanAvailability, 66.667);
+
+    const auto pPorts = loaded.CopyPorts();
+    EXPECT_EQ(
+        Keys(pPorts->m_map),
+        (std::vector<std::string> {kActive + "/1", kActive + "/2", kActive + "/3", kDown + "/1", kUnmanaged + "/1"}));
+    EXPECT_EQ(Keys(loaded.CopyNodes()->m_map), (std::vector<std::string> {"N-DIRECT", "N-INDIRECT", "N-UNLOCATED"}));
+    // Rates of ports that are down or not managed read "0"; broadcasts stay.
+    for (const auto& [strKey, pPort] : pPorts->m_map) {
+        SCOPED_TRACE(strKey);
+        const bool bShowsRates = strKey == kActive + "/1";
+        EXPECT_EQ(pPort->m_bPortUp, strKey == kActive + "/1" || strKey == kActive + "/3"); // the other devices are down
+        for (const CRecordText* pRate : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
+                                         &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate})
+            EXPECT_EQ(pRate->str(), bShowsRates ? pRate->str() : "0");
+        EXPECT_EQ(pPort->m_strRcvRate, bShowsRates ? "12" : "0");
+        EXPECT_EQ(pPort->m_strBcastRate, "5");
+        EXPECT_EQ(pPort->m_strMaxBcastRate, "9");
+    }
+    EXPECT_DOUBLE_EQ(counters.dUsageSum, 30);
+
+    // The threads, one cycle each, into a hub of their own.
+    CDataHub threaded;
+    Connect(threaded);
+    threaded.SetIgnoredDevices({kActive, kDown, "gone"});
+    std::mutex csPosted;
+    std::vector<FindLists> arrPosted;
+    std::vector<std::vector<std::string>> arrUnignored;
+    CZandrelDb db(threaded,
+                  {[&](FindLists lists) {
+                       std::lock_guard lock(csPosted);
+                       arrPosted.push_back(std::move(lists));
+                   },
+                   [&](std::vector<std::string> arr) {
+                       std::lock_guard lock(csPosted);
+                       arrUnignored.push_back(std::move(arr));
+                   }});
+    CZandrelLog log(threaded);
+    log.Start(100ms);
+    ASSERT_TRUE(log.Thread().WaitForCycles(1, 5s));
+    log.Stop();
+    // The log thread read the database too (there were new alerts).
+    EXPECT_EQ(Dump(threaded.CopyNodes()->m_map), Dump(loaded.CopyNodes()->m_map));
+    EXPECT_EQ(Dump(threaded.CopyPorts()->m_map), Dump(loaded.CopyPorts()->m_map));
+    db.Start(100ms);
+    ASSERT_TRUE(db.Thread().WaitForCycles(1, 5s));
+    const auto tStop = std::chrono::steady_clock::now();
+    db.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - tStop, 500ms);
+
+    EXPECT_EQ(Dump(threaded.CopyDevices()->m_map), Dump(loaded.CopyDevices()->m_map));
+    EXPECT_EQ(Dump(threaded.CopyPorts()->m_map), Dump(loaded.CopyPorts()->m_map));
+    EXPECT_EQ(Dump(threaded.CopyNodes()->m_map), Dump(loaded.CopyNodes()->m_map));
+    EXPECT_EQ(Dump(threaded.CopyAlerts()->m_map), Dump(loaded.CopyAlerts()->m_map));
+    const HubCounters threadCounters = threaded.Counters();
+    EXPECT_EQ(std::memcmp(&threadCounters, &counters, sizeof counters), 0);
+    ASSERT_EQ(arrPosted.size(), 1u);
+    EXPECT_EQ(arrPosted[0], load.findLists);
+    EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>> {{kActive}});
+    EXPECT_EQ(threaded.IgnoredDevices(), loaded.IgnoredDevices());
+}
+
+TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
+{
+    CDataHub hub;
+    Connect(hub);
+    const DatabaseLoad load = hub.LoadDatabase({1, 1ms});
+    // Every address of a list ending in ";", the name, the MAC; aliases;
+    // node MACs, addresses and names.
+    for (const char* psz :
+         {"10.0.0.2", "10.0.0.22", "edge", "00:00:00:00:00:02", "uplink 1", "N-DIRECT", "10.0.1.1", "host-N-DIRECT"}) {
+        EXPECT_TRUE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), psz)) << psz;
+    }
+    EXPECT_FALSE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), "N-REMOVED"));
+    EXPECT_EQ(load.findLists.arrDevices,
+              (std::vector<std::string> {"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03", "10.0.0.1",
+                                         "10.0.0.2", "10.0.0.22", "10.0.0.3", "core", "edge", "lab"}));
+
+    CObMap<CDbItem> map;
+    auto pDevice = std::make_unique<CDbItem>();
+    pDevice->m_strMac = " leading blank";
+    pDevice->m_strSysName = "sysname";
+    pDevice->m_strIpList = "192.0.2.1";
+    map.SetAt("x", std::move(pDevice));
+    const auto pDevices = MakeHubDevices(std::move(map), CZandrelDoc());
+    EXPECT_EQ(FindTexts(pDevices.get(), nullptr, nullptr), (std::vector<std::string> {"192.0.2.1", "sysname"}));
+}
+
+TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
+{
+    CDataHub hub;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(hub));
+    const auto pDevices = hub.CopyDevices();
+    const auto pAlerts = hub.CopyAlerts();
+
+    for (const char* pszName : {"Zandrel.db", "Zandrel.log"}) {
+        const std::string strPath = m_strState + "/" + pszName;
+        ASSERT_EQ(truncate(strPath.c_str(), 40), 0);
+    }
+    EXPECT_FALSE(hub.LoadDatabase({2, 1ms}).bLoaded);
+    EXPECT_FALSE(hub.LoadAlertsLog({2, 1ms}));
+    CZandrelDb db(hub, {});
+    EXPECT_FALSE(db.RunCycle());
+    CZandrelLog log(hub);
+    EXPECT_FALSE(log.RunCycle());
+    EXPECT_EQ(hub.CopyDevices(), pDevices);
+    EXPECT_EQ(hub.CopyAlerts(), pAlerts);
+    EXPECT_EQ(hub.Counters().nTotalNodes, 3u);
+
+    for (const char* pszName : {"Zandrel.db", "Zandrel.log"})
+        std::filesystem::remove(m_strState + "/" + pszName);
+    const DatabaseLoad load = hub.LoadDatabase({2, 1ms});
+    EXPECT_TRUE(load.bLoaded);
+    EXPECT_TRUE(load.findLists.arrFind.empty());
+    EXPECT_TRUE(hub.LoadAlertsLog({2, 1ms}));
+    const HubCounters counters = hub.Counters();
+    EXPECT_EQ(counters.nTotalDevices + counters.nTotalPorts + counters.nTotalNodes, 0u);
+    EXPECT_EQ(counters.nAlerts, 0);
+}
+
+TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
+{
+    CDataHub hub;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(hub));
+    const auto pDevices = hub.CopyDevices();
+    const auto pNodes = hub.CopyNodes();
+    const auto pAlerts = hub.CopyAlerts();
+
+    // No service listens: nothing changes.
+    EXPECT_FALSE(hub.RemoveDevice(kActive));
+    EXPECT_FALSE(hub.RemoveNode("N-DIRECT"));
+    EXPECT_FALSE(hub.RemoveAlert("1700000100.0"));
+    EXPECT_FALSE(hub.ClearThresholdAlerts());
+    EXPECT_EQ(hub.CopyDevices(), pDevices);
+    EXPECT_EQ(hub.CopyNodes(), pNodes);
+    EXPECT_EQ(hub.CopyAlerts(), pAlerts);
+    // A change reported as failed leaves no hand-off for a later read or
+    // the service's next start.
+    EXPECT_FALSE(std::filesystem::exists(HandOff()));
+    // Absent keys ask nothing.
+    EXPECT_FALSE(hub.RemoveDevice("nobody"));
+
+    std::atomic<int> nSaves {0};
+    zctl::CControlServer service;
+    ASSERT_EQ(service.Start(m_target.strControlSocket,
+                            [&](uint32_t) {
+                                ++nSaves;
+                                return uint32_t(zctl::kAccepted);
+                            }),
+              0);
+    ASSERT_TRUE(hub.RemoveDevice(kUnmanaged));
+    EXPECT_EQ(nSaves, 1);
+    CZandrelDoc handed;
+    handed.Load(Read(HandOff()));
+    EXPECT_EQ(handed.m_arrRemovedDevices, std::vector<std::string> {kUnmanaged});
+    EXPECT_TRUE(handed.m_arrUnmanagedDevices.empty());
+    EXPECT_EQ(hub.CopySettings()->m_arrRemovedDevices, handed.m_arrRemovedDevices);
+    // An unmanaged device leaves the active and inactive counts as they were.
+    HubCounters counters = hub.Counters();
+    EXPECT_EQ(counters.nTotalDevices, 2u);
+    EXPECT_EQ(counters.nActiveDevices, 1u);
+    EXPECT_EQ(counters.nInactiveDevices, 1u);
+    EXPECT_EQ(pDevices->Total(), 3u);
+
+    ASSERT_TRUE(hub.RemoveDevice(kActive));
+    EXPECT_EQ(Keys(hub.CopyPorts()->m_map), std::vector<std::string> {kDown + "/1"});
+    for (const auto& [strKey, pNode] : hub.CopyNodes()->m_map) {
+        EXPECT_TRUE(pNode->m_strNodeDevice.empty()) << strKey;
+        EXPECT_TRUE(pNode->m_strNodeConnection.empty()) << strKey;
+    }
+    counters = hub.Counters();
+    EXPECT_EQ(counters.nActiveDevices, 0u);
+    EXPECT_EQ(counters.nTotalNodes, 3u);
+    EXPECT_EQ(counters.nUnlocatedNodes, 3u);
+
+    ASSERT_TRUE(hub.RemoveNode("N-DIRECT"));
+    EXPECT_EQ(hub.Counters().nTotalNodes, 2u);
+    // The test alert is neither state nor threshold.
+    ASSERT_TRUE(hub.ClearStateAlerts());
+    counters = hub.Counters();
+    EXPECT_EQ(counters.nAlerts, 2);
+    EXPECT_EQ(counters.nStateAlerts, 0);
+    EXPECT_EQ(counters.nThresholdAlerts, 1);
+    ASSERT_TRUE(hub.RemoveAlert("1700000100.1"));
+    EXPECT_EQ(hub.Counters().nThresholdAlerts, 0);
+    EXPECT_EQ(nSaves, 5);
+    handed.Load(Read(HandOff()));
+    EXPECT_EQ(handed.m_arrRemovedAlerts, (std::vector<std::string> {"1700000100.0", "1700000100.1"}));
+    EXPECT_EQ(handed.m_arrRemovedNodes, std::vector<std::string> {"N-DIRECT"});
+    service.Stop();
+}
+
+} // namespace

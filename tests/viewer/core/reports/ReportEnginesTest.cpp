@@ -1,0 +1,510 @@
+// The report engines as tables of cases over small snapshots: the four
+// built-in reports' selections and cells, and the user-defined reports'
+// record sets, conditions and row rules. Dates are local, in UTC here (the
+// fixture sets TZ).
+#include "viewer/core/reports/ReportEngines.h"
+
+#include "common/settings/ZandrelDoc.h"
+#include "common/text/DateTimeText.h"
+#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/resources/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Fill = std::function<void(CDbItem&)>;
+constexpr int64_t kNow = 1700000000;
+constexpr int64_t kDay = 86400;
+
+class ReportEngines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* pszTz = std::getenv("TZ");
+        m_strOldTz = pszTz ? pszTz : "";
+        m_bHadTz = pszTz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_bHadTz)
+            setenv("TZ", m_strOldTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    void AddDevice(const std::string& strMac, const Fill& fill = {})
+    {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strMac = strMac;
+        p->m_bActive = 1;
+        if (fill)
+            fill(*p);
+        m_devices.SetAt(strMac, std::move(p));
+    }
+    void AddPort(const std::string& strDevice, const std::string& strIfIndex, const Fill& fill = {})
+    {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strPortDevice = strDevice;
+        p->m_strPortIfIndex = strIfIndex;
+        p->m_strPortDescr = "port " + strIfIndex;
+        p->m_bPortUp = 1;
+        if (fill)
+            fill(*p);
+        m_ports.SetAt(strDevice + "/" + strIfIndex, std::move(p));
+    }
+    void AddNode(const std::string& strMac, const Fill& fill = {})
+    {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strNodeMac = strMac;
+        p->m_strNodeConnection = "1";
+        if (fill)
+            fill(*p);
+        m_nodes.SetAt(strMac, std::move(p));
+    }
+    ReportSnapshots Snapshots()
+    {
+        return {MakeHubDevices(std::move(m_devices), m_settings), MakeHubPorts(std::move(m_ports)),
+                MakeHubNodes(std::move(m_nodes))};
+    }
+    Rows Builtin(int nReport, const BuiltinReportOptions& options = {})
+    {
+        const std::optional<ReportResult> result = RunBuiltinReport(nReport, options, Snapshots(), m_settings, kNow);
+        EXPECT_TRUE(result.has_value());
+        return result ? result->arrRows : Rows();
+    }
+    Rows User(std::initializer_list<CReportPropertyItem> properties)
+    {
+        CReportItem report;
+        report.m_strName = "test";
+        report.m_arrProperties = properties;
+        return RunUserReport(report, Snapshots(), m_settings).arrRows;
+    }
+
+    CObMap<CDbItem> m_devices, m_ports, m_nodes;
+    CZandrelDoc m_settings;
+
+private:
+    std::string m_strOldTz;
+    bool m_bHadTz = false;
+};
+
+// A column: visible or not, source, field, condition and value.
+CReportPropertyItem Column(bool bVisible, int nSource, int nField, int nCondition = REPORT_CONDITION_NONE,
+                           std::string strValue = "*")
+{
+    return {bVisible ? 1 : 0, 100, nSource, nField, nCondition, std::move(strValue)};
+}
+
+std::vector<std::string> Column0(const Rows& rows)
+{
+    std::vector<std::string> arr;
+    for (const auto& row : rows)
+        arr.push_back(row.at(0));
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+using Strings = std::vector<std::string>;
+
+// --- Built-in reports -------------------------------------------------------
+
+TEST_F(ReportEngines, NodeReportsSplitByConnection)
+{
+    for (const char* psz : {"1", "2", "", "0", "x", "7"})
+        AddNode(std::string("N") + psz, [&](CDbItem& n) { n.m_strNodeConnection = psz; });
+    EXPECT_EQ(Column0(Builtin(REPORT_DIRECT_NODES)), Strings({"N1"}));
+    for (const char* psz : {"1", "2", "", "0", "x", "7"})
+        AddNode(std::string("N") + psz, [&](CDbItem& n) { n.m_strNodeConnection = psz; });
+    EXPECT_EQ(Column0(Builtin(REPORT_INDIRECT_NODES)), Strings({"N2", "N7"}));
+}
+
+TEST_F(ReportEngines, NodeReportsKeepTheNodesOfTheNetworks)
+{
+    struct Case {
+        const char* pszNetwork;
+        Strings arrIn;
+    } cases[] = {
+        {"192.168.1.0/255.255.255.0", {"N-77"}},
+        // The range starts at the address as written: .1 lies before .9.
+        {"10.0.1.9/255.255.255.0", {"N-10-200", "N-10-9"}},
+    };
+    for (const Case& c : cases) {
+        AddNode("N-77", [](CDbItem& n) { n.m_strNodeIp = "192.168.1.77"; });
+        AddNode("N-OTHER", [](CDbItem& n) { n.m_strNodeIp = "192.168.2.1"; });
+        AddNode("N-NONE");
+        AddNode("N-10-1", [](CDbItem& n) { n.m_strNodeIp = "10.0.1.1"; });
+        AddNode("N-10-9", [](CDbItem& n) { n.m_strNodeIp = "10.0.1.9"; });
+        AddNode("N-10-200", [](CDbItem& n) { n.m_strNodeIp = "10.0.1.200"; });
+        BuiltinReportOptions options;
+        options.arrNetworks = {c.pszNetwork};
+        EXPECT_EQ(Column0(Builtin(REPORT_DIRECT_NODES, options)), c.arrIn) << c.pszNetwork;
+    }
+    // No network: every direct node, the one without address too.
+    AddNode("N-NONE");
+    EXPECT_EQ(Builtin(REPORT_DIRECT_NODES).size(), 1u);
+}
+
+TEST_F(ReportEngines, NodeRowsNameTheSwitchAndPort)
+{
+    AddDevice("SW", [](CDbItem& d) {
+        d.m_strName = "core";
+        d.m_strIpList = "10.1.1.1";
+    });
+    AddPort("SW", "5", [](CDbItem& p) { p.m_strPortDescr = "Gi0/5"; });
+    AddNode("N1", [](CDbItem& n) {
+        n.m_strNodeIp = "10.1.1.50";
+        n.m_strNodeName = "pc";
+        n.m_strNodeDevice = "SW";
+        n.m_strNodeIfIndex = "5";
+    });
+    AddNode("N2", [](CDbItem& n) {
+        n.m_strNodeDevice = "GONE";
+        n.m_strNodeIfIndex = "1";
+    });
+    Rows rows = Builtin(REPORT_DIRECT_NODES);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, Rows({{"N1", "10.1.1.50", "pc", "core (10.1.1.1) - Gi0/5"}, {"N2", "", "", " - "}}));
+}
+
+TEST_F(ReportEngines, DeviceTitles)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszSysName;
+        const char* pszIpList;
+        const char* pszPreferred; // preferred-address entry, or null
+        const char* pszTitle;
+    } cases[] = {
+        {"", "", "10.1.1.1", nullptr, " (10.1.1.1)"},
+        {"", "sw-sys", "10.1.1.1", nullptr, "sw-sys (10.1.1.1)"},
+        {"dns", "sw-sys", "10.1.1.1", nullptr, "dns (10.1.1.1)"},
+        {"d", "", "10.0.0.1;10.0.0.2", "D/10.0.0.2", "d (10.0.0.2)"},
+        {"d", "", "10.0.0.1;10.0.0.2", nullptr, "d (10.0.0.1)"},
+    };
+    for (const Case& c : cases) {
+        AddDevice("D", [&](CDbItem& d) {
+            d.m_strName = c.pszName;
+            d.m_strSysName = c.pszSysName;
+            d.m_strIpList = c.pszIpList;
+        });
+        m_settings.m_arrPreferredAddresses.clear();
+        if (c.pszPreferred)
+            m_settings.m_arrPreferredAddresses = {c.pszPreferred};
+        const ReportSnapshots snapshots = Snapshots();
+        EXPECT_EQ(ReportDeviceTitle(*snapshots.pDevices, "D", m_settings), c.pszTitle);
+        EXPECT_EQ(ReportDeviceTitle(*snapshots.pDevices, "", m_settings), "");
+    }
+}
+
+TEST_F(ReportEngines, NetworkHealthTakesPortsAtAMinimumOfTickedDevices)
+{
+    AddDevice("A", [](CDbItem& d) {
+        d.m_strName = "a";
+        d.m_strIpList = "10.0.0.1";
+    });
+    AddDevice("B");
+    const auto Rates = [](const char* pszRcv, const char* pszXmt, const char* pszErr, const char* pszBcast) {
+        return [=](CDbItem& p) {
+            p.m_strRcvRate = pszRcv;
+            p.m_strXmtRate = pszXmt;
+            p.m_strErrRate = pszErr;
+            p.m_strBcastRate = pszBcast;
+        };
+    };
+    AddPort("A", "1", Rates("19.999", "19.5", "9", "9")); // every rate under its minimum
+    AddPort("A", "2", Rates("20.000", "0", "0", ""));     // receive at its minimum
+    AddPort("A", "3", Rates("", "", "", "10"));           // broadcasts at theirs
+    AddPort("B", "1", Rates("99.000", "99", "99", "99")); // device not ticked
+    BuiltinReportOptions options;
+    options.arrDevices = {"A"};
+    Rows rows = Builtin(REPORT_NETWORK_HEALTH, options);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              Rows({{"a (10.0.0.1)", "port 2", "20.000", "0", "0", ""}, {"a (10.0.0.1)", "port 3", "", "", "", "10"}}));
+    AddPort("A", "1", Rates("50", "50", "50", "50"));
+    EXPECT_TRUE(Builtin(REPORT_NETWORK_HEALTH).empty()) << "no device ticked";
+}
+
+TEST_F(ReportEngines, UnusedPortsCountLocalDays)
+{
+    AddDevice("A", [](CDbItem& d) {
+        d.m_strName = "a";
+        d.m_strIpList = "10.0.0.1";
+    });
+    const int64_t n31 = kNow - 31 * kDay;
+    AddPort("A", "31", [&](CDbItem& p) { p.m_strPortLastUp = std::to_string(n31); });
+    AddPort("A", "29", [&](CDbItem& p) { p.m_strPortLastUp = std::to_string(kNow - 29 * kDay); });
+    AddPort("A", "30", [&](CDbItem& p) { p.m_strPortLastUp = std::to_string(kNow - 30 * kDay); });
+    AddPort("A", "never", [](CDbItem& p) { p.m_strPortLastUp = ""; });
+    BuiltinReportOptions options;
+    options.arrDevices = {"A"};
+    Rows rows = Builtin(REPORT_UNUSED_PORTS, options);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              Rows({{"a (10.0.0.1)", "31", "port 31", FormatDateTimeText(n31)},
+                    {"a (10.0.0.1)", "never", "port never", "Never up"}}));
+    EXPECT_NE(FormatDateTimeText(n31), "");
+}
+
+TEST_F(ReportEngines, BuiltinLayouts)
+{
+    struct Case {
+        int nReport;
+        const char* pszHeading;
+        std::vector<int> arrWidths;
+    } cases[] = {
+        {REPORT_DIRECT_NODES, "Zandrel - report for Direct Nodes", {24, 24, 24, 28}},
+        {REPORT_INDIRECT_NODES, "Zandrel - report for Indirect Nodes", {24, 24, 24, 28}},
+        {REPORT_NETWORK_HEALTH, "Zandrel - report for Network Health", {24, 24, 13, 13, 13, 13}},
+        {REPORT_UNUSED_PORTS, "Zandrel - report for Unused Ports", {25, 25, 25, 25}},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunBuiltinReport(c.nReport, {}, Snapshots(), m_settings, kNow);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->strTitle, "Built-in Report Information");
+        EXPECT_EQ(result->strHeading, c.pszHeading);
+        EXPECT_TRUE(result->bPercentWidths);
+        std::vector<int> arrWidths;
+        for (const ReportColumn& column : result->arrColumns)
+            arrWidths.push_back(column.nWidth);
+        EXPECT_EQ(arrWidths, c.arrWidths);
+    }
+    EXPECT_FALSE(RunBuiltinReport(10065, {}, Snapshots(), m_settings, kNow));
+}
+
+// --- User-defined reports ---------------------------------------------------
+
+TEST_F(ReportEngines, ReportKindBySources)
+{
+    const auto Kind = [](std::initializer_list<int> sources) {
+        std::vector<CReportPropertyItem> arr;
+        for (int n : sources)
+            arr.push_back(Column(true, n, 0));
+        return ReportKind(arr);
+    };
+    EXPECT_EQ(Kind({}), 0);
+    EXPECT_EQ(Kind({5}), 0);
+    EXPECT_EQ(Kind({5, REPORT_SOURCE_PORTS}), 2);
+    EXPECT_EQ(Kind({REPORT_SOURCE_DEVICES, REPORT_SOURCE_DEVICES}), 1);
+    EXPECT_EQ(Kind({REPORT_SOURCE_NODES, 5}), 3);
+    EXPECT_EQ(Kind({REPORT_SOURCE_NODES, REPORT_SOURCE_DEVICES, REPORT_SOURCE_NODES}), 4);
+}
+
+TEST_F(ReportEngines, HiddenActivityConditionKeepsTheDownDevices)
+{
+    AddDevice("UP");
+    AddDevice("DOWN1", [](CDbItem& d) { d.m_bActive = 0; });
+    AddDevice("DOWN2", [](CDbItem& d) { d.m_bActive = 0; });
+    AddDevice("UNMANAGED", [](CDbItem& d) { d.m_bActive = 0; });
+    m_settings.m_arrUnmanagedDevices = {"UNMANAGED"};
+    const Rows rows = User({Column(true, REPORT_SOURCE_DEVICES, 10088),
+                            Column(false, REPORT_SOURCE_DEVICES, 10102, REPORT_CONDITION_EQUAL, "DOWN")});
+    EXPECT_EQ(Column0(rows), Strings({"DOWN1", "DOWN2"}));
+    EXPECT_EQ(rows[0].size(), 1u);
+}
+
+TEST_F(ReportEngines, ConditionsTable)
+{
+    struct Case {
+        int nSource;
+        int nField;
+        int nCondition;
+        const char* pszValue;
+        std::vector<const char*> arrTexts; // the field's text of each record
+        Strings arrKept;                   // those listed
+    } cases[] = {
+        {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "50", {"50.001", "50.000", "7", "abc"}, {"50.001"}},
+        {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_LOWER_THAN, "50", {"50.001", "49.9", ""}, {"", "49.9"}},
+        {REPORT_SOURCE_NODES,
+         10136,
+         REPORT_CONDITION_LIKE,
+         "SERVER",
+         {"mail.server.lan", "SERVER1", "SeRvEr", "serve", "*"},
+         {"SERVER1", "SeRvEr", "mail.server.lan"}},
+        {REPORT_SOURCE_NODES, 10136, REPORT_CONDITION_LIKE, "*", {"a*b", "ab", "server"}, {"a*b"}},
+        {REPORT_SOURCE_NODES, 10136, REPORT_CONDITION_NOT_LIKE, "ser", {"user", "host"}, {"host"}},
+        {REPORT_SOURCE_NODES,
+         10136,
+         REPORT_CONDITION_EQUAL,
+         "straße",
+         {"STRASSE", "STRAẞE", "Straße"},
+         {"STRASSE", "Straße"}},
+        {REPORT_SOURCE_NODES, 10136, REPORT_CONDITION_NOT_EQUAL, "host", {"HOST", "other"}, {"other"}},
+    };
+    for (const Case& c : cases) {
+        int n = 0;
+        for (const char* psz : c.arrTexts) {
+            if (c.nSource == REPORT_SOURCE_PORTS)
+                AddPort("D", std::to_string(n++), [&](CDbItem& p) { p.m_strRcvRate = psz; });
+            else
+                AddNode(std::to_string(n++), [&](CDbItem& node) { node.m_strNodeName = psz; });
+        }
+        EXPECT_EQ(Column0(User({Column(true, c.nSource, c.nField, c.nCondition, c.pszValue)})), c.arrKept)
+            << c.nField << " " << c.nCondition << " " << c.pszValue;
+    }
+}
+
+TEST_F(ReportEngines, DateFieldsTestSecondsAndShowLocalDates)
+{
+    AddDevice("OLD", [](CDbItem& d) { d.m_strFirstSeen = "1600000000"; });
+    AddDevice("NEW", [](CDbItem& d) { d.m_strFirstSeen = "1700000000"; });
+    const Rows rows = User({Column(true, REPORT_SOURCE_DEVICES, 10088),
+                            Column(true, REPORT_SOURCE_DEVICES, 10111, REPORT_CONDITION_LOWER_THAN, "1650000000")});
+    EXPECT_EQ(rows, Rows({{"OLD", "2020-09-13 12:26:40"}}));
+    EXPECT_EQ(rows[0][1], FormatDateTimeText(1600000000));
+}
+
+TEST_F(ReportEngines, ValuesOfComputedFields)
+{
+    AddDevice("PARENT", [](CDbItem& d) { d.m_strIpList = "10.0.0.1;10.0.0.2"; });
+    AddDevice("D", [](CDbItem& d) {
+        d.m_strSysUpTime = "8640000";
+        d.m_strUplinkPort = "D/49";
+        d.m_strDownlinkPort = "PARENT/7";
+        d.m_bSwitch = 1;
+    });
+    AddPort("D", "49", [](CDbItem& p) { p.m_strPortAlias = "to parent"; });
+    AddPort("PARENT", "7", [](CDbItem& p) { p.m_strPortDescr = "Gi7"; });
+    m_settings.m_arrPreferredAddresses = {"PARENT/10.0.0.2"};
+    const Rows rows = User({Column(true, REPORT_SOURCE_DEVICES, 10088, REPORT_CONDITION_EQUAL, "d"),
+                            Column(true, REPORT_SOURCE_DEVICES, 10094), Column(true, REPORT_SOURCE_DEVICES, 10100),
+                            Column(true, REPORT_SOURCE_DEVICES, 10101), Column(true, REPORT_SOURCE_DEVICES, 10103),
+                            Column(true, REPORT_SOURCE_DEVICES, 10105), Column(true, REPORT_SOURCE_DEVICES, 10106),
+                            Column(true, REPORT_SOURCE_DEVICES, 10107), Column(true, REPORT_SOURCE_DEVICES, 10108),
+                            Column(true, REPORT_SOURCE_DEVICES, 10109)});
+    EXPECT_EQ(rows, Rows({{"D", "1:00:00:00", "yes", "no", "49", "to parent", "PARENT", "10.0.0.2", "7", "Gi7"}}));
+}
+
+TEST_F(ReportEngines, PortActivityAndManagement)
+{
+    AddDevice("UP");
+    AddDevice("DOWN", [](CDbItem& d) { d.m_bActive = 0; });
+    AddPort("UP", "1");
+    AddPort("UP", "2", [](CDbItem& p) { p.m_bPortUp = 0; });
+    AddPort("UP", "3");
+    AddPort("DOWN", "1");
+    AddPort("GONE", "1", [](CDbItem& p) { p.m_bPortUp = 0; });
+    m_settings.m_arrUnmanagedPorts = {"UP/3"};
+    Rows rows = User({Column(true, REPORT_SOURCE_PORTS, 10113), Column(true, REPORT_SOURCE_PORTS, 10114),
+                      Column(true, REPORT_SOURCE_PORTS, 10115), Column(true, REPORT_SOURCE_PORTS, 10116)});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              Rows({{"DOWN", "1", "yes", "unmanaged"},
+                    {"GONE", "1", "yes", "down"},
+                    {"UP", "1", "yes", "up"},
+                    {"UP", "2", "yes", "down"},
+                    {"UP", "3", "no", "unmanaged"}}));
+}
+
+TEST_F(ReportEngines, MixedReportHasOnePortPerRowWithEveryDeviceField)
+{
+    AddDevice("SW", [](CDbItem& d) {
+        d.m_strName = "core";
+        d.m_strSysLocation = "hall";
+        d.m_strSysUpTime = "8640000";
+    });
+    AddPort("SW", "1");
+    AddPort("SW", "2");
+    AddPort("SW", "3");
+    AddPort("GONE", "1"); // its device is unknown: no row
+    const auto Located = [](const char* pszIfIndex, const char* pszConnection) {
+        return [=](CDbItem& n) {
+            n.m_strNodeDevice = "SW";
+            n.m_strNodeIfIndex = pszIfIndex;
+            n.m_strNodeConnection = pszConnection;
+        };
+    };
+    // Port 1: the direct node wins over lower MACs; port 2: the lowest MAC.
+    AddNode("AA", Located("1", "2"));
+    AddNode("BB", Located("1", "1"));
+    AddNode("AB", Located("1", "3"));
+    AddNode("ZZ", Located("2", "2"));
+    AddNode("CC", Located("2", "2"));
+    AddNode("ELSEWHERE", [](CDbItem& n) {
+        n.m_strNodeDevice = "GONE";
+        n.m_strNodeIfIndex = "1";
+    });
+    Rows rows = User({Column(true, REPORT_SOURCE_DEVICES, 10091), Column(true, REPORT_SOURCE_PORTS, 10114),
+                      Column(true, REPORT_SOURCE_NODES, 10134), Column(true, REPORT_SOURCE_DEVICES, 10096),
+                      Column(true, REPORT_SOURCE_DEVICES, 10094)});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              Rows({{"core", "1", "BB", "hall", "1:00:00:00"},
+                    {"core", "2", "CC", "hall", "1:00:00:00"},
+                    {"core", "3", "", "hall", "1:00:00:00"}}));
+}
+
+TEST_F(ReportEngines, RowRules)
+{
+    AddDevice("KEEP", [](CDbItem& d) { d.m_strName = "keep"; });
+    AddDevice("DROP", [](CDbItem& d) { d.m_strName = "drop"; });
+    // A failing first column adds nothing; a failing later one takes back
+    // what the visible columns before it wrote.
+    EXPECT_EQ(Column0(User({Column(true, REPORT_SOURCE_DEVICES, 10091, REPORT_CONDITION_EQUAL, "keep"),
+                            Column(true, REPORT_SOURCE_DEVICES, 10088)})),
+              Strings({"keep"}));
+    AddDevice("KEEP", [](CDbItem& d) { d.m_strName = "keep"; });
+    AddDevice("DROP", [](CDbItem& d) { d.m_strName = "drop"; });
+    EXPECT_EQ(Column0(User({Column(true, REPORT_SOURCE_DEVICES, 10088),
+                            Column(true, REPORT_SOURCE_DEVICES, 10091, REPORT_CONDITION_NOT_EQUAL, "DROP")})),
+              Strings({"KEEP"}));
+    // Every column hidden: no columns and no rows.
+    AddDevice("KEEP");
+    CReportItem report;
+    report.m_arrProperties = {Column(false, REPORT_SOURCE_DEVICES, 10088)};
+    const ReportResult result = RunUserReport(report, Snapshots(), m_settings);
+    EXPECT_TRUE(result.arrColumns.empty());
+    EXPECT_TRUE(result.arrRows.empty());
+}
+
+TEST_F(ReportEngines, UserReportColumnsAndTitles)
+{
+    CReportItem report;
+    report.m_strName = "Alpha ports";
+    report.m_arrProperties = {{1, 80, REPORT_SOURCE_DEVICES, 10088, REPORT_CONDITION_NONE, "*"},
+                              {0, 50, REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_NONE, "*"},
+                              {1, 120, REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_NONE, "*"}};
+    const ReportResult result = RunUserReport(report, Snapshots(), m_settings);
+    EXPECT_EQ(result.strTitle, "User-define Report Information");
+    EXPECT_EQ(result.strHeading, "Zandrel - report for Alpha ports");
+    EXPECT_FALSE(result.bPercentWidths);
+    ASSERT_EQ(result.arrColumns.size(), 2u);
+    EXPECT_EQ(result.arrColumns[0].strHeading, "Devices - Mac");
+    EXPECT_EQ(result.arrColumns[0].nWidth, 80);
+    EXPECT_EQ(result.arrColumns[1].strHeading, "Ports - Rcv Rate");
+    EXPECT_EQ(result.arrColumns[1].nWidth, 120);
+}
+
+TEST(ReportVocabulary, SourcesFieldsAndDates)
+{
+    EXPECT_EQ(ReportFieldsOf(REPORT_SOURCE_DEVICES).size(), 25u);
+    EXPECT_EQ(ReportFieldsOf(REPORT_SOURCE_PORTS).size(), 21u);
+    EXPECT_EQ(ReportFieldsOf(REPORT_SOURCE_NODES).size(), 10u);
+    EXPECT_EQ(ReportFieldsOf(REPORT_SOURCE_PORTS).front(), 10113);
+    EXPECT_EQ(ReportFieldSource(10143), REPORT_SOURCE_NODES);
+    EXPECT_EQ(ReportFieldSource(10144), 0);
+    int nDates = 0;
+    for (int n = IDS_REPORT_FIELD_FIRST; n <= int(IDS_REPORT_FIELD_LAST); ++n) {
+        nDates += IsReportDateField(n);
+        EXPECT_FALSE(ReportTermName(n).empty()) << n;
+        EXPECT_FALSE(ReportTermDescription(n).empty()) << n;
+    }
+    EXPECT_EQ(nDates, 6);
+    EXPECT_EQ(ReportTermName(10113), "Device");
+    EXPECT_EQ(ReportTermDescription(10113), "The mac address of the device of the port. ");
+    EXPECT_EQ(ReportTermName(REPORT_CONDITION_HIGHER_THAN), "Higher Than");
+    EXPECT_EQ(ReportTermDescription(REPORT_CONDITION_HIGHER_THAN), "");
+    EXPECT_EQ(ReportTermName(REPORT_SOURCE_NODES), "Nodes");
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// The alerts summary page offscreen: its numbers follow the hub's alerts
+// within one refresh (a 50 ms interval here), the information panel writes
+// its total only when it changed, and the two links are gated by the
+// user's rights only while the server has a users list.
+#include "tests/viewer/support/SummaryPageFixture.h"
+#include "viewer/reports/alerts/AlertsSummaryWnd.h"
+#include "viewer/resources/CommandIds.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void Adopt(CDataHub& hub, int nState, int nThreshold)
+{
+    CObMap<CAlertItem> map;
+    int n = 0;
+    for (int i = 0; i < nState + nThreshold; ++i) {
+        auto p = std::make_unique<CAlertItem>();
+        p->m_strKind = i < nState ? "State" : "Threshold";
+        map.SetAt("1700000000." + std::to_string(n++), std::move(p));
+    }
+    hub.AdoptAlerts(MakeHubAlerts(std::move(map), "/srv"));
+}
+
+class AlertsSummary : public SummaryPageFixture<CAlertsSummaryWnd> {
+protected:
+    void SetUp() override
+    {
+        Prepare({ID_STATE_ALERTS, ID_THRESHOLD_ALERTS});
+        m_wnd.SetRefreshInterval(50ms);
+    }
+};
+
+TEST_F(AlertsSummary, TheNumbersFollowTheHubWithinOneRefresh)
+{
+    Adopt(m_hub, 2, 1);
+    Reshow();
+    EXPECT_EQ(m_wnd.m_wndInformation.TotalText(), "3");
+    EXPECT_EQ(m_wnd.m_wndDetails.TotalText(), "3");
+    EXPECT_EQ(m_wnd.m_wndDetails.StateText(), "2");
+    EXPECT_EQ(m_wnd.m_wndDetails.ThresholdText(), "1");
+    const int nWrites = m_wnd.m_wndInformation.TotalWrites();
+    QTest::qWait(200); // several refreshes, nothing changed
+    EXPECT_EQ(m_wnd.m_wndInformation.TotalWrites(), nWrites);
+
+    // Within a tick (50 ms), with room for a loaded machine.
+    Adopt(m_hub, 4, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndDetails.ThresholdText(), QString("3"), 200);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndInformation.TotalText(), QString("7"), 200);
+    EXPECT_EQ(m_wnd.m_wndDetails.StateText(), "4");
+    EXPECT_EQ(m_wnd.m_wndInformation.TotalWrites(), nWrites + 1);
+
+    // Hidden, the panels stop refreshing.
+    m_wnd.hide();
+    Adopt(m_hub, 1, 0);
+    QTest::qWait(150);
+    EXPECT_EQ(m_wnd.m_wndDetails.TotalText(), "7");
+}
+
+TEST_F(AlertsSummary, TheLinksAreGatedByTheRightsOnlyWithAUsersList)
+{
+    const struct {
+        std::vector<std::string> arrUsers;
+        const char* pszPermissions;
+        bool bState;
+        bool bThreshold;
+    } rows[] = {
+        {{}, "", true, true},
+        {{"Everyone/All users;Threshold Alerts;"}, "Threshold Alerts;", false, true},
+        {{"Everyone/All users;State Alerts;"}, "State Alerts;", true, false},
+        {{"Everyone/All users;"}, "", false, false},
+        // A list emptied after a restricted user: both again.
+        {{}, "", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszPermissions);
+        SetUsers(row.arrUsers);
+        m_strPermissions = row.pszPermissions;
+        Reshow();
+        EXPECT_EQ(m_wnd.m_wndDetails.m_ctlViewState.isEnabled(), row.bState);
+        EXPECT_EQ(m_wnd.m_wndDetails.m_ctlViewThreshold.isEnabled(), row.bThreshold);
+    }
+    QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewState, Qt::LeftButton);
+    QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewThreshold, Qt::LeftButton);
+    EXPECT_EQ(m_arrRouted, (std::vector<unsigned> {ID_STATE_ALERTS, ID_THRESHOLD_ALERTS}));
+}
+
+} // namespace

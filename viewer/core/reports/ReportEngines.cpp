@@ -1,0 +1,516 @@
+#include "viewer/core/reports/ReportEngines.h"
+
+#include "common/settings/PreferredAddress.h"
+#include "common/settings/SettingsEntries.h"
+#include "common/settings/ZandrelDoc.h"
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
+#include "viewer/core/hub/DataHub.h"
+#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/text/UpperText.h"
+#include "viewer/resources/StringTable.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+using KeySet = std::unordered_set<std::string_view>;
+
+KeySet MakeKeySet(const std::vector<std::string>& arrKeys)
+{
+    return KeySet(arrKeys.begin(), arrKeys.end());
+}
+
+std::string FirstLine(const std::string& strText)
+{
+    return strText.substr(0, strText.find('\n'));
+}
+
+std::string PortKey(std::string_view strDevice, std::string_view strIfIndex)
+{
+    std::string strKey;
+    strKey.reserve(strDevice.size() + 1 + strIfIndex.size());
+    strKey.append(strDevice).append("/").append(strIfIndex);
+    return strKey;
+}
+
+std::string DevicePreferredAddress(const CDbItem& device, const CZandrelDoc& settings)
+{
+    return PreferredAddress(device.m_strMac, device.m_strIpList, settings.m_arrPreferredAddresses);
+}
+
+// ---------------------------------------------------------------------------
+// Built-in reports.
+
+struct BuiltinLayout {
+    int nReport;
+    std::vector<ReportColumn> arrColumns;
+};
+
+const std::vector<BuiltinLayout>& BuiltinLayouts()
+{
+    static const std::vector<BuiltinLayout> arrLayouts {
+        {REPORT_DIRECT_NODES, {{"Mac", 24}, {"Ip", 24}, {"Name", 24}, {"Location", 28}}},
+        {REPORT_INDIRECT_NODES, {{"Mac", 24}, {"Ip", 24}, {"Name", 24}, {"Location", 28}}},
+        {REPORT_NETWORK_HEALTH,
+         {{"Device", 24}, {"Port", 24}, {"Rcv Rate", 13}, {"Xmt Rate", 13}, {"Errs/Sec", 13}, {"Bcas/Sec", 13}}},
+        {REPORT_UNUSED_PORTS, {{"Device", 25}, {"Port", 25}, {"Description", 25}, {"Last Uptime", 25}}},
+    };
+    return arrLayouts;
+}
+
+void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions& options,
+                 const ReportSnapshots& snapshots, const CZandrelDoc& settings)
+{
+    for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
+        const int64_t nConnection = ReadDecimal(pNode->m_strNodeConnection);
+        if (bDirect ? nConnection != 1 : nConnection <= 1)
+            continue;
+        if (!options.arrNetworks.empty()
+            && (pNode->m_strNodeIp.empty() || !IsInNetworkList(options.arrNetworks, pNode->m_strNodeIp)))
+            continue;
+        const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(PortKey(pNode->m_strNodeDevice, pNode->m_strNodeIfIndex));
+        result.arrRows.push_back({pNode->m_strNodeMac.str(), pNode->m_strNodeIp.str(), pNode->m_strNodeName.str(),
+                                  ReportDeviceTitle(*snapshots.pDevices, pNode->m_strNodeDevice, settings) + " - "
+                                      + (pPort ? pPort->m_strPortDescr.str() : std::string())});
+    }
+}
+
+void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, const ReportSnapshots& snapshots,
+                   const CZandrelDoc& settings)
+{
+    const KeySet devices = MakeKeySet(options.arrDevices);
+    for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
+        const bool bCandidate = ReadDecimal(pPort->m_strRcvRate) >= options.nMinReceive
+            || ReadDecimal(pPort->m_strXmtRate) >= options.nMinTransmit
+            || ReadDecimal(pPort->m_strErrRate) >= options.nMinErrors
+            || ReadDecimal(pPort->m_strBcastRate) >= options.nMinBroadcasts;
+        if (!bCandidate || !devices.contains(pPort->m_strPortDevice))
+            continue;
+        result.arrRows.push_back({ReportDeviceTitle(*snapshots.pDevices, pPort->m_strPortDevice, settings),
+                                  pPort->m_strPortDescr.str(), pPort->m_strRcvRate.str(), pPort->m_strXmtRate.str(),
+                                  pPort->m_strErrRate.str(), pPort->m_strBcastRate.str()});
+    }
+}
+
+// Whether nDays local calendar days after nLastUp lie strictly before nNow.
+bool IsUnusedSince(int64_t nLastUp, int nDays, int64_t nNow)
+{
+    const time_t tLastUp = static_cast<time_t>(nLastUp);
+    tm local {};
+    if (!localtime_r(&tLastUp, &local))
+        return false;
+    local.tm_mday += nDays;
+    local.tm_isdst = -1;
+    errno = 0;
+    const time_t tEnd = mktime(&local);
+    if (tEnd == static_cast<time_t>(-1) && errno != 0)
+        return false;
+    return static_cast<int64_t>(tEnd) < nNow;
+}
+
+void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, const ReportSnapshots& snapshots,
+                   const CZandrelDoc& settings, int64_t nNow)
+{
+    const KeySet devices = MakeKeySet(options.arrDevices);
+    const std::string strNeverUp = LoadString(IDS_NEVER_UP);
+    for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
+        if (!devices.contains(pPort->m_strPortDevice))
+            continue;
+        const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
+        if (!IsUnusedSince(nLastUp, options.nMinDays, nNow))
+            continue;
+        result.arrRows.push_back({ReportDeviceTitle(*snapshots.pDevices, pPort->m_strPortDevice, settings),
+                                  pPort->m_strPortIfIndex.str(), pPort->m_strPortDescr.str(),
+                                  pPort->m_strPortLastUp.empty() ? strNeverUp : FormatDateTimeText(nLastUp)});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// User-defined reports.
+
+// One record of a report's set: the device, port and node it shows (null
+// where the set has none).
+struct ReportRecord {
+    const CDbItem* pDevice = nullptr;
+    const CDbItem* pPort = nullptr;
+    const CDbItem* pNode = nullptr;
+};
+
+struct UserReportContext {
+    const ReportSnapshots& snapshots;
+    const CZandrelDoc& settings;
+    KeySet unmanagedDevices;
+    KeySet unmanagedPorts;
+};
+
+std::string Text(const CDbItem* pItem, const CRecordText CDbItemTexts::*pMember)
+{
+    return pItem ? std::string(std::string_view(pItem->*pMember)) : std::string();
+}
+
+std::string YesNo(bool b)
+{
+    return b ? "yes" : "no";
+}
+
+// Days, then hours, minutes and seconds of two digits each, of an uptime
+// in hundredths of a second.
+std::string UptimeText(std::string_view strHundredths)
+{
+    double dHundredths = ReadNumber(strHundredths);
+    if (!std::isfinite(dHundredths) || dHundredths < 0 || dHundredths > 1e17)
+        dHundredths = 0;
+    const long long nSeconds = std::llround(dHundredths / 100.0);
+    char szText[64];
+    std::snprintf(szText, sizeof szText, "%lld:%02lld:%02lld:%02lld", nSeconds / 86400, nSeconds / 3600 % 24,
+                  nSeconds / 60 % 60, nSeconds % 60);
+    return szText;
+}
+
+std::string AfterSlash(std::string_view strText)
+{
+    const size_t nSlash = strText.find('/');
+    return std::string(nSlash == std::string_view::npos ? strText : strText.substr(nSlash + 1));
+}
+
+std::string BeforeSlash(std::string_view strText)
+{
+    const size_t nSlash = strText.find('/');
+    return nSlash == std::string_view::npos ? std::string() : std::string(strText.substr(0, nSlash));
+}
+
+const CDbItem* FindPort(const UserReportContext& context, std::string_view strKey)
+{
+    return context.snapshots.pPorts->m_map.Lookup(strKey);
+}
+
+std::string FieldValue(int nField, const ReportRecord& record, const UserReportContext& context)
+{
+    using T = CDbItemTexts;
+    const CDbItem* d = record.pDevice;
+    const CDbItem* p = record.pPort;
+    const CDbItem* n = record.pNode;
+    switch (nField) {
+    case 10088:
+        return Text(d, &T::m_strMac);
+    case 10089:
+        return d ? DevicePreferredAddress(*d, context.settings) : std::string();
+    case 10090:
+        return Text(d, &T::m_strIpList);
+    case 10091:
+        return Text(d, &T::m_strName);
+    case 10092:
+        return Text(d, &T::m_strSysName);
+    case 10093:
+        return Text(d, &T::m_strSysObjectId);
+    case 10094:
+        return UptimeText(Text(d, &T::m_strSysUpTime));
+    case 10095:
+        return Text(d, &T::m_strSysContact);
+    case 10096:
+        return Text(d, &T::m_strSysLocation);
+    case 10097:
+        return Text(d, &T::m_strSysDescr);
+    case 10098:
+        return Text(d, &T::m_strAvailability);
+    case 10099:
+        return YesNo(!context.unmanagedDevices.contains(Text(d, &T::m_strMac)));
+    case 10100:
+        return YesNo(d && d->m_bSwitch != 0);
+    case 10101:
+        return YesNo(d && d->m_bRouter != 0);
+    case 10102:
+        if (context.unmanagedDevices.contains(Text(d, &T::m_strMac)))
+            return "unmanaged";
+        return d && d->m_bActive != 0 ? "up" : "down";
+    case 10103:
+        return AfterSlash(Text(d, &T::m_strUplinkPort));
+    case 10104:
+    case 10105: {
+        const CDbItem* pUplink = FindPort(context, Text(d, &T::m_strUplinkPort));
+        return Text(pUplink, nField == 10104 ? &T::m_strPortDescr : &T::m_strPortAlias);
+    }
+    case 10106:
+        return BeforeSlash(Text(d, &T::m_strDownlinkPort));
+    case 10107: {
+        const CDbItem* pParent = context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, &T::m_strDownlinkPort)));
+        return pParent ? DevicePreferredAddress(*pParent, context.settings) : std::string();
+    }
+    case 10108:
+        return AfterSlash(Text(d, &T::m_strDownlinkPort));
+    case 10109:
+    case 10110: {
+        const CDbItem* pDownlink = FindPort(context, Text(d, &T::m_strDownlinkPort));
+        return Text(pDownlink, nField == 10109 ? &T::m_strPortDescr : &T::m_strPortAlias);
+    }
+    case 10111:
+        return Text(d, &T::m_strFirstSeen);
+    case 10112:
+        return Text(d, &T::m_strLastSeen);
+    case 10113:
+        return Text(p, &T::m_strPortDevice);
+    case 10114:
+        return Text(p, &T::m_strPortIfIndex);
+    case 10115:
+        return YesNo(
+            !context.unmanagedPorts.contains(PortKey(Text(p, &T::m_strPortDevice), Text(p, &T::m_strPortIfIndex))));
+    case 10116: {
+        const std::string strDevice = Text(p, &T::m_strPortDevice);
+        const CDbItem* pOwner = context.snapshots.pDevices->m_map.Lookup(strDevice);
+        if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice)
+            || context.unmanagedPorts.contains(PortKey(strDevice, Text(p, &T::m_strPortIfIndex))))
+            return "unmanaged";
+        return p && p->m_bPortUp != 0 ? "up" : "down";
+    }
+    case 10117:
+        return Text(p, &T::m_strPortType);
+    case 10118:
+        return Text(p, &T::m_strPortSpeed);
+    case 10119:
+        return Text(p, &T::m_strPortPhysAddress);
+    case 10120:
+        return Text(p, &T::m_strPortAdminStatus);
+    case 10121:
+        return Text(p, &T::m_strPortDescr);
+    case 10122:
+        return Text(p, &T::m_strPortAlias);
+    case 10123:
+        return Text(p, &T::m_strPortVlans);
+    case 10124:
+        return Text(p, &T::m_strRcvRate);
+    case 10125:
+        return Text(p, &T::m_strXmtRate);
+    case 10126:
+        return Text(p, &T::m_strErrRate);
+    case 10127:
+        return Text(p, &T::m_strBcastRate);
+    case 10128:
+        return Text(p, &T::m_strMaxRcvRate);
+    case 10129:
+        return Text(p, &T::m_strMaxXmtRate);
+    case 10130:
+        return Text(p, &T::m_strMaxErrRate);
+    case 10131:
+        return Text(p, &T::m_strMaxBcastRate);
+    case 10132:
+        return Text(p, &T::m_strPortFirstSeen);
+    case 10133:
+        return Text(p, &T::m_strPortLastSeen);
+    case 10134:
+        return Text(n, &T::m_strNodeMac);
+    case 10135:
+        return Text(n, &T::m_strNodeIp);
+    case 10136:
+        return Text(n, &T::m_strNodeName);
+    case 10137:
+        return Text(n, &T::m_strNodeDevice);
+    case 10138:
+        return Text(n, &T::m_strNodeIfIndex);
+    case 10139: {
+        const int64_t nConnection = ReadDecimal(Text(n, &T::m_strNodeConnection));
+        return nConnection == 1 ? "direct" : nConnection > 1 ? "indirect" : "unknown";
+    }
+    case 10140:
+        return Text(n, &T::m_strNodeType);
+    case 10141:
+        return Text(n, &T::m_strNodeUsers);
+    case 10142:
+        return Text(n, &T::m_strNodeFirstSeen);
+    case 10143:
+        return Text(n, &T::m_strNodeLastSeen);
+    default:
+        return {};
+    }
+}
+
+// A condition's test of a value; an unknown condition passes.
+bool MeetsCondition(int nCondition, const std::string& strValue, const std::string& strUpperCondition,
+                    double dCondition)
+{
+    switch (nCondition) {
+    case REPORT_CONDITION_EQUAL:
+        return UpperText(strValue) == strUpperCondition;
+    case REPORT_CONDITION_NOT_EQUAL:
+        return UpperText(strValue) != strUpperCondition;
+    case REPORT_CONDITION_LIKE:
+        return ContainsUpper(strValue, strUpperCondition);
+    case REPORT_CONDITION_NOT_LIKE:
+        return !ContainsUpper(strValue, strUpperCondition);
+    case REPORT_CONDITION_LOWER_THAN:
+        return ReadNumber(strValue) < dCondition;
+    case REPORT_CONDITION_HIGHER_THAN:
+        return ReadNumber(strValue) > dCondition;
+    default:
+        return true;
+    }
+}
+
+// The properties with what their tests need, worked out once per run.
+struct PreparedProperty {
+    const CReportPropertyItem* pProperty;
+    std::string strUpperValue;
+    double dValue;
+};
+
+// Appends the record's row when every condition holds and a column shows.
+void AddUserRow(ReportResult& result, const ReportRecord& record, const std::vector<PreparedProperty>& arrProperties,
+                const UserReportContext& context)
+{
+    std::vector<std::string> arrRow;
+    for (const PreparedProperty& prepared : arrProperties) {
+        const CReportPropertyItem& property = *prepared.pProperty;
+        std::string strValue = FieldValue(property.m_nField, record, context);
+        if (property.m_nCondition != REPORT_CONDITION_NONE
+            && !MeetsCondition(property.m_nCondition, strValue, prepared.strUpperValue, prepared.dValue))
+            return;
+        if (property.m_nVisibility != 0)
+            arrRow.push_back(IsReportDateField(property.m_nField) ? FormatDateTimeText(ReadDecimal(strValue))
+                                                                  : std::move(strValue));
+    }
+    if (!arrRow.empty())
+        result.arrRows.push_back(std::move(arrRow));
+}
+
+// The node a port shows in a mixed report: a node connected directly
+// first, then the lowest MAC.
+bool IsBetterNode(const CDbItem& candidate, const CDbItem& current)
+{
+    const bool bCandidateDirect = ReadDecimal(candidate.m_strNodeConnection) == 1;
+    const bool bCurrentDirect = ReadDecimal(current.m_strNodeConnection) == 1;
+    if (bCandidateDirect != bCurrentDirect)
+        return bCandidateDirect;
+    return std::string_view(candidate.m_strNodeMac) < std::string_view(current.m_strNodeMac);
+}
+
+} // namespace
+
+ReportSnapshots TakeReportSnapshots(const CDataHub& hub)
+{
+    return {hub.CopyDevices(), hub.CopyPorts(), hub.CopyNodes()};
+}
+
+std::string ReportDeviceTitle(const HubDevices& devices, std::string_view strKey, const CZandrelDoc& settings)
+{
+    const CDbItem* pDevice = strKey.empty() ? nullptr : devices.m_map.Lookup(strKey);
+    if (!pDevice)
+        return {};
+    const std::string_view strName = pDevice->m_strName.empty() ? pDevice->m_strSysName : pDevice->m_strName;
+    std::string strTitle(strName);
+    strTitle.append(" (").append(DevicePreferredAddress(*pDevice, settings)).append(")");
+    return strTitle;
+}
+
+std::optional<ReportResult> RunBuiltinReport(int nReport, const BuiltinReportOptions& options,
+                                             const ReportSnapshots& snapshots, const CZandrelDoc& settings,
+                                             int64_t nNow)
+{
+    for (const BuiltinLayout& layout : BuiltinLayouts()) {
+        if (layout.nReport != nReport)
+            continue;
+        ReportResult result;
+        result.strTitle = "Built-in Report Information";
+        result.strHeading = "Zandrel - report for " + FirstLine(LoadString(unsigned(nReport)));
+        result.bPercentWidths = true;
+        result.arrColumns = layout.arrColumns;
+        switch (nReport) {
+        case REPORT_DIRECT_NODES:
+        case REPORT_INDIRECT_NODES:
+            AddNodeRows(result, nReport == REPORT_DIRECT_NODES, options, snapshots, settings);
+            break;
+        case REPORT_NETWORK_HEALTH:
+            AddHealthRows(result, options, snapshots, settings);
+            break;
+        default:
+            AddUnusedRows(result, options, snapshots, settings, nNow);
+            break;
+        }
+        return result;
+    }
+    return std::nullopt;
+}
+
+int ReportKind(const std::vector<CReportPropertyItem>& arrProperties)
+{
+    int nKind = 0;
+    for (const CReportPropertyItem& property : arrProperties) {
+        int nSourceKind = 0;
+        switch (property.m_nSource) {
+        case REPORT_SOURCE_DEVICES:
+            nSourceKind = 1;
+            break;
+        case REPORT_SOURCE_PORTS:
+            nSourceKind = 2;
+            break;
+        case REPORT_SOURCE_NODES:
+            nSourceKind = 3;
+            break;
+        default:
+            break;
+        }
+        if (nKind == 0)
+            nKind = nSourceKind;
+        else if (nSourceKind != 0 && nSourceKind != nKind)
+            nKind = 4;
+    }
+    return nKind;
+}
+
+ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& snapshots, const CZandrelDoc& settings)
+{
+    ReportResult result;
+    result.strTitle = "User-define Report Information";
+    result.strHeading = "Zandrel - report for " + report.m_strName;
+    std::vector<PreparedProperty> arrProperties;
+    for (const CReportPropertyItem& property : report.m_arrProperties) {
+        if (property.m_nVisibility != 0)
+            result.arrColumns.push_back(
+                {ReportTermName(property.m_nSource) + " - " + ReportTermName(property.m_nField), property.m_nWidth});
+        arrProperties.push_back({&property, UpperText(property.m_strValue), ReadNumber(property.m_strValue)});
+    }
+
+    const UserReportContext context {snapshots, settings, MakeKeySet(settings.m_arrUnmanagedDevices),
+                                     MakeKeySet(settings.m_arrUnmanagedPorts)};
+    switch (ReportKind(report.m_arrProperties)) {
+    case 1:
+        for (const auto& [strKey, pDevice] : snapshots.pDevices->m_map)
+            AddUserRow(result, {pDevice, nullptr, nullptr}, arrProperties, context);
+        break;
+    case 2:
+        for (const auto& [strKey, pPort] : snapshots.pPorts->m_map)
+            AddUserRow(result, {nullptr, pPort, nullptr}, arrProperties, context);
+        break;
+    case 3:
+        for (const auto& [strKey, pNode] : snapshots.pNodes->m_map)
+            AddUserRow(result, {nullptr, nullptr, pNode}, arrProperties, context);
+        break;
+    case 4: {
+        // One record per port of a known device, in the ports' order, with
+        // the node that port shows.
+        std::unordered_map<std::string, const CDbItem*> mapNodes;
+        mapNodes.reserve(snapshots.pNodes->m_map.GetCount());
+        for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
+            const CDbItem*& pShown = mapNodes[PortKey(pNode->m_strNodeDevice, pNode->m_strNodeIfIndex)];
+            if (!pShown || IsBetterNode(*pNode, *pShown))
+                pShown = pNode;
+        }
+        for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
+            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(pPort->m_strPortDevice);
+            if (!pDevice)
+                continue;
+            const auto it = mapNodes.find(strKey);
+            AddUserRow(result, {pDevice, pPort, it != mapNodes.end() ? it->second : nullptr}, arrProperties, context);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,137 @@
+#include "viewer/core/settings/ViewerSettingsFile.h"
+
+#include "common/archive/ArchiveException.h"
+#include "common/datafiles/DataFiles.h"
+#include "common/settings/ZandrelDoc.h"
+#include "platform/AtomicFile.h"
+#include "platform/ControlClient.h"
+#include "platform/ControlProtocol.h"
+#include "platform/Paths.h"
+
+#include <QtGlobal>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTries = 5;
+constexpr mode_t kHandOffMode = 0660;
+
+// Why the hand-off was last passed over, so that the log says it once.
+std::mutex g_csHandoffPassedOver;
+std::string g_strHandoffPassedOver;
+
+void PassOverHandoff(const std::string& strWhy)
+{
+    std::lock_guard lock(g_csHandoffPassedOver);
+    if (strWhy == g_strHandoffPassedOver)
+        return;
+    g_strHandoffPassedOver = strWhy;
+    if (!strWhy.empty())
+        qWarning("The settings hand-off is passed over: %s", strWhy.c_str());
+}
+
+// The hand-off waiting for the local service to take it over, read into
+// doc. Anything at its name that is not a readable regular file of at most
+// the service's bound holding a settings document counts as absent (logged
+// once): the service clears it on the next apply-settings code.
+bool LoadHandoff(CZandrelDoc& doc, const ViewerSettingsTarget& target)
+{
+    std::string bytes;
+    const int rc = zfile::ReadWhole(zpath::Join(target.strHandOffFolder, SETTINGS_FILE_NAME), bytes, kSettingsMaxBytes);
+    if (rc == ENOENT) {
+        PassOverHandoff({});
+        return false;
+    }
+    if (rc == EFBIG) {
+        PassOverHandoff("larger than " + std::to_string(kSettingsMaxBytes) + " bytes");
+        return false;
+    }
+    if (rc != 0) {
+        PassOverHandoff(rc == EINVAL || rc == ELOOP ? "not a regular file" : std::strerror(rc));
+        return false;
+    }
+    try {
+        doc.Load(bytes);
+    } catch (const CArchiveException&) {
+        PassOverHandoff("not a settings document");
+        return false;
+    }
+    PassOverHandoff({});
+    return true;
+}
+
+bool HandOff(const std::string& bytes, const ViewerSettingsTarget& target)
+{
+    const std::string strPath = zpath::Join(target.strHandOffFolder, SETTINGS_FILE_NAME);
+    const std::string strTemp = strPath + "." + std::to_string(::getpid()) + ".tmp";
+    uint32_t nStatus = 0;
+    if (zfile::WriteVia(strTemp, strPath, bytes, kHandOffMode, true) != 0) {
+        // Something that is not a file (a folder) holds the name: the code
+        // has the service clear it, and the next try writes.
+        struct stat st { };
+        if (::lstat(strPath.c_str(), &st) == 0)
+            zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket);
+        return false;
+    }
+    return zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) == 0
+        && nStatus == zctl::kAccepted;
+}
+
+} // namespace
+
+ViewerSettingsTarget LocalServerTarget()
+{
+    ViewerSettingsTarget target;
+    target.strServerPath = zpath::StateDir();
+    target.strHandOffFolder = zpath::HandoffDir();
+    target.strControlSocket = zpath::ControlSocketPath();
+    target.strVersion = kZandrelVersion;
+    return target;
+}
+
+bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target)
+{
+    std::lock_guard lock(csSettings);
+    doc.m_strVersion = target.strVersion;
+    for (int nTry = 0; nTry < kTries; ++nTry) {
+        if (nTry > 0)
+            std::this_thread::sleep_for(target.retryWait);
+        if (target.strServerHost.empty() && LoadHandoff(doc, target))
+            return true;
+        std::string bytes;
+        int rc = zfile::ReadWhole(zpath::Join(target.strServerPath, SETTINGS_FILE_NAME), bytes, kSettingsMaxBytes);
+        if (rc == ENOENT)
+            return false;
+        if (rc != 0)
+            continue;
+        try {
+            doc.Load(bytes);
+            return true;
+        } catch (const CArchiveException&) {
+        }
+    }
+    return false;
+}
+
+bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target)
+{
+    std::lock_guard lock(csSettings);
+    if (!target.strServerHost.empty())
+        return false;
+    const std::string bytes = doc.Store();
+    for (int nTry = 0; nTry < kTries; ++nTry) {
+        if (nTry > 0)
+            std::this_thread::sleep_for(target.retryWait);
+        if (HandOff(bytes, target))
+            return true;
+    }
+    // The user is told the save failed: no later read and no later start
+    // of the service may take this change.
+    ::unlink(zpath::Join(target.strHandOffFolder, SETTINGS_FILE_NAME).c_str());
+    return false;
+}
