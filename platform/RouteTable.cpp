@@ -116,21 +116,3 @@ bool GetBestRoute(CNetlinkRoute& netlink, uint32_t nDestination, RouteEntry& rou
         netlink.Query(request.header, [&](const nlmsghdr& message) { bFound = ParseRouteMessage(message, route); });
     return bRead && bFound;
 }
-
-bool GetDefaultGateway(uint32_t& nGateway)
-{
-    std::vector<RouteEntry> arrRoutes;
-    if (!ReadRouteTable(arrRoutes))
-        return false;
-    const RouteEntry* pBest = nullptr;
-    for (const RouteEntry& route : arrRoutes) {
-        if (route.nMask != 0 || route.nNextHop == 0)
-            continue;
-        if (pBest == nullptr || route.nMetric < pBest->nMetric)
-            pBest = &route;
-    }
-    if (pBest == nullptr)
-        return false;
-    nGateway = pBest->nNextHop;
-    return true;
-}

@@ -41,7 +41,3 @@ class CNetlinkRoute;
 bool GetBestRoute(uint32_t nDestination, RouteEntry& route);
 // The same over a socket the caller keeps for many look-ups.
 bool GetBestRoute(CNetlinkRoute& netlink, uint32_t nDestination, RouteEntry& route);
-
-// The next hop of the default route with the lowest metric; false when
-// there is no default route through a gateway.
-bool GetDefaultGateway(uint32_t& nGateway);

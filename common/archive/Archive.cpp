@@ -259,11 +259,6 @@ void CArchive::WriteClassReference(const CRuntimeClass* pClass)
     m_arrStoredClasses.emplace_back(pClass, NextIndex());
 }
 
-void CArchive::WriteClass(const CRuntimeClass* pClass)
-{
-    WriteClassReference(pClass);
-}
-
 void CArchive::WriteObject(const CObject* pObject)
 {
     if (pObject == nullptr) {
@@ -364,17 +359,6 @@ static void CheckExpected(const CRuntimeClass* pClass, const CRuntimeClass* pExp
         throw CArchiveException(CArchiveException::wrongClass,
                                 std::string("a ") + pClass->m_lpszClassName + " where a " + pExpected->m_lpszClassName
                                     + " is expected");
-}
-
-const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pExpected)
-{
-    uint16_t wTag;
-    uint32_t v = ReadTag(wTag);
-    if (!IsClassReference(v))
-        throw CArchiveException(CArchiveException::badIndex, "object reference where a class is expected");
-    const CRuntimeClass* pClass = ReadClassReference(wTag, v);
-    CheckExpected(pClass, pExpected);
-    return pClass;
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pExpected)

@@ -212,10 +212,6 @@ public:
         return std::unique_ptr<T>(static_cast<T*>(pObject));
     }
 
-    // Class references on their own.
-    void WriteClass(const CRuntimeClass* pClass);
-    const CRuntimeClass* ReadClass(const CRuntimeClass* pExpected);
-
     // Symmetric helpers for Serialize bodies: store or load by mode.
     void Io(int32_t& n)
     {

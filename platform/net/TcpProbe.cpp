@@ -9,11 +9,6 @@
 
 namespace zname {
 
-bool TcpConnects(uint32_t dwAddress, uint16_t nPort, std::chrono::milliseconds bound)
-{
-    return TcpConnectsMany({dwAddress}, nPort, bound, 1)[0];
-}
-
 std::vector<bool> TcpConnectsMany(const std::vector<uint32_t>& arrAddresses, uint16_t nPort,
                                   std::chrono::milliseconds bound, size_t nParallel,
                                   const std::function<bool()>& fnKeepGoing)

@@ -8,12 +8,10 @@
 
 namespace zname {
 
-// True when a TCP connection to port nPort of dwAddress (IPv4, network byte
-// order) is accepted within the bound; the connection is closed at once.
-bool TcpConnects(uint32_t dwAddress, uint16_t nPort, std::chrono::milliseconds bound);
-
-// The same test for many addresses, nParallel connections at a time, each
-// group waiting at most the bound; entry i tells about arrAddresses[i].
+// Entry i is true when arrAddresses[i] (IPv4, network byte order) accepts a
+// TCP connection to port nPort within the bound; the connection is closed at
+// once. nParallel connections go at a time, each group waiting at most the
+// bound.
 // fnKeepGoing, when given, is asked before each group: false leaves the
 // rest untested (false).
 std::vector<bool> TcpConnectsMany(const std::vector<uint32_t>& arrAddresses, uint16_t nPort,

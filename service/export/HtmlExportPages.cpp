@@ -18,11 +18,6 @@ void AppendRow(CHtmlPage& page, const std::vector<int>& arrSlots, F&& fnCell)
 
 } // namespace
 
-int HtmlPageSlots(HtmlPageKind nKind)
-{
-    return ExportTableSlots(nKind);
-}
-
 const std::string& HtmlPageName(const CZandrelDoc& doc, HtmlPageKind nKind)
 {
     switch (nKind) {

@@ -24,8 +24,6 @@ inline constexpr HtmlPageKind HTML_PAGE_ALERTS = EXPORT_ALERTS;
 inline constexpr const HtmlPageKind (&kHtmlPageKinds)[4] = kExportTableKinds;
 using CHtmlExportSettings = CExportSettings;
 
-// The number of column slots of the page: 21, 21, 10, 6.
-int HtmlPageSlots(HtmlPageKind nKind);
 // The page's name (its file name without ".htm", shown in its heading) and
 // its column list in the settings.
 const std::string& HtmlPageName(const CZandrelDoc& doc, HtmlPageKind nKind);

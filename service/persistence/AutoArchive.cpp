@@ -78,12 +78,6 @@ void CAutoArchiveQueue::Add(const std::string& strFolder, int64_t nTime, const s
     m_arrPending.push_back(std::move(entry));
 }
 
-size_t CAutoArchiveQueue::Pending() const
-{
-    std::lock_guard lock(m_cs);
-    return m_arrPending.size();
-}
-
 size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder)
 {
     std::lock_guard lockFlush(m_csFlush);

@@ -40,7 +40,6 @@ public:
     // dropped from the archive (they stay in the alert log). Returns how many
     // alerts were written.
     size_t Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder);
-    size_t Pending() const;
 
 private:
     struct Entry {
@@ -49,7 +48,7 @@ private:
         std::string strKey;
         std::unique_ptr<CAlertItem> pAlert;
     };
-    mutable std::mutex m_cs; // the queue; taken inside the alerts lock
-    std::mutex m_csFlush;    // one writer of the archive files at a time
+    std::mutex m_cs;      // the queue; taken inside the alerts lock
+    std::mutex m_csFlush; // one writer of the archive files at a time
     std::vector<Entry> m_arrPending;
 };

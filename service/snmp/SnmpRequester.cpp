@@ -309,165 +309,239 @@ bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCom
     return bResult;
 }
 
+// What the steps of one QueryOnce share.
+struct CSnmpRequester::Call {
+    int nKind;
+    const char* pszAddress;
+    const char* pszCommunity;
+    int nEntries;
+    int nDepth;
+    SnmpQueryEntry* pTable;
+
+    int nPort = 161;
+    sockaddr_storage addr {};
+    std::vector<Arcs>* pRequests = nullptr; // the entries' identifiers
+    bool bV3 = false;
+    std::shared_ptr<const CZandrelDoc> pDoc {}; // for SNMPv3 calls and traps
+    Arcs enterprise {1, 3, 6, 1, 3};            // a trap's: "1.3.6.1.3", or the settings' identifier
+    u_long nUptime = 0;                         // hundredths of a second since the requester's start
+
+    bool IsTrap() const { return nKind == SNMP_QUERY_TRAP; }
+    bool UsesChannel() const { return !bV3 && !IsTrap(); } // an SNMPv1 GET or GETNEXT
+    const Arcs& Request(int i) const { return (*pRequests)[static_cast<size_t>(i)]; }
+};
+
+namespace {
+
+// Everything the library cached for an SNMPv3 call goes with the call; a
+// thread's SNMPv1 channel to the agent stays for its next GET or GETNEXT
+// unless the exchange failed.
+struct CallEnd {
+    void* pSession = nullptr;           // the library's session of a trap or an SNMPv3 call
+    CSnmpV1Channel* pChannel = nullptr; // held by the thread's cache
+    bool bFailed = true;
+    bool bV3 = false;
+    ~CallEnd()
+    {
+        if (pSession)
+            snmp_sess_close(pSession);
+        if (pChannel && bFailed)
+            CSnmpSessionCache::ForThisThread().Discard(pChannel);
+        if (bV3)
+            ClearUsmCache();
+    }
+};
+
+} // namespace
+
+bool CSnmpRequester::PrepareCall(Call& call)
+{
+    call.nPort = call.IsTrap() ? 162 : 161;
+    if (!PeerAddress(call.pszAddress, call.nPort, call.addr))
+        return false;
+    // The thread's identifiers keep their room from call to call.
+    thread_local std::vector<Arcs> t_requests;
+    call.pRequests = &t_requests;
+    if (t_requests.size() < static_cast<size_t>(call.nEntries))
+        t_requests.resize(static_cast<size_t>(call.nEntries));
+    for (int i = 0; i < call.nEntries; ++i)
+        if (!ParseOidText(call.pTable[i].m_szOid, t_requests[static_cast<size_t>(i)]))
+            return false;
+
+    call.bV3 = std::strcmp(call.pszCommunity, kSnmpV3Community) == 0;
+    if (call.bV3 || call.IsTrap()) {
+        call.pDoc = m_getDoc ? m_getDoc() : nullptr;
+        if (!call.pDoc)
+            return false;
+    }
+    return !(call.IsTrap() && call.pDoc->m_bTrapEnterprise && !call.pDoc->m_strTrapEnterpriseOid.empty()
+             && !ParseOidText(call.pDoc->m_strTrapEnterpriseOid, call.enterprise));
+}
+
+void CSnmpRequester::SetUpV3Session(const Call& call, V3Setup& v3, netsnmp_session& session) const
+{
+    session.version = SNMP_VERSION_3;
+    session.securityName = v3.strUser.data();
+    session.securityNameLen = v3.strUser.size();
+    session.securityLevel = v3.nLevel;
+    session.securityModel = v3.nModel;
+    session.contextName = v3.strContext.data();
+    session.contextNameLen = v3.strContext.size();
+    std::memcpy(v3.engineId, v3.strContextEngineId.data(), v3.strContextEngineId.size());
+    if (!v3.strContextEngineId.empty()) {
+        session.contextEngineID = v3.engineId;
+        session.contextEngineIDLen = v3.strContextEngineId.size();
+    }
+    if (v3.pAuthProto) {
+        session.securityAuthProto = const_cast<oid*>(v3.pAuthProto);
+        session.securityAuthProtoLen = v3.nAuthProtoLen;
+        std::memcpy(session.securityAuthKey, v3.authKey, v3.nAuthKeyLen);
+        session.securityAuthKeyLen = v3.nAuthKeyLen;
+    }
+    if (v3.pPrivProto) {
+        session.securityPrivProto = const_cast<oid*>(v3.pPrivProto);
+        session.securityPrivProtoLen = v3.nPrivProtoLen;
+        std::memcpy(session.securityPrivKey, v3.privKey, v3.nPrivKeyLen);
+        session.securityPrivKeyLen = v3.nPrivKeyLen;
+    }
+    if (call.IsTrap()) {
+        // A trap's authoritative engine is our own: no discovery.
+        std::memcpy(v3.ourEngineId, kEngineId.data(), kEngineId.size());
+        session.securityEngineID = v3.ourEngineId;
+        session.securityEngineIDLen = kEngineId.size();
+        session.engineBoots = m_nEngineBoots;
+        session.engineTime = static_cast<u_int>(call.nUptime / 100);
+        set_enginetime(v3.ourEngineId, kEngineId.size(), session.engineBoots, session.engineTime, TRUE);
+    }
+}
+
+netsnmp_pdu* CSnmpRequester::NewV1Trap(const Call& call)
+{
+    netsnmp_pdu* pPdu = snmp_pdu_create(SNMP_MSG_TRAP);
+    pPdu->enterprise = snmp_duplicate_objid(call.enterprise.data(), call.enterprise.size());
+    pPdu->enterprise_length = call.enterprise.size();
+    pPdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
+    pPdu->specific_type = static_cast<long>(call.Request(0).back());
+    pPdu->time = call.nUptime;
+    in_addr local = LocalAddressTowards(call.addr);
+    std::memcpy(pPdu->agent_addr, &local, sizeof pPdu->agent_addr);
+    return pPdu;
+}
+
+netsnmp_pdu* CSnmpRequester::NewV3Trap(const Call& call)
+{
+    netsnmp_pdu* pPdu = snmp_pdu_create(SNMP_MSG_TRAP2);
+    snmp_pdu_add_variable(pPdu, kSysUpTime, OID_LENGTH(kSysUpTime), ASN_TIMETICKS, &call.nUptime, sizeof call.nUptime);
+    snmp_pdu_add_variable(pPdu, kSnmpTrapOid, OID_LENGTH(kSnmpTrapOid), ASN_OBJECT_ID, call.Request(0).data(),
+                          call.Request(0).size() * sizeof(oid));
+    return pPdu;
+}
+
+bool CSnmpRequester::SendTrap(const Call& call, void* pSession)
+{
+    netsnmp_pdu* pPdu = call.bV3 ? NewV3Trap(call) : NewV1Trap(call);
+    for (int i = 0; i < call.nEntries; ++i) {
+        const Arcs& request = call.Request(i);
+        snmp_pdu_add_variable(pPdu, request.data(), request.size(), ASN_OCTET_STR, call.pTable[i].m_szValue,
+                              std::strlen(call.pTable[i].m_szValue));
+    }
+    if (call.bV3)
+        snmp_pdu_add_variable(pPdu, kSnmpTrapEnterprise, OID_LENGTH(kSnmpTrapEnterprise), ASN_OBJECT_ID,
+                              call.enterprise.data(), call.enterprise.size() * sizeof(oid));
+    if (snmp_sess_send(pSession, pPdu) == 0) {
+        snmp_free_pdu(pPdu);
+        return false;
+    }
+    return true;
+}
+
+bool CSnmpRequester::ReadAnswer(const Call& call, const netsnmp_pdu& response, long& nErrorIndex)
+{
+    SnmpQueryEntry* pTable = call.pTable;
+    if (response.errstat != SNMP_ERR_NOERROR) {
+        nErrorIndex = std::max(response.errindex, 0L);
+        if (response.errstat == SNMP_ERR_TOOBIG && call.nEntries == 1 && !call.IsTrap()
+            && FirstOversized(call.pszAddress))
+            LogEvent("SNMP value %s of %s is too big for the agent's messages", pTable[0].m_szOid, call.pszAddress);
+        return false;
+    }
+
+    bool bResult = false;
+    const variable_list* pVar = response.variables;
+    for (int i = 0; i < call.nEntries; ++i, pVar = pVar ? pVar->next_variable : nullptr) {
+        bResult = false;
+        if (!pVar || IsException(pVar->type))
+            continue; // no answer for this entry
+        if (call.nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(call.Request(i), *pVar, call.nDepth))
+            continue;
+        const std::string strValue = SnmpValueText(*pVar, pTable[i].m_bHexValue);
+        // The identifier's text always fits: at most 128 arcs of ten digits.
+        OidText(pVar->name, pVar->name_length, pTable[i].m_szOid, SnmpQueryEntry::kFieldSize);
+        if (strValue.size() >= SnmpQueryEntry::kFieldSize && FirstOversized(call.pszAddress))
+            LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", call.pszAddress,
+                     SnmpQueryEntry::kFieldSize - 1, pTable[i].m_szOid, strValue.size());
+        pTable[i].SetValue(strValue);
+        bResult = true;
+    }
+    return bResult;
+}
+
 bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
                                int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex)
 {
     if (nKind < SNMP_QUERY_GET || nKind > SNMP_QUERY_TRAP || !pszAddress || !pszCommunity || nEntries <= 0 || !pTable)
         return false;
-    const int nPort = nKind == SNMP_QUERY_TRAP ? 162 : 161;
-    sockaddr_storage addr;
-    if (!PeerAddress(pszAddress, nPort, addr))
+    Call call {nKind, pszAddress, pszCommunity, nEntries, nDepth, pTable};
+    if (!PrepareCall(call))
         return false;
-    // The thread's identifiers keep their room from call to call.
-    thread_local std::vector<Arcs> t_requests;
-    std::vector<Arcs>& requests = t_requests;
-    if (requests.size() < static_cast<size_t>(nEntries))
-        requests.resize(static_cast<size_t>(nEntries));
-    for (int i = 0; i < nEntries; ++i)
-        if (!ParseOidText(pTable[i].m_szOid, requests[static_cast<size_t>(i)]))
-            return false;
-
-    const bool bV3 = std::strcmp(pszCommunity, kSnmpV3Community) == 0;
     std::unique_lock<std::recursive_mutex> lock(m_csQuery, std::defer_lock);
-    std::shared_ptr<const CZandrelDoc> pDoc;
-    if (bV3 || nKind == SNMP_QUERY_TRAP) {
-        pDoc = m_getDoc ? m_getDoc() : nullptr;
-        if (!pDoc)
-            return false;
-    }
 
-    // The trap's enterprise: "1.3.6.1.3", or the settings' identifier.
-    Arcs enterprise {1, 3, 6, 1, 3};
-    if (nKind == SNMP_QUERY_TRAP && pDoc->m_bTrapEnterprise && !pDoc->m_strTrapEnterpriseOid.empty()
-        && !ParseOidText(pDoc->m_strTrapEnterpriseOid, enterprise))
-        return false;
-
-    const bool bChannel = !bV3 && nKind != SNMP_QUERY_TRAP; // an SNMPv1 GET or GETNEXT
-    const std::string strPeer = bChannel ? std::string() : PeerName(pszAddress, addr, nPort);
+    const std::string strPeer = call.UsesChannel() ? std::string() : PeerName(pszAddress, call.addr, call.nPort);
     // A channel reads only the timeout and the tries of the settings; a
     // library session gets the library's defaults.
     netsnmp_session session {};
-    if (!bChannel)
+    if (!call.UsesChannel())
         snmp_sess_init(&session);
     session.peername = const_cast<char*>(strPeer.c_str());
     session.timeout = static_cast<long>(std::max(nTimeout, 0)) * 1000L; // microseconds
     session.retries = std::max(nRetries, 0);
     V3Setup v3;
     const auto tNow = std::chrono::steady_clock::now();
-    const auto nUptime =
+    call.nUptime =
         static_cast<u_long>(std::chrono::duration_cast<std::chrono::milliseconds>(tNow - m_tStart).count() / 10);
-    if (bV3) {
+    if (call.bV3) {
         lock.lock();
-        if (!StartEngine() || !PrepareV3(*pDoc, nKind, v3))
+        if (!StartEngine() || !PrepareV3(*call.pDoc, nKind, v3))
             return false;
-        session.version = SNMP_VERSION_3;
-        session.securityName = v3.strUser.data();
-        session.securityNameLen = v3.strUser.size();
-        session.securityLevel = v3.nLevel;
-        session.securityModel = v3.nModel;
-        session.contextName = v3.strContext.data();
-        session.contextNameLen = v3.strContext.size();
-        std::memcpy(v3.engineId, v3.strContextEngineId.data(), v3.strContextEngineId.size());
-        if (!v3.strContextEngineId.empty()) {
-            session.contextEngineID = v3.engineId;
-            session.contextEngineIDLen = v3.strContextEngineId.size();
-        }
-        if (v3.pAuthProto) {
-            session.securityAuthProto = const_cast<oid*>(v3.pAuthProto);
-            session.securityAuthProtoLen = v3.nAuthProtoLen;
-            std::memcpy(session.securityAuthKey, v3.authKey, v3.nAuthKeyLen);
-            session.securityAuthKeyLen = v3.nAuthKeyLen;
-        }
-        if (v3.pPrivProto) {
-            session.securityPrivProto = const_cast<oid*>(v3.pPrivProto);
-            session.securityPrivProtoLen = v3.nPrivProtoLen;
-            std::memcpy(session.securityPrivKey, v3.privKey, v3.nPrivKeyLen);
-            session.securityPrivKeyLen = v3.nPrivKeyLen;
-        }
-        if (nKind == SNMP_QUERY_TRAP) {
-            // A trap's authoritative engine is our own: no discovery.
-            std::memcpy(v3.ourEngineId, kEngineId.data(), kEngineId.size());
-            session.securityEngineID = v3.ourEngineId;
-            session.securityEngineIDLen = kEngineId.size();
-            session.engineBoots = m_nEngineBoots;
-            session.engineTime = static_cast<u_int>(nUptime / 100);
-            set_enginetime(v3.ourEngineId, kEngineId.size(), session.engineBoots, session.engineTime, TRUE);
-        }
+        SetUpV3Session(call, v3, session);
     } else {
         session.version = SNMP_VERSION_1;
         session.community = reinterpret_cast<u_char*>(const_cast<char*>(pszCommunity));
         session.community_len = std::strlen(pszCommunity);
     }
 
-    // Everything the library cached for an SNMPv3 call goes with the call; a
-    // thread's SNMPv1 channel to the agent stays for its next GET or GETNEXT
-    // unless the exchange failed.
-    struct CallEnd {
-        void* pSession = nullptr;           // the library's session of a trap or an SNMPv3 call
-        CSnmpV1Channel* pChannel = nullptr; // held by the thread's cache
-        bool bFailed = true;
-        bool bV3 = false;
-        ~CallEnd()
-        {
-            if (pSession)
-                snmp_sess_close(pSession);
-            if (pChannel && bFailed)
-                CSnmpSessionCache::ForThisThread().Discard(pChannel);
-            if (bV3)
-                ClearUsmCache();
-        }
-    } end;
-    end.bV3 = bV3;
-    if (bChannel) {
-        end.pChannel =
-            CSnmpSessionCache::ForThisThread().Acquire({m_nId, &addr, pszCommunity, session.timeout, session.retries});
+    CallEnd end;
+    end.bV3 = call.bV3;
+    if (call.UsesChannel()) {
+        end.pChannel = CSnmpSessionCache::ForThisThread().Acquire(
+            {m_nId, &call.addr, pszCommunity, session.timeout, session.retries});
         if (!end.pChannel)
             return false;
     } else if (!(end.pSession = snmp_sess_open(&session))) // SNMPv3: discovers the agent's engine
         return false;
+    if (call.IsTrap())
+        return SendTrap(call, end.pSession);
 
     const int nCommand = nKind == SNMP_QUERY_GET ? SNMP_MSG_GET : SNMP_MSG_GETNEXT;
     const netsnmp_pdu* pResponse = nullptr;                                                // the answer
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> response(nullptr, snmp_free_pdu); // a session's answer
     if (end.pChannel)
-        pResponse = end.pChannel->Exchange(nCommand, pszCommunity, requests.data(), static_cast<size_t>(nEntries),
-                                           session.retries);
+        pResponse = end.pChannel->Exchange(nCommand, pszCommunity, call.pRequests->data(),
+                                           static_cast<size_t>(nEntries), session.retries);
     else {
-        netsnmp_pdu* pPdu = nullptr;
-        if (nKind == SNMP_QUERY_TRAP && !bV3) {
-            pPdu = snmp_pdu_create(SNMP_MSG_TRAP);
-            pPdu->enterprise = snmp_duplicate_objid(enterprise.data(), enterprise.size());
-            pPdu->enterprise_length = enterprise.size();
-            pPdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
-            pPdu->specific_type = static_cast<long>(requests[0].back());
-            pPdu->time = nUptime;
-            in_addr local = LocalAddressTowards(addr);
-            std::memcpy(pPdu->agent_addr, &local, sizeof pPdu->agent_addr);
-        } else if (nKind == SNMP_QUERY_TRAP) {
-            pPdu = snmp_pdu_create(SNMP_MSG_TRAP2);
-            snmp_pdu_add_variable(pPdu, kSysUpTime, OID_LENGTH(kSysUpTime), ASN_TIMETICKS, &nUptime, sizeof nUptime);
-            snmp_pdu_add_variable(pPdu, kSnmpTrapOid, OID_LENGTH(kSnmpTrapOid), ASN_OBJECT_ID, requests[0].data(),
-                                  requests[0].size() * sizeof(oid));
-        } else
-            pPdu = snmp_pdu_create(nCommand);
-        for (int i = 0; i < nEntries; ++i) {
-            const Arcs& request = requests[static_cast<size_t>(i)];
-            if (nKind == SNMP_QUERY_TRAP)
-                snmp_pdu_add_variable(pPdu, request.data(), request.size(), ASN_OCTET_STR, pTable[i].m_szValue,
-                                      std::strlen(pTable[i].m_szValue));
-            else
-                snmp_add_null_var(pPdu, request.data(), request.size());
-        }
-        if (nKind == SNMP_QUERY_TRAP) {
-            if (bV3)
-                snmp_pdu_add_variable(pPdu, kSnmpTrapEnterprise, OID_LENGTH(kSnmpTrapEnterprise), ASN_OBJECT_ID,
-                                      enterprise.data(), enterprise.size() * sizeof(oid));
-            if (snmp_sess_send(end.pSession, pPdu) == 0) {
-                snmp_free_pdu(pPdu);
-                return false;
-            }
-            return true;
-        }
+        netsnmp_pdu* pPdu = snmp_pdu_create(nCommand);
+        for (int i = 0; i < nEntries; ++i)
+            snmp_add_null_var(pPdu, call.Request(i).data(), call.Request(i).size());
         netsnmp_pdu* pSessionResponse = nullptr;
         if (snmp_sess_synch_response(end.pSession, pPdu, &pSessionResponse) == STAT_SUCCESS)
             pResponse = pSessionResponse;
@@ -476,30 +550,5 @@ bool CSnmpRequester::QueryOnce(int nKind, const char* pszAddress, const char* ps
     if (!pResponse || pResponse->command == SNMP_MSG_REPORT)
         return false;
     end.bFailed = false; // an answer came: the session serves the next request
-    if (pResponse->errstat != SNMP_ERR_NOERROR) {
-        nErrorIndex = std::max(pResponse->errindex, 0L);
-        if (pResponse->errstat == SNMP_ERR_TOOBIG && nEntries == 1 && nKind != SNMP_QUERY_TRAP
-            && FirstOversized(pszAddress))
-            LogEvent("SNMP value %s of %s is too big for the agent's messages", pTable[0].m_szOid, pszAddress);
-        return false;
-    }
-
-    bool bResult = false;
-    const variable_list* pVar = pResponse->variables;
-    for (int i = 0; i < nEntries; ++i, pVar = pVar ? pVar->next_variable : nullptr) {
-        bResult = false;
-        if (!pVar || IsException(pVar->type))
-            continue; // no answer for this entry
-        if (nKind == SNMP_QUERY_GETNEXT && !WalkGoesOn(requests[static_cast<size_t>(i)], *pVar, nDepth))
-            continue;
-        const std::string strValue = SnmpValueText(*pVar, pTable[i].m_bHexValue);
-        // The identifier's text always fits: at most 128 arcs of ten digits.
-        OidText(pVar->name, pVar->name_length, pTable[i].m_szOid, SnmpQueryEntry::kFieldSize);
-        if (strValue.size() >= SnmpQueryEntry::kFieldSize && FirstOversized(pszAddress))
-            LogEvent("SNMP values of %s are cut to %zu bytes (%s has %zu)", pszAddress, SnmpQueryEntry::kFieldSize - 1,
-                     pTable[i].m_szOid, strValue.size());
-        pTable[i].SetValue(strValue);
-        bResult = true;
-    }
-    return bResult;
+    return ReadAnswer(call, *pResponse, nErrorIndex);
 }

@@ -20,8 +20,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CZandrelDoc;
+struct snmp_pdu;     // the library's message
+struct snmp_session; // and session
 
 // One row of the table a caller passes to Query.
 struct SnmpQueryEntry {
@@ -87,13 +90,29 @@ public:
     static constexpr std::string_view kEngineId = "Zandrel";
 
 private:
+    using Arcs = std::vector<unsigned long>;
     struct V3Setup;
+    struct Call;
 
     // One operation as Query describes it, without the retry. nErrorIndex is
     // set to the error index of an error answer (0 when it names no entry),
     // and stays -1 otherwise.
     bool QueryOnce(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,
                    int nEntries, int nDepth, SnmpQueryEntry* pTable, long& nErrorIndex);
+    // Its steps. PrepareCall reads the peer's address, the entries'
+    // identifiers and, for an SNMPv3 call or a trap, the settings (with the
+    // trap's enterprise); false when one of them is unusable.
+    bool PrepareCall(Call& call);
+    // The settings' user, keys and context into the session; for a trap our
+    // own engine as the authoritative one.
+    void SetUpV3Session(const Call& call, V3Setup& v3, snmp_session& session) const;
+    // A trap: the SNMPv1 or the SNMPv3 heading, then the entries' values as
+    // octet strings (and, for SNMPv3, the enterprise).
+    static snmp_pdu* NewV1Trap(const Call& call);
+    static snmp_pdu* NewV3Trap(const Call& call);
+    static bool SendTrap(const Call& call, void* pSession);
+    // The answer's values into the entries; the result is that of the last.
+    bool ReadAnswer(const Call& call, const snmp_pdu& response, long& nErrorIndex);
     // True the first time a device sends (or cannot send) a value longer
     // than the field: one log line per device.
     bool FirstOversized(const char* pszAddress);

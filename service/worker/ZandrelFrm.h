@@ -162,13 +162,12 @@ public:
     void IndexPorts() { m_database.IndexPorts(); }
     void PurgeNodes();
     void PurgeAlerts();
-    // Deletes every record of the map or of the port history.
+    // Deletes every record of the map.
     template <class T>
     static void ClearMap(CObMap<T>* pMap)
     {
         pMap->RemoveAll();
     }
-    static void ClearPortHistory(CPortHistoryList* pList);
 
     // --- Alerts -----------------------------------------------------------
     // Raises an alert from a device (MAC) or port (MAC "/" ifIndex) source:

@@ -19,10 +19,3 @@ void CZandrelFrm::PurgeAlerts()
 {
     m_alertLog.PurgeAlerts(Now(), GetDoc()->m_nAlertsKeepDays);
 }
-
-void CZandrelFrm::ClearPortHistory(CPortHistoryList* pList)
-{
-    for (auto& pMap : *pList)
-        ClearMap<CPortStatItem>(pMap.get());
-    pList->RemoveAll();
-}

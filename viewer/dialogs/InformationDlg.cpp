@@ -75,7 +75,7 @@ CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& str
     m_pView->setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pTitle = new QLabel(strTitle, this);
-    m_pTitle->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*m_pTitle);
     m_pPrint = NewCaptionLink("Print", this);
     m_pExport = NewCaptionLink("Export", this);
     m_pWeb = NewCaptionLink("Device Web", this);

@@ -44,11 +44,11 @@ CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const
     connect(m_pView->horizontalHeader(), &QHeaderView::sectionClicked, this, &CReportDlg::SortByColumn);
 
     m_pTitle = new QLabel(strTitle, this);
-    m_pTitle->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*m_pTitle);
     m_pHeading = new QLabel(strHeading, this);
-    m_pHeading->setStyleSheet("font-family:Tahoma;font-size:16px;font-weight:bold;");
+    look::SetTahomaText(*m_pHeading, 16, true);
     m_pCount = new QLabel(this);
-    m_pCount->setStyleSheet("font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetTahomaText(*m_pCount, 13, true);
     m_pPrint = NewCaptionLink("Print", this);
     m_pExport = NewCaptionLink("Export", this);
     m_pWeb = NewCaptionLink("Device Web", this);

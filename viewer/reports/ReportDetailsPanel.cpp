@@ -29,7 +29,7 @@ CReportDetailsPanel::CReportDetailsPanel(bool bUser, QWidget* pParent)
 {
     m_pTitle = new QLabel("Report Details", this);
     m_pTitle->setFont(look::LookFont("Tahoma", look::SmallFontHeight(*this), true));
-    m_pTitle->setStyleSheet("color:rgb(83,83,83);background:transparent;");
+    look::SetPanelText(*m_pTitle);
     m_pTitle->move(10, 9);
     m_pTitle->adjustSize();
 

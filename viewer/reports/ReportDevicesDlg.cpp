@@ -4,6 +4,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ CReportDevicesDlg::CReportDevicesDlg(const QString& strCaption, const CDataHub& 
     m_ctlDevices.setModel(&m_rows);
     m_ctlDevices.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ctlDevices.setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctlDevices.setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(m_ctlDevices);
     m_ctlDevices.setAccessibleName("Devices");
     m_ctlDevices.horizontalHeader()->setHighlightSections(false);
     // Each column a third of the list.

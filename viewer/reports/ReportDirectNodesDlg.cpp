@@ -3,6 +3,7 @@
 #include "common/settings/SettingsEntries.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -64,7 +65,7 @@ CReportDirectNodesDlg::CReportDirectNodesDlg(int nReport, std::vector<std::strin
     m_ctlNetworks.setParent(this);
     m_ctlNetworks.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ctlNetworks.setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctlNetworks.setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(m_ctlNetworks);
     m_ctlNetworks.setAccessibleName("Current networks");
     // Each column half the list.
     m_ctlNetworks.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

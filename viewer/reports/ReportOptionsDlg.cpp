@@ -14,7 +14,7 @@ CReportOptionsDlg::CReportOptionsDlg(const QString& strCaption, QWidget* pParent
     setWindowTitle(strCaption);
     m_pTitle = new QLabel("Set additional report information.", this);
     m_pTitle->setFont(look::LookFont("Tahoma", 13, true));
-    m_pTitle->setStyleSheet("color:white;background:transparent;");
+    look::SetCaptionText(*m_pTitle);
     m_pTitle->move(10, 4);
     m_pTitle->adjustSize();
 
@@ -43,7 +43,7 @@ QLabel* CReportOptionsDlg::NewText(const QString& strText)
 {
     auto* pLabel = new QLabel(strText, this);
     pLabel->setFont(look::LookFont("Tahoma", look::SmallFontHeight(*this)));
-    pLabel->setStyleSheet("color:rgb(83,83,83);background:transparent;");
+    look::SetPanelText(*pLabel);
     pLabel->setWordWrap(true);
     return pLabel;
 }

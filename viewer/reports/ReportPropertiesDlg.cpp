@@ -43,7 +43,7 @@ QLabel* NewLabel(const QString& strText, bool bBold, QWidget* pParent)
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setFont(look::LookFont("Tahoma", 13, bBold));
-    pLabel->setStyleSheet("color:rgb(83,83,83);background:transparent;");
+    look::SetPanelText(*pLabel);
     return pLabel;
 }
 
@@ -58,9 +58,19 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
 {
     setWindowTitle("Report Properties");
     resize(470, 470);
+    CreateControls();
+    SetUpColumnsList();
+    LayOut();
+    SetDefaultHandlers();
+    ConnectSignals();
+    LoadReport();
+}
+
+void CReportPropertiesDlg::CreateControls()
+{
     auto* pTitle = new QLabel("Set report properties information.", this);
     pTitle->setFont(look::LookFont("Tahoma", 13, true));
-    pTitle->setStyleSheet("color:white;background:transparent;");
+    look::SetCaptionText(*pTitle);
     pTitle->move(10, 4);
     pTitle->adjustSize();
 
@@ -77,7 +87,10 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
     m_pOk = new QPushButton("OK", this);
     m_pOk->setDefault(true);
     m_pCancel = new QPushButton("Cancel", this);
+}
 
+void CReportPropertiesDlg::SetUpColumnsList()
+{
     CListModel& list = m_ctlColumns.List();
     for (unsigned n = 0; n < 5; ++n)
         list.InsertColumn(int(n), LoadString(IDS_COLUMNS_VISIBLE + n));
@@ -86,9 +99,12 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
     m_ctlColumns.setModel(&m_rows);
     m_ctlColumns.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ctlColumns.setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctlColumns.setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(m_ctlColumns);
     m_ctlColumns.setAccessibleName("Report columns");
+}
 
+void CReportPropertiesDlg::LayOut()
+{
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(22, 45, 12, 10);
     auto* pFields = new QGridLayout;
@@ -113,7 +129,10 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
     pButtons->addWidget(m_pOk);
     pButtons->addWidget(m_pCancel);
     pLayout->addLayout(pButtons);
+}
 
+void CReportPropertiesDlg::SetDefaultHandlers()
+{
     m_fnMessage = [this](unsigned nText, int nButtons) {
         QMessageBox box(QMessageBox::Information, "Zandrel", QString::fromStdString(LoadString(nText)),
                         QMessageBox::StandardButtons(nButtons), this);
@@ -133,7 +152,10 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
         page.setParent(nullptr);
         return bOk;
     };
+}
 
+void CReportPropertiesDlg::ConnectSignals()
+{
     connect(m_pName, &QLineEdit::textChanged, this, [this] { m_pOk->setEnabled(!m_pName->text().isEmpty()); });
     connect(m_ctlColumns.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(&m_ctlColumns, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -144,7 +166,10 @@ CReportPropertiesDlg::CReportPropertiesDlg(CZandrelApp& app, const std::string& 
     connect(m_pMoveDown, &QPushButton::clicked, this, [this] { OnMoveDown(); });
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void CReportPropertiesDlg::LoadReport()
+{
     m_pOk->setEnabled(false);
     if (!m_strReportName.empty()) {
         m_pName->setText(QString::fromStdString(m_strReportName));

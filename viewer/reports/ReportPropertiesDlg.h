@@ -67,6 +67,16 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
 
 private:
+    // The constructor's steps, in this order: the widgets (their stacking
+    // and tab order), the columns list after them, their layout, the m_fn...
+    // members, the signals, and the report's name, description and columns
+    // (none for a new report).
+    void CreateControls();
+    void SetUpColumnsList();
+    void LayOut();
+    void SetDefaultHandlers();
+    void ConnectSignals();
+    void LoadReport();
     void TakeTicks();
     void SizeColumns();
     void UpdateButtons();

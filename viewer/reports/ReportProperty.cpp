@@ -2,6 +2,7 @@
 
 #include "common/text/DecimalText.h"
 #include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@ QString Q(const std::string& str)
 QLabel* NewText(const QString& strText, QWidget* pParent)
 {
     auto* pLabel = new QLabel(strText, pParent);
-    pLabel->setStyleSheet("color:rgb(83,83,83);");
+    look::SetGreyText(*pLabel);
     pLabel->setWordWrap(true);
     return pLabel;
 }

@@ -16,7 +16,7 @@ QLabel* NewText(const QString& strText, QWidget* pParent, int x, int y, int cx, 
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setFont(look::LookFont("Tahoma", nHeight, bBold));
-    pLabel->setStyleSheet("color:rgb(83,83,83);background:transparent;");
+    look::SetPanelText(*pLabel);
     pLabel->setWordWrap(cy > 20);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pLabel->setGeometry(x, y, cx, cy);

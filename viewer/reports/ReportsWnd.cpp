@@ -78,7 +78,7 @@ CReportsWnd::CReportsWnd(CZandrelApp& app, QWidget* pParent)
     m_pCount = new QLabel("0", this);
     m_pCount->setFont(look::LookFont("Tahoma", 13));
     for (QLabel* pLabel : {m_pTitle, m_pAvailable, m_pCount})
-        pLabel->setStyleSheet("color:rgb(83,83,83);background:transparent;");
+        look::SetPanelText(*pLabel);
 
     for (CReportDetailsPanel* pPanel : {&m_wndBuiltinDetails, &m_wndUserDetails}) {
         connect(pPanel->m_pView, &QPushButton::clicked, this, [this] { OnViewReport(); });

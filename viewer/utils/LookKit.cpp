@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QFont>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace look {
@@ -254,6 +257,81 @@ void CentreOnScreen(QWidget& window)
 {
     if (const QScreen* pScreen = window.screen())
         window.move(pScreen->availableGeometry().center() - window.frameGeometry().center() + window.pos());
+}
+
+namespace {
+
+constexpr const char* kGreySheet = "color:rgb(83,83,83);";
+constexpr const char* kTransparentSheet = "background:transparent;";
+
+QString TahomaSheet(int nPixels, bool bBold)
+{
+    return QString("font-family:Tahoma;font-size:%1px;%2").arg(nPixels).arg(bBold ? "font-weight:bold;" : "");
+}
+
+} // namespace
+
+void SetGreyRows(QTreeWidget& list)
+{
+    list.setStyleSheet(QString("QTreeWidget{%1}").arg(kGreySheet));
+}
+
+void SetGreyRows(QTableView& list)
+{
+    list.setStyleSheet(QString("QTableView{%1}").arg(kGreySheet));
+}
+
+void SetGreyText(QWidget& widget)
+{
+    widget.setStyleSheet(kGreySheet);
+}
+
+void SetPanelText(QWidget& widget)
+{
+    widget.setStyleSheet(QString(kGreySheet) + kTransparentSheet);
+}
+
+void SetPanelText(QWidget& widget, int nPixels, bool bBold)
+{
+    widget.setStyleSheet(QString(kGreySheet) + kTransparentSheet + TahomaSheet(nPixels, bBold));
+}
+
+void SetBodyText(QWidget& widget, bool bBold)
+{
+    widget.setStyleSheet(kGreySheet + TahomaSheet(13, bBold));
+}
+
+void SetGroupCaption(QGroupBox& box)
+{
+    box.setStyleSheet(QString("QGroupBox{") + kGreySheet + TahomaSheet(13, false) + "}");
+}
+
+void SetCaptionTitle(QWidget& widget)
+{
+    widget.setStyleSheet("color:white;" + TahomaSheet(13, true));
+}
+
+void SetCaptionText(QWidget& widget)
+{
+    widget.setStyleSheet(QString("color:white;") + kTransparentSheet);
+}
+
+void SetCaptionText(QWidget& widget, int nPixels, bool bBold)
+{
+    widget.setStyleSheet(QString("color:white;") + kTransparentSheet + TahomaSheet(nPixels, bBold));
+}
+
+void SetTahomaText(QWidget& widget, int nPixels, bool bBold)
+{
+    widget.setStyleSheet(TahomaSheet(nPixels, bBold));
+}
+
+void SetLinkText(QWidget& button, const QColor& colour, bool bUnderline)
+{
+    // No frame, no padding, nothing painted behind: only the text.
+    button.setStyleSheet(QString("QPushButton{border:none;background:transparent;padding:0;margin:0;color:%1;"
+                                 "text-decoration:%2;}")
+                             .arg(colour.name(), bUnderline ? "underline" : "none"));
 }
 
 } // namespace look

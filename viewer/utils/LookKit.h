@@ -10,9 +10,12 @@
 #include <initializer_list>
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QPainter;
 class QString;
+class QTableView;
+class QTreeWidget;
 class QWidget;
 class QPaintDevice;
 
@@ -116,5 +119,29 @@ void PlaceCaptionLinks(int nRight, std::initializer_list<QWidget*> links);
 
 // Moves a window, frame included, to the middle of its screen's free area.
 void CentreOnScreen(QWidget& window);
+
+// The style sheets many widgets share; each replaces the widget's sheet.
+// A list's rows in the grey text.
+void SetGreyRows(QTreeWidget& list);
+void SetGreyRows(QTableView& list);
+// The grey text; on a panel, nothing painted behind it, and there in Tahoma
+// of nPixels, bold or not.
+void SetGreyText(QWidget& widget);
+void SetPanelText(QWidget& widget);
+void SetPanelText(QWidget& widget, int nPixels, bool bBold);
+// A dialog's body text: grey Tahoma of 13 pixels, bold or not; a group
+// box's caption alike.
+void SetBodyText(QWidget& widget, bool bBold = false);
+void SetGroupCaption(QGroupBox& box);
+// Texts on the caption band: a dialog's title (white bold Tahoma of 13
+// pixels); white with nothing painted behind it, and that in Tahoma of
+// nPixels, bold or not.
+void SetCaptionTitle(QWidget& widget);
+void SetCaptionText(QWidget& widget);
+void SetCaptionText(QWidget& widget, int nPixels, bool bBold);
+// Tahoma of nPixels in the palette's colours.
+void SetTahomaText(QWidget& widget, int nPixels, bool bBold = false);
+// A push button shown as its text alone, in the colour, underlined or not.
+void SetLinkText(QWidget& button, const QColor& colour, bool bUnderline);
 
 } // namespace look

@@ -1,5 +1,7 @@
 #include "viewer/widgets/LinkLabel.h"
 
+#include "viewer/utils/LookKit.h"
+
 CLinkLabel::CLinkLabel(const QString& strText, QWidget* pParent, int nPixelHeight, const QColor& colour)
     : QPushButton(strText, pParent)
 {
@@ -19,9 +21,6 @@ CLinkLabel* NewCaptionLink(const QString& strText, QWidget* pParent)
 
 void CLinkLabel::SetColour(const QColor& colour)
 {
-    // No frame, no padding, nothing painted behind: only the text.
-    setStyleSheet(QString("QPushButton{border:none;background:transparent;padding:0;margin:0;color:%1;"
-                          "text-decoration:underline;}")
-                      .arg(colour.name()));
+    look::SetLinkText(*this, colour, true);
     adjustSize();
 }

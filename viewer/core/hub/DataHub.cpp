@@ -103,11 +103,6 @@ bool CDataHub::GetPort(std::string_view strKey, CDbItem& out) const
     return GetRecord(CopyPorts(), strKey, out);
 }
 
-bool CDataHub::GetNode(std::string_view strKey, CDbItem& out) const
-{
-    return GetRecord(CopyNodes(), strKey, out);
-}
-
 bool CDataHub::GetAlert(std::string_view strKey, CAlertItem& out) const
 {
     const std::shared_ptr<const HubAlerts> pAlerts = CopyAlerts();

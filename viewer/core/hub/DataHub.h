@@ -86,7 +86,6 @@ public:
     // One record copied out; false (destination untouched) when absent.
     bool GetDevice(std::string_view strKey, CDbItem& out) const;
     bool GetPort(std::string_view strKey, CDbItem& out) const;
-    bool GetNode(std::string_view strKey, CDbItem& out) const;
     // Copies every field but the removed flag, which keeps its value.
     bool GetAlert(std::string_view strKey, CAlertItem& out) const;
 
@@ -128,17 +127,14 @@ public:
     // settings are read afresh, changed, and handed to the service; only
     // when the service accepted them does the hub change (with its figures
     // counted again) and refuse the next hand-over of the changed maps.
-    // False, the hub unchanged, for an absent key or a failed read or save.
-    bool RemoveDevice(const std::string& strKey); // with its ports; its nodes lose their location
-    bool RemoveNode(const std::string& strKey);
-    // The same for many keys in one settings change: the keys the hub holds
-    // are removed and returned (in the given order, each once; nothing is
-    // saved when there is none); nullopt, the hub unchanged, when the read
-    // or the save failed.
+    // The removals take the keys the hub holds and return them (in the given
+    // order, each once; nothing is saved when there is none); nullopt, the
+    // hub unchanged, when the read or the save failed. A removed device goes
+    // with its ports; its nodes lose their location.
     std::optional<std::vector<std::string>> RemoveDevices(const std::vector<std::string>& arrKeys);
     std::optional<std::vector<std::string>> RemoveNodes(const std::vector<std::string>& arrKeys);
-    bool RemoveAlert(const std::string& strKey);
     std::optional<std::vector<std::string>> RemoveAlerts(const std::vector<std::string>& arrKeys);
+    // False, the hub unchanged, for a failed read or save.
     bool ClearStateAlerts();
     bool ClearThresholdAlerts();
     // The one settings change: read afresh, fnChange, save; on success the

@@ -102,12 +102,6 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<
     return pSaved;
 }
 
-bool CDataHub::RemoveDevice(const std::string& strKey)
-{
-    const std::optional<std::vector<std::string>> removed = RemoveDevices({strKey});
-    return removed && !removed->empty();
-}
-
 std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vector<std::string>& arrKeys)
 {
     const std::vector<std::string> arrHeld = HeldKeys(CopyDevices()->m_map, arrKeys);
@@ -183,12 +177,6 @@ void CDataHub::RecountDevices(const CZandrelDoc& doc)
     }
 }
 
-bool CDataHub::RemoveNode(const std::string& strKey)
-{
-    const std::optional<std::vector<std::string>> removed = RemoveNodes({strKey});
-    return removed && !removed->empty();
-}
-
 std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<std::string>& arrKeys)
 {
     const std::vector<std::string> arrHeld = HeldKeys(CopyNodes()->m_map, arrKeys);
@@ -215,12 +203,6 @@ std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<
         m_bNodesChanged = true;
         return arrHeld;
     }
-}
-
-bool CDataHub::RemoveAlert(const std::string& strKey)
-{
-    const std::optional<std::vector<std::string>> removed = RemoveAlerts({strKey});
-    return removed && !removed->empty();
 }
 
 std::optional<std::vector<std::string>> CDataHub::RemoveAlerts(const std::vector<std::string>& arrKeys)

@@ -40,12 +40,6 @@ void CPeriodicThread::Run(std::chrono::milliseconds period, const std::function<
     }
 }
 
-uint64_t CPeriodicThread::Cycles() const
-{
-    std::lock_guard lock(m_cs);
-    return m_nCycles;
-}
-
 bool CPeriodicThread::WaitForCycles(uint64_t n, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_cs);

@@ -24,9 +24,8 @@ public:
     bool IsRunning() const { return m_thread.joinable(); }
     bool Stopping() const { return m_bStop.load(); }
 
-    // Cycles finished since the start; WaitForCycles waits until n have
-    // finished (true) or the time-out passed (false).
-    uint64_t Cycles() const;
+    // Waits until n cycles have finished since the start (true) or the
+    // time-out passed (false).
     bool WaitForCycles(uint64_t n, std::chrono::milliseconds timeout) const;
 
 private:

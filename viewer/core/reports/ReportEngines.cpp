@@ -10,6 +10,7 @@
 #include "viewer/core/text/UpperText.h"
 #include "viewer/resources/StringTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -191,140 +192,118 @@ const CDbItem* FindPort(const UserReportContext& context, std::string_view strKe
     return context.snapshots.pPorts->m_map.Lookup(strKey);
 }
 
+using Texts = CDbItemTexts;
+
+// A field that shows one text of the record's device, port or node as it is.
+struct PlainField {
+    int nField;
+    const CDbItem* ReportRecord::*pItem;
+    const CRecordText Texts::*pText;
+};
+
+constexpr PlainField kPlainFields[] = {
+    {10088, &ReportRecord::pDevice, &Texts::m_strMac},
+    {10090, &ReportRecord::pDevice, &Texts::m_strIpList},
+    {10091, &ReportRecord::pDevice, &Texts::m_strName},
+    {10092, &ReportRecord::pDevice, &Texts::m_strSysName},
+    {10093, &ReportRecord::pDevice, &Texts::m_strSysObjectId},
+    {10095, &ReportRecord::pDevice, &Texts::m_strSysContact},
+    {10096, &ReportRecord::pDevice, &Texts::m_strSysLocation},
+    {10097, &ReportRecord::pDevice, &Texts::m_strSysDescr},
+    {10098, &ReportRecord::pDevice, &Texts::m_strAvailability},
+    {10111, &ReportRecord::pDevice, &Texts::m_strFirstSeen},
+    {10112, &ReportRecord::pDevice, &Texts::m_strLastSeen},
+    {10113, &ReportRecord::pPort, &Texts::m_strPortDevice},
+    {10114, &ReportRecord::pPort, &Texts::m_strPortIfIndex},
+    {10117, &ReportRecord::pPort, &Texts::m_strPortType},
+    {10118, &ReportRecord::pPort, &Texts::m_strPortSpeed},
+    {10119, &ReportRecord::pPort, &Texts::m_strPortPhysAddress},
+    {10120, &ReportRecord::pPort, &Texts::m_strPortAdminStatus},
+    {10121, &ReportRecord::pPort, &Texts::m_strPortDescr},
+    {10122, &ReportRecord::pPort, &Texts::m_strPortAlias},
+    {10123, &ReportRecord::pPort, &Texts::m_strPortVlans},
+    {10124, &ReportRecord::pPort, &Texts::m_strRcvRate},
+    {10125, &ReportRecord::pPort, &Texts::m_strXmtRate},
+    {10126, &ReportRecord::pPort, &Texts::m_strErrRate},
+    {10127, &ReportRecord::pPort, &Texts::m_strBcastRate},
+    {10128, &ReportRecord::pPort, &Texts::m_strMaxRcvRate},
+    {10129, &ReportRecord::pPort, &Texts::m_strMaxXmtRate},
+    {10130, &ReportRecord::pPort, &Texts::m_strMaxErrRate},
+    {10131, &ReportRecord::pPort, &Texts::m_strMaxBcastRate},
+    {10132, &ReportRecord::pPort, &Texts::m_strPortFirstSeen},
+    {10133, &ReportRecord::pPort, &Texts::m_strPortLastSeen},
+    {10134, &ReportRecord::pNode, &Texts::m_strNodeMac},
+    {10135, &ReportRecord::pNode, &Texts::m_strNodeIp},
+    {10136, &ReportRecord::pNode, &Texts::m_strNodeName},
+    {10137, &ReportRecord::pNode, &Texts::m_strNodeDevice},
+    {10138, &ReportRecord::pNode, &Texts::m_strNodeIfIndex},
+    {10140, &ReportRecord::pNode, &Texts::m_strNodeType},
+    {10141, &ReportRecord::pNode, &Texts::m_strNodeUsers},
+    {10142, &ReportRecord::pNode, &Texts::m_strNodeFirstSeen},
+    {10143, &ReportRecord::pNode, &Texts::m_strNodeLastSeen},
+};
+
+// The plain fields by their table, the others worked out one by one.
 std::string FieldValue(int nField, const ReportRecord& record, const UserReportContext& context)
 {
-    using T = CDbItemTexts;
+    const auto itPlain = std::find_if(std::begin(kPlainFields), std::end(kPlainFields),
+                                      [&](const PlainField& plain) { return plain.nField == nField; });
+    if (itPlain != std::end(kPlainFields))
+        return Text(record.*itPlain->pItem, itPlain->pText);
     const CDbItem* d = record.pDevice;
     const CDbItem* p = record.pPort;
     const CDbItem* n = record.pNode;
     switch (nField) {
-    case 10088:
-        return Text(d, &T::m_strMac);
     case 10089:
         return d ? DevicePreferredAddress(*d, context.settings) : std::string();
-    case 10090:
-        return Text(d, &T::m_strIpList);
-    case 10091:
-        return Text(d, &T::m_strName);
-    case 10092:
-        return Text(d, &T::m_strSysName);
-    case 10093:
-        return Text(d, &T::m_strSysObjectId);
     case 10094:
-        return UptimeText(Text(d, &T::m_strSysUpTime));
-    case 10095:
-        return Text(d, &T::m_strSysContact);
-    case 10096:
-        return Text(d, &T::m_strSysLocation);
-    case 10097:
-        return Text(d, &T::m_strSysDescr);
-    case 10098:
-        return Text(d, &T::m_strAvailability);
+        return UptimeText(Text(d, &Texts::m_strSysUpTime));
     case 10099:
-        return YesNo(!context.unmanagedDevices.contains(Text(d, &T::m_strMac)));
+        return YesNo(!context.unmanagedDevices.contains(Text(d, &Texts::m_strMac)));
     case 10100:
         return YesNo(d && d->m_bSwitch != 0);
     case 10101:
         return YesNo(d && d->m_bRouter != 0);
     case 10102:
-        if (context.unmanagedDevices.contains(Text(d, &T::m_strMac)))
+        if (context.unmanagedDevices.contains(Text(d, &Texts::m_strMac)))
             return "unmanaged";
         return d && d->m_bActive != 0 ? "up" : "down";
     case 10103:
-        return AfterSlash(Text(d, &T::m_strUplinkPort));
+        return AfterSlash(Text(d, &Texts::m_strUplinkPort));
     case 10104:
     case 10105: {
-        const CDbItem* pUplink = FindPort(context, Text(d, &T::m_strUplinkPort));
-        return Text(pUplink, nField == 10104 ? &T::m_strPortDescr : &T::m_strPortAlias);
+        const CDbItem* pUplink = FindPort(context, Text(d, &Texts::m_strUplinkPort));
+        return Text(pUplink, nField == 10104 ? &Texts::m_strPortDescr : &Texts::m_strPortAlias);
     }
     case 10106:
-        return BeforeSlash(Text(d, &T::m_strDownlinkPort));
+        return BeforeSlash(Text(d, &Texts::m_strDownlinkPort));
     case 10107: {
-        const CDbItem* pParent = context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, &T::m_strDownlinkPort)));
+        const CDbItem* pParent =
+            context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, &Texts::m_strDownlinkPort)));
         return pParent ? DevicePreferredAddress(*pParent, context.settings) : std::string();
     }
     case 10108:
-        return AfterSlash(Text(d, &T::m_strDownlinkPort));
+        return AfterSlash(Text(d, &Texts::m_strDownlinkPort));
     case 10109:
     case 10110: {
-        const CDbItem* pDownlink = FindPort(context, Text(d, &T::m_strDownlinkPort));
-        return Text(pDownlink, nField == 10109 ? &T::m_strPortDescr : &T::m_strPortAlias);
+        const CDbItem* pDownlink = FindPort(context, Text(d, &Texts::m_strDownlinkPort));
+        return Text(pDownlink, nField == 10109 ? &Texts::m_strPortDescr : &Texts::m_strPortAlias);
     }
-    case 10111:
-        return Text(d, &T::m_strFirstSeen);
-    case 10112:
-        return Text(d, &T::m_strLastSeen);
-    case 10113:
-        return Text(p, &T::m_strPortDevice);
-    case 10114:
-        return Text(p, &T::m_strPortIfIndex);
     case 10115:
-        return YesNo(
-            !context.unmanagedPorts.contains(PortKey(Text(p, &T::m_strPortDevice), Text(p, &T::m_strPortIfIndex))));
+        return YesNo(!context.unmanagedPorts.contains(
+            PortKey(Text(p, &Texts::m_strPortDevice), Text(p, &Texts::m_strPortIfIndex))));
     case 10116: {
-        const std::string strDevice = Text(p, &T::m_strPortDevice);
+        const std::string strDevice = Text(p, &Texts::m_strPortDevice);
         const CDbItem* pOwner = context.snapshots.pDevices->m_map.Lookup(strDevice);
         if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice)
-            || context.unmanagedPorts.contains(PortKey(strDevice, Text(p, &T::m_strPortIfIndex))))
+            || context.unmanagedPorts.contains(PortKey(strDevice, Text(p, &Texts::m_strPortIfIndex))))
             return "unmanaged";
         return p && p->m_bPortUp != 0 ? "up" : "down";
     }
-    case 10117:
-        return Text(p, &T::m_strPortType);
-    case 10118:
-        return Text(p, &T::m_strPortSpeed);
-    case 10119:
-        return Text(p, &T::m_strPortPhysAddress);
-    case 10120:
-        return Text(p, &T::m_strPortAdminStatus);
-    case 10121:
-        return Text(p, &T::m_strPortDescr);
-    case 10122:
-        return Text(p, &T::m_strPortAlias);
-    case 10123:
-        return Text(p, &T::m_strPortVlans);
-    case 10124:
-        return Text(p, &T::m_strRcvRate);
-    case 10125:
-        return Text(p, &T::m_strXmtRate);
-    case 10126:
-        return Text(p, &T::m_strErrRate);
-    case 10127:
-        return Text(p, &T::m_strBcastRate);
-    case 10128:
-        return Text(p, &T::m_strMaxRcvRate);
-    case 10129:
-        return Text(p, &T::m_strMaxXmtRate);
-    case 10130:
-        return Text(p, &T::m_strMaxErrRate);
-    case 10131:
-        return Text(p, &T::m_strMaxBcastRate);
-    case 10132:
-        return Text(p, &T::m_strPortFirstSeen);
-    case 10133:
-        return Text(p, &T::m_strPortLastSeen);
-    case 10134:
-        return Text(n, &T::m_strNodeMac);
-    case 10135:
-        return Text(n, &T::m_strNodeIp);
-    case 10136:
-        return Text(n, &T::m_strNodeName);
-    case 10137:
-        return Text(n, &T::m_strNodeDevice);
-    case 10138:
-        return Text(n, &T::m_strNodeIfIndex);
     case 10139: {
-        const int64_t nConnection = ReadDecimal(Text(n, &T::m_strNodeConnection));
+        const int64_t nConnection = ReadDecimal(Text(n, &Texts::m_strNodeConnection));
         return nConnection == 1 ? "direct" : nConnection > 1 ? "indirect" : "unknown";
     }
-    case 10140:
-        return Text(n, &T::m_strNodeType);
-    case 10141:
-        return Text(n, &T::m_strNodeUsers);
-    case 10142:
-        return Text(n, &T::m_strNodeFirstSeen);
-    case 10143:
-        return Text(n, &T::m_strNodeLastSeen);
     default:
         return {};
     }

@@ -16,11 +16,6 @@ CDataHub::SettingsChange RequestDeviceScan(CDataHub& hub, const std::string& str
     return CScanRequestFlow(hub, &CZandrelDoc::m_arrScanDeviceRequests).Request(strAddress);
 }
 
-CDataHub::SettingsChange WithdrawDeviceScan(CDataHub& hub, const std::string& strAddress)
-{
-    return CScanRequestFlow(hub, &CZandrelDoc::m_arrScanDeviceRequests).Withdraw(strAddress);
-}
-
 namespace {
 
 int StepOf(const CScanDeviceItem& item)

@@ -17,9 +17,6 @@ DeviceScanLook FindDeviceScan(const std::string& strFolder, const std::string& s
 
 // Appends the address to the request list unless it is listed already.
 CDataHub::SettingsChange RequestDeviceScan(CDataHub& hub, const std::string& strAddress);
-// Takes out the first entry equal to the address; NoChange (nothing saved)
-// when it is not listed.
-CDataHub::SettingsChange WithdrawDeviceScan(CDataHub& hub, const std::string& strAddress);
 
 // The images of the five step rows (SNMP, Bridge-MIB, exclude list,
 // discovery options, database).

@@ -84,16 +84,6 @@ bool HandOff(const std::string& bytes, const ViewerSettingsTarget& target)
 
 } // namespace
 
-ViewerSettingsTarget LocalServerTarget()
-{
-    ViewerSettingsTarget target;
-    target.strServerPath = zpath::StateDir();
-    target.strHandOffFolder = zpath::HandoffDir();
-    target.strControlSocket = zpath::ControlSocketPath();
-    target.strVersion = kZandrelVersion;
-    return target;
-}
-
 bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target)
 {
     std::lock_guard lock(csSettings);

@@ -19,9 +19,6 @@ struct ViewerSettingsTarget {
     std::chrono::milliseconds retryWait {1000};
 };
 
-// The local server in the standard folders (zpath), with this build's version.
-ViewerSettingsTarget LocalServerTarget();
-
 // The viewer's open, holding csSettings throughout. Sets doc.m_strVersion,
 // then reads "Zandrel.ini" from the server's folder, or, for the local server
 // while a hand-off is waiting in the hand-off folder, that file. Each read

@@ -98,9 +98,21 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     setWindowTitle(QString::fromStdString("Device Details for - "
                                           + (strName.empty() ? strAddress : strName + " (" + strAddress + ")")));
     setFixedSize(Du(0, 0, 495, 300).size());
+    CreateCaption();
+    CreateScanGroup();
+    CreateUnmanagedNote();
+    CreateList();
+    m_pClose = new QPushButton("Close", this);
+    m_pClose->setGeometry(Du(438, 279, 50, 14));
+    SetDefaultHandlers();
+    ConnectSignals();
+    ShowDevice();
+}
 
+void CDeviceDetailsDlg::CreateCaption()
+{
     auto* pCaption = new QLabel("View device information or rescan current details.", this);
-    pCaption->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*pCaption);
     pCaption->move(Du(7, 2, 0, 0).topLeft());
     pCaption->adjustSize();
     m_pTelnet = NewCaptionLink("Device Telnet", this);
@@ -108,13 +120,16 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pExport = NewCaptionLink("Export", this);
     m_pPrint = NewCaptionLink("Print", this);
     look::PlaceCaptionLinks(width() - 10, {m_pPrint, m_pExport, m_pWeb, m_pTelnet});
+}
 
+void CDeviceDetailsDlg::CreateScanGroup()
+{
     auto* pGroup = new QGroupBox("Device Scan Information", this);
     pGroup->setGeometry(Du(15, 30, 465, 40));
-    pGroup->setStyleSheet("QGroupBox{color:rgb(83,83,83);font-family:Tahoma;font-size:13px;}");
+    look::SetGroupCaption(*pGroup);
     m_pStatus = new QLabel("Click the rescan button to start a new scan...", this);
     m_pStatus->setGeometry(Du(21, 43, 220, 8));
-    m_pStatus->setStyleSheet("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;");
+    look::SetBodyText(*m_pStatus);
     m_pStopScan = new QPushButton("Stop Scan", this);
     m_pStopScan->setGeometry(Du(314, 40, 50, 14));
     m_pStopScan->setEnabled(false);
@@ -127,21 +142,27 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pProgress->setTextVisible(false);
+}
 
+void CDeviceDetailsDlg::CreateUnmanagedNote()
+{
     m_pUnmanagedNote = new QLabel(kUnmanagedNote, this);
-    m_pUnmanagedNote->setStyleSheet("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;");
+    look::SetBodyText(*m_pUnmanagedNote);
     m_pUnmanagedNote->move(Du(15, 100, 0, 0).topLeft());
     m_pUnmanagedNote->adjustSize();
     m_pManageLink = new CLinkLabel("Manage device", this, 13, kTabLinkColour);
     m_pManageLink->move(m_pUnmanagedNote->geometry().right() + 4, m_pUnmanagedNote->y());
     m_pUnmanagedNote->hide();
     m_pManageLink->hide();
+}
 
+void CDeviceDetailsDlg::CreateList()
+{
     m_pList = new CLinkListCtrl(this);
     m_pList->setGeometry(Du(15, 110, 465, 150));
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pList->setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(*m_pList);
     m_pList->setItemDelegateForColumn(0, new CStateIconDelegate(m_ilStates, m_pList));
     m_pList->horizontalHeader()->setSectionsClickable(true);
 
@@ -151,10 +172,10 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     m_pTabConnectivity->installEventFilter(this);
     m_pTabPorts->hide();
     m_pTabConnectivity->hide();
+}
 
-    m_pClose = new QPushButton("Close", this);
-    m_pClose->setGeometry(Du(438, 279, 50, 14));
-
+void CDeviceDetailsDlg::SetDefaultHandlers()
+{
     m_fnMessage = [this](QMessageBox::Icon icon, const QString& strText) {
         QMessageBox box(icon, "Zandrel", strText, QMessageBox::Ok, this);
         box.exec();
@@ -168,7 +189,10 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
         dlg.exec();
     };
     m_fnLoadDatabase = [this] { m_hub.LoadDatabase(HubLoadOptions {1, std::chrono::milliseconds(0)}); };
+}
 
+void CDeviceDetailsDlg::ConnectSignals()
+{
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &CDeviceDetailsDlg::OnTimer);
     connect(m_pRefresh, &QPushButton::clicked, this, &CDeviceDetailsDlg::Refresh);
@@ -184,7 +208,10 @@ CDeviceDetailsDlg::CDeviceDetailsDlg(CDataHub& hub, CCustomDrawListCtrl* pDevice
     connect(m_pTabConnectivity, &QPushButton::clicked, this, [this] { OnTab(kTabConnectivity); });
     connect(m_pList->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDeviceDetailsDlg::OnColumnClick);
     connect(m_pList, &CLinkListCtrl::linkActivated, this, &CDeviceDetailsDlg::OnLinkClick);
+}
 
+void CDeviceDetailsDlg::ShowDevice()
+{
     // The device's state: a device the hub does not know counts as active.
     const std::shared_ptr<const CZandrelDoc> pSettings = m_hub.CopySettings();
     CDbItem device;

@@ -106,6 +106,17 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // The constructor's steps, in this order (the widgets' stacking and tab
+    // order).
+    void CreateCaption();       // the title and the caption band's links
+    void CreateScanGroup();     // status, scan buttons and progress
+    void CreateUnmanagedNote(); // hidden until ShowDevice
+    void CreateList();          // the list and its two tab links
+    void SetDefaultHandlers();  // the m_fn... members
+    void ConnectSignals();
+    // The device's state from the hub and the settings: a managed device's
+    // tabs and rows, or the unmanaged note.
+    void ShowDevice();
     void Message(QMessageBox::Icon icon, const QString& strText);
     void EndScan(const QString& strStatus);
     void Withdraw();

@@ -25,7 +25,7 @@ constexpr int kColumnIp = 1;
 QLabel* LinkLabel(const QString& strText, QWidget* pParent)
 {
     auto* pLabel = new QLabel(QString("<a href=\"#\" style=\"color:#0046d5;\">%1</a>").arg(strText), pParent);
-    pLabel->setStyleSheet("font-family:Tahoma;font-size:13px;");
+    look::SetTahomaText(*pLabel, 13);
     pLabel->setCursor(Qt::PointingHandCursor);
     pLabel->adjustSize();
     return pLabel;
@@ -43,7 +43,7 @@ CInactiveDevicesDlg::CInactiveDevicesDlg(CZandrelApp& app, Links links, QWidget*
     resize(375, 357);
 
     m_pTitle = new QLabel("Set the devices that will be ignored while inactive.", this);
-    m_pTitle->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*m_pTitle);
     m_pTitle->adjustSize();
     m_pCheckAll = LinkLabel("Check all", this);
     m_pUncheckAll = LinkLabel("Uncheck all", this);
@@ -59,7 +59,7 @@ CInactiveDevicesDlg::CInactiveDevicesDlg(CZandrelApp& app, Links links, QWidget*
     m_rows.setSourceModel(&m_ctlDevices.List());
     m_ctlDevices.setModel(&m_rows);
     m_ctlDevices.setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctlDevices.setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(m_ctlDevices);
     m_ctlDevices.horizontalHeader()->setHighlightSections(false);
     connect(m_ctlDevices.horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int nColumn) { OnColumnClick(nColumn); });

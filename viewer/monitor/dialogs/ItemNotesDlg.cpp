@@ -23,8 +23,7 @@ QLabel* Label(const QString& strText, bool bBold, QWidget* pParent)
     auto* pLabel = new QLabel(strText, pParent);
     // Device and name-service texts are shown as they are, never as markup.
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setStyleSheet(
-        QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1").arg(bBold ? "font-weight:bold;" : ""));
+    look::SetBodyText(*pLabel, bBold);
     return pLabel;
 }
 
@@ -48,7 +47,7 @@ CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::
 
     auto* pHeader =
         new QLabel(bDevice ? "Set additional device information." : "Set additional node information.", this);
-    pHeader->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*pHeader);
     pHeader->setGeometry(X(7), 3, X(356), 16);
     const struct {
         QString strLabel;

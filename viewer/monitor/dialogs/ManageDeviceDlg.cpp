@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kControlStyle = "color:rgb(83,83,83);";
 constexpr const char* kPortSeparator = " : ";
 
 // A port's row: its interface number right-aligned in seven characters, so
@@ -52,7 +51,7 @@ void SetUpCheckList(QTableView& view, QAbstractItemModel& rows, QWidget* pParent
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view.setStyleSheet("QTableView{color:rgb(83,83,83);}");
+    look::SetGreyRows(view);
     // Rows as high as the list's text, so that the box shows several.
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -76,12 +75,12 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     resize(Du(0, 0, 370, 275).size());
 
     m_pTitle = new QLabel("Select the preferred management options from the list below.", this);
-    m_pTitle->setStyleSheet("color:white;background:transparent;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionText(*m_pTitle, 13, true);
     m_pTitle->setGeometry(Du(7, 2, 356, 8).adjusted(0, 0, 0, 6));
 
     auto Group = [&](const char* pszTitle, QRect rc) {
         auto* pGroup = new QGroupBox(pszTitle, this);
-        pGroup->setStyleSheet(kControlStyle);
+        look::SetGreyText(*pGroup);
         pGroup->setGeometry(rc);
     };
     Group("Set device management status", Du(13, 30, 344, 45));
@@ -90,7 +89,7 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
 
     auto Radio = [&](const char* pszText, QRect rc) {
         auto* pRadio = new QRadioButton(pszText, this);
-        pRadio->setStyleSheet(kControlStyle);
+        look::SetGreyText(*pRadio);
         pRadio->setGeometry(rc);
         return pRadio;
     };
@@ -105,7 +104,7 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     SetUpCheckList(m_wndPortList, m_portRows, this);
     m_wndPortList.setGeometry(Du(20, 103, 265, 45));
     m_wndPortsUnmanagedNote = new QLabel("Not available while ports unmanaged.", this);
-    m_wndPortsUnmanagedNote->setStyleSheet(kControlStyle);
+    look::SetGreyText(*m_wndPortsUnmanagedNote);
     m_wndPortsUnmanagedNote->setGeometry(Du(20, 102, 200, 10));
     m_wndPortsUnmanagedNote->hide();
     m_btnManageAll = new QPushButton("Manage All", this);
@@ -121,7 +120,7 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     m_wndAddressList.viewport()->installEventFilter(this);
     m_wndAddressList.installEventFilter(this); // the space key toggles a box too
     m_wndSingleAddressNote = new QLabel("Not available for single address device.", this);
-    m_wndSingleAddressNote->setStyleSheet(kControlStyle);
+    look::SetGreyText(*m_wndSingleAddressNote);
     m_wndSingleAddressNote->setGeometry(Du(20, 183, 200, 10));
     m_wndSingleAddressNote->hide();
 

@@ -32,8 +32,7 @@ QString Text(unsigned nId)
 QLabel* Label(const QString& strText, bool bBold, QWidget* pParent)
 {
     auto* pLabel = new QLabel(strText, pParent);
-    pLabel->setStyleSheet(
-        QString("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;%1").arg(bBold ? "font-weight:bold;" : ""));
+    look::SetBodyText(*pLabel, bBold);
     pLabel->adjustSize();
     return pLabel;
 }
@@ -94,10 +93,10 @@ CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
     auto* pResults = new QGroupBox("Scanning results", this);
     pResults->setGeometry(X(14), Y(70), X(342), Y(176));
     for (QGroupBox* pBox : {pProperties, pResults})
-        pBox->setStyleSheet("QGroupBox{color:rgb(83,83,83);font-family:Tahoma;font-size:13px;}");
+        look::SetGroupCaption(*pBox);
 
     m_pTitle = new QLabel("Scan availability and appropriate settings of network device.", this);
-    m_pTitle->setStyleSheet("color:white;font-family:Tahoma;font-size:13px;font-weight:bold;");
+    look::SetCaptionTitle(*m_pTitle);
     m_pTitle->move(X(7), 4);
     m_pTitle->adjustSize();
 
@@ -125,7 +124,7 @@ CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
     m_pSummary = new QPlainTextEdit(this);
     m_pSummary->setReadOnly(true);
     m_pSummary->setGeometry(X(232), Y(94), X(116), Y(144));
-    m_pSummary->setStyleSheet("color:rgb(83,83,83);font-family:Tahoma;font-size:13px;");
+    look::SetBodyText(*m_pSummary);
     m_pClose = new QPushButton("Close", this);
     m_pClose->setGeometry(X(306), Y(254), X(50), Y(14));
     SetImages({});

@@ -13,6 +13,7 @@
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/widgets/IpAddressEdit.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -138,7 +139,7 @@ CSettingsAlertsDestinations::CSettingsAlertsDestinations(const DestinationPageSp
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setHeaderLabels({Loaded(spec.nColumn), Loaded(spec.nFiltersColumn)});
     m_pList->header()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pList->setStyleSheet("QTreeWidget{color:rgb(83,83,83);}");
+    look::SetGreyRows(*m_pList);
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(Text(spec.pszIntro, this));

@@ -21,9 +21,7 @@ QLabel* TextLabel(const QString& strText, int nPixels, bool bBold, QWidget* pPar
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setStyleSheet(QString("color:rgb(83,83,83);background:transparent;font-family:Tahoma;font-size:%1px;%2")
-                              .arg(nPixels)
-                              .arg(bBold ? "font-weight:bold;" : ""));
+    look::SetPanelText(*pLabel, nPixels, bBold);
     pLabel->adjustSize();
     return pLabel;
 }

@@ -1,6 +1,7 @@
 #include "viewer/settings/kit/SettingsListKit.h"
 
 #include "viewer/resources/StringTable.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QHeaderView>
 
@@ -20,7 +21,7 @@ QTreeWidget* NewList(const QStringList& arrColumns, int nWidth, bool bFullRow, Q
     pList->setSelectionMode(QAbstractItemView::SingleSelection);
     pList->setSelectionBehavior(bFullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     pList->setAllColumnsShowFocus(bFullRow);
-    pList->setStyleSheet("QTreeWidget{color:rgb(83,83,83);}");
+    look::SetGreyRows(*pList);
     return pList;
 }
 

@@ -11,9 +11,7 @@ QLabel* Text(const QString& strText, QWidget* pParent, int nPixels, bool bBold)
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setStyleSheet(QString("color:rgb(83,83,83);background:transparent;font-family:Tahoma;font-size:%1px;%2")
-                              .arg(nPixels)
-                              .arg(bBold ? "font-weight:bold;" : ""));
+    look::SetPanelText(*pLabel, nPixels, bBold);
     return pLabel;
 }
 
@@ -26,9 +24,7 @@ void SetLinkLive(CLinkLabel& link, bool bLive, const QColor& crLive)
 {
     link.setEnabled(bLive);
     link.setCursor(bLive ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    link.setStyleSheet(QString("QPushButton{border:none;background:transparent;padding:0;margin:0;color:%1;"
-                               "text-decoration:%2;}")
-                           .arg((bLive ? crLive : look::kText).name(), bLive ? "underline" : "none"));
+    look::SetLinkText(link, bLive ? crLive : look::kText, bLive);
     link.update();
 }
 

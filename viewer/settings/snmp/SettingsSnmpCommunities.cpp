@@ -6,6 +6,7 @@
 #include "viewer/settings/snmp/CommunityFiltersDlg.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,7 +43,7 @@ CSettingsSnmpCommunities::CSettingsSnmpCommunities(const SettingsContext& contex
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setHeaderLabels({Loaded(IDS_COMMUNITY_COLUMN), Loaded(IDS_RIGHTS_COLUMN), Loaded(IDS_COMMUNITY_FILTERS)});
     m_pList->header()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pList->setStyleSheet("QTreeWidget{color:rgb(83,83,83);}");
+    look::SetGreyRows(*m_pList);
     m_pAdd->setEnabled(false);
     m_pAdd->setDefault(true);
     m_pSetFilters->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/widgets/IpAddressEdit.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -36,7 +37,7 @@ CSettingsSnmpNetworks::CSettingsSnmpNetworks(const SettingsContext& context, QWi
         {QString::fromStdString(LoadString(IDS_NETWORK_COLUMN)), QString::fromStdString(LoadString(IDS_MASK_COLUMN))});
     m_pList->setColumnWidth(0, 145);
     m_pList->setColumnWidth(1, 145);
-    m_pList->setStyleSheet("QTreeWidget{color:rgb(83,83,83);}");
+    look::SetGreyRows(*m_pList);
     m_pAdd->setEnabled(false);
     m_pAdd->setDefault(true);
 

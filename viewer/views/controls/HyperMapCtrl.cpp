@@ -239,11 +239,6 @@ void CHyperMapCtrl::CreateImageList()
     m_bPictures = true;
 }
 
-void CHyperMapCtrl::AddImage(const QImage& picture)
-{
-    m_imlNodes.push_back(picture);
-}
-
 void CHyperMapCtrl::SetRoot(std::unique_ptr<CNetMapNode> pRoot)
 {
     SetRoot(std::move(pRoot), nullptr);

@@ -66,8 +66,6 @@ public:
 
     // The node pictures: the 40 of the picture painter, picture n for type n.
     void CreateImageList();
-    // One more picture (index: the number added before it).
-    void AddImage(const QImage& picture);
 
     // Takes the tree, makes its root the focus, announces the hint, lays the
     // tree out and resets the motion. Does not repaint. Null leaves the map

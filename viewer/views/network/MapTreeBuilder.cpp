@@ -175,11 +175,6 @@ std::string CMapTreeBuilder::DeviceAddress(const CDbItem& device) const
     return MapDeviceAddress(device, m_doc.m_arrPreferredAddresses);
 }
 
-std::string CMapTreeBuilder::DeviceTitle(const CDbItem& device) const
-{
-    return MapDeviceTitle(device, DeviceAddress(device));
-}
-
 CNetMapNode* CMapTreeBuilder::Lookup(const MapNodeIndex& index, std::string_view strKey) const
 {
     auto it = index.find(strKey);

@@ -163,7 +163,6 @@ private:
     template <class Fn>
     void ForChunks(size_t nCount, const Fn& fnChunk);
     std::string DeviceAddress(const CDbItem& device) const;
-    std::string DeviceTitle(const CDbItem& device) const;
     // Device node texts and type, as the device layer and the neighbour
     // devices of the end node layer make them.
     std::string DeviceDetail(const CDbItem& device);

@@ -96,7 +96,7 @@ TEST(HubDaemon, ARemovalReachesTheServiceAndTheDeviceStaysAway)
     const std::string strKey = FixtureServer::kSmallActive;
     ASSERT_NE(hub.CopyDevices()->m_map.Lookup(strKey), nullptr);
 
-    ASSERT_TRUE(hub.RemoveDevice(strKey));
+    ASSERT_EQ(hub.RemoveDevices({strKey}), std::vector<std::string> {strKey});
     EXPECT_EQ(hub.CopyDevices()->m_map.Lookup(strKey), nullptr);
     for (const auto& [strPort, pPort] : hub.CopyPorts()->m_map)
         EXPECT_NE(pPort->m_strPortDevice, strKey) << strPort;
@@ -132,7 +132,7 @@ TEST(HubDaemon, ARemovalReachesTheServiceAndTheDeviceStaysAway)
     hub.SetServer(target);
     const auto pDevices = hub.CopyDevices();
     const auto pPorts = hub.CopyPorts();
-    EXPECT_FALSE(hub.RemoveDevice(FixtureServer::kSmallDown));
+    EXPECT_EQ(hub.RemoveDevices({FixtureServer::kSmallDown}), std::nullopt);
     EXPECT_EQ(hub.CopyDevices(), pDevices);
     EXPECT_EQ(hub.CopyPorts(), pPorts);
 }

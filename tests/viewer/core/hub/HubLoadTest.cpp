@@ -226,9 +226,9 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     const auto pAlerts = hub.CopyAlerts();
 
     // No service listens: nothing changes.
-    EXPECT_FALSE(hub.RemoveDevice(kActive));
-    EXPECT_FALSE(hub.RemoveNode("N-DIRECT"));
-    EXPECT_FALSE(hub.RemoveAlert("1700000100.0"));
+    EXPECT_EQ(hub.RemoveDevices({kActive}), std::nullopt);
+    EXPECT_EQ(hub.RemoveNodes({"N-DIRECT"}), std::nullopt);
+    EXPECT_EQ(hub.RemoveAlerts({"1700000100.0"}), std::nullopt);
     EXPECT_FALSE(hub.ClearThresholdAlerts());
     EXPECT_EQ(hub.CopyDevices(), pDevices);
     EXPECT_EQ(hub.CopyNodes(), pNodes);
@@ -237,7 +237,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     // the service's next start.
     EXPECT_FALSE(std::filesystem::exists(HandOff()));
     // Absent keys ask nothing.
-    EXPECT_FALSE(hub.RemoveDevice("nobody"));
+    EXPECT_EQ(hub.RemoveDevices({"nobody"}), std::vector<std::string> {});
 
     std::atomic<int> nSaves {0};
     zctl::CControlServer service;
@@ -247,7 +247,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
                                 return uint32_t(zctl::kAccepted);
                             }),
               0);
-    ASSERT_TRUE(hub.RemoveDevice(kUnmanaged));
+    ASSERT_EQ(hub.RemoveDevices({kUnmanaged}), std::vector<std::string> {kUnmanaged});
     EXPECT_EQ(nSaves, 1);
     CZandrelDoc handed;
     handed.Load(Read(HandOff()));
@@ -261,7 +261,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(counters.nInactiveDevices, 1u);
     EXPECT_EQ(pDevices->Total(), 3u);
 
-    ASSERT_TRUE(hub.RemoveDevice(kActive));
+    ASSERT_EQ(hub.RemoveDevices({kActive}), std::vector<std::string> {kActive});
     EXPECT_EQ(Keys(hub.CopyPorts()->m_map), std::vector<std::string> {kDown + "/1"});
     for (const auto& [strKey, pNode] : hub.CopyNodes()->m_map) {
         EXPECT_TRUE(pNode->m_strNodeDevice.empty()) << strKey;
@@ -272,7 +272,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(counters.nTotalNodes, 3u);
     EXPECT_EQ(counters.nUnlocatedNodes, 3u);
 
-    ASSERT_TRUE(hub.RemoveNode("N-DIRECT"));
+    ASSERT_EQ(hub.RemoveNodes({"N-DIRECT"}), std::vector<std::string> {"N-DIRECT"});
     EXPECT_EQ(hub.Counters().nTotalNodes, 2u);
     // The test alert is neither state nor threshold.
     ASSERT_TRUE(hub.ClearStateAlerts());
@@ -280,7 +280,7 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(counters.nAlerts, 2);
     EXPECT_EQ(counters.nStateAlerts, 0);
     EXPECT_EQ(counters.nThresholdAlerts, 1);
-    ASSERT_TRUE(hub.RemoveAlert("1700000100.1"));
+    ASSERT_EQ(hub.RemoveAlerts({"1700000100.1"}), std::vector<std::string> {"1700000100.1"});
     EXPECT_EQ(hub.Counters().nThresholdAlerts, 0);
     EXPECT_EQ(nSaves, 5);
     handed.Load(Read(HandOff()));

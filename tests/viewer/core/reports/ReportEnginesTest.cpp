@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -383,6 +384,87 @@ TEST_F(ReportEngines, ValuesOfComputedFields)
                             Column(true, REPORT_SOURCE_DEVICES, 10107), Column(true, REPORT_SOURCE_DEVICES, 10108),
                             Column(true, REPORT_SOURCE_DEVICES, 10109)});
     EXPECT_EQ(rows, Rows({{"D", "1:00:00:00", "yes", "no", "49", "to parent", "PARENT", "10.0.0.2", "7", "Gi7"}}));
+}
+
+TEST_F(ReportEngines, PlainFieldsShowTheirRecordsTexts)
+{
+    AddDevice("SW", [](CDbItem& d) {
+        d.m_strIpList = "10.0.0.1";
+        d.m_strName = "name";
+        d.m_strSysName = "sysname";
+        d.m_strSysObjectId = "1.3.6.1.4.1.9";
+        d.m_strSysContact = "contact";
+        d.m_strSysLocation = "location";
+        d.m_strSysDescr = "descr";
+        d.m_strAvailability = "99";
+    });
+    AddPort("SW", "1", [](CDbItem& p) {
+        p.m_strPortType = "6";
+        p.m_strPortSpeed = "1000";
+        p.m_strPortPhysAddress = "phys";
+        p.m_strPortAdminStatus = "admin";
+        p.m_strPortDescr = "Gi1";
+        p.m_strPortAlias = "alias";
+        p.m_strPortVlans = "1,2";
+        p.m_strRcvRate = "r";
+        p.m_strXmtRate = "x";
+        p.m_strErrRate = "e";
+        p.m_strBcastRate = "b";
+        p.m_strMaxRcvRate = "mr";
+        p.m_strMaxXmtRate = "mx";
+        p.m_strMaxErrRate = "me";
+        p.m_strMaxBcastRate = "mb";
+    });
+    AddNode("NM", [](CDbItem& n) {
+        n.m_strNodeIp = "10.0.0.9";
+        n.m_strNodeName = "host";
+        n.m_strNodeDevice = "SW";
+        n.m_strNodeIfIndex = "1";
+        n.m_strNodeType = "pc";
+        n.m_strNodeUsers = "users";
+    });
+    const std::vector<std::tuple<int, int, const char*>> arrFields = {
+        {REPORT_SOURCE_DEVICES, 10088, "SW"},
+        {REPORT_SOURCE_DEVICES, 10090, "10.0.0.1"},
+        {REPORT_SOURCE_DEVICES, 10091, "name"},
+        {REPORT_SOURCE_DEVICES, 10092, "sysname"},
+        {REPORT_SOURCE_DEVICES, 10093, "1.3.6.1.4.1.9"},
+        {REPORT_SOURCE_DEVICES, 10095, "contact"},
+        {REPORT_SOURCE_DEVICES, 10096, "location"},
+        {REPORT_SOURCE_DEVICES, 10097, "descr"},
+        {REPORT_SOURCE_DEVICES, 10098, "99"},
+        {REPORT_SOURCE_PORTS, 10113, "SW"},
+        {REPORT_SOURCE_PORTS, 10114, "1"},
+        {REPORT_SOURCE_PORTS, 10117, "6"},
+        {REPORT_SOURCE_PORTS, 10118, "1000"},
+        {REPORT_SOURCE_PORTS, 10119, "phys"},
+        {REPORT_SOURCE_PORTS, 10120, "admin"},
+        {REPORT_SOURCE_PORTS, 10121, "Gi1"},
+        {REPORT_SOURCE_PORTS, 10122, "alias"},
+        {REPORT_SOURCE_PORTS, 10123, "1,2"},
+        {REPORT_SOURCE_PORTS, 10124, "r"},
+        {REPORT_SOURCE_PORTS, 10125, "x"},
+        {REPORT_SOURCE_PORTS, 10126, "e"},
+        {REPORT_SOURCE_PORTS, 10127, "b"},
+        {REPORT_SOURCE_PORTS, 10128, "mr"},
+        {REPORT_SOURCE_PORTS, 10129, "mx"},
+        {REPORT_SOURCE_PORTS, 10130, "me"},
+        {REPORT_SOURCE_PORTS, 10131, "mb"},
+        {REPORT_SOURCE_NODES, 10134, "NM"},
+        {REPORT_SOURCE_NODES, 10135, "10.0.0.9"},
+        {REPORT_SOURCE_NODES, 10136, "host"},
+        {REPORT_SOURCE_NODES, 10137, "SW"},
+        {REPORT_SOURCE_NODES, 10138, "1"},
+        {REPORT_SOURCE_NODES, 10140, "pc"},
+        {REPORT_SOURCE_NODES, 10141, "users"},
+    };
+    CReportItem report;
+    Strings arrExpected;
+    for (const auto& [nSource, nField, pszText] : arrFields) {
+        report.m_arrProperties.push_back(Column(true, nSource, nField));
+        arrExpected.push_back(pszText);
+    }
+    EXPECT_EQ(RunUserReport(report, Snapshots(), m_settings).arrRows, Rows({arrExpected}));
 }
 
 TEST_F(ReportEngines, PortActivityAndManagement)
