@@ -257,10 +257,14 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     server.WriteTo(Path("state").toStdString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.Hub().Counters().nAlerts == 4; }, 5000));
 
-    // A scan now empties the data and the find lists.
+    // A scan now empties the data and the find lists. The reload threads
+    // keep running: a devices or ports load already under way may hand its
+    // maps over at once, as the hub allows; the nodes' next hand-over is
+    // refused, so their count shows the emptying.
+    ASSERT_GT(app.Hub().Counters().nTotalNodes, 0u);
     QSignalSpy lists(&app, &CZandrelApp::findListsChanged);
     app.EmptyDatabase();
-    EXPECT_EQ(app.Hub().Counters().nTotalDevices, 0u);
+    EXPECT_EQ(app.Hub().Counters().nTotalNodes, 0u);
     EXPECT_TRUE(app.CurrentFindLists().arrFind.empty());
     EXPECT_EQ(lists.count(), 1);
 }
