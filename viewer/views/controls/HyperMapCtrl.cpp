@@ -312,9 +312,10 @@ bool CHyperMapCtrl::DragMap(QPoint ptFrom, QPoint ptTo)
 CNetMapNode* CHyperMapCtrl::HitTestNode(QPoint pt) const
 {
     pt -= m_rcMap.topLeft();
-    for (const MapHitBox& box : m_arrHitBoxes) {
-        if (box.rcLabel.contains(pt) || box.rcPicture.contains(pt))
-            return box.pNode;
+    // Later nodes are drawn over earlier ones: the one the user sees wins.
+    for (auto it = m_arrHitBoxes.rbegin(); it != m_arrHitBoxes.rend(); ++it) {
+        if (it->rcLabel.contains(pt) || it->rcPicture.contains(pt))
+            return it->pNode;
     }
     return nullptr;
 }

@@ -97,8 +97,8 @@ public:
     // the map is smaller than 2 x 2 pixels.
     bool DragMap(QPoint ptFrom, QPoint ptTo);
 
-    // The node whose label or picture box holds the point, first in drawing
-    // order; null when none.
+    // The node whose label or picture box holds the point, the last drawn
+    // (the one on top) when boxes overlap; null when none.
     CNetMapNode* HitTestNode(QPoint pt) const;
     // The child end of the first link drawn within 2 pixels of the point
     // (with link tips on); null when none.

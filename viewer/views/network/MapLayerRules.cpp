@@ -75,6 +75,11 @@ std::string_view DownlinkDevice(const CDbItem& device)
     return strPort.substr(0, strPort.find('/'));
 }
 
+std::string_view ExploredDeviceMac(std::string_view strKey)
+{
+    return strKey.substr(0, strKey.find('@'));
+}
+
 std::string_view PortKeyIfIndex(std::string_view strPortKey)
 {
     const size_t nSlash = strPortKey.find('/');

@@ -49,6 +49,9 @@ std::optional<PortKind> ShownPortKind(std::string_view strType, const CViewerSet
 
 // The device a device hangs on: its downlink port up to the first "/".
 std::string_view DownlinkDevice(const CDbItem& device);
+// The MAC of an explored device's key: "MAC", or "MAC@VLAN" for a device
+// explored inside a VLAN.
+std::string_view ExploredDeviceMac(std::string_view strKey);
 // The text after the first "/" of a port key (the ifIndex); the whole key
 // without "/".
 std::string_view PortKeyIfIndex(std::string_view strPortKey);

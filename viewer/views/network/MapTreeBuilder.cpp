@@ -88,7 +88,7 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
                 BuildDeviceLayer(m_tree.pRoot.get(), bRouters, bDevices);
         } else if (nLevel == MAP_LEVEL_ROUTER || nLevel == MAP_LEVEL_DEVICE) {
             const bool bRouter = nLevel == MAP_LEVEL_ROUTER;
-            const CDbItem* pDevice = Device(std::string_view(strKey).substr(0, strKey.find('@')));
+            const CDbItem* pDevice = Device(ExploredDeviceMac(strKey));
             if (AddDeviceNode(nullptr, pDevice, bRouter, !bRouter) != nullptr && bRouter && bDevices)
                 BuildDeviceLayer(m_tree.pRoot.get(), false, true);
         } else if (nLevel == MAP_LEVEL_PORT) {
@@ -296,8 +296,11 @@ void CMapTreeBuilder::BuildDeviceLayer(CNetMapNode* pParent, bool bRouters, bool
 
     const std::string& strKey = m_inputs.strKey;
     if (m_inputs.nLevel == MAP_LEVEL_ROUTER && !strKey.empty()) {
+        // The router's node is recorded under the whole key, so that inside
+        // a VLAN only that VLAN's ports hang under it; the devices below it
+        // name it by its MAC.
         if (CNetMapNode* pNode = Lookup(m_tree.deviceNodes, strKey)) {
-            AddDownlinkDevices(strKey, pNode, bRouters, bDevices);
+            AddDownlinkDevices(std::string(ExploredDeviceMac(strKey)), pNode, bRouters, bDevices);
             m_work.DropVisited();
             return;
         }

@@ -9,6 +9,8 @@
 #include "viewer/views/network/MapLayerChoice.h"
 #include "viewer/views/network/NetworkViewWnd.h"
 
+#include <QSignalBlocker>
+
 CNetworkToolbarPanel::CNetworkToolbarPanel(CNetworkViewWnd& page)
     : QWidget(&page),
       m_wndZoomFrame(this),
@@ -40,7 +42,14 @@ CNetworkToolbarPanel::CNetworkToolbarPanel(CNetworkViewWnd& page)
     m_sldZoom.setAccessibleName("Zoom");
     for (CPictureButton* pButton : {&m_wndZoomOut, &m_wndZoomIn, &m_wndLayers, &m_wndPrint})
         pButton->setToolTip(pButton->accessibleName());
+    // The map follows the slider: once the handle is let go, and at every
+    // other move (the wheel, a click on the groove, a screen reader). The
+    // panel's own settings of the slider block its signals.
     connect(&m_sldZoom, &QSlider::sliderReleased, this, [this] { Zoom(0); });
+    connect(&m_sldZoom, &QSlider::valueChanged, this, [this] {
+        if (!m_sldZoom.isSliderDown())
+            Zoom(0);
+    });
     connect(&m_wndZoomIn, &QAbstractButton::clicked, this, [this] { OnZoomIn(); });
     connect(&m_wndZoomOut, &QAbstractButton::clicked, this, [this] { OnZoomOut(); });
     connect(&m_wndLayers, &QAbstractButton::clicked, this, [this] { OnLayers(); });
@@ -52,6 +61,7 @@ void CNetworkToolbarPanel::showEvent(QShowEvent* pEvent)
     QWidget::showEvent(pEvent);
     // Automatic weights until the user zooms; the slider shows the middle.
     m_page.m_wndMap.m_nZoomLevel = 0;
+    const QSignalBlocker block(m_sldZoom);
     m_sldZoom.setValue(5);
 }
 
@@ -61,8 +71,10 @@ void CNetworkToolbarPanel::Zoom(int nStep)
     CHyperMapCtrl& map = m_page.m_wndMap;
     // An empty map has no focus to keep: nothing is selected afterwards.
     const std::string strDetail = map.m_pFocusNode ? map.m_pFocusNode->m_strDetail : std::string();
-    if (nStep != 0)
+    if (nStep != 0) {
+        const QSignalBlocker block(m_sldZoom);
         m_sldZoom.setValue(m_sldZoom.value() + nStep);
+    }
     map.m_nZoomLevel = m_sldZoom.value();
     m_page.RebuildMap([&map, strDetail] {
         if (strDetail.empty())

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -343,3 +344,52 @@ TEST_F(HyperMapInput, APressOrANewAnimationStartsFromWhereTheMapIs)
 }
 
 } // namespace
+
+TEST_F(HyperMapInput, ADoubleClickReachesTheLabelDrawnOnTop)
+{
+    // A port crowded with end nodes; every label in a colour of its own.
+    auto pRoot = std::make_unique<CNetMapNode>("Network View", "", "", 0, MapRgb(192, 192, 192), 0, NMT_ROOT, nullptr);
+    auto* pPort = new CNetMapNode("Port=A/1", "Gi0/1", "", MapRgb(200, 0, 0), MapRgb(0, 100, 0), 0, NMT_PORT_STANDARD,
+                                  pRoot.get());
+    for (int n = 0; n < 12; ++n)
+        new CNetMapNode("Mac=" + std::to_string(n), "host-" + std::to_string(n), "", MapRgb(200, 10 + 10 * n, 100),
+                        MapRgb(0, 100, 0), 0, NMT_END_WORKSTATION, pPort);
+    ShowTree(std::move(pRoot));
+
+    // A pixel of a label that lies over an earlier node's label or picture,
+    // shows that label's own colour and lies in no later node's boxes.
+    const std::vector<MapHitBox>& arrBoxes = map.HitBoxes();
+    auto inLaterBox = [&](size_t j, QPoint pt) {
+        return std::any_of(arrBoxes.begin() + long(j) + 1, arrBoxes.end(), [&](const MapHitBox& box) {
+            return box.rcLabel.contains(pt) || box.rcPicture.contains(pt);
+        });
+    };
+    QPoint ptOverlap;
+    const CNetMapNode* pOnTop = nullptr;
+    for (size_t j = 1; j < arrBoxes.size() && pOnTop == nullptr; ++j) {
+        const MapHitBox& top = arrBoxes[j];
+        const QColor colour = QColor::fromRgb(static_cast<QRgb>(top.pNode->m_crLabelBack));
+        for (size_t i = 0; i < j && pOnTop == nullptr; ++i) {
+            for (const QRect& rcUnder : {arrBoxes[i].rcLabel, arrBoxes[i].rcPicture}) {
+                const QRect rc = top.rcLabel & rcUnder;
+                for (int y = rc.top(); y <= rc.bottom() && pOnTop == nullptr; ++y) {
+                    for (int x = rc.left(); x <= rc.right() && pOnTop == nullptr; ++x) {
+                        if (arrBoxes[i].pNode != top.pNode && shot.pixelColor(x, y) == colour
+                            && !inLaterBox(j, QPoint(x, y))) {
+                            ptOverlap = QPoint(x, y);
+                            pOnTop = top.pNode;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_NE(pOnTop, nullptr) << "no label lies over another node";
+
+    QSignalSpy doubles(&map, &CHyperMapCtrl::doubleClicked);
+    EXPECT_EQ(map.HitTestNode(ptOverlap), pOnTop);
+    Send(QEvent::MouseButtonDblClick, ptOverlap, Qt::LeftButton, Qt::LeftButton);
+    Release(ptOverlap);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(map.m_pFocusNode, pOnTop) << pOnTop->m_strName;
+}

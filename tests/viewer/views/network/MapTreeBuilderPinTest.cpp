@@ -6,17 +6,20 @@
 // every node field dumped. The digests pin the trees as they were before
 // the builder was made faster: a change of output shows up here even when
 // the small network's dumps stay the same. The network is large enough for
-// the port and end node layers to split their records among threads.
+// the port and end node layers to split their records among threads. And a
+// router explored inside each of its VLANs.
 #include "viewer/views/network/MapTreeBuilder.h"
 
 #include "common/text/DateTimeText.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
+#include "viewer/views/network/MapLayerRules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -211,5 +214,39 @@ TEST(MapTreeBuilder, GeneratedNetworkTreesStayAsTheyWere)
         const MapTree tree = builder.Build(c.pszLayers);
         const std::string strDump = dump.Of(tree);
         EXPECT_EQ(Digest(strDump), c.nDigest) << c.pszName << "\n" << strDump.substr(0, 2000);
+    }
+}
+
+TEST(MapTreeBuilder, RouterExploredInAVlanListsTheDevicesBelowIt)
+{
+    // Router 0 has ports in VLANs 10 and 20; devices 1 to 9 hang on it, of
+    // which 3 hangs on 33 instead and 5 is unmanaged.
+    const MapBuildInputs base = GeneratedInputs();
+    std::set<std::string> setBelow;
+    for (unsigned d : {1, 2, 4, 6, 7, 8, 9})
+        setBelow.insert(Mac(d));
+    for (const std::string strVlan : {"", "10", "20"}) {
+        MapBuildInputs inputs = base;
+        inputs.nLevel = MAP_LEVEL_ROUTER;
+        inputs.strKey = strVlan.empty() ? Mac(0) : Mac(0) + "@" + strVlan;
+        MapLayerMemory memory;
+        const MapTree devices = CMapTreeBuilder(inputs, memory).Build("2;");
+        ASSERT_NE(devices.pRoot, nullptr) << inputs.strKey;
+        std::set<std::string> setChildren;
+        for (const auto& pChild : devices.pRoot->m_children)
+            setChildren.insert(pChild->m_item.strMac);
+        EXPECT_EQ(setChildren, setBelow) << inputs.strKey;
+
+        // Inside a VLAN the router shows only that VLAN's ports.
+        const MapTree ports = CMapTreeBuilder(inputs, memory).Build("3;");
+        ASSERT_NE(ports.pRoot, nullptr) << inputs.strKey;
+        EXPECT_FALSE(ports.pRoot->m_children.empty()) << inputs.strKey;
+        for (const auto& pChild : ports.pRoot->m_children) {
+            const CDbItem* pPort = inputs.pPorts->m_map.Lookup(pChild->m_item.strPortKey);
+            ASSERT_NE(pPort, nullptr) << pChild->m_item.strPortKey;
+            const std::vector<std::string_view> arrVlans = SplitVlanList(pPort->m_strPortVlans);
+            EXPECT_TRUE(strVlan.empty() || std::count(arrVlans.begin(), arrVlans.end(), strVlan) != 0)
+                << inputs.strKey << " " << pChild->m_item.strPortKey << " " << pPort->m_strPortVlans;
+        }
     }
 }

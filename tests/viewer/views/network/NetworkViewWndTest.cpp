@@ -1,9 +1,9 @@
 // The network view page offscreen over a small network in a real hub: its
 // layout and background, the show/tick/rebuild cycle and the auto update,
-// exploring down and going back, the toolbar's zoom and layer choices and
-// the settings file they write. The shots (network_view_shots_test.sh
-// takes them on Xvfb): the whole network, an explored device, the Layers
-// menu open.
+// exploring down and going back, the toolbar's zoom (by its pictures and
+// by the wheel over its slider) and layer choices and the settings file
+// they write. The shots (network_view_shots_test.sh takes them on Xvfb):
+// the whole network, an explored device, the Layers menu open.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
 #include "viewer/core/hub/DataHub.h"
@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -310,4 +312,30 @@ TEST(NetworkViewShots, WholeNetworkExploredDeviceAndLayersMenu)
     QTest::mouseClick(&page.m_wndToolbar.m_wndLayers, Qt::LeftButton);
     EXPECT_TRUE(bShot);
     EXPECT_EQ(f.pStore->Settings().m_strViewNetworkLayers2, "3;4;"); // dismissed: unchanged
+}
+
+TEST(NetworkViewWnd, WheelOnTheZoomSliderRebuildsAtItsValue)
+{
+    PageFixture f;
+    CNetworkViewWnd& page = f.Page();
+    QSlider& slider = page.m_wndToolbar.m_sldZoom;
+    ASSERT_TRUE(f.ShowAndBuild());
+    for (int nDelta : {120, -120, -120}) {
+        const int nBefore = slider.value();
+        const int n = page.m_nRebuilds;
+        const QPointF pt = QRectF(slider.rect()).center();
+        QWheelEvent wheel(pt, slider.mapToGlobal(pt), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&slider, &wheel);
+        ASSERT_EQ(slider.value(), nBefore + (nDelta > 0 ? 1 : -1));
+        ASSERT_TRUE(f.WaitRebuilds(n + 1)) << nDelta;
+        EXPECT_EQ(page.m_wndMap.m_nZoomLevel, slider.value()) << nDelta;
+    }
+    // Zoom in steps on from where the wheel left the slider.
+    const int nLevel = slider.value();
+    const int n = page.m_nRebuilds;
+    page.m_wndToolbar.OnZoomIn();
+    ASSERT_TRUE(f.WaitRebuilds(n + 1));
+    EXPECT_EQ(slider.value(), nLevel + 1);
+    EXPECT_EQ(page.m_wndMap.m_nZoomLevel, nLevel + 1);
 }
