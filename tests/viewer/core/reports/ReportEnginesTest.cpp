@@ -326,6 +326,8 @@ TEST_F(ReportEngines, ConditionsTable)
     } cases[] = {
         {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "50", {"50.001", "50.000", "7", "abc"}, {"50.001"}},
         {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_LOWER_THAN, "50", {"50.001", "49.9", ""}, {"", "49.9"}},
+        // Beyond a double's range: infinity, which no rate passes.
+        {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "1e999", {"1e308", "1e999", "7"}, {}},
         {REPORT_SOURCE_NODES,
          10136,
          REPORT_CONDITION_LIKE,
