@@ -20,10 +20,13 @@ namespace {
 
 std::string Text(int n, int nRound)
 {
+    // The MACs spread over the range by a multiplier; unsigned, so the
+    // product wraps rather than overflows.
+    const unsigned nMac = static_cast<unsigned>(n) * 7919u + static_cast<unsigned>(nRound);
     char sz[40];
     switch (n % 3) {
     case 0:
-        std::snprintf(sz, sizeof sz, "0050C2%06X", (n * 7919 + nRound) & 0xFFFFFF);
+        std::snprintf(sz, sizeof sz, "0050C2%06X", nMac & 0xFFFFFF);
         break;
     case 1:
         std::snprintf(sz, sizeof sz, "10.%d.%d.%d", n >> 16 & 255, n >> 8 & 255, n & 255);

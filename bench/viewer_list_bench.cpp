@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     arrRows.reserve(kRows);
     for (int r = 0; r < kRows; ++r) {
         char szMac[16];
-        std::snprintf(szMac, sizeof szMac, "0050C2%06X", (r * 7919) % 0xFFFFFF);
+        std::snprintf(szMac, sizeof szMac, "0050C2%06X", static_cast<unsigned>(r) * 7919u % 0xFFFFFF);
         arrRows.push_back(
             {szMac,
              "10." + std::to_string(r >> 16 & 255) + "." + std::to_string(r >> 8 & 255) + "." + std::to_string(r & 255),

@@ -43,13 +43,22 @@ private:
     int m_fd;
 };
 
-// Opens the file for reading; -1 with errno ENOENT when it does not exist.
+// Opens the file for reading without waiting (a FIFO without a writer
+// would hold a blocking open for good), then makes its reads block as
+// usual; -1 with errno ENOENT when it does not exist.
 int OpenForReading(const std::string& strPath)
 {
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT)
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            ThrowFileError("cannot open", strPath, errno);
+        return fd;
+    }
+    CFd owned(fd);
+    const int nFlags = ::fcntl(fd, F_GETFL);
+    if (nFlags < 0 || ::fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK) < 0)
         ThrowFileError("cannot open", strPath, errno);
-    return fd;
+    return owned.Release();
 }
 
 // Reads up to nSize bytes into p; returns the number read (less at the end
@@ -111,7 +120,7 @@ bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchi
     if (::fstat(fd.Get(), &st) != 0)
         ThrowFileError("cannot examine", strPath, errno);
     if (!S_ISREG(st.st_mode))
-        ThrowFileError("not a regular file:", strPath, EINVAL);
+        throw CArchiveException(CArchiveException::fileError, "cannot read " + strPath + ": not a regular file");
     CArchive ar = CArchive::ForReadingFile(fd.Get(), static_cast<uint64_t>(st.st_size), FileNameOf(strPath));
     // The records loaded take about 1.75 times their size in the file; the
     // memory for them is faulted in while they are read.

@@ -19,7 +19,8 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes);
 
 // Opens the file and runs fnLoad over an archive that reads it. Returns
 // false when the file does not exist (fnLoad is not called). Throws
-// CArchiveException when it is not a regular file or cannot be read, and
+// CArchiveException when it is not a regular file (a FIFO or a device is
+// refused at once, without waiting for a writer) or cannot be read, and
 // whatever fnLoad throws, for example on malformed content.
 bool LoadArchiveFile(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad);
 

@@ -1,7 +1,10 @@
 #include "common/text/DecimalText.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <string>
 #include <system_error>
 
 int64_t ReadDecimal(std::string_view str)
@@ -34,8 +37,16 @@ double ReadNumber(std::string_view str)
     if (i < str.size() && str[i] == '+')
         ++i;
     double d = 0;
-    auto [ptr, ec] = std::from_chars(str.data() + i, str.data() + str.size(), d);
-    (void)ptr;
+    const char* pBegin = str.data() + i;
+    auto [ptr, ec] = std::from_chars(pBegin, str.data() + str.size(), d);
+    if (ec == std::errc::result_out_of_range) {
+        // A number beyond the range: the C library's own reading of it, in
+        // the C locale (infinity with its sign, or 0 and the tiniest values
+        // for an underflow).
+        static const locale_t s_c = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+        const std::string strNumber(pBegin, ptr);
+        return ::strtod_l(strNumber.c_str(), nullptr, s_c);
+    }
     return ec == std::errc() ? d : 0;
 }
 

@@ -14,7 +14,8 @@ int64_t ReadDecimal(std::string_view str);
 
 // Reads the text as the C library's atof does, without the locale: leading
 // blanks, an optional sign, then the longest number. A text without one
-// reads as 0.
+// reads as 0; a number beyond the range reads as infinity with its sign, one
+// too small to show as 0 (with its sign) or the nearest tiny value.
 double ReadNumber(std::string_view str);
 
 // "%ld" of n.

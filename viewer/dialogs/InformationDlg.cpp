@@ -149,10 +149,7 @@ void CInformationDlg::ExportTo(const QString& strPath, const QString& strChosenF
     const std::string strPath8 = strPath.toStdString();
     const char chSeparator = ExportSeparator(strChosenFilter.toStdString(), strPath8);
     m_pView->page()->toPlainText([strPath8, chSeparator, done](const QString& strText) {
-        QString strOut = strText;
-        strOut.replace("[sep]", QString(QChar(chSeparator)));
-        strOut.replace("\r\n", "\n").replace('\n', "\r\n");
-        const int nResult = WriteListExport(strPath8, strOut.toStdString());
+        const int nResult = WriteListExport(strPath8, BuildTextExport(strText.toStdString(), chSeparator));
         if (done)
             done(nResult);
     });

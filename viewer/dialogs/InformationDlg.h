@@ -31,9 +31,11 @@ public:
     QString PageFolder() const;
     QWebEngineView& View() { return *m_pView; }
 
-    // The page's text as the browser shows it, with every "[sep]" made the
-    // separator of the chosen file kind ("," for CSV, TAB for text), written
-    // by the report window's save rules; done gets 0 or an errno value.
+    // The page's text as the browser shows it, its lines as rows and the
+    // cells of its tables (and the texts between "[sep]" markers) as cells,
+    // in the report window's cell rules and separator of the chosen file
+    // kind ("," for CSV, TAB for text), written by the report window's save
+    // rules; done gets 0 or an errno value.
     void ExportTo(const QString& strPath, const QString& strChosenFilter, std::function<void(int)> done);
 
     void done(int nResult) override;

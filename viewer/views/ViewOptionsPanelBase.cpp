@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QToolTip>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kFontHeight = 13;
@@ -128,7 +130,15 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
     resize(kWidth, kCollapsedHeight);
 }
 
-CViewOptionsPanelBase::~CViewOptionsPanelBase() = default;
+CViewOptionsPanelBase::~CViewOptionsPanelBase()
+{
+    // The members go after this body, the find box before the tabs; the
+    // events of their going must not reach the filter, which asks the find
+    // box about every event.
+    for (QObject* pObject : std::initializer_list<QObject*> {&m_wndLeftTab, &m_wndRightTab, &m_cboFind,
+                                                             m_cboFind.view(), m_cboFind.view()->viewport()})
+        pObject->removeEventFilter(this);
+}
 
 QRect CViewOptionsPanelBase::Units(int x, int y, int cx, int cy)
 {

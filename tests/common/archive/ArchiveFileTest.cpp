@@ -4,10 +4,15 @@
 // the bytes written, and a failed write fails the save.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "common/archive/ArchiveFile.h"
 #include "common/archive/ObMap.h"
@@ -121,6 +126,50 @@ TEST_F(ArchiveFile, OnlyRegularFilesAreRead)
     EXPECT_FALSE(ReadWholeFile((m_folder / "missing").string(), strData));
     ASSERT_TRUE(ReadWholeFile(WriteFile("Small.sdl", "abc"), strData));
     EXPECT_EQ(strData, "abc");
+}
+
+// Runs fn on a thread of its own; true when it ended within two seconds.
+// A read held on the FIFO is let go by writers that come and go, so that
+// the test ends either way.
+bool EndsPromptly(const std::string& strFifo, const std::function<void()>& fn)
+{
+    using namespace std::chrono_literals;
+    std::atomic<bool> bDone = false;
+    std::thread thread([&] {
+        fn();
+        bDone = true;
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + 2s;
+    while (!bDone && std::chrono::steady_clock::now() < tEnd)
+        std::this_thread::sleep_for(5ms);
+    const bool bPrompt = bDone;
+    while (!bDone) {
+        const int fd = ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        std::this_thread::sleep_for(5ms);
+    }
+    thread.join();
+    return bPrompt;
+}
+
+TEST_F(ArchiveFile, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string strFifo = (m_folder / "alerts.log").string();
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    std::string strError;
+    EXPECT_TRUE(EndsPromptly(strFifo, [&] {
+        try {
+            LoadArchiveFile(strFifo, [](CArchive&) {});
+        } catch (const CArchiveException& e) {
+            strError = e.what();
+        }
+    }));
+    EXPECT_EQ(strError, "cannot read " + strFifo + ": not a regular file");
+    // A whole-file read takes what a FIFO without a writer holds: nothing.
+    std::string strData = "old";
+    EXPECT_TRUE(EndsPromptly(strFifo, [&] { EXPECT_TRUE(ReadWholeFile(strFifo, strData)); }));
+    EXPECT_EQ(strData, "");
 }
 
 // Several megabytes, a text longer than a buffer among them, written twice

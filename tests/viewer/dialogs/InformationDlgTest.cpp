@@ -118,7 +118,8 @@ TEST(InformationDlg, ExportWritesThePageTextWithTheChosenSeparator)
     };
     const Case kCases[] = {
         {"status.txt", "Text (Tab delimited) (*.txt)", "Zandrel - scan status\r\nDevice\tStatus\r\nsw1\tup"},
-        {"status.csv", "CSV (Comma delimited) (*.csv)", "Zandrel - scan status\r\nDevice,Status\r\nsw1,up"},
+        {"status.csv", "CSV (Comma delimited) (*.csv)",
+         "\"Zandrel - scan status\"\r\n\"Device\",\"Status\"\r\n\"sw1\",\"up\""},
         // Without a chosen filter the extension decides.
         {"status2.TXT", "", "Zandrel - scan status\r\nDevice\tStatus\r\nsw1\tup"},
     };
@@ -132,6 +133,46 @@ TEST(InformationDlg, ExportWritesThePageTextWithTheChosenSeparator)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().trimmed().toStdString(), c.pszExpected);
     }
+}
+
+TEST(InformationDlg, ExportQuotesEveryCellAndKeepsDeviceValuesInert)
+{
+    std::string strPage = BuildDetailPageHead("Zandrel - report for sw");
+    AppendTableStart(strPage, PageTable::Narrow);
+    const std::pair<const char*, const char*> kRows[] = {
+        {"Switch", "=HYPERLINK(\"x\")"},
+        {"Name", "a,b"},
+        {"Location", "a\"b"},
+        {"Offset", "+1"},
+        {"Delta", "-1"},
+        {"Contact", "@x"},
+        {"Model", "sw-1"},
+    };
+    for (const auto& [pszKey, pszValue] : kRows)
+        AppendTableRow(strPage, pszKey, pszValue, RowAlign::Key);
+    AppendTableEnd(strPage);
+    AppendPageEnd(strPage);
+    CInformationDlg dlg("Device Information", strPage, "", "");
+    dlg.show();
+    ASSERT_TRUE(WaitLoaded(dlg));
+
+    QTemporaryDir out;
+    const QString strPath = out.filePath("device.csv");
+    int nResult = -1;
+    dlg.ExportTo(strPath, "CSV (Comma delimited) (*.csv)", [&](int n) { nResult = n; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, 20000));
+    ASSERT_EQ(nResult, 0);
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed().toStdString(),
+              "\"Zandrel - report for sw\"\r\n"
+              "\"Switch\",\"'=HYPERLINK(\"\"x\"\")\"\r\n"
+              "\"Name\",\"a,b\"\r\n"
+              "\"Location\",\"a\"\"b\"\r\n"
+              "\"Offset\",\"+1\"\r\n"
+              "\"Delta\",\"-1\"\r\n"
+              "\"Contact\",\"'@x\"\r\n"
+              "\"Model\",\"sw-1\"");
 }
 
 } // namespace

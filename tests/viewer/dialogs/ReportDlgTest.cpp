@@ -133,8 +133,9 @@ TEST(ReportDlg, ExportWritesTheListAsShown)
         const char* pszBytes;
     } kCases[] = {
         {"r.csv", "CSV (Comma delimited) (*.csv)",
-         "MAC Address,IP Address,Name,Usage %,Errors /s\r\n0050C2AABBCC,10.77.1.1,\"a,\"\"b\"\"\",12,0\r\n"
-         "0050C2AABBCD,10.77.1.2,\"'=HYPERLINK(\"\"x\"\")\",-5,1\r\n"},
+         "\"MAC Address\",\"IP Address\",\"Name\",\"Usage %\",\"Errors /s\"\r\n"
+         "\"0050C2AABBCC\",\"10.77.1.1\",\"a,\"\"b\"\"\",\"12\",\"0\"\r\n"
+         "\"0050C2AABBCD\",\"10.77.1.2\",\"'=HYPERLINK(\"\"x\"\")\",\"-5\",\"1\"\r\n"},
         {"r.txt", "Text (Tab delimited) (*.txt)",
          "MAC Address\tIP Address\tName\tUsage %\tErrors /s\r\n0050C2AABBCC\t10.77.1.1\ta,\"b\"\t12\t0\r\n"
          "0050C2AABBCD\t10.77.1.2\t'=HYPERLINK(\"x\")\t-5\t1\r\n"},
@@ -149,7 +150,8 @@ TEST(ReportDlg, ExportWritesTheListAsShown)
         if (c.pszBytes) {
             EXPECT_EQ(strBytes, c.pszBytes);
         } else {
-            EXPECT_EQ(strBytes.substr(0, strBytes.find("\r\n")), "MAC Address,IP Address,Name,Usage %,Errors /s");
+            EXPECT_EQ(strBytes.substr(0, strBytes.find("\r\n")),
+                      "\"MAC Address\",\"IP Address\",\"Name\",\"Usage %\",\"Errors /s\"");
         }
     }
     const std::string strPage = pReport->PrintPage();

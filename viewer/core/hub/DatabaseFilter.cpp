@@ -17,17 +17,20 @@ bool IsZeroedRate(size_t nText)
     case CDbItemTexts::k_m_strRcvRate:
     case CDbItemTexts::k_m_strXmtRate:
     case CDbItemTexts::k_m_strErrRate:
+    case CDbItemTexts::k_m_strBcastRate:
     case CDbItemTexts::k_m_strMaxRcvRate:
     case CDbItemTexts::k_m_strMaxXmtRate:
     case CDbItemTexts::k_m_strMaxErrRate:
+    case CDbItemTexts::k_m_strMaxBcastRate:
         return true;
     default:
         return false;
     }
 }
 
-// The receive, transmit and error rates and their maxima become "0"; the
-// record's texts are built anew once.
+// The receive, transmit, error and broadcast rates and their maxima become
+// "0", so that no list shows a rate of a port that is down or not managed
+// (the broadcasts included); the record's texts are built anew once.
 void ZeroRates(CDbItem& port)
 {
     CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();

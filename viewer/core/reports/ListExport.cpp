@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -44,8 +45,8 @@ char ExportSeparator(std::string_view strChosenFilter, std::string_view strPath)
 std::string ExportCell(std::string_view strCell, char chSeparator)
 {
     std::string str;
-    str.reserve(strCell.size() + 1);
-    if (!strCell.empty() && std::string_view("=+-@").find(strCell.front()) != std::string_view::npos
+    str.reserve(strCell.size() + 3);
+    if (!strCell.empty() && std::string_view("=+-@\t\r").find(strCell.front()) != std::string_view::npos
         && !IsNumber(strCell))
         str.push_back('\'');
     str.append(strCell);
@@ -57,8 +58,6 @@ std::string ExportCell(std::string_view strCell, char chSeparator)
         }
         return str;
     }
-    if (str.find_first_of(",\"\r\n") == std::string::npos)
-        return str;
     std::string strQuoted;
     strQuoted.reserve(str.size() + 2);
     strQuoted.push_back('"');
@@ -71,21 +70,56 @@ std::string ExportCell(std::string_view strCell, char chSeparator)
     return strQuoted;
 }
 
+namespace {
+
+// One line of cells, each as ExportCell writes it, ending with CR LF.
+template <class Cells>
+void AppendLine(std::string& strOut, const Cells& cells, char chSeparator)
+{
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            strOut += chSeparator;
+        strOut += ExportCell(cells[i], chSeparator);
+    }
+    strOut += "\r\n";
+}
+
+} // namespace
+
 std::string BuildListExport(const std::vector<std::string>& arrHeader,
                             const std::vector<std::vector<std::string>>& arrRows, char chSeparator)
 {
     std::string strOut;
-    auto AppendLine = [&](const std::vector<std::string>& arrCells) {
-        for (size_t i = 0; i < arrCells.size(); ++i) {
-            if (i > 0)
-                strOut += chSeparator;
-            strOut += ExportCell(arrCells[i], chSeparator);
-        }
-        strOut += "\r\n";
-    };
-    AppendLine(arrHeader);
+    AppendLine(strOut, arrHeader, chSeparator);
     for (const auto& arrRow : arrRows)
-        AppendLine(arrRow);
+        AppendLine(strOut, arrRow, chSeparator);
+    return strOut;
+}
+
+std::string BuildTextExport(std::string_view strText, char chSeparator)
+{
+    std::string strOut;
+    strOut.reserve(strText.size() + strText.size() / 4);
+    std::vector<std::string_view> arrCells;
+    while (!strText.empty()) {
+        const size_t nEnd = strText.find('\n');
+        std::string_view strLine = strText.substr(0, nEnd);
+        strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+        if (strLine.ends_with('\r'))
+            strLine.remove_suffix(1);
+        // The page's own markers part cells as the TABs between the cells
+        // of its tables do.
+        arrCells.clear();
+        for (size_t nStart = 0; !strLine.empty();) {
+            const size_t nTab = strLine.find('\t', nStart);
+            const size_t nCut = std::min(nTab, strLine.find("[sep]", nStart));
+            arrCells.push_back(strLine.substr(nStart, nCut - nStart));
+            if (nCut == std::string_view::npos)
+                break;
+            nStart = nCut + (nCut == nTab ? 1 : 5);
+        }
+        AppendLine(strOut, arrCells, chSeparator);
+    }
     return strOut;
 }
 

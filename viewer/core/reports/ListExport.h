@@ -11,14 +11,21 @@
 char ExportSeparator(std::string_view strChosenFilter, std::string_view strPath);
 
 // One cell as written. A cell that a spreadsheet would run as a formula
-// (beginning with "=", "+", "-" or "@", and not a number as a whole) gets
-// a "'" in front. Then, with ",": quoted as RFC 4180 asks when it holds ",",
-// '"', CR or LF, else as it is; with TAB: TAB, CR and LF become blanks.
+// (beginning with "=", "+", "-", "@", TAB or CR, and not a number as a
+// whole: "-5" stays a number) gets a "'" in front. Then, with ",": in
+// double quotes, every '"' inside doubled (RFC 4180), every cell alike;
+// with TAB: TAB, CR and LF become blanks.
 std::string ExportCell(std::string_view strCell, char chSeparator);
 
 // The whole file's text.
 std::string BuildListExport(const std::vector<std::string>& arrHeader,
                             const std::vector<std::vector<std::string>>& arrRows, char chSeparator);
+
+// A page's plain text as such a file: each line a row, its cells split at
+// the marker "[sep]" and at the TABs between the cells of a table, each
+// cell as ExportCell writes it; every line ends with CR LF, and an empty
+// line stays empty.
+std::string BuildTextExport(std::string_view strText, char chSeparator);
 
 // Writes the text to strPath, creating the file or replacing it whole
 // (through a temporary in the same folder). 0 or an errno value.

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -92,6 +93,11 @@ CAlertsWnd::CAlertsWnd(CDataHub& hub, QWidget* pParent)
     HideAll();
 }
 
+CAlertsWnd::~CAlertsWnd()
+{
+    DropArchiveRead();
+}
+
 void CAlertsWnd::HideAll()
 {
     for (QWidget* pWidget : std::initializer_list<QWidget*> {&m_ctlList, &m_wndDetails, &m_wndHeader, &m_wndToolbar})
@@ -120,8 +126,12 @@ void CAlertsWnd::showEvent(QShowEvent* pEvent)
 void CAlertsWnd::hideEvent(QHideEvent* pEvent)
 {
     QWidget::hideEvent(pEvent);
-    if (!pEvent->spontaneous())
+    if (!pEvent->spontaneous()) {
+        // The next show lists the hub's alerts: an archive read now would
+        // come too late.
+        DropArchiveRead();
         HideAll();
+    }
 }
 
 void CAlertsWnd::resizeEvent(QResizeEvent* pEvent)
@@ -440,17 +450,44 @@ void CAlertsWnd::OnClearAlerts()
 
 void CAlertsWnd::OnViewArchivedAlerts()
 {
+    if (m_pArchiveRead)
+        return;
     const QString strPath = m_fnOpenFileName
         ? m_fnOpenFileName()
         : QFileDialog::getOpenFileName(this, "Open", QDir::homePath(), kArchiveFilter);
     if (strPath.isEmpty())
         return;
-    std::optional<CObMap<CAlertItem>> alerts;
-    {
-        const CWaitCursor wait;
-        alerts = ReadAlertArchive(strPath.toStdString());
-    }
-    if (!alerts) {
+    // A file on a slow disk or a network share may take its time: the page
+    // keeps answering, under the wait cursor, until the alerts arrive.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pArchiveRead = new ArchiveRead(this);
+    connect(m_pArchiveRead, &ArchiveRead::finished, this, [this] {
+        const std::shared_ptr<const CObMap<CAlertItem>> pAlerts = m_pArchiveRead->result();
+        DropArchiveRead();
+        ShowArchive(pAlerts.get());
+    });
+    m_pArchiveRead->setFuture(QtConcurrent::run([strPath = strPath.toStdString()] {
+        std::shared_ptr<const CObMap<CAlertItem>> pAlerts;
+        if (std::optional<CObMap<CAlertItem>> alerts = ReadAlertArchive(strPath))
+            pAlerts = std::make_shared<CObMap<CAlertItem>>(std::move(*alerts));
+        return pAlerts;
+    }));
+}
+
+void CAlertsWnd::DropArchiveRead()
+{
+    if (!m_pArchiveRead)
+        return;
+    // The read itself ends on its own; nothing waits for it.
+    m_pArchiveRead->disconnect(this);
+    m_pArchiveRead->deleteLater();
+    m_pArchiveRead = nullptr;
+    QApplication::restoreOverrideCursor();
+}
+
+void CAlertsWnd::ShowArchive(const CObMap<CAlertItem>* pAlerts)
+{
+    if (!pAlerts) {
         Message(IDS_ALERTS_ARCHIVE_INVALID, QMessageBox::Information);
         return;
     }
@@ -460,6 +497,6 @@ void CAlertsWnd::OnViewArchivedAlerts()
     m_sort.Unsort();
     m_ctlList.List().DeleteAllItems();
     RepaintDetails();
-    m_ctlList.List().AppendRows(BuildAlertRows(*alerts, m_nPageMode));
+    m_ctlList.List().AppendRows(BuildAlertRows(*pAlerts, m_nPageMode));
     UpdateCount();
 }

@@ -14,10 +14,12 @@
 #include "viewer/reports/alerts/AlertsToolbarPanel.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QTextCharFormat>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class CReportDlg;
@@ -26,6 +28,7 @@ class CAlertsWnd : public CAlertsPage {
     Q_OBJECT
 public:
     explicit CAlertsWnd(CDataHub& hub, QWidget* pParent = nullptr);
+    ~CAlertsWnd() override;
 
     void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }
 
@@ -80,7 +83,11 @@ public:
     void OnCreateReport();
     void OnArchiveAlerts();
     void OnClearAlerts();
+    // Reads the archive chosen off the GUI thread (the page goes on
+    // answering meanwhile) and shows it when read; one read at a time.
     void OnViewArchivedAlerts();
+    // An archive is being read; its alerts have not reached the list yet.
+    bool IsReadingArchive() const { return m_pArchiveRead != nullptr; }
     // The report window of the list as shown, not yet shown.
     CReportDlg* MakeReport() const;
 
@@ -99,7 +106,14 @@ private:
     bool Confirm(unsigned nText, QMessageBox::Icon icon);
     void Message(unsigned nText, QMessageBox::Icon icon);
     void HideAll();
+    void ShowArchive(const CObMap<CAlertItem>* pAlerts);
+    // Forgets the archive being read: its alerts never reach the list.
+    void DropArchiveRead();
 
     CDataHub& m_hub;
     CAlertSortProxy m_sort;
+    // The read of an archive under way (nothing: none); its result is the
+    // archive's alerts, null when the file is no archive whole.
+    using ArchiveRead = QFutureWatcher<std::shared_ptr<const CObMap<CAlertItem>>>;
+    ArchiveRead* m_pArchiveRead = nullptr;
 };

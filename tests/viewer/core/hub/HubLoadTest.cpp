@@ -104,7 +104,7 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
         Keys(pPorts->m_map),
         (std::vector<std::string> {kActive + "/1", kActive + "/2", kActive + "/3", kDown + "/1", kUnmanaged + "/1"}));
     EXPECT_EQ(Keys(loaded.CopyNodes()->m_map), (std::vector<std::string> {"N-DIRECT", "N-INDIRECT", "N-UNLOCATED"}));
-    // Rates of ports that are down or not managed read "0"; broadcasts stay.
+    // Rates of ports that are down or not managed read "0", broadcasts too.
     for (const auto& [strKey, pPort] : pPorts->m_map) {
         SCOPED_TRACE(strKey);
         const bool bShowsRates = strKey == kActive + "/1";
@@ -113,8 +113,8 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
                                          &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate})
             EXPECT_EQ(pRate->str(), bShowsRates ? pRate->str() : "0");
         EXPECT_EQ(pPort->m_strRcvRate, bShowsRates ? "12" : "0");
-        EXPECT_EQ(pPort->m_strBcastRate, "5");
-        EXPECT_EQ(pPort->m_strMaxBcastRate, "9");
+        EXPECT_EQ(pPort->m_strBcastRate, bShowsRates ? "5" : "0");
+        EXPECT_EQ(pPort->m_strMaxBcastRate, bShowsRates ? "9" : "0");
     }
     EXPECT_DOUBLE_EQ(counters.dUsageSum, 30);
 

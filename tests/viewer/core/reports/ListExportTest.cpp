@@ -33,24 +33,30 @@ TEST(ListExport, TheSeparatorFollowsTheChosenFilterElseTheExtension)
     }
 }
 
-TEST(ListExport, CellsAreQuotedOnlyWhenTheyNeedItAndFormulasStayText)
+TEST(ListExport, EveryCsvCellIsQuotedAndFormulasStayText)
 {
     const struct {
         const char* pszCell;
         const char* pszCsv;
         const char* pszTsv;
     } kCases[] = {
-        {"switch-1", "switch-1", "switch-1"},
+        {"switch-1", "\"switch-1\"", "switch-1"},
+        {"a,b", "\"a,b\"", "a,b"},
+        {"a\"b", "\"a\"\"b\"", "a\"b"},
         {"a,\"b\"", "\"a,\"\"b\"\"\"", "a,\"b\""},
         {"two\r\nlines", "\"two\r\nlines\"", "two  lines"},
-        {"tab\there", "tab\there", "tab here"},
+        {"tab\there", "\"tab\there\"", "tab here"},
         {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\"", "'=HYPERLINK(\"x\")"},
-        {"+cmd", "'+cmd", "'+cmd"},
-        {"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
-        {"-5", "-5", "-5"},
-        {"+3.25", "+3.25", "+3.25"},
-        {"-", "'-", "'-"},
-        {"", "", ""},
+        {"+cmd", "\"'+cmd\"", "'+cmd"},
+        {"@x", "\"'@x\"", "'@x"},
+        {"\tx", "\"'\tx\"", "' x"},
+        {"\rx", "\"'\rx\"", "' x"},
+        // A number as a whole stays a number.
+        {"+1", "\"+1\"", "+1"},
+        {"-1", "\"-1\"", "-1"},
+        {"+3.25", "\"+3.25\"", "+3.25"},
+        {"-", "\"'-\"", "'-"},
+        {"", "\"\"", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszCell);
@@ -67,9 +73,9 @@ TEST(ListExport, TheDevicesListReportWritesANewFile)
     };
     const std::string strCsv = BuildListExport(kDeviceHeader, arrRows, ',');
     EXPECT_EQ(strCsv,
-              "MAC Address,IP Address,Name,Usage %,Errors /s\r\n"
-              "0050C2AABBCC,10.77.1.1,\"a,\"\"b\"\"\",12,0\r\n"
-              "0050C2AABBCD,10.77.1.2,\"'=HYPERLINK(\"\"x\"\")\",-5,1\r\n");
+              "\"MAC Address\",\"IP Address\",\"Name\",\"Usage %\",\"Errors /s\"\r\n"
+              "\"0050C2AABBCC\",\"10.77.1.1\",\"a,\"\"b\"\"\",\"12\",\"0\"\r\n"
+              "\"0050C2AABBCD\",\"10.77.1.2\",\"'=HYPERLINK(\"\"x\"\")\",\"-5\",\"1\"\r\n");
     EXPECT_EQ(BuildListExport(kDeviceHeader, {}, '\t'), "MAC Address\tIP Address\tName\tUsage %\tErrors /s\r\n");
 
     QTemporaryDir dir;

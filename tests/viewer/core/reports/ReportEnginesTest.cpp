@@ -5,6 +5,7 @@
 #include "viewer/core/reports/ReportEngines.h"
 
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/core/hub/DatabaseFilter.h"
 #include "common/text/DateTimeText.h"
 #include "viewer/core/reports/ReportVocabulary.h"
 #include "viewer/resources/StringTable.h"
@@ -236,6 +237,66 @@ TEST_F(ReportEngines, NetworkHealthTakesPortsAtAMinimumOfTickedDevices)
     EXPECT_TRUE(Builtin(REPORT_NETWORK_HEALTH).empty()) << "no device ticked";
 }
 
+TEST_F(ReportEngines, NetworkHealthShowsNoBroadcastsOfPortsDownOrNotManaged)
+{
+    enum class Listed {
+        None,
+        UnmanagedPort,
+        UnmanagedDevice,
+        WithoutPorts
+    };
+    const struct {
+        const char* pszState;
+        bool bDeviceActive;
+        bool bPortUp;
+        Listed listed;
+    } kCases[] = {
+        {"up", true, true, Listed::None},
+        {"port down", true, false, Listed::None},
+        {"device down", false, true, Listed::None},
+        {"port unmanaged", true, true, Listed::UnmanagedPort},
+        {"device unmanaged", true, true, Listed::UnmanagedDevice},
+        {"device without ports", true, true, Listed::WithoutPorts},
+    };
+    BuiltinReportOptions options;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const auto& c = kCases[i];
+        const std::string strDevice = "D" + std::to_string(i);
+        const std::string strIfIndex = std::to_string(i);
+        AddDevice(strDevice, [&](CDbItem& d) { d.m_bActive = c.bDeviceActive; });
+        AddPort(strDevice, strIfIndex, [&](CDbItem& p) {
+            p.m_bPortUp = c.bPortUp;
+            p.m_strBcastRate = "50";
+            p.m_strMaxBcastRate = "60";
+        });
+        options.arrDevices.push_back(strDevice);
+        if (c.listed == Listed::UnmanagedPort)
+            m_settings.m_arrUnmanagedPorts.push_back(strDevice + "/" + strIfIndex);
+        if (c.listed == Listed::UnmanagedDevice)
+            m_settings.m_arrUnmanagedDevices.push_back(strDevice);
+        if (c.listed == Listed::WithoutPorts)
+            m_settings.m_arrDevicesWithoutPorts.push_back(strDevice);
+    }
+    // Through the hub's own filter, as the report window gets them.
+    CDatabaseFile database;
+    database.m_mapDevices = std::move(m_devices);
+    database.m_mapPorts = std::move(m_ports);
+    FilteredDatabase filtered = FilterDatabase(std::move(database), m_settings, {});
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].pszState);
+        const CDbItem* pPort = filtered.pPorts->m_map.Lookup("D" + std::to_string(i) + "/" + std::to_string(i));
+        ASSERT_NE(pPort, nullptr);
+        const bool bUp = i == 0;
+        EXPECT_EQ(pPort->m_strBcastRate, bUp ? "50" : "0");
+        EXPECT_EQ(pPort->m_strMaxBcastRate, bUp ? "60" : "0");
+    }
+    const std::optional<ReportResult> result = RunBuiltinReport(
+        REPORT_NETWORK_HEALTH, options, {filtered.pDevices, filtered.pPorts, filtered.pNodes}, m_settings, kNow);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->arrRows,
+              Rows({{ReportDeviceTitle(*filtered.pDevices, "D0", m_settings), "port 0", "", "", "", "50"}}));
+}
+
 TEST_F(ReportEngines, UnusedPortsCountLocalDays)
 {
     AddDevice("A", [](CDbItem& d) {
@@ -326,6 +387,8 @@ TEST_F(ReportEngines, ConditionsTable)
     } cases[] = {
         {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "50", {"50.001", "50.000", "7", "abc"}, {"50.001"}},
         {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_LOWER_THAN, "50", {"50.001", "49.9", ""}, {"", "49.9"}},
+        // Beyond a double's range: infinity, which no rate passes.
+        {REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "1e999", {"1e308", "1e999", "7"}, {}},
         {REPORT_SOURCE_NODES,
          10136,
          REPORT_CONDITION_LIKE,

@@ -585,9 +585,9 @@ TEST_F(DeviceDetails, ExportWritesANewFileWithQuotedCellsAndReportsFailures)
     std::stringstream text;
     text << in.rdbuf();
     const std::string strText = text.str();
-    EXPECT_EQ(strText.rfind("Status,Description,Speed,Admin,Rcv% - Max%,", 0), 0u) << strText;
-    EXPECT_NE(strText.find("\r\nup,\"'=HYPERLINK(\"\"http://x\"\")\","), std::string::npos) << strText;
-    EXPECT_NE(strText.find("\r\ndown,\"a,b\r\nc\","), std::string::npos) << strText;
+    EXPECT_EQ(strText.rfind("\"Status\",\"Description\",\"Speed\",\"Admin\",\"Rcv% - Max%\",", 0), 0u) << strText;
+    EXPECT_NE(strText.find("\r\n\"up\",\"'=HYPERLINK(\"\"http://x\"\")\","), std::string::npos) << strText;
+    EXPECT_NE(strText.find("\r\n\"down\",\"a,b\r\nc\","), std::string::npos) << strText;
 
     // The text filter's separator, whatever the name.
     ASSERT_EQ(pDlg->ExportTo(m_folder.filePath("ports.csv"), "Text (Tab delimited) (*.txt)"), 0);

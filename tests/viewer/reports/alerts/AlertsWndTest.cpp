@@ -15,15 +15,23 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/ListActions.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +139,15 @@ protected:
     }
 
     QString Details() const { return m_wnd.m_wndDetails.m_ctlText.toPlainText(); }
+
+    // Opens the archive as the header's link does and waits until it has
+    // been read.
+    void ViewArchive(const std::string& strPath)
+    {
+        m_strChosen = QString::fromStdString(strPath);
+        m_wnd.OnViewArchivedAlerts();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), 10000); }();
+    }
 
     QTemporaryDir m_dir;
     CDataHub m_hub;
@@ -344,8 +361,7 @@ TEST_F(AlertsPage, DamagedArchivesAreToldAndTheListStays)
     for (const char* pszName : {"/cut.log", "/x.log", "/missing.log"}) {
         SCOPED_TRACE(pszName);
         m_arrTold.clear();
-        m_strChosen = QString::fromStdString(Folder() + pszName);
-        m_wnd.OnViewArchivedAlerts();
+        ViewArchive(Folder() + pszName);
         EXPECT_EQ(m_arrTold, std::vector<unsigned> {IDS_ALERTS_ARCHIVE_INVALID});
         EXPECT_FALSE(m_wnd.m_bArchiveShown);
         EXPECT_EQ(m_wnd.m_ctlList.List().GetItemCount(), 4);
@@ -365,8 +381,7 @@ TEST_F(AlertsPage, AnArchiveTakesTheListsPlaceWithoutRemoveUntilTheNextShow)
     ASSERT_EQ(WriteAlertArchive(Folder() + "/old.log", archive), "");
     ShowMode(ID_STATE_ALERTS, 4);
     m_wnd.OnHeaderClick(kAlertIpColumn);
-    m_strChosen = QString::fromStdString(Folder() + "/old.log");
-    m_wnd.OnViewArchivedAlerts();
+    ViewArchive(Folder() + "/old.log");
     EXPECT_TRUE(m_wnd.m_bArchiveShown);
     EXPECT_EQ(m_wnd.m_wndHeader.CountText(), "2");
     const std::vector<std::string> arrShown = ShownKeys();
@@ -384,6 +399,54 @@ TEST_F(AlertsPage, AnArchiveTakesTheListsPlaceWithoutRemoveUntilTheNextShow)
 
     // The next show lists the hub's alerts again.
     ShowMode(ID_STATE_ALERTS, 4);
+    EXPECT_FALSE(m_wnd.m_bArchiveShown);
+}
+
+TEST_F(AlertsPage, ArchivesAreReadWhileThePageAnswersAndAFifoIsRefusedAtOnce)
+{
+    ShowMode(ID_STATE_ALERTS, 4);
+    // A FIFO without a writer: refused at once. Should its open wait, a
+    // writer comes after three seconds and lets it go.
+    const std::string strFifo = Folder() + "/pipe.log";
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    std::atomic<bool> bCalled = false;
+    std::thread release([&] {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!bCalled && std::chrono::steady_clock::now() < tEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (const int fd = bCalled ? -1 : ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    m_strChosen = QString::fromStdString(strFifo);
+    m_wnd.OnViewArchivedAlerts();
+    const qint64 nCallMs = timer.elapsed();
+    bCalled = true;
+    release.join();
+    EXPECT_LT(nCallMs, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), 10000);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(m_arrTold, std::vector<unsigned> {IDS_ALERTS_ARCHIVE_INVALID});
+    EXPECT_FALSE(m_wnd.m_bArchiveShown);
+    EXPECT_EQ(m_wnd.m_ctlList.List().GetItemCount(), 4);
+
+    // A good archive: the call returns before it is read, with the hub's
+    // list still there; the page's event loop brings it in.
+    ASSERT_EQ(WriteAlertArchive(Folder() + "/good.log", m_hub.CopyAlerts()->m_map), "");
+    m_strChosen = QString::fromStdString(Folder() + "/good.log");
+    m_wnd.OnViewArchivedAlerts();
+    EXPECT_TRUE(m_wnd.IsReadingArchive());
+    EXPECT_FALSE(m_wnd.m_bArchiveShown);
+    QTRY_VERIFY_WITH_TIMEOUT(m_wnd.m_bArchiveShown, 10000);
+    EXPECT_EQ(m_wnd.m_wndHeader.CountText(), "4");
+
+    // An archive still being read when the page goes never replaces the
+    // hub's alerts of the next show.
+    m_wnd.OnViewArchivedAlerts();
+    ShowMode(ID_STATE_ALERTS, 4);
+    EXPECT_FALSE(m_wnd.IsReadingArchive());
+    QTest::qWait(50);
     EXPECT_FALSE(m_wnd.m_bArchiveShown);
 }
 

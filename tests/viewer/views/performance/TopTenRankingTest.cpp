@@ -227,7 +227,7 @@ TEST(TopTenRanking, SelectedDeviceTrunksLabelsAndTexts)
     EXPECT_EQ(TotalBars(net.Rank("000000000000")), 0u);
 }
 
-TEST(TopTenRanking, DownAndUnmanagedPortsReachOnlyTheBroadcastsCharts)
+TEST(TopTenRanking, DownAndUnmanagedPortsReachNoChart)
 {
     Net net;
     net.Device(kCore, "core");
@@ -249,9 +249,7 @@ TEST(TopTenRanking, DownAndUnmanagedPortsReachOnlyTheBroadcastsCharts)
     file.m_mapPorts = CloneDbMap(net.ports);
     const FilteredDatabase filtered = FilterDatabase(std::move(file), net.doc, {});
     const TopCharts charts = CTopTenRanking(*filtered.pDevices, *filtered.pPorts, {}, net.options).RebuildCharts({});
-    EXPECT_EQ(charts[TOP_BROADCASTS].size(), 2u);
-    EXPECT_EQ(charts[TOP_BROADCASTS_MAX].size(), 2u);
-    EXPECT_EQ(TotalBars(charts), 4u);
+    EXPECT_EQ(TotalBars(charts), 0u);
 }
 
 TEST(TopTenRanking, SlicesSideBySideGiveTheChartsOfOneWalk)
