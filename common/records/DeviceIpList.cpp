@@ -1,5 +1,7 @@
 #include "common/records/DeviceIpList.h"
 
+#include "common/text/IpToNumber.h"
+
 #include <algorithm>
 
 std::vector<std::string> SplitIpList(std::string_view strList)
@@ -17,13 +19,21 @@ std::vector<std::string> SplitIpList(std::string_view strList)
 
 std::string FirstIpOfList(std::string_view strList)
 {
-    while (!strList.empty()) {
-        const size_t n = strList.find(';');
-        if (n != 0)
-            return std::string(strList.substr(0, n));
-        strList.remove_prefix(1);
-    }
-    return {};
+    const auto arr = SplitIpList(strList);
+    const auto it =
+        std::find_if(arr.begin(), arr.end(), [](const std::string& str) { return IsUsableHostAddress(str); });
+    return it != arr.end() ? *it : arr.empty() ? std::string() : arr.front();
+}
+
+std::string OwnIpList(const std::vector<OwnAddressRow>& arrTable, const std::string& strAnswered)
+{
+    std::vector<std::string> arr;
+    for (const OwnAddressRow& row : arrTable)
+        if (IsUsableHostAddress(row.strAddress, row.strMask))
+            arr.push_back(row.strAddress);
+    if (!strAnswered.empty() && std::find(arr.begin(), arr.end(), strAnswered) == arr.end())
+        arr.push_back(strAnswered);
+    return FormatIpList(arr);
 }
 
 std::string FormatIpList(const std::vector<std::string>& arrAddresses)

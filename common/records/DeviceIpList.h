@@ -1,16 +1,28 @@
 #pragma once
 // The address list of a device (CDbItem::m_strIpList): one address alone, or
-// two or more addresses each followed by ";". The first is the address the
-// scanners use.
+// two or more addresses each followed by ";". The first usable host address
+// is the one the scanners use and the pages show.
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The addresses of the list, in order (empty entries left out).
 std::vector<std::string> SplitIpList(std::string_view strList);
-// The first address of the list (the one the scanners use); empty for an
-// empty list.
+// The first usable host address of the list (IsUsableHostAddress, without
+// masks): the one the scanners use and the pages show. The first address when
+// none is usable; empty for an empty list.
 std::string FirstIpOfList(std::string_view strList);
+// One row of a device's own address table: an address and its mask (empty
+// when the table gives none).
+struct OwnAddressRow {
+    std::string strAddress;
+    std::string strMask;
+};
+// A device's list from its own address table (rows in table order) and the
+// address it answered on: the table's usable host addresses (with their
+// masks), then the answered address unless already there, so that the
+// scanners still reach the device where they found it.
+std::string OwnIpList(const std::vector<OwnAddressRow>& arrTable, const std::string& strAnswered);
 // The list text of the addresses.
 std::string FormatIpList(const std::vector<std::string>& arrAddresses);
 // True when the address is a whole entry of the list.

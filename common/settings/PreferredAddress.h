@@ -8,7 +8,7 @@
 
 // With one address in the list (no ";"), the whole list, empty or not.
 // Otherwise the value of the first preferred-address entry (the device MAC,
-// "/", an address) for the MAC, and without one the list's text before its
-// first ";".
+// "/", an address) for the MAC, and without one the list's first usable host
+// address (FirstIpOfList).
 std::string PreferredAddress(std::string_view strMac, std::string_view strIpList,
                              const std::vector<std::string>& arrPreferredAddresses);

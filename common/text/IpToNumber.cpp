@@ -21,3 +21,23 @@ uint32_t IpToNumber(std::string_view strIp)
     uint32_t nNumber = 0;
     return ParseIpNumber(strIp, nNumber) ? nNumber : 0xFFFFFFFFu;
 }
+
+bool IsUsableHostAddress(std::string_view strIp, std::string_view strMask)
+{
+    uint32_t nIp = 0;
+    if (!ParseIpNumber(strIp, nIp))
+        return false;
+    const uint32_t nFirst = nIp >> 24;
+    if (nFirst == 0 || nFirst == 127 || nFirst >= 224)
+        return false;
+    uint32_t nMask = 0;
+    if (strMask.empty() || !ParseIpNumber(strMask, nMask))
+        return true;
+    if (nMask == 0)
+        return false;
+    const uint32_t nHost = ~nMask;
+    // A /31 or /32 has no network or broadcast address of its own.
+    if (nHost <= 1)
+        return true;
+    return (nIp & nHost) != 0 && (nIp & nHost) != nHost;
+}

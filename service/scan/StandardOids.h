@@ -40,6 +40,7 @@ inline constexpr const char* kIfAliasColumn = "1.3.6.1.2.1.31.1.1.1.18";
 inline constexpr const char* kIpForwarding = "1.3.6.1.2.1.4.1.0";
 inline constexpr const char* kIpAdEntAddrColumn = "1.3.6.1.2.1.4.20.1.1";
 inline constexpr const char* kIpAdEntIfIndexColumn = "1.3.6.1.2.1.4.20.1.2";
+inline constexpr const char* kIpAdEntNetMaskColumn = "1.3.6.1.2.1.4.20.1.3";
 inline constexpr const char* kIpNetToMediaPhysAddressColumn = "1.3.6.1.2.1.4.22.1.2";
 inline constexpr const char* kIpNetToMediaNetAddressColumn = "1.3.6.1.2.1.4.22.1.3";
 

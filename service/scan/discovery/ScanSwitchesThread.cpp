@@ -251,17 +251,19 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
     if (std::find(arrUnmanaged.begin(), arrUnmanaged.end(), strMac) != arrUnmanaged.end())
         return;
 
-    std::vector<std::string> arrOwn;
+    // The device's own addresses with their masks; a mask is asked for on
+    // its own, so that an agent without the mask column still lists them.
+    std::vector<OwnAddressRow> arrOwn;
     snmp.Walk({kIpAdEntAddrColumn}, [&](const std::vector<std::string>& row) {
-        if (row[0].compare(0, 4, "127.") != 0 && row[0] != "0.0.0.0")
-            arrOwn.push_back(row[0]);
+        arrOwn.push_back({row[0], {}});
         std::this_thread::sleep_for(1ms);
         return true;
     });
+    for (OwnAddressRow& own : arrOwn)
+        if (IsUsableHostAddress(own.strAddress))
+            snmp.Get({std::string(kIpAdEntNetMaskColumn) + "." + own.strAddress}, {&own.strMask});
     ReleaseAddress(strMac, strAddress);
-    if (std::find(arrOwn.begin(), arrOwn.end(), strAddress) == arrOwn.end())
-        arrOwn.push_back(strAddress);
-    StoreDevice(strMac, strCommunity, bSwitch, std::move(arrSystem), FormatIpList(arrOwn));
+    StoreDevice(strMac, strCommunity, bSwitch, std::move(arrSystem), OwnIpList(arrOwn, strAddress));
 }
 
 void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::string& strCommunity, bool bSwitch,
