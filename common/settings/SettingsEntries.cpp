@@ -112,6 +112,9 @@ std::optional<CommunityEntry> ParseCommunityEntry(std::string_view strEntry)
     std::string_view community, rest;
     if (!SplitFirst(strEntry, ';', community, rest))
         return std::nullopt;
+    if (community.find('|') != std::string_view::npos
+        || rest.substr(0, rest.find('|')).find(';') != std::string_view::npos)
+        return std::nullopt;
     CommunityEntry entry;
     entry.strCommunity = community;
     entry.strRights = rest.substr(0, rest.find('|'));
@@ -359,6 +362,27 @@ std::string FormatRunCommandEntry(const RunCommandEntry& entry)
 {
     return Concat({entry.strName, ";", entry.strProgram, ";", entry.strParameters, ";", entry.strUser, ";",
                    entry.strDomain, ";", entry.strPassword, ";"});
+}
+
+// --- Typed entry texts ----------------------------------------------------
+
+bool HoldsAnyOf(std::string_view strText, std::string_view strSeparators)
+{
+    return strText.find_first_of(strSeparators) != std::string_view::npos;
+}
+
+EntryTextFault CheckEntryText(std::string_view strText, std::string_view strSeparators, size_t nMaxLength)
+{
+    if (HoldsAnyOf(strText, strSeparators))
+        return EntryTextFault::Separator;
+    size_t nLength = 0;
+    for (unsigned char c : strText) {
+        if (c < 0x20 || c == 0x7f)
+            return EntryTextFault::ControlCharacter;
+        if ((c & 0xc0) != 0x80)
+            ++nLength;
+    }
+    return nLength > nMaxLength ? EntryTextFault::TooLong : EntryTextFault::None;
 }
 
 // --- MAC pattern -----------------------------------------------------------

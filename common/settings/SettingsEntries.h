@@ -56,7 +56,9 @@ struct CommunityEntry {
     bool bRead = false;       // the entry's text holds ";READ"
 };
 
-// Nothing when the entry holds no ";".
+// Nothing when the text before the first "|" does not hold exactly one ";":
+// such an entry was written from a community that held ";" or "|" (or was
+// edited by hand), and no split of it gives the community that was meant.
 std::optional<CommunityEntry> ParseCommunityEntry(std::string_view strEntry);
 std::string FormatCommunityEntry(std::string_view strCommunity, std::string_view strRights, std::string_view strFilter);
 
@@ -202,6 +204,25 @@ struct RunCommandEntry {
 
 RunCommandEntry ParseRunCommandEntry(std::string_view strDestination);
 std::string FormatRunCommandEntry(const RunCommandEntry& entry);
+
+// ---------------------------------------------------------------------------
+// A text typed for a list entry, after leading and trailing blanks were
+// dropped. It is refused when it holds one of the separators its entry
+// format splits at, a control character (line breaks among them: the
+// service's files and commands carry one line), or more than nMaxLength
+// characters (UTF-8 code points).
+enum class EntryTextFault {
+    None,
+    Separator,
+    ControlCharacter,
+    TooLong
+};
+inline constexpr size_t kMaxEntryName = 255;  // names, communities, patterns
+inline constexpr size_t kMaxEntryPath = 4095; // file paths
+
+bool HoldsAnyOf(std::string_view strText, std::string_view strSeparators);
+EntryTextFault CheckEntryText(std::string_view strText, std::string_view strSeparators,
+                              size_t nMaxLength = kMaxEntryName);
 
 // ---------------------------------------------------------------------------
 // MAC pattern (node exclude and unmanage lists): up to 12 characters compared

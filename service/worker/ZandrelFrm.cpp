@@ -4,6 +4,7 @@
 
 #include "common/records/ArchiveClasses.h"
 #include "service/persistence/ServiceSettingsFile.h"
+#include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/platform/Folders.h"
@@ -54,9 +55,27 @@ std::shared_ptr<const CZandrelDoc> CZandrelFrm::GetDoc() const
     return m_pDoc;
 }
 
+namespace {
+
+// Tells of each community entry the scanners cannot read and skip, once for
+// each new list; by its position only, as the text holds a community.
+void LogUnreadableCommunities(const CZandrelDoc& before, const CZandrelDoc& after)
+{
+    if (after.m_arrSnmpCommunities == before.m_arrSnmpCommunities)
+        return;
+    for (size_t i = 0; i < after.m_arrSnmpCommunities.size(); ++i) {
+        if (!ParseCommunityEntry(after.m_arrSnmpCommunities[i]))
+            LogEvent("SNMP community entry %zu of the settings cannot be read and is skipped", i + 1);
+    }
+}
+
+} // namespace
+
 void CZandrelFrm::SetDoc(std::shared_ptr<const CZandrelDoc> pDoc)
 {
     std::lock_guard lock(m_csDoc);
+    if (m_pDoc && pDoc)
+        LogUnreadableCommunities(*m_pDoc, *pDoc);
     m_pDoc = std::move(pDoc);
 }
 

@@ -526,6 +526,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_NO_COMMANDS, "There are currently no available commands found."},
     {IDS_ENTRY_SEPARATORS, "The text may not hold \";\" or \"|\", please try again."},
     {IDS_BAD_RECIPIENT, "The recipient email may not hold blanks, line breaks, \"<\" or \">\", please try again."},
+    {IDS_ENTRY_CONTROL, "The text may not hold line breaks or tabs, please try again."},
+    {IDS_ENTRY_TOO_LONG, "The text is too long, please try again."},
     {IDS_FILE_OPEN_FAILED, "The selected file could not be opened, please try again."},
 };
 #undef HELP_PAGE

@@ -335,6 +335,9 @@ enum StringId : unsigned {
     IDS_NO_COMMANDS = 20110,
     IDS_ENTRY_SEPARATORS = 20111, // a ";" or "|" that would split a stored entry
     IDS_BAD_RECIPIENT = 20112,
+    // Refusals of a text typed for any list entry.
+    IDS_ENTRY_CONTROL = 20113,  // a line break or another control character
+    IDS_ENTRY_TOO_LONG = 20114, // longer than the entry may be
 };
 
 // The text of a string id; empty for an id the table does not hold.

@@ -88,11 +88,15 @@ bool CSettingsVlansNames::Add()
 {
     if (m_pId->text().isEmpty() || m_pName->text().isEmpty())
         return false;
+    // The name is read back as all that follows the number's ";".
+    const std::optional<QString> strName = AcceptedEntryText(m_context, m_pName->text(), "");
+    if (!strName)
+        return false;
     if (FindRow(*m_pList, m_pId->text()) >= 0) {
         m_context.fnMessage(QMessageBox::Information, IDS_ITEM_EXISTS);
         return false;
     }
-    AppendRow(*m_pList, {m_pId->text(), m_pName->text()});
+    AppendRow(*m_pList, {m_pId->text(), *strName});
     m_btnAdd->setEnabled(false);
     m_pId->clear();
     m_pName->clear();

@@ -109,6 +109,10 @@ TEST(SettingsEntries, CommunityEntries)
         {";READ ONLY", true, "", "READ ONLY", "", true},
         {"nothing", false, "", "", "", false},
         {"", false, "", "", "", false},
+        // Written from a community holding "|" or ";": no split gives it.
+        {"pub|lic;READ ONLY", false, "", "", "", false},
+        {"a;READ WRITE;READ ONLY", false, "", "", "", false},
+        {"a;b;READ ONLY|10.0.0.0/255.0.0.0;", false, "", "", "", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszEntry);
@@ -121,6 +125,35 @@ TEST(SettingsEntries, CommunityEntries)
         EXPECT_EQ(entry->strFilter, c.pszFilter);
         EXPECT_EQ(entry->bRead, c.bRead);
         EXPECT_EQ(FormatCommunityEntry(entry->strCommunity, entry->strRights, entry->strFilter), c.pszEntry);
+    }
+}
+
+TEST(SettingsEntries, TypedEntryTexts)
+{
+    const std::string strAccents = [] {
+        std::string s;
+        for (int i = 0; i < 255; ++i)
+            s += "\xc3\xa9"; // 255 characters, 510 bytes
+        return s;
+    }();
+    const struct {
+        std::string strText;
+        const char* pszSeparators;
+        size_t nMax;
+        EntryTextFault nFault;
+    } kCases[] = {
+        {"public", ";|", kMaxEntryName, EntryTextFault::None},
+        {"pub|lic", ";|", kMaxEntryName, EntryTextFault::Separator},
+        {"a;b", "", kMaxEntryName, EntryTextFault::None},
+        {"a\r\nb", "", kMaxEntryName, EntryTextFault::ControlCharacter},
+        {"a\tb", "", kMaxEntryName, EntryTextFault::ControlCharacter},
+        {strAccents, "", kMaxEntryName, EntryTextFault::None},
+        {strAccents + "e", "", kMaxEntryName, EntryTextFault::TooLong},
+        {std::string(300, 'a'), "", kMaxEntryPath, EntryTextFault::None},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.strText.substr(0, 12));
+        EXPECT_EQ(CheckEntryText(c.strText, c.pszSeparators, c.nMax), c.nFault);
     }
 }
 

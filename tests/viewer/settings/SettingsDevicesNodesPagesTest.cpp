@@ -198,7 +198,8 @@ TEST_F(ListPages, TextListsRefuseDuplicatesInAnyCaseAndStoreMacPatternsUpperCase
         p.m_pList->setCurrentItem(p.m_pList->topLevelItem(0));
         Click(p.m_pRemove);
     });
-    EXPECT_EQ(out.m_arrUsersExclude, std::vector<std::string> {" svc_<i>backup</i> "});
+    // Markup stays plain text; the blanks around it are dropped.
+    EXPECT_EQ(out.m_arrUsersExclude, std::vector<std::string> {"svc_<i>backup</i>"});
     CSettingsTextListPage empty(m_context, kNodesUnmanageAddresses);
     doc.m_arrNodeUnmanageMacs = {};
     EXPECT_TRUE(Worked<CSettingsTextListPage>(empty, doc, [](auto&) {}).m_arrNodeUnmanageMacs.empty());

@@ -3,6 +3,7 @@
 #include "common/settings/SettingsEntries.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/access/AccessUsers.h"
+#include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QGridLayout>
@@ -139,12 +140,18 @@ bool CSettingsAccessUser::CanLeave()
 {
     if (m_bAdded)
         return true;
+    // The blanks around a name are dropped; its separators are refused with
+    // the other characters a user name cannot hold, its line breaks and
+    // length by the list kit.
+    m_pUserName->setText(m_pUserName->text().trimmed());
     const std::string strName = m_pUserName->text().toStdString();
     unsigned nRefusal = 0;
     if (strName.empty())
         nRefusal = IDS_USER_EMPTY;
     else if (!access_users::IsValidUserName(strName))
         nRefusal = IDS_USER_INVALID;
+    else if (!settings_list::AcceptedEntryText(m_context, m_pUserName->text(), ""))
+        return false;
     else if (m_pUseIp->isChecked() && !access_users::IsValidIp(m_pIp->text().trimmed().toStdString()))
         nRefusal = IDS_COMPUTER_INVALID;
     else if (m_pUseMac->isChecked() && !access_users::IsValidMac(m_pMac->text().toStdString()))

@@ -2,7 +2,6 @@
 
 #include "common/settings/SettingsEntries.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/settings/alerts/DestinationText.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QGridLayout>
@@ -48,7 +47,7 @@ CAlertFiltersDlg::CAlertFiltersDlg(std::string strKey, DestinationMap& mapFilter
     connect(m_pType, &QComboBox::currentIndexChanged, this, [this] { UpdateAdd(); });
     connect(m_pValue, &QLineEdit::textChanged, this, [this] { UpdateAdd(); });
     connect(m_pAdd, &QPushButton::clicked, this, [this] {
-        if (!destination_text::HoldsNoneOf(m_pValue->text(), ";|")) {
+        if (HoldsAnyOf(m_pValue->text().toStdString(), ";|")) {
             m_context.fnMessage(QMessageBox::Information, IDS_ENTRY_SEPARATORS);
             return;
         }

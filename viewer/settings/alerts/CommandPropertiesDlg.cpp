@@ -2,7 +2,6 @@
 
 #include "common/settings/SettingsEntries.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/settings/alerts/DestinationText.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QDialogButtonBox>
@@ -82,7 +81,7 @@ void CCommandPropertiesDlg::accept()
         return;
     }
     for (const QLineEdit* pField : {m_pCommand, m_pParameters, m_pUser, m_pDomain, m_pPassword}) {
-        if (!destination_text::HoldsNoneOf(pField->text(), ";|")) {
+        if (HoldsAnyOf(pField->text().toStdString(), ";|")) {
             m_context.fnMessage(QMessageBox::Information, IDS_ENTRY_SEPARATORS);
             return;
         }

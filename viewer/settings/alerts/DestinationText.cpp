@@ -2,15 +2,6 @@
 
 namespace destination_text {
 
-bool HoldsNoneOf(const QString& strText, const char* pszSeparators)
-{
-    for (const char* p = pszSeparators; *p; ++p) {
-        if (strText.contains(QChar(*p)))
-            return false;
-    }
-    return true;
-}
-
 bool IsSafeRecipient(const QString& strAddress)
 {
     for (const QChar ch : strAddress) {

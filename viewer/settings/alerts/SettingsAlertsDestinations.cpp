@@ -244,7 +244,7 @@ void CSettingsAlertsDestinations::OnAdd()
     // What would split the stored entry, or reach the mail commands, is
     // refused; the input keeps the text for the user to mend.
     const char* pszSeparators = m_spec.kind == Kind::Commands ? ";|" : "|";
-    if (!destination_text::HoldsNoneOf(strText, pszSeparators)) {
+    if (HoldsAnyOf(strText.toStdString(), pszSeparators)) {
         m_context.fnMessage(QMessageBox::Information, IDS_ENTRY_SEPARATORS);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QGridLayout>
@@ -73,6 +74,17 @@ void CSettingsAccountPage::Load(const CZandrelDoc& doc)
 
 bool CSettingsAccountPage::CanLeave()
 {
+    if (!m_pSpecific->isChecked())
+        return true;
+    // The account reaches the service's helpers one field a line: line
+    // breaks are refused; the blanks around the names are dropped, the
+    // password is kept as typed.
+    for (QLineEdit* pEdit : {m_pUser, m_pDomain})
+        pEdit->setText(pEdit->text().trimmed());
+    for (const QLineEdit* pEdit : {m_pUser, m_pDomain, m_pPassword}) {
+        if (!settings_list::AcceptedEntryText(m_context, pEdit->text(), ""))
+            return false;
+    }
     if (m_pSpecific->isChecked()
         && (m_pUser->text().isEmpty() || m_pDomain->text().isEmpty() || m_pPassword->text().isEmpty())) {
         m_context.fnMessage(QMessageBox::Information, IDS_ACCOUNT_INVALID);

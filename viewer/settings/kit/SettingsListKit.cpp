@@ -86,4 +86,26 @@ int NumberWithin(const QSpinBox& number, int nMin, int nMax)
     return std::clamp(nValue, nMin, nMax);
 }
 
+std::optional<QString> AcceptedEntryText(const SettingsContext& context, const QString& strTyped,
+                                         const char* pszSeparators, size_t nMaxLength)
+{
+    const QString strText = strTyped.trimmed();
+    unsigned nRefusal = 0;
+    switch (CheckEntryText(strText.toStdString(), pszSeparators, nMaxLength)) {
+    case EntryTextFault::None:
+        return strText;
+    case EntryTextFault::Separator:
+        nRefusal = IDS_ENTRY_SEPARATORS;
+        break;
+    case EntryTextFault::ControlCharacter:
+        nRefusal = IDS_ENTRY_CONTROL;
+        break;
+    case EntryTextFault::TooLong:
+        nRefusal = IDS_ENTRY_TOO_LONG;
+        break;
+    }
+    context.fnMessage(QMessageBox::Information, nRefusal);
+    return std::nullopt;
+}
+
 } // namespace settings_list

@@ -3,11 +3,15 @@
 // (one or two columns, rows of plain text), the look-up of a row by its
 // first column's text (case ignored), the removal of the selected row, and
 // the number a page takes from a spin box's text.
+#include "common/settings/SettingsEntries.h"
+#include "viewer/settings/kit/SettingsContext.h"
+
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <optional>
 #include <string>
 
 namespace settings_list {
@@ -29,6 +33,14 @@ int FindRow(const QTreeWidget& list, const QString& strText, int nColumn = 0);
 bool RemoveSelectedRow(QTreeWidget& list);
 // Every row's columns joined by strSeparator, top to bottom.
 QStringList RowTexts(const QTreeWidget& list, const QString& strSeparator);
+
+// A text typed for a list entry with the blanks around it dropped; nothing,
+// after telling the user why, when CheckEntryText refuses it: a separator
+// of the entry's format (IDS_ENTRY_SEPARATORS), a line break or another
+// control character (IDS_ENTRY_CONTROL), more than nMaxLength characters
+// (IDS_ENTRY_TOO_LONG).
+std::optional<QString> AcceptedEntryText(const SettingsContext& context, const QString& strTyped,
+                                         const char* pszSeparators, size_t nMaxLength = kMaxEntryName);
 
 // The decimal number at the start of a spin box's text (0 when there is
 // none), held within nMin to nMax.

@@ -75,7 +75,11 @@ const TextListSpec kNodesFiles {"Files",
                                 nullptr,
                                 "Current files",
                                 "Remove file",
-                                &D::m_arrNodeFiles};
+                                &D::m_arrNodeFiles,
+                                false,
+                                true,
+                                nullptr,
+                                kMaxEntryPath};
 
 const AccountSpec kNodesDhcpAccount {"Account",
                                      "Set the preferred administration user account that will be used for "

@@ -83,12 +83,14 @@ bool CSettingsTextListPage::Add()
 {
     if (!InputReady())
         return false;
-    const QString strText = InputText();
-    if (FindRow(*m_pList, strText) >= 0) {
+    const std::optional<QString> strText = AcceptedEntryText(m_context, InputText(), "", m_spec.nMaxLength);
+    if (!strText)
+        return false;
+    if (FindRow(*m_pList, *strText) >= 0) {
         m_context.fnMessage(QMessageBox::Information, IDS_ITEM_EXISTS);
         return false;
     }
-    AppendRow(*m_pList, {strText});
+    AppendRow(*m_pList, {*strText});
     ClearInput();
     m_btnAdd->setEnabled(false);
     SetModified();

@@ -1,11 +1,14 @@
 #pragma once
 // A page that edits a list of texts: an input, "Add", the list and a
 // remove link. A text already listed (case ignored) is refused with 20027;
-// OK writes the rows top to bottom. The plain members have one line edit
+// OK writes the rows top to bottom. The blanks around a typed text are
+// dropped; line breaks and texts longer than the spec's length are refused
+// (AcceptedEntryText). The plain members have one line edit
 // (the table in SettingsListMembers); MAC pattern members take exactly 12
 // hexadecimal digits or "*" and store them upper-case, as the service
 // compares them with node MACs. Members with other inputs derive from the
 // page and build their input into m_pInputLayout.
+#include "common/settings/SettingsEntries.h"
 #include "viewer/settings/kit/SettingsContext.h"
 #include "viewer/settings/kit/SettingsPage.h"
 
@@ -29,7 +32,8 @@ struct TextListSpec {
     std::vector<std::string> CZandrelDoc::*pField;
     bool bMacPattern = false;
     bool bFullRow = true;
-    const char* pszHint = nullptr; // a line under the input
+    const char* pszHint = nullptr;     // a line under the input
+    size_t nMaxLength = kMaxEntryName; // longer texts are refused
 };
 
 class CSettingsTextListPage : public CSettingsPage {

@@ -1,5 +1,7 @@
 #include "viewer/settings/local/AddonCommandDlg.h"
 
+#include "common/settings/SettingsEntries.h"
+#include "viewer/resources/StringTable.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QDialogButtonBox>
@@ -42,11 +44,20 @@ CAddonCommandDlg::CAddonCommandDlg(const QString& strName, const QString& strCom
 
 QString CAddonCommandDlg::NameProblem(const QString& strName)
 {
-    if (strName.isEmpty())
+    const QString strTrimmed = strName.trimmed();
+    if (strTrimmed.isEmpty())
         return "Please enter a command name.";
-    if (strName.contains(';'))
+    switch (CheckEntryText(strTrimmed.toStdString(), ";")) {
+    case EntryTextFault::None:
+        return {};
+    case EntryTextFault::Separator:
         return "A command name cannot hold \";\", please try again.";
-    return {};
+    case EntryTextFault::ControlCharacter:
+        return QString::fromStdString(LoadString(IDS_ENTRY_CONTROL));
+    case EntryTextFault::TooLong:
+        break;
+    }
+    return QString::fromStdString(LoadString(IDS_ENTRY_TOO_LONG));
 }
 
 void CAddonCommandDlg::accept()
@@ -57,7 +68,7 @@ void CAddonCommandDlg::accept()
         m_editName->setFocus();
         return;
     }
-    m_strName = m_editName->text();
+    m_strName = m_editName->text().trimmed();
     m_strCommand = m_editCommand->text();
     QDialog::accept();
 }

@@ -4,7 +4,9 @@
 // The command line may name the item's address and name as "$ip" and
 // "$name"; it is stored as typed and run later as arguments, never through
 // a shell. A name that is empty or holds ";" would not survive the stored
-// "name;command line" form: OK refuses it and says why.
+// "name;command line" form, nor would one with a line break be readable in
+// the menus: OK refuses those and too long names (CheckEntryText) and says
+// why; the blanks around a name are dropped.
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>

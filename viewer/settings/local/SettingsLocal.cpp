@@ -5,6 +5,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
+#include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/LinkLabel.h"
@@ -23,12 +24,15 @@ namespace {
 
 constexpr int kDefaultRole = Qt::UserRole;
 
-// The name column's editor: an empty name keeps the old one; a new name
-// is a change to save.
+// The name column's editor: an empty name keeps the old one, and so does
+// one the list kit refuses (the user is told why); the blanks around a name
+// are dropped. A new name is a change to save. The names are stored quoted,
+// so ";" and "|" are kept as typed.
 class CServerNameDelegate : public QStyledItemDelegate {
 public:
-    CServerNameDelegate(std::function<void()> fnRenamed, QObject* pParent)
+    CServerNameDelegate(const SettingsContext& context, std::function<void()> fnRenamed, QObject* pParent)
         : QStyledItemDelegate(pParent),
+          m_context(context),
           m_fnRenamed(std::move(fnRenamed))
     {
     }
@@ -36,15 +40,17 @@ public:
     void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& index) const override
     {
         const auto* pEdit = qobject_cast<QLineEdit*>(pEditor);
-        if (!pEdit || pEdit->text().isEmpty())
+        if (!pEdit || pEdit->text().trimmed().isEmpty())
             return;
-        if (pEdit->text() != index.data().toString()) {
-            pModel->setData(index, pEdit->text());
+        const std::optional<QString> strName = settings_list::AcceptedEntryText(m_context, pEdit->text(), "");
+        if (strName && *strName != index.data().toString()) {
+            pModel->setData(index, *strName);
             m_fnRenamed();
         }
     }
 
 private:
+    const SettingsContext& m_context;
     std::function<void()> m_fnRenamed;
 };
 
@@ -97,7 +103,9 @@ CSettingsLocal::CSettingsLocal(const SettingsContext& context, QWidget* pParent)
     QPalette palette = m_ctlServers->palette();
     palette.setColor(QPalette::Text, look::kText);
     m_ctlServers->setPalette(palette);
-    m_ctlServers->setItemDelegateForColumn(0, new CServerNameDelegate([this] { Changed(); }, m_ctlServers));
+    m_ctlServers->setItemDelegateForColumn(0,
+                                           new CServerNameDelegate(
+                                               m_context, [this] { Changed(); }, m_ctlServers));
     m_ctlServers->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ctlServers->viewport()->installEventFilter(this);
     m_ctlServers->setGeometry(20, y, 530, 150);

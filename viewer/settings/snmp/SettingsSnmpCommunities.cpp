@@ -4,6 +4,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/snmp/CommunityFiltersDlg.h"
+#include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/LookKit.h"
@@ -100,16 +101,17 @@ void CSettingsSnmpCommunities::Load(const CZandrelDoc& doc)
     m_pList->clear();
     m_mapFilters.clear();
     for (const std::string& strEntry : doc.m_arrSnmpCommunities) {
+        // The base (before the first "|") is the community, ";" and the
+        // rights; a base without ";" is all rights. Entries the service
+        // skips are shown as they split, so that they can be removed.
         CommunityEntry entry;
-        const std::string strBase = strEntry.substr(0, strEntry.find('|'));
-        if (strBase.find(';') != std::string::npos) {
-            entry = ParseCommunityEntry(strEntry).value_or(CommunityEntry {});
-        } else {
-            // No ";": no community, the whole base is the rights.
-            entry.strRights = strBase;
-            if (strBase.size() < strEntry.size())
-                entry.strFilter = strEntry.substr(strBase.size() + 1);
-        }
+        const size_t nBar = strEntry.find('|');
+        const std::string strBase = strEntry.substr(0, nBar);
+        if (nBar != std::string::npos)
+            entry.strFilter = strEntry.substr(nBar + 1);
+        const size_t nSemicolon = strBase.find(';');
+        entry.strCommunity = nSemicolon == std::string::npos ? std::string() : strBase.substr(0, nSemicolon);
+        entry.strRights = nSemicolon == std::string::npos ? strBase : strBase.substr(nSemicolon + 1);
         auto* pItem = new QTreeWidgetItem(
             m_pList, {QString::fromStdString(entry.strCommunity), QString::fromStdString(entry.strRights), QString()});
         if (!entry.strFilter.empty())
@@ -147,14 +149,18 @@ void CSettingsSnmpCommunities::ShowFilters(QTreeWidgetItem& item)
 
 void CSettingsSnmpCommunities::OnAdd()
 {
-    const QString strCommunity = m_pCommunity->text();
+    // A ";" or "|" would split the stored entry elsewhere: the service
+    // would query with another community, or never.
+    const std::optional<QString> strCommunity = settings_list::AcceptedEntryText(m_context, m_pCommunity->text(), ";|");
+    if (!strCommunity)
+        return;
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        if (m_pList->topLevelItem(i)->text(0).compare(strCommunity, Qt::CaseInsensitive) == 0) {
+        if (m_pList->topLevelItem(i)->text(0).compare(*strCommunity, Qt::CaseInsensitive) == 0) {
             m_context.fnMessage(QMessageBox::Information, IDS_COMMUNITY_EXISTS);
             return;
         }
     }
-    auto* pItem = new QTreeWidgetItem(m_pList, {strCommunity, m_pRights->currentText(), QString()});
+    auto* pItem = new QTreeWidgetItem(m_pList, {*strCommunity, m_pRights->currentText(), QString()});
     // A community added again starts without the filters it had.
     m_mapFilters.erase(KeyOf(*pItem));
     ShowFilters(*pItem);

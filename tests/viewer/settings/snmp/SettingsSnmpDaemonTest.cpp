@@ -2,13 +2,19 @@
 // The Snmp area's timing numbers against the real service in its own
 // network namespace: stepped by their arrows and saved; a stored value
 // outside its range shown and saved at its nearest end; a save with the
-// service stopped reported.
+// service stopped reported. A settings file holding community entries the
+// service cannot read (as an older viewer wrote them from a community with
+// ";" or "|"): skipped and logged, the file left as it is, and a save from
+// the Communities page that refuses such a community.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/settings/SettingsPageTable.h"
+#include "viewer/settings/kit/SettingsSheet.h"
 #include "viewer/settings/snmp/SettingsSnmp.h"
+#include "viewer/settings/snmp/SettingsSnmpCommunities.h"
 #include "viewer/settings/SettingsWnd.h"
 
 #include "common/records/ArchiveClasses.h"
@@ -115,6 +121,65 @@ TEST_F(SettingsSnmpDaemon, TimingNumbersAreSteppedSavedAndKeptInRange)
         EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_FAILED});
         EXPECT_EQ(m_pDaemon->ServiceSettings([](const CZandrelDoc&) { return true; }).m_nSnmpTimeout, 10000);
     }
+}
+
+TEST(SettingsSnmpCommunitiesDaemon, EntriesItCannotReadAreSkippedLoggedAndKept)
+{
+    RegisterViewerClasses();
+    const std::vector<std::string> kStored = {
+        "lan;READ ONLY|127.0.0.0/255.0.0.0;", // good
+        "pub|lic;READ ONLY",                  // the community "pub|lic"
+        "a;READ WRITE;READ ONLY",             // the community "a;READ WRITE"
+        "wan;READ WRITE",                     // good
+    };
+    FixtureServer fixture;
+    fixture.m_settings.m_bSnmpCommunities = 1;
+    fixture.m_settings.m_arrSnmpCommunities = kStored;
+    auto pDaemon = CTestDaemon::StartedForTest(&fixture);
+    if (!pDaemon)
+        return;
+    const auto kSkipped = [](int nEntry) {
+        return "SNMP community entry " + std::to_string(nEntry) + " of the settings cannot be read and is skipped";
+    };
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(2), 1, std::chrono::seconds(10))) << pDaemon->Log();
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 1, std::chrono::seconds(10))) << pDaemon->Log();
+    EXPECT_EQ(pDaemon->CountInLog(kSkipped(1)) + pDaemon->CountInLog(kSkipped(4)), 0);
+    // The log names the entry, never the community.
+    EXPECT_EQ(pDaemon->CountInLog("pub|lic"), 0);
+    // The file read back: every entry as it was stored.
+    EXPECT_EQ(pDaemon->ServiceSettings([](const CZandrelDoc&) { return true; }).m_arrSnmpCommunities, kStored);
+
+    // The page over the service: a community with "|" is refused, one with
+    // blanks around it is added without them; OK hands the list over.
+    CDataHub hub;
+    hub.SetServer(pDaemon->Target());
+    ASSERT_TRUE(ReloadHubSettings(hub));
+    std::vector<unsigned> arrMessages;
+    const SettingsContext context {
+        hub, {}, [&arrMessages](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); }};
+    std::vector<std::unique_ptr<CSettingsPage>> arrPages;
+    arrPages.push_back(MakeSettingsPage("CSettingsSnmpCommunities", context));
+    auto* pPage = dynamic_cast<CSettingsSnmpCommunities*>(arrPages[0].get());
+    ASSERT_TRUE(pPage);
+    CSettingsSheet sheet("SNMP Communities", std::move(arrPages), CSettingsSheet::Target::Document, context);
+    sheet.show();
+    ASSERT_EQ(pPage->m_pList->topLevelItemCount(), 4);
+    for (const char* pszTyped : {"pub|lic", "  private "}) {
+        pPage->m_pCommunity->setText(pszTyped);
+        QTest::mouseClick(pPage->m_pAdd, Qt::LeftButton);
+    }
+    EXPECT_EQ(arrMessages, std::vector<unsigned> {IDS_ENTRY_SEPARATORS});
+    QTest::mouseClick(sheet.m_btnOk, Qt::LeftButton);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    const CZandrelDoc saved =
+        pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_arrSnmpCommunities.size() == 5; });
+    // The entry without ";" comes back with one in front, as the page
+    // shows it: no community, its text as the rights; never a query.
+    EXPECT_EQ(saved.m_arrSnmpCommunities,
+              (std::vector<std::string> {"lan;READ ONLY|127.0.0.0/255.0.0.0;", ";pub|lic;READ ONLY",
+                                         "a;READ WRITE;READ ONLY", "wan;READ WRITE", "private;READ ONLY"}));
+    // The new list is read: its unreadable entry is told of again.
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 2, std::chrono::seconds(10))) << pDaemon->Log();
 }
 
 } // namespace
