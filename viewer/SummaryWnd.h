@@ -2,7 +2,8 @@
 // The summary page: the System Summary panel on the left, and two dial
 // gauges on the right, "Network Availability" (the mean availability of the
 // devices) and "Network Usage" (the mean load of the ports), recomputed from
-// the data hub's figures every 60 seconds while the page is shown; only a
+// the data hub's figures every 60 seconds while the page is shown, and
+// whenever the hub took new data (the view calls OnTimer then); only a
 // gauge whose value changed is painted again. A gauge with nothing to
 // average (no data loaded yet, or none of its records) shows no value
 // rather than 0 %, which would read as an outage.

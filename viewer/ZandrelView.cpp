@@ -173,6 +173,13 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_ADD_REPORT, [this] { OnAddReport(); });
     router.Register(ID_SCAN_DEVICE, [this] { OnScanDevice(); });
     router.Register(ID_VIEWER_HELP, [this] { OnHelp(); });
+
+    // The summary's gauges follow the hub when it takes new data, not only
+    // on their own minute, which may fall just before a reload.
+    connect(&m_app, &CZandrelApp::databaseTaken, this, [this] {
+        if (m_wndSummary.isVisible())
+            m_wndSummary.OnTimer();
+    });
 }
 
 CZandrelView::~CZandrelView() = default;

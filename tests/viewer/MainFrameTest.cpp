@@ -44,6 +44,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -574,6 +575,41 @@ TEST_F(MainFrame, FileExitEndsTheViewerWithoutATray)
     EXPECT_LT(typed.elapsed(), 2000);
     EXPECT_FALSE(app.AreReloadThreadsRunning());
     EXPECT_FALSE(frame.isVisible());
+}
+
+// The gauges follow the hub when a reload brings new data, not a minute
+// later on their own timer: a switch found down shows at once.
+TEST_F(MainFrame, TheAvailabilityGaugeFollowsTheReloadThatBringsASwitchDown)
+{
+    const auto WriteSwitches = [this](const char* pszSecond, int32_t bSecondActive) {
+        FixtureServer server;
+        for (const auto& [pszMac, pszAvailability, bActive] :
+             {std::tuple {"00:00:00:00:00:01", "100.000", 1},
+              std::tuple {"00:00:00:00:00:02", pszSecond, bSecondActive}}) {
+            auto pDevice = std::make_unique<CDbItem>();
+            pDevice->m_strMac = pszMac;
+            pDevice->m_strAvailability = pszAvailability;
+            pDevice->m_bActive = bActive;
+            server.m_database.m_mapDevices.SetAt(pszMac, std::move(pDevice));
+        }
+        server.WriteTo(m_folders.Path("state").toStdString());
+    };
+    WriteSwitches("100.000", 1);
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.reloadPeriod = std::chrono::milliseconds(200);
+    CZandrelApp& app = Start(options, false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    QAccessibleInterface* pGauge = FindAccessible(*app.Frame(), "Network Availability", QAccessible::Indicator);
+    ASSERT_NE(pGauge, nullptr);
+    const auto Value = [pGauge] { return pGauge->text(QAccessible::Value).toStdString(); };
+    EXPECT_EQ(Value(), "100.000 %");
+
+    // The second switch has been down for 400 of the 900 s since it was
+    // first seen: the service gives it (900 - 400) * 100 / 900 = 55.556 %,
+    // and the gauge the mean of the two, (100 + 55.556) / 2 = 77.778 %.
+    WriteSwitches("55.556", 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Value() == "77.778 %"; }, 5000)) << Value();
 }
 
 } // namespace
