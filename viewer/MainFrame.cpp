@@ -85,7 +85,10 @@ CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_TRAY_SHUTDOWN, [this] { OnTrayShutdown(); });
     router.Register(ID_APP_ABOUT, [this] { OnAppAbout(); });
     router.Register(ID_DEVICES_ICON, [this] { OnInactiveDevices(); });
-    router.Register(ID_APP_EXIT, [this] { close(); });
+    // File > Exit ends the viewer as the tray's Shutdown does, with or
+    // without a tray: closing only hides or minimises the frame, which
+    // leaves nothing to end it by where no tray or window manager runs.
+    router.Register(ID_APP_EXIT, [this] { OnTrayShutdown(); });
 
     m_strTip = "Zandrel";
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

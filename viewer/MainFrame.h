@@ -4,8 +4,8 @@
 // the frame's menu, and the main view inside. It owns the tray icon and its
 // menu, the Start, Stop and Connect Server commands, the server list of
 // the Options popup, and the inactive-devices dialog of the bar's devices
-// icon. Closing it hides it (minimises it where the desktop
-// has no tray); the tray menu's Shutdown ends the viewer. Each time it is
+// icon. Closing it hides it (minimises it where the desktop has no tray);
+// File > Exit and the tray menu's Shutdown end the viewer. Each time it is
 // shown the splash runs first, then the Summary page comes up.
 //
 // Every menu item, tray item and button sends its command id through the

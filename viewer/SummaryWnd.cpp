@@ -62,15 +62,19 @@ void CSummaryWnd::OnTimer()
 {
     m_timer.stop();
     const HubCounters counters = m_hub.Counters();
-    if (counters.dMeanAvailability != m_dAvailability) {
-        m_dAvailability = counters.dMeanAvailability;
-        InvalidateGauge(m_rcAvailabilityGauge);
-    }
-    if (counters.dMeanUsage != m_dUsage) {
-        m_dUsage = counters.dMeanUsage;
-        InvalidateGauge(m_rcUsageGauge);
-    }
+    SetGauge(counters.nTotalDevices > 0, counters.dMeanAvailability, m_bAvailability, m_dAvailability,
+             m_rcAvailabilityGauge);
+    SetGauge(counters.nTotalPorts > 0, counters.dMeanUsage, m_bUsage, m_dUsage, m_rcUsageGauge);
     m_timer.start(kGaugeRefreshMs);
+}
+
+void CSummaryWnd::SetGauge(bool bHas, double dValue, bool& bHasNow, double& dValueNow, const QRect& rcDial)
+{
+    if (bHas == bHasNow && dValue == dValueNow)
+        return;
+    bHasNow = bHas;
+    dValueNow = dValue;
+    InvalidateGauge(rcDial);
 }
 
 void CSummaryWnd::InvalidateGauge(const QRect& rcDial)
@@ -90,14 +94,14 @@ void CSummaryWnd::paintEvent(QPaintEvent*)
     painter.setBrush(palette().color(QPalette::Light));
     painter.drawRoundedRect(QRect(QPoint(20, 20), QPoint(W - 261, H - 21)), 3, 3);
 
-    m_rcAvailabilityGauge =
-        PaintGauge(painter, QRect(QPoint(W - 250, 20), QPoint(W - 21, 192)), IDS_NETWORK_AVAILABILITY, m_dAvailability,
-                   kAvailabilitySector, kAvailabilityNeedle);
-    m_rcUsageGauge = PaintGauge(painter, QRect(QPoint(W - 250, 204), QPoint(W - 21, 376)), IDS_NETWORK_USAGE, m_dUsage,
-                                kUsageSector, kUsageNeedle);
+    m_rcAvailabilityGauge = PaintGauge(
+        painter, QRect(QPoint(W - 250, 20), QPoint(W - 21, 192)), IDS_NETWORK_AVAILABILITY,
+        m_bAvailability ? std::optional(m_dAvailability) : std::nullopt, kAvailabilitySector, kAvailabilityNeedle);
+    m_rcUsageGauge = PaintGauge(painter, QRect(QPoint(W - 250, 204), QPoint(W - 21, 376)), IDS_NETWORK_USAGE,
+                                m_bUsage ? std::optional(m_dUsage) : std::nullopt, kUsageSector, kUsageNeedle);
 }
 
-QRect CSummaryWnd::PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nCaption, double dValue,
+QRect CSummaryWnd::PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nCaption, std::optional<double> dValue,
                               const QColor& crSector, const QColor& crNeedle)
 {
     const int W = width();
@@ -131,26 +135,29 @@ QRect CSummaryWnd::PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nC
     // The sector from the value round to the lower left, under the face.
     painter.setRenderHint(QPainter::Antialiasing, true);
     double dStart = 0, dSpan = 0;
-    GaugeSector(dial, dValue, dStart, dSpan);
+    if (dValue)
+        GaugeSector(dial, *dValue, dStart, dSpan);
     painter.setPen(crSector);
     painter.setBrush(crSector);
     if (dSpan > 0)
         painter.drawPie(ToRect(dial), qRound(dStart * 16), qRound(dSpan * 16));
     painter.drawPixmap(box.CentreX() - 76, box.CentreY() - 47, m_ilGauge);
 
-    // The needle and its hub.
-    GaugePoint baseA, baseB;
-    GaugeNeedleBase(dial, dValue, baseA, baseB);
-    const QPoint tip = ToPoint(GaugeValuePoint(dial, dValue));
-    painter.setPen(crNeedle);
-    painter.setBrush(crNeedle);
-    painter.drawPolygon(QPolygon({tip, ToPoint(baseA), ToPoint(baseB)}));
-    painter.drawEllipse(QPoint(dial.CentreX(), dial.CentreY()), 4, 4);
+    // The needle, its hub and the value's text; a bare dial without a value.
+    if (dValue) {
+        GaugePoint baseA, baseB;
+        GaugeNeedleBase(dial, *dValue, baseA, baseB);
+        const QPoint tip = ToPoint(GaugeValuePoint(dial, *dValue));
+        painter.setPen(crNeedle);
+        painter.setBrush(crNeedle);
+        painter.drawPolygon(QPolygon({tip, ToPoint(baseA), ToPoint(baseB)}));
+        painter.drawEllipse(QPoint(dial.CentreX(), dial.CentreY()), 4, 4);
 
-    painter.setPen(look::kText);
-    painter.setFont(look::LookFont("Tahoma", 13));
-    painter.drawText(QRect(QPoint(dial.nLeft, dial.nBottom - 25), QPoint(dial.nRight - 1, dial.nBottom - 11)),
-                     Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(GaugeText(dValue)));
+        painter.setPen(look::kText);
+        painter.setFont(look::LookFont("Tahoma", 13));
+        painter.drawText(QRect(QPoint(dial.nLeft, dial.nBottom - 25), QPoint(dial.nRight - 1, dial.nBottom - 11)),
+                         Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(GaugeText(*dValue)));
+    }
     painter.restore();
     return ToRect(dial);
 }

@@ -2,8 +2,11 @@
 // The summary page: the System Summary panel on the left, and two dial
 // gauges on the right, "Network Availability" (the mean availability of the
 // devices) and "Network Usage" (the mean load of the ports), recomputed from
-// the data hub's figures every 60 seconds while the page is shown; only a
-// gauge whose value changed is painted again.
+// the data hub's figures every 60 seconds while the page is shown, and
+// whenever the hub took new data (the view calls OnTimer then); only a
+// gauge whose value changed is painted again. A gauge with nothing to
+// average (no data loaded yet, or none of its records) shows no value
+// rather than 0 %, which would read as an outage.
 #include "viewer/SystemSummaryPanel.h"
 #include "viewer/widgets/summary/SummaryWndAccessible.h"
 
@@ -13,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class CCommandRouter;
@@ -26,6 +30,8 @@ public:
 
     double Usage() const override { return m_dUsage; }
     double Availability() const override { return m_dAvailability; }
+    bool HasUsage() const override { return m_bUsage; }
+    bool HasAvailability() const override { return m_bAvailability; }
     QRect UsageGauge() const override { return m_rcUsageGauge; }
     QRect AvailabilityGauge() const override { return m_rcAvailabilityGauge; }
     CSystemSummaryPanel& Panel() { return m_wndSystemSummary; }
@@ -42,12 +48,18 @@ protected:
     virtual void InvalidateGauge(const QRect& rcDial);
 
 private:
-    QRect PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nCaption, double dValue, const QColor& crSector,
-                     const QColor& crNeedle);
+    // dValue: none for a gauge without a value (its bare dial).
+    QRect PaintGauge(QPainter& painter, const QRect& rcBox, unsigned nCaption, std::optional<double> dValue,
+                     const QColor& crSector, const QColor& crNeedle);
+    // A gauge takes its new value; its dial is painted again when the value
+    // or whether it has one changed.
+    void SetGauge(bool bHas, double dValue, bool& bHasNow, double& dValueNow, const QRect& rcDial);
 
     CDataHub& m_hub;
     double m_dUsage = 0;
     double m_dAvailability = 0;
+    bool m_bUsage = false; // the gauge has a value
+    bool m_bAvailability = false;
     QRect m_rcUsageGauge;
     QRect m_rcAvailabilityGauge;
     QPixmap m_ilGauge;

@@ -243,6 +243,9 @@ void CZandrelApp::StartReloadThreads()
         QMetaObject::invokeMethod(
             this, [this, arrKeys = std::move(arrKeys)] { UnignoreDevices(arrKeys); }, Qt::QueuedConnection);
     };
+    callbacks.fnDatabaseTaken = [this] {
+        QMetaObject::invokeMethod(this, &CZandrelApp::databaseTaken, Qt::QueuedConnection);
+    };
     ++m_nReloadStarts;
     m_pDbThread = std::make_unique<CZandrelDb>(m_hub, std::move(callbacks));
     m_pDbThread->Start(m_options.reloadPeriod);
@@ -306,6 +309,8 @@ void CZandrelApp::StartLoad(SettingsRead eSettings)
                 }
                 emit loadingChanged(false);
                 emit dataLoaded(pLoad->bLoaded);
+                if (pLoad->bLoaded)
+                    emit databaseTaken();
                 for (ReloadRequest& request : std::exchange(m_arrReloads, {})) {
                     if (request.pContext)
                         request.fnDone(bSettingsRead, pLoad->bLoaded);

@@ -147,6 +147,9 @@ signals:
     // A load of LoadData ended; bLoaded false when the database could not
     // be read (the hub kept its data).
     void dataLoaded(bool bLoaded);
+    // The hub took a new database: from a load that read it, or from a
+    // cycle of the database's reload thread.
+    void databaseTaken();
     void findListsChanged();
 
 private:

@@ -11,10 +11,12 @@
 #include "viewer/resources/ViewerResources.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QUrl>
+
+#include <array>
 
 namespace {
 
@@ -84,6 +86,36 @@ int TopEdge(int x, int w)
     return 5;
 }
 
+// Where Help's page may be: beside the program in a build folder, else in
+// the installed data folder; the first is the one named when neither is.
+std::array<QString, 2> HelpPageCandidates(const std::string& strViewerFolder)
+{
+    const QString strFolder = QString::fromStdString(strViewerFolder);
+    return {strFolder + "/help/Welcome.html", strFolder + "/" ZANDREL_SHARE_FROM_BIN "/help/Welcome.html"};
+}
+
+// Opens a page in the desktop's browser through xdg-open, without a
+// shell. False when the opener cannot start; fnFailed runs later when it
+// ends with a failure (no browser could show the page, or the one there
+// refused to run).
+bool StartPageOpener(const QUrl& url, QObject* pOwner, std::function<void()> fnFailed)
+{
+    auto* pOpener = new QProcess(pOwner);
+    pOpener->setProcessChannelMode(QProcess::ForwardedChannels);
+    pOpener->start("xdg-open", {url.toString()});
+    if (!pOpener->waitForStarted()) {
+        delete pOpener;
+        return false;
+    }
+    QObject::connect(pOpener, &QProcess::finished, pOwner,
+                     [pOpener, fnFailed = std::move(fnFailed)](int nCode, QProcess::ExitStatus status) {
+                         pOpener->deleteLater();
+                         if (status != QProcess::NormalExit || nCode != 0)
+                             fnFailed();
+                     });
+    return true;
+}
+
 } // namespace
 
 CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
@@ -113,7 +145,9 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
         QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nText)), buttons, this);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
-    m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_fnOpenUrl = [this](const QUrl& url) {
+        return StartPageOpener(url, this, [this, strFile = url.toLocalFile()] { TellPageNotOpened(strFile); });
+    };
 
     for (QWidget* pPage : Pages())
         pPage->hide();
@@ -139,6 +173,13 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_ADD_REPORT, [this] { OnAddReport(); });
     router.Register(ID_SCAN_DEVICE, [this] { OnScanDevice(); });
     router.Register(ID_VIEWER_HELP, [this] { OnHelp(); });
+
+    // The summary's gauges follow the hub when it takes new data, not only
+    // on their own minute, which may fall just before a reload.
+    connect(&m_app, &CZandrelApp::databaseTaken, this, [this] {
+        if (m_wndSummary.isVisible())
+            m_wndSummary.OnTimer();
+    });
 }
 
 CZandrelView::~CZandrelView() = default;
@@ -315,10 +356,7 @@ void CZandrelView::OnScanDevice()
 
 QString CZandrelView::HelpPage(const std::string& strViewerFolder)
 {
-    // Beside the program in a build folder, else in the installed data folder.
-    const QString strFolder = QString::fromStdString(strViewerFolder);
-    for (const QString& strPage :
-         {strFolder + "/help/Welcome.html", strFolder + "/" ZANDREL_SHARE_FROM_BIN "/help/Welcome.html"}) {
+    for (const QString& strPage : HelpPageCandidates(strViewerFolder)) {
         if (QFileInfo::exists(strPage))
             return QFileInfo(strPage).absoluteFilePath();
     }
@@ -327,11 +365,21 @@ QString CZandrelView::HelpPage(const std::string& strViewerFolder)
 
 void CZandrelView::OnHelp()
 {
-    // A plain page shipped with the viewer, in the desktop's browser; a
-    // missing page is silent.
+    // A plain page shipped with the viewer, in the desktop's browser. A
+    // page that is missing or that no browser opens is told, by its file.
     const QString strPage = HelpPage(m_app.m_strViewerFolder);
-    if (!strPage.isEmpty())
-        m_fnOpenUrl(QUrl::fromLocalFile(strPage));
+    if (strPage.isEmpty())
+        TellPageNotOpened(HelpPageCandidates(m_app.m_strViewerFolder)[0]);
+    else if (!m_fnOpenUrl(QUrl::fromLocalFile(strPage)))
+        TellPageNotOpened(strPage);
+}
+
+void CZandrelView::TellPageNotOpened(const QString& strFile)
+{
+    auto* pBox = new QMessageBox(QMessageBox::Warning, "Zandrel",
+                                 "Zandrel failed opening the page \"" + strFile + "\".", QMessageBox::Ok, this);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->open();
 }
 
 void CZandrelView::resizeEvent(QResizeEvent* pEvent)

@@ -81,8 +81,13 @@ public:
     // Asks or tells the user; returns the button pressed. Tests replace it.
     std::function<QMessageBox::StandardButton(QMessageBox::Icon, unsigned nText, QMessageBox::StandardButtons)>
         m_fnMessage;
-    // Opens a page in the desktop's browser. Tests replace it.
+    // Opens a page in the desktop's browser; false when it cannot start.
+    // An opener that starts and then fails tells the user itself
+    // (TellPageNotOpened). Tests replace it.
     std::function<bool(const QUrl&)> m_fnOpenUrl;
+    // Tells the user that the page in strFile could not be opened (a
+    // message that names the file).
+    void TellPageNotOpened(const QString& strFile);
 
     // Help's page: help/Welcome.html in the viewer's folder; empty when
     // missing.

@@ -2,7 +2,7 @@
 // every state, greying by the user's rights, Connect Server and Update Now
 // (both read off the GUI thread, once however often chosen), the splash
 // (Escape closes it early, the start-up load once over two showings), Close without
-// a tray, the tray menu's Shutdown joining the reload threads, and the
+// a tray, File > Exit and the tray menu's Shutdown joining the reload threads, and the
 // dialogs of Scan device and of the bar's devices icon.
 #include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
@@ -28,8 +28,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QSignalSpy>
@@ -42,6 +44,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -535,6 +538,78 @@ TEST_F(MainFrame, ShutdownJoinsTheReloadThreadsAndEndsWithZero)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(app.AreReloadThreadsRunning());
     EXPECT_FALSE(app.Frame()->isVisible());
+}
+
+// File > Exit ends the viewer as main runs it, here with no tray and no
+// window manager to bring a minimised or hidden frame back: the File menu
+// dropped down through its accessible action, E&xit's mnemonic typed.
+TEST_F(MainFrame, FileExitEndsTheViewerWithoutATray)
+{
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CMainFrame& frame = *app.Frame();
+    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    QAccessibleInterface* pFile = FindAccessible(frame, "File", QAccessible::MenuItem);
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pFile->actionInterface(), nullptr);
+    ASSERT_FALSE(pFile->actionInterface()->actionNames().isEmpty());
+
+    QElapsedTimer typed;
+    QTimer popupWatch;
+    QObject::connect(&popupWatch, &QTimer::timeout, [&] {
+        if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            popupWatch.stop();
+            typed.start();
+            QTest::keyClick(pMenu, Qt::Key_X);
+        }
+    });
+    popupWatch.start(20);
+    // The menu runs its own event loop: the press starts from the main one.
+    QTimer::singleShot(0, [&] { pFile->actionInterface()->doAction(pFile->actionInterface()->actionNames()[0]); });
+    QTimer giveUp; // not ended: the test fails
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_TRUE(typed.isValid()) << "the File menu did not drop down";
+    EXPECT_LT(typed.elapsed(), 2000);
+    EXPECT_FALSE(app.AreReloadThreadsRunning());
+    EXPECT_FALSE(frame.isVisible());
+}
+
+// The gauges follow the hub when a reload brings new data, not a minute
+// later on their own timer: a switch found down shows at once.
+TEST_F(MainFrame, TheAvailabilityGaugeFollowsTheReloadThatBringsASwitchDown)
+{
+    const auto WriteSwitches = [this](const char* pszSecond, int32_t bSecondActive) {
+        FixtureServer server;
+        for (const auto& [pszMac, pszAvailability, bActive] :
+             {std::tuple {"00:00:00:00:00:01", "100.000", 1},
+              std::tuple {"00:00:00:00:00:02", pszSecond, bSecondActive}}) {
+            auto pDevice = std::make_unique<CDbItem>();
+            pDevice->m_strMac = pszMac;
+            pDevice->m_strAvailability = pszAvailability;
+            pDevice->m_bActive = bActive;
+            server.m_database.m_mapDevices.SetAt(pszMac, std::move(pDevice));
+        }
+        server.WriteTo(m_folders.Path("state").toStdString());
+    };
+    WriteSwitches("100.000", 1);
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.reloadPeriod = std::chrono::milliseconds(200);
+    CZandrelApp& app = Start(options, false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    QAccessibleInterface* pGauge = FindAccessible(*app.Frame(), "Network Availability", QAccessible::Indicator);
+    ASSERT_NE(pGauge, nullptr);
+    const auto Value = [pGauge] { return pGauge->text(QAccessible::Value).toStdString(); };
+    EXPECT_EQ(Value(), "100.000 %");
+
+    // The second switch has been down for 400 of the 900 s since it was
+    // first seen: the service gives it (900 - 400) * 100 / 900 = 55.556 %,
+    // and the gauge the mean of the two, (100 + 55.556) / 2 = 77.778 %.
+    WriteSwitches("55.556", 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Value() == "77.778 %"; }, 5000)) << Value();
 }
 
 } // namespace

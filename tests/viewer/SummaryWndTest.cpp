@@ -1,6 +1,8 @@
 // The summary page offscreen: gauges from the hub's figures (value, needle
-// and a repaint of the changed gauge only), the panel's state line and its
-// favourites, and a picture kept for people to look at.
+// and a repaint of the changed gauge only; no value with nothing to
+// average), the panel's state line and its favourites, and a picture kept
+// for people to look at.
+#include "tests/viewer/support/AccessibleProbe.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/CommandRouter.h"
 #include "viewer/SummaryWnd.h"
@@ -94,16 +96,49 @@ TEST(SummaryWnd, GaugesFollowTheHub)
     GrabImage(page);
     EXPECT_EQ(NeedleColour(page, rcUsage, 0), QColor(0, 95, 255)); // lower left now
 
-    // No devices: 0 %.
+    // No devices: no value.
     page.m_arrInvalidated.clear();
     hub.EmptyDatabase();
     page.OnTimer();
-    EXPECT_EQ(page.m_arrInvalidated, std::vector<QRect> {rcAvailability});
-    EXPECT_DOUBLE_EQ(page.Availability(), 0);
+    EXPECT_EQ(page.m_arrInvalidated, (std::vector<QRect> {rcAvailability, rcUsage}));
+    EXPECT_FALSE(page.HasAvailability());
+    EXPECT_FALSE(page.HasUsage());
 
     page.hide();
     EXPECT_FALSE(page.GaugeTimer().isActive());
     EXPECT_FALSE(page.Panel().StateTimer().isActive());
+}
+
+// A gauge with nothing to average shows no value (no needle, no text)
+// rather than 0 %, which reads as an outage: before the first load, and for
+// usage while no port is known.
+TEST(SummaryWnd, NoValueBeforeTheFirstLoadNorWithoutItsRecords)
+{
+    CDataHub hub; // nothing loaded yet
+    CCommandRouter router([](unsigned) { return true; });
+    CSummaryWnd page(
+        hub, router, [] { return 1; }, [] { return std::string("Local"); });
+    page.resize(1024, 720);
+    page.show();
+    GrabImage(page); // paints, placing the dials
+    const auto Value = [&](const char* pszGauge) {
+        QAccessibleInterface* pGauge =
+            FindAccessible(QAccessible::queryAccessibleInterface(&page), pszGauge, QAccessible::Indicator);
+        return pGauge ? pGauge->text(QAccessible::Value).toStdString() : std::string("(no gauge)");
+    };
+    const QColor crAvailabilityNeedle(0, 255, 60);
+    EXPECT_EQ(Value("Network Availability"), "");
+    EXPECT_EQ(Value("Network Usage"), "");
+    EXPECT_NE(NeedleColour(page, page.AvailabilityGauge(), 0), crAvailabilityNeedle);
+    EXPECT_NE(NeedleColour(page, page.UsageGauge(), 0), QColor(0, 95, 255));
+
+    // Two devices, one of them down for a while: (100 + 50) / 2; no ports.
+    hub.AdoptDatabase(Devices({"100.000", "50.000"}), MakeHubPorts({}), MakeHubNodes({}));
+    page.OnTimer();
+    GrabImage(page);
+    EXPECT_EQ(Value("Network Availability"), "75.000 %");
+    EXPECT_EQ(NeedleColour(page, page.AvailabilityGauge(), 75), crAvailabilityNeedle);
+    EXPECT_EQ(Value("Network Usage"), "");
 }
 
 TEST(SummaryWnd, PanelStateLineAndFavourites)

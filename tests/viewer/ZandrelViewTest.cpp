@@ -1,7 +1,7 @@
 // The main view: the switch table from the Summary page and from a
 // sub-page, pages shown again, tab buttons hidden by the user's rights, the
-// header band's pixels, Update Now, Run a Scan Now's failure, Help and the
-// jump into the devices monitor.
+// header band's pixels, Update Now, Run a Scan Now's failure, Help (and a
+// page it cannot open) and the jump into the devices monitor.
 #include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -293,7 +294,7 @@ TEST_F(MainView, HelpOpensThePlainPageShippedBesideTheProgram)
     };
     m_app.m_strViewerFolder = m_folders.Path("nowhere").toStdString();
     m_app.Router().Route(ID_VIEWER_HELP);
-    EXPECT_TRUE(arrOpened.empty()); // a missing page is silent
+    EXPECT_TRUE(arrOpened.empty()); // a missing page is not opened (it is told)
 
     const QString strProgramFolder = QString(ZANDREL_BINARY_DIR) + "/viewer";
     m_app.m_strViewerFolder = strProgramFolder.toStdString();
@@ -312,6 +313,65 @@ TEST_F(MainView, HelpOpensThePlainPageShippedBesideTheProgram)
     ASSERT_TRUE(QFile::copy(page.fileName(), strPrefix + "/share/zandrel/help/Welcome.html"));
     EXPECT_EQ(CZandrelView::HelpPage((strPrefix + "/bin").toStdString()),
               QFileInfo(strPrefix + "/share/zandrel/help/Welcome.html").absoluteFilePath());
+}
+
+// Help through the real opener, xdg-open found on the PATH: a page that is
+// missing, an opener that cannot start, and one that ends with a failure
+// (no browser shows the page, or the one there refuses to run, as a browser
+// run as root does) each say which file could not be opened; an opener
+// that succeeds says nothing.
+TEST_F(MainView, HelpThatCannotOpenItsPageSaysWhichFile)
+{
+    const QString strProgramFolder = QString(ZANDREL_BINARY_DIR) + "/viewer";
+    const QString strPage = CZandrelView::HelpPage(strProgramFolder.toStdString());
+    ASSERT_FALSE(strPage.isEmpty());
+    const QString strOpened = m_folders.Path("opened");
+    const auto WriteOpener = [&](const char* pszFolder, const QString& strBody) {
+        const QString strFolder = m_folders.Path(pszFolder);
+        QDir().mkpath(strFolder);
+        QFile opener(strFolder + "/xdg-open");
+        return opener.open(QIODevice::WriteOnly) && opener.write(("#!/bin/sh\n" + strBody + "\n").toUtf8()) > 0
+            && opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    ASSERT_TRUE(WriteOpener("opens", "echo \"$1\" >'" + strOpened + "'"));
+    ASSERT_TRUE(WriteOpener("fails", "exit 3"));
+    ASSERT_TRUE(QDir().mkpath(m_folders.Path("empty")));
+
+    const struct {
+        const char* pszCase;
+        QString strViewerFolder;
+        const char* pszPath; // the folder of the PATH
+        QString strTold;     // the file the message names; none when empty
+    } kCases[] = {
+        {"missing page", m_folders.Path("nowhere"), "opens", m_folders.Path("nowhere") + "/help/Welcome.html"},
+        {"no opener", strProgramFolder, "empty", strPage},
+        {"opener fails", strProgramFolder, "fails", strPage},
+        {"opener opens", strProgramFolder, "opens", QString()},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        QFile::remove(strOpened);
+        qputenv("PATH", m_folders.Path(c.pszPath).toUtf8());
+        m_app.m_strViewerFolder = c.strViewerFolder.toStdString();
+        m_app.Router().Route(ID_VIEWER_HELP);
+        qputenv("PATH", path);
+        // The opener has ended once the view holds it no more.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->findChild<QProcess*>() == nullptr; }, 10000));
+        QTest::qWait(10);
+        QMessageBox* pBox = m_pView->findChild<QMessageBox*>();
+        if (c.strTold.isEmpty()) {
+            EXPECT_EQ(pBox, nullptr);
+            QFile opened(strOpened);
+            ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+            EXPECT_EQ(opened.readAll().trimmed(), QUrl::fromLocalFile(strPage).toEncoded());
+            continue;
+        }
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_TRUE(pBox->text().contains("\"" + c.strTold + "\"")) << pBox->text().toStdString();
+        EXPECT_EQ(pBox->icon(), QMessageBox::Warning);
+        delete pBox;
+    }
 }
 
 TEST_F(MainView, ShowDeviceInMonitorListsEveryDeviceAndSelectsTheOne)

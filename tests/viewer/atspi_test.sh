@@ -3,7 +3,9 @@
 # The viewer from outside, as a screen reader or a desktop test tool sees it:
 # under Xvfb with an AT-SPI bus, the main window's tree lists "Monitor" as a
 # push button, and pressing it through AT-SPI shows the monitor summary page
-# (its "Monitor devices" link comes on screen).
+# (its "Monitor devices" link comes on screen). Then File > Exit, its menu
+# dropped down through AT-SPI and its mnemonic typed, ends the viewer
+# within 2 s, though the display has neither a tray nor a window manager.
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
 
@@ -19,8 +21,9 @@ chmod 0700 "$T/xdg"
 "$build/tests/zandrel-settings" "$T/state/Zandrel.ini" --first-run || fail "no settings written"
 
 cat >"$T/probe.py" <<'PY'
-import sys, time
+import subprocess, sys, time
 import pyatspi
+from gi.repository import GLib
 
 def find(node, name, role, depth=0):
     if node is None or depth > 40:
@@ -47,6 +50,16 @@ def viewer():
 def showing(node):
     return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
 
+if sys.argv[1] == "press":
+    # A menu band button drops its menu down from a nested event loop and
+    # answers only once the menu closes: it is pressed from a process of
+    # its own.
+    try:
+        find(viewer(), sys.argv[2], "menu item").queryAction().doAction(0)
+    except Exception:
+        pass
+    sys.exit(0)
+
 deadline = time.time() + 60
 button = None
 while time.time() < deadline and button is None:
@@ -71,10 +84,40 @@ deadline = time.time() + 20
 while time.time() < deadline:
     scan = find(viewer(), "Monitor devices", "link")
     if showing(scan):
-        print("pressed 'Monitor' through AT-SPI: the monitor summary shows")
-        sys.exit(0)
+        break
     time.sleep(0.5)
-sys.exit("pressing 'Monitor' did not show the monitor summary")
+else:
+    sys.exit("pressing 'Monitor' did not show the monitor summary")
+print("pressed 'Monitor' through AT-SPI: the monitor summary shows")
+
+menu = find(viewer(), "File", "menu item")
+if not showing(menu):
+    sys.exit("no menu item 'File' on screen")
+popups = []
+def on_showing(event):
+    if event.detail1 and event.source.getRoleName() == "popup menu":
+        popups.append(event.source)
+        pyatspi.Registry.stop()
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+presser = subprocess.Popen([sys.executable, __file__, "press", "File"])
+GLib.timeout_add(20000, pyatspi.Registry.stop)
+pyatspi.Registry.start()
+if not popups or find(popups[0], "Exit", "menu item") is None:
+    sys.exit("pressing 'File' dropped down no menu with 'Exit'")
+def running(pid):
+    try:
+        with open("/proc/%s/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+pressed = time.time()
+pyatspi.Registry.generateKeyboardEvent(ord("x"), None, pyatspi.KEY_SYM) # E&xit, typed
+while time.time() < pressed + 2:
+    if not running(sys.argv[1]):
+        print("File > Exit ended the viewer after %.2f s" % (time.time() - pressed))
+        sys.exit(0)
+    time.sleep(0.05)
+sys.exit("the viewer still runs 2 s after File > Exit")
 PY
 
 env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
@@ -87,8 +130,9 @@ env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xd
         "$1/viewer/Zandrel" >"$2/viewer.log" 2>&1 &
         viewer=$!
         rc=0
-        "$3" "$2/probe.py" || rc=$?
+        "$3" "$2/probe.py" "$viewer" || rc=$?
+        [ $rc -ne 0 ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
         kill $viewer $launcher 2>/dev/null || true
         wait 2>/dev/null || true
-        exit $rc' "$launcher" "$build" "$T" "$py" || { cat "$T/viewer.log" >&2; fail "AT-SPI could not reach or press 'Monitor'"; }
+        exit $rc' "$launcher" "$build" "$T" "$py" || { cat "$T/viewer.log" >&2; fail "the viewer did not answer AT-SPI as it should"; }
 echo PASS

@@ -28,9 +28,11 @@ bool CZandrelDb::RunCycle()
     if (m_thread.Stopping())
         return true;
     FindLists lists = BuildFindLists(*filtered.pDevices, *filtered.pPorts, *filtered.pNodes);
-    m_hub.SetDevices(std::move(filtered.pDevices));
-    m_hub.SetPorts(std::move(filtered.pPorts));
-    m_hub.SetNodes(std::move(filtered.pNodes));
+    const bool bDevices = m_hub.SetDevices(std::move(filtered.pDevices));
+    const bool bPorts = m_hub.SetPorts(std::move(filtered.pPorts));
+    const bool bNodes = m_hub.SetNodes(std::move(filtered.pNodes));
+    if ((bDevices || bPorts || bNodes) && m_callbacks.fnDatabaseTaken)
+        m_callbacks.fnDatabaseTaken();
     if (!filtered.arrUnignored.empty()) {
         m_hub.UnignoreDevices(filtered.arrUnignored);
         if (m_callbacks.fnUnignore)

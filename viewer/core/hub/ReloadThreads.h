@@ -20,6 +20,7 @@
 struct ReloadCallbacks {
     std::function<void(FindLists)> fnFindLists;               // new texts of the find combos
     std::function<void(std::vector<std::string>)> fnUnignore; // keys to take out of the ignore list
+    std::function<void()> fnDatabaseTaken;                    // the hub took the devices, ports or nodes read
 };
 
 // Reads the server's settings into a fresh document and swaps it into the

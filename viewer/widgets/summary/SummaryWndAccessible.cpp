@@ -20,8 +20,11 @@ public:
             return {};
         if (t == QAccessible::Name)
             return QString::fromStdString(LoadString(m_bUsage ? IDS_NETWORK_USAGE : IDS_NETWORK_AVAILABILITY));
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Value) {
+            if (!(m_bUsage ? m_pGauges->HasUsage() : m_pGauges->HasAvailability()))
+                return {};
             return QString::fromStdString(GaugeText(m_bUsage ? m_pGauges->Usage() : m_pGauges->Availability()));
+        }
         return {};
     }
     QRect rect() const override

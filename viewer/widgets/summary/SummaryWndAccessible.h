@@ -1,7 +1,8 @@
 #pragma once
 // What screen readers and UI tests see of a summary page with two painted
 // gauges: its child widgets, then the gauges as indicators named by their
-// captions, whose value is the text they show ("82.375 %").
+// captions, whose value is the text they show ("82.375 %"; empty while a
+// gauge has no value).
 #include "viewer/widgets/AccessibleKit.h"
 
 #include <QAccessibleWidget>
@@ -14,6 +15,10 @@ class CSummaryGauges {
 public:
     virtual double Usage() const = 0;
     virtual double Availability() const = 0;
+    // Whether the gauge shows a value: not while there is nothing to
+    // average.
+    virtual bool HasUsage() const = 0;
+    virtual bool HasAvailability() const = 0;
     virtual QRect UsageGauge() const = 0;
     virtual QRect AvailabilityGauge() const = 0;
 

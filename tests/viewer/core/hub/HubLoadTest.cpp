@@ -125,6 +125,7 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     std::mutex csPosted;
     std::vector<FindLists> arrPosted;
     std::vector<std::vector<std::string>> arrUnignored;
+    int nTaken = 0;
     CZandrelDb db(threaded,
                   {[&](FindLists lists) {
                        std::lock_guard lock(csPosted);
@@ -133,6 +134,10 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
                    [&](std::vector<std::string> arr) {
                        std::lock_guard lock(csPosted);
                        arrUnignored.push_back(std::move(arr));
+                   },
+                   [&] {
+                       std::lock_guard lock(csPosted);
+                       ++nTaken;
                    }});
     CZandrelLog log(threaded);
     log.Start(100ms);
@@ -156,6 +161,7 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     ASSERT_EQ(arrPosted.size(), 1u);
     EXPECT_EQ(arrPosted[0], load.findLists);
     EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>> {{kActive}});
+    EXPECT_EQ(nTaken, 1); // the hub took what the cycle read
     EXPECT_EQ(threaded.IgnoredDevices(), loaded.IgnoredDevices());
 }
 
