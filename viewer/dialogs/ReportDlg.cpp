@@ -49,6 +49,9 @@ CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const
     look::SetTahomaText(*m_pHeading, 16, true);
     m_pCount = new QLabel(this);
     look::SetTahomaText(*m_pCount, 13, true);
+    // The title and heading carry report, device and node names: text, never markup.
+    for (QLabel* pLabel : {m_pTitle, m_pHeading, m_pCount})
+        pLabel->setTextFormat(Qt::PlainText);
     m_pPrint = NewCaptionLink("Print", this);
     m_pExport = NewCaptionLink("Export", this);
     m_pWeb = NewCaptionLink("Device Web", this);

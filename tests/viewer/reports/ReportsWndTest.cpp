@@ -114,6 +114,20 @@ protected:
         return m_pReport != nullptr;
     }
 
+    // Runs the first user-defined report; true once its window shows.
+    bool RunFirstUserReport()
+    {
+        Show(ID_USER_DEFINE_REPORTS);
+        m_page->m_ctlList.selectRow(0);
+        m_page->OnViewReport();
+        return WaitForReport();
+    }
+    void CloseReport()
+    {
+        m_pReport->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pReport.isNull(); }, 2000));
+    }
+
     CViewerFolders m_folders;
     CZandrelApp m_app;
     std::unique_ptr<CReportsWnd> m_page;
@@ -198,6 +212,22 @@ TEST_F(ReportsPage, DoubleClickOnABuiltinRowAsksItsOptionsThenRunsIt)
     EXPECT_EQ(m_pReport->Results().GetItemText(0, 0), "alpha (10.0.0.1)");
     EXPECT_EQ(m_pReport->m_arrColumnWidths, std::vector<int>({24, 24, 13, 13, 13, 13}));
     EXPECT_EQ(m_pReport->CountLine().endsWith(" includes 1 results."), true);
+}
+
+TEST_F(ReportsPage, AReportsNameShowsAsTextInItsWindowsHeading)
+{
+    for (const std::string strName : {"<b>x</b>", "<img src=\"qrc:/nothing.png\" width=\"400\">"}) {
+        SCOPED_TRACE(strName);
+        ASSERT_TRUE(m_app.ViewerSettings().SaveReports(
+            {{strName, "", {{1, 90, REPORT_SOURCE_DEVICES, 10088, REPORT_CONDITION_NONE, "*"}}}}));
+        ASSERT_TRUE(RunFirstUserReport());
+        const QString strHeading = QString::fromStdString("Zandrel - report for " + strName);
+        QLabel* pHeading = FindLabel(*m_pReport, strHeading);
+        ASSERT_NE(pHeading, nullptr);
+        EXPECT_EQ(pHeading->textFormat(), Qt::PlainText);
+        EXPECT_EQ(ShownText(*pHeading).toStdString(), strHeading.toStdString()); // the name's own letters
+        CloseReport();
+    }
 }
 
 TEST_F(ReportsPage, CancelledOptionsRunNothing)
