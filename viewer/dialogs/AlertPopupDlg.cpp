@@ -245,9 +245,18 @@ void CAlertPopupDlg::SlideInStep()
     m_bSettled = true;
     // The time-out and the sound start once the pop-up stands still.
     if (m_options.nTimeoutSeconds > 0)
-        m_timeOut.start(m_options.nTimeoutSeconds * 1000);
+        StartTimeOut(m_options.nTimeoutSeconds * 1000);
     if (!m_options.strSound.isEmpty() && m_options.pSound)
         m_options.pSound->Play(m_options.strSound);
+}
+
+void CAlertPopupDlg::StartTimeOut(int nMs)
+{
+    // With the help window open it is held until that closes.
+    if (m_pHelp)
+        m_nTimeLeftMs = nMs;
+    else
+        m_timeOut.start(nMs);
 }
 
 void CAlertPopupDlg::OnTimeOut()
@@ -287,8 +296,27 @@ void CAlertPopupDlg::OnLearnMore()
         m_fnShowPage("Alert Information", strHtml);
         return;
     }
-    CInformationDlg dlg("Alert Information", strHtml, {}, {}, this);
-    dlg.exec();
+    if (m_pHelp)
+        return;
+    // Modal to the pop-up alone and without a loop of its own: the pop-up
+    // may go (and take its help window with it) while the page is open.
+    // The reader keeps the pop-up: its time-out waits for the page.
+    m_pHelp = new CInformationDlg("Alert Information", strHtml, {}, {}, this);
+    m_pHelp->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_pHelp, &QDialog::finished, this, &CAlertPopupDlg::OnHelpClosed);
+    if (m_timeOut.isActive()) {
+        m_nTimeLeftMs = m_timeOut.remainingTime();
+        m_timeOut.stop();
+    }
+    m_pHelp->open();
+}
+
+void CAlertPopupDlg::OnHelpClosed()
+{
+    m_pHelp = nullptr;
+    if (m_nTimeLeftMs >= 0)
+        m_timeOut.start(m_nTimeLeftMs);
+    m_nTimeLeftMs = -1;
 }
 
 void CAlertPopupDlg::OnStopPopups()

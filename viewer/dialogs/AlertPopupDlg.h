@@ -6,12 +6,14 @@
 // until arrival of new ones.", which ends the series it belongs to. After
 // the slide-in its sound plays and its time-out starts; at the time-out it
 // slides down and closes. The close button and the stop link close it at
-// once. Device texts are shown as plain text, never as markup.
+// once. While its help page is open the time-out waits. Device texts are
+// shown as plain text, never as markup.
 #include "viewer/core/hub/AlertRows.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -21,6 +23,7 @@
 
 class CAlertSound;
 class CDataHub;
+class CInformationDlg;
 class CLinkLabel;
 class QLabel;
 class QPlainTextEdit;
@@ -70,7 +73,8 @@ public:
     // The screen's rectangle and its free area; unset: those of the
     // pop-up's own screen. Tests give a screen of their own.
     std::function<std::pair<QRect, QRect>()> m_fnScreen;
-    // The help page, modally; unset: the information window over the pop-up.
+    // The help page, modally; unset: the information window, modal to the
+    // pop-up alone.
     std::function<void(const QString& strTitle, const std::string& strHtml)> m_fnShowPage;
     // The slides' step time.
     int m_nStepMs = 10;
@@ -89,6 +93,8 @@ private:
     void SlideInStep();
     void SlideOutStep();
     void OnTimeOut();
+    void StartTimeOut(int nMs);
+    void OnHelpClosed();
 
     std::string m_strAlertKey;
     const CDataHub& m_hub;
@@ -99,7 +105,9 @@ private:
     AlertTone m_tone = AlertTone::Warning;
     QColor m_crBand;
     QString m_strText;
-    int m_nRise = 0; // how far the top stands above the screen's bottom
+    int m_nRise = 0;                   // how far the top stands above the screen's bottom
+    QPointer<CInformationDlg> m_pHelp; // the help window while it is open
+    int m_nTimeLeftMs = -1;            // the time-out held while it is open
     QTimer m_slide;
     QTimer m_timeOut;
     QLabel* m_pCaption;

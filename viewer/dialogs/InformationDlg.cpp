@@ -75,6 +75,7 @@ CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& str
     m_pView->setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pTitle = new QLabel(strTitle, this);
+    m_pTitle->setTextFormat(Qt::PlainText); // it may name a device or node
     look::SetCaptionTitle(*m_pTitle);
     m_pPrint = NewCaptionLink("Print", this);
     m_pExport = NewCaptionLink("Export", this);

@@ -1,5 +1,6 @@
 #include "viewer/dialogs/ReportDlg.h"
 
+#include "common/text/DateTimeText.h"
 #include "viewer/utils/DeviceActions.h"
 #include "viewer/dialogs/ExportDialog.h"
 #include "viewer/utils/LookKit.h"
@@ -8,14 +9,14 @@
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/core/reports/ListExport.h"
 
-#include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+
+#include <ctime>
 
 int CReportDlg::s_nSortColumn = -1;
 bool CReportDlg::s_bSortAscending = true;
@@ -49,6 +50,9 @@ CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const
     look::SetTahomaText(*m_pHeading, 16, true);
     m_pCount = new QLabel(this);
     look::SetTahomaText(*m_pCount, 13, true);
+    // The title and heading carry report, device and node names: text, never markup.
+    for (QLabel* pLabel : {m_pTitle, m_pHeading, m_pCount})
+        pLabel->setTextFormat(Qt::PlainText);
     m_pPrint = NewCaptionLink("Print", this);
     m_pExport = NewCaptionLink("Export", this);
     m_pWeb = NewCaptionLink("Device Web", this);
@@ -67,10 +71,16 @@ CReportDlg::CReportDlg(const QString& strTitle, const QString& strHeading, const
 
 QString CReportDlg::CountLine() const
 {
+    return CountLine(std::time(nullptr));
+}
+
+QString CReportDlg::CountLine(int64_t nNow) const
+{
     const int nCount = m_results.GetItemCount();
     if (nCount <= 0)
         return "There are currently no available results.";
-    return "Report created at " + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + " includes "
+    // The moment in the form of the list's own dates.
+    return "Report created at " + QString::fromStdString(FormatDateTimeText(nNow)) + " includes "
         + QString::number(nCount) + " results.";
 }
 

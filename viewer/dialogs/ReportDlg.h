@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QSize>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
     QTableView& ResultsView() { return *m_pView; }
     std::vector<int> m_arrColumnWidths; // percent of the list's usable width
 
+    // The count line as the window shows it now, and at the moment nNow
+    // (seconds since 1970).
     QString CountLine() const;
+    QString CountLine(int64_t nNow) const;
     // A click on a column header: one sort state for every report window;
     // each click inverts the order, so the first sorts descending.
     void SortByColumn(int nColumn);

@@ -1,11 +1,14 @@
 // The alert pop-ups on the GUI thread with the real presenter and dialog:
 // oldest first, one at a time, the stop link ending a series, nothing from
-// a server's first snapshot, nothing without "View Advanced".
+// a server's first snapshot, nothing without "View Advanced"; the help
+// window open past the time-out.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/dialogs/AlertPopupPresenter.h"
+#include "viewer/dialogs/InformationDlg.h"
 #include "viewer/widgets/LinkLabel.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +138,46 @@ TEST_F(AlertPopups, AnAlertGoneBeforeItsTurnIsPassedOverAndTheNextShowsAtOnce)
     // A pop-up of an alert that is gone has nothing to show.
     CAlertPopupDlg popup("1700000000.1", m_hub, {});
     EXPECT_FALSE(popup.IsFound());
+}
+
+TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfterIt)
+{
+    m_options.nTimeoutSeconds = 1; // the shortest time-out the option takes
+    Adopt(m_hub, {}, "/srv/a");
+    Adopt(m_hub, {"1700000000.0"}, "/srv/a");
+    m_presenter.Tick();
+    QPointer<CAlertPopupDlg> pPopup(m_presenter.CurrentPopup());
+    ASSERT_TRUE(pPopup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, 5000));
+
+    // The real help window.
+    QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
+    QPointer<CInformationDlg> pHelp;
+    for (QWidget* pWindow : QApplication::topLevelWidgets())
+        if (auto* pInformation = dynamic_cast<CInformationDlg*>(pWindow); pInformation && pInformation->isVisible())
+            pHelp = pInformation;
+    ASSERT_TRUE(pHelp);
+    EXPECT_EQ(pHelp->windowModality(), Qt::WindowModal); // over the pop-up only
+
+    // Past the time-out the pop-up waits for the reader.
+    QTest::qWait(2000);
+    ASSERT_TRUE(pPopup);
+    EXPECT_TRUE(pPopup->isVisible());
+    EXPECT_TRUE(pPopup->IsSettled());
+    ASSERT_TRUE(pHelp);
+    EXPECT_TRUE(pHelp->isVisible());
+
+    // Closed, the help window goes, and the pop-up's time-out goes on.
+    QPushButton* pClose = nullptr;
+    for (QPushButton* pButton : pHelp->findChildren<QPushButton*>())
+        if (pButton->text() == "Close")
+            pClose = pButton;
+    ASSERT_NE(pClose, nullptr);
+    pClose->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pHelp.isNull(); }, 2000));
+    EXPECT_TRUE(pPopup);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pPopup.isNull(); }, 5000));
+    EXPECT_EQ(m_presenter.CurrentPopup(), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The information window offscreen: the page and its scripts in a private
 // folder that goes when the window closes, the graphs drawn, a PDF
-// printout, and the export of the page's text.
+// printout, the export of the page's text, and the caption's title as text.
 #include "common/text/DecimalText.h"
 #include "tests/viewer/dialogs/FourGraphPage.h"
+#include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/widgets/HistoryGraph.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/utils/PageBuilder.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -173,6 +175,19 @@ TEST(InformationDlg, ExportQuotesEveryCellAndKeepsDeviceValuesInert)
               "\"Delta\",\"-1\"\r\n"
               "\"Contact\",\"'@x\"\r\n"
               "\"Model\",\"sw-1\"");
+}
+
+// Titles may name a device or node: text, never markup.
+TEST(InformationDlg, TheTitleShowsAsText)
+{
+    for (const QString strTitle : {"<b>x</b>", "<img src=\"qrc:/nothing.png\" width=\"400\">"}) {
+        SCOPED_TRACE(strTitle.toStdString());
+        CInformationDlg dlg(strTitle, "<p>page</p>", "", "");
+        QLabel* pTitle = FindLabel(dlg, strTitle);
+        ASSERT_NE(pTitle, nullptr);
+        EXPECT_EQ(pTitle->textFormat(), Qt::PlainText);
+        EXPECT_EQ(ShownText(*pTitle), strTitle);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // reopening a column, the column list's texts and moves, and OK storing,
 // asking before it replaces another report and updating the page.
 #include "common/text/DateTimeText.h"
+#include "tests/viewer/support/TestTimeZone.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/reports/ReportVocabulary.h"
@@ -29,9 +30,6 @@
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -114,10 +112,7 @@ TEST_F(ReportEditor, BoxesResetEachOther)
 
 TEST_F(ReportEditor, DateFieldsStoreTheLocalMoment)
 {
-    const char* pszOld = std::getenv("TZ");
-    const std::string strOld = pszOld ? pszOld : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const CTestTimeZone zone("Europe/Berlin");
     struct Case {
         QDate date;
         QTime time;
@@ -145,11 +140,6 @@ TEST_F(ReportEditor, DateFieldsStoreTheLocalMoment)
         EXPECT_EQ(again.m_pDate->date(), c.date);
         EXPECT_EQ(again.m_pTime->time(), c.time);
     }
-    if (pszOld)
-        setenv("TZ", strOld.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(ReportEditor, AColumnReopensAsStored)

@@ -3,6 +3,7 @@
 // the rows of both modes, the count and title, the details and actions, and
 // the hand-off of a double-clicked row to its report window.
 #include "tests/common/datafiles/GeneratedDatabase.h"
+#include "tests/viewer/support/TestTimeZone.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
@@ -29,7 +30,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
+
+// Before any date is formatted: the formats are taken once per process.
+const bool s_bPlainLocale = [] {
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_TIME");
+    return true;
+}();
 
 class ReportsPage : public ::testing::Test {
 protected:
@@ -112,6 +123,20 @@ protected:
         for (int i = 0; i < 500 && !m_pReport; ++i)
             QTest::qWait(10);
         return m_pReport != nullptr;
+    }
+
+    // Runs the first user-defined report; true once its window shows.
+    bool RunFirstUserReport()
+    {
+        Show(ID_USER_DEFINE_REPORTS);
+        m_page->m_ctlList.selectRow(0);
+        m_page->OnViewReport();
+        return WaitForReport();
+    }
+    void CloseReport()
+    {
+        m_pReport->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pReport.isNull(); }, 2000));
     }
 
     CViewerFolders m_folders;
@@ -198,6 +223,43 @@ TEST_F(ReportsPage, DoubleClickOnABuiltinRowAsksItsOptionsThenRunsIt)
     EXPECT_EQ(m_pReport->Results().GetItemText(0, 0), "alpha (10.0.0.1)");
     EXPECT_EQ(m_pReport->m_arrColumnWidths, std::vector<int>({24, 24, 13, 13, 13, 13}));
     EXPECT_EQ(m_pReport->CountLine().endsWith(" includes 1 results."), true);
+}
+
+TEST_F(ReportsPage, AReportsNameShowsAsTextInItsWindowsHeading)
+{
+    for (const std::string strName : {"<b>x</b>", "<img src=\"qrc:/nothing.png\" width=\"400\">"}) {
+        SCOPED_TRACE(strName);
+        ASSERT_TRUE(m_app.ViewerSettings().SaveReports(
+            {{strName, "", {{1, 90, REPORT_SOURCE_DEVICES, 10088, REPORT_CONDITION_NONE, "*"}}}}));
+        ASSERT_TRUE(RunFirstUserReport());
+        const QString strHeading = QString::fromStdString("Zandrel - report for " + strName);
+        QLabel* pHeading = FindLabel(*m_pReport, strHeading);
+        ASSERT_NE(pHeading, nullptr);
+        EXPECT_EQ(pHeading->textFormat(), Qt::PlainText);
+        EXPECT_EQ(ShownText(*pHeading).toStdString(), strHeading.toStdString()); // the name's own letters
+        CloseReport();
+    }
+}
+
+TEST_F(ReportsPage, TheCountLineWritesItsMomentAsTheCellsDo)
+{
+    const CTestTimeZone zone("Europe/Berlin");
+    // 1797336918 is 2026-12-15 12:15:18 UTC, 13:15:18 in Berlin (CET,
+    // UTC + 1); the "C" locale writes "%Y-%m-%d %H:%M:%S".
+    const std::string strMoment = "2026-12-15 13:15:18";
+    CObMap<CDbItem> devices;
+    auto pDevice = std::make_unique<CDbItem>();
+    pDevice->m_strMac = "SW";
+    pDevice->m_strLastSeen = "1797336918";
+    devices.SetAt("SW", std::move(pDevice));
+    CZandrelDoc settings;
+    m_app.Hub().AdoptDatabase(MakeHubDevices(std::move(devices), settings), MakeHubPorts({}), MakeHubNodes({}));
+    ASSERT_TRUE(m_app.ViewerSettings().SaveReports(
+        {{"seen", "", {{1, 90, REPORT_SOURCE_DEVICES, REPORT_FIELD_DEVICE_LAST_SEEN, REPORT_CONDITION_NONE, "*"}}}}));
+    ASSERT_TRUE(RunFirstUserReport());
+    EXPECT_EQ(m_pReport->Results().GetItemText(0, 0), strMoment);
+    EXPECT_EQ(m_pReport->CountLine(1797336918).toStdString(),
+              "Report created at " + strMoment + " includes 1 results.");
 }
 
 TEST_F(ReportsPage, CancelledOptionsRunNothing)

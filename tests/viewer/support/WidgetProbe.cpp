@@ -1,8 +1,10 @@
 #include "tests/viewer/support/WidgetProbe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -65,4 +67,18 @@ bool WhileModal(const std::function<void()>& fnOpen, const std::function<void(QW
     fnOpen();
     timer.stop();
     return bSeen;
+}
+
+QLabel* FindLabel(QWidget& root, const QString& strText)
+{
+    for (QLabel* pLabel : root.findChildren<QLabel*>())
+        if (pLabel->text() == strText)
+            return pLabel;
+    return nullptr;
+}
+
+QString ShownText(QLabel& label)
+{
+    QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(&label);
+    return pInterface ? pInterface->text(QAccessible::Name) : QString();
 }

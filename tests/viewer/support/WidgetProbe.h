@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // The widget as it paints itself now, at its own size.
@@ -27,3 +28,10 @@ QString KeepScreenShot(QWidget& window, const QString& strName);
 // is up, fnInside gets it, and the dialog is then rejected unless fnInside
 // ended it. False when no modal dialog came up.
 bool WhileModal(const std::function<void()>& fnOpen, const std::function<void(QWidget&)>& fnInside);
+
+// The first label at or below root that holds exactly this text; null when
+// there is none.
+QLabel* FindLabel(QWidget& root, const QString& strText);
+// The text a label shows, as a screen reader reads it: markup rendered,
+// plain text as it is.
+QString ShownText(QLabel& label);
