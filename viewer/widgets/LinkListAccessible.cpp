@@ -49,10 +49,9 @@ public:
         if (m_nRow < 0) {
             const QRect section(header.sectionViewportPosition(m_nColumn), 0, header.sectionSize(m_nColumn),
                                 header.height());
-            return QRect(header.viewport()->mapToGlobal(section.topLeft()), section.size());
+            return ShownOnScreen(*header.viewport(), section);
         }
-        const QRect cell = List().visualRect(Index());
-        return QRect(List().viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        return ShownOnScreen(*List().viewport(), List().visualRect(Index()));
     }
     QAccessible::Role role() const override
     {
