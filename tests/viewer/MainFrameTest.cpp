@@ -68,7 +68,21 @@ protected:
         return *m_pApp;
     }
 
+    // The frame over the small network, once it has shown and loaded
+    // (m_bLoaded).
+    CZandrelApp& StartOnSmallNetwork()
+    {
+        FixtureServer local;
+        local.BuildSmallNetwork();
+        local.WriteTo(m_folders.Path("state").toStdString());
+        CZandrelApp& app = Start(m_folders.AppOptions(), false);
+        QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+        m_bLoaded = loaded.count() == 1 || loaded.wait(10000);
+        return app;
+    }
+
     CViewerFolders m_folders;
+    bool m_bLoaded = false;
     std::unique_ptr<CZandrelApp> m_pApp;
     std::vector<unsigned> m_arrMessages;
 };
@@ -401,13 +415,9 @@ QAccessibleInterface* FindAccessible(QWidget& root, const QString& strName, QAcc
 // a press does what a click does.
 TEST_F(MainFrame, TheMainBarAndSummaryAreThereForScreenReaders)
 {
-    FixtureServer local;
-    local.BuildSmallNetwork();
-    local.WriteTo(m_folders.Path("state").toStdString());
-    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
     frame.m_wndReBar.UpdateServiceIcon();
     frame.m_wndReBar.UpdateDevicesIcon();
 
@@ -503,13 +513,9 @@ int ExpectItemsWhereDrawn(QWidget& root)
 // window, though a page bar reaches past the window's right edge.
 TEST_F(MainFrame, AccessibleItemsAreWhereTheyAreDrawnInTheWindow)
 {
-    FixtureServer local;
-    local.BuildSmallNetwork();
-    local.WriteTo(m_folders.Path("state").toStdString());
-    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
     frame.resize(1024, 768);
     const QRect rcWindow(frame.mapToGlobal(QPoint()), frame.size());
 
@@ -536,13 +542,9 @@ TEST_F(MainFrame, AccessibleItemsAreWhereTheyAreDrawnInTheWindow)
 // toggle of a settings area's button shows that area, as a click does.
 TEST_F(MainFrame, TheAccessibleTreeHidesHiddenPagesAndTogglesSettingsAreas)
 {
-    FixtureServer local;
-    local.BuildSmallNetwork();
-    local.WriteTo(m_folders.Path("state").toStdString());
-    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
 
     static QStringList s_arrLog;
     s_arrLog.clear();
