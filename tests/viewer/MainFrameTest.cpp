@@ -21,6 +21,8 @@
 #include "viewer/monitor/dialogs/InactiveDevicesDlg.h"
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
+#include "viewer/settings/SettingsWnd.h"
+#include "viewer/widgets/LinkListCtrl.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 #include "platform/Paths.h"
@@ -30,8 +32,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QScreen>
 #include <QTimer>
 #include <QSignalSpy>
@@ -67,7 +71,21 @@ protected:
         return *m_pApp;
     }
 
+    // The frame over the small network, once it has shown and loaded
+    // (m_bLoaded).
+    CZandrelApp& StartOnSmallNetwork()
+    {
+        FixtureServer local;
+        local.BuildSmallNetwork();
+        local.WriteTo(m_folders.Path("state").toStdString());
+        CZandrelApp& app = Start(m_folders.AppOptions(), false);
+        QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+        m_bLoaded = loaded.count() == 1 || loaded.wait(10000);
+        return app;
+    }
+
     CViewerFolders m_folders;
+    bool m_bLoaded = false;
     std::unique_ptr<CZandrelApp> m_pApp;
     std::vector<unsigned> m_arrMessages;
 };
@@ -400,13 +418,9 @@ QAccessibleInterface* FindAccessible(QWidget& root, const QString& strName, QAcc
 // a press does what a click does.
 TEST_F(MainFrame, TheMainBarAndSummaryAreThereForScreenReaders)
 {
-    FixtureServer local;
-    local.BuildSmallNetwork();
-    local.WriteTo(m_folders.Path("state").toStdString());
-    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
     CMainFrame& frame = *app.Frame();
-    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
     frame.m_wndReBar.UpdateServiceIcon();
     frame.m_wndReBar.UpdateDevicesIcon();
 
@@ -444,6 +458,134 @@ TEST_F(MainFrame, TheMainBarAndSummaryAreThereForScreenReaders)
     ASSERT_NE(pViews, nullptr);
     EXPECT_TRUE(pViews->state().disabled);
     EXPECT_TRUE(pViews->actionInterface()->actionNames().isEmpty());
+}
+
+// Where rc of the widget shows on the screen: cut by the widget, its
+// parents and its window; empty when none of it shows.
+QRect ShownOnScreenOf(QWidget& widget, const QRect& rc)
+{
+    QWidget& window = *widget.window();
+    QRect rcShown(widget.mapTo(&window, rc.topLeft()), rc.size());
+    for (QWidget* pWidget = &widget; pWidget != &window; pWidget = pWidget->parentWidget())
+        rcShown &= QRect(pWidget->mapTo(&window, QPoint()), pWidget->size());
+    rcShown &= window.rect();
+    return rcShown.isEmpty() ? QRect() : rcShown.translated(window.mapToGlobal(QPoint()));
+}
+
+// Every button of the toolbars and every header and cell of the link lists
+// below root tells the place where it is drawn; returns how many it saw.
+int ExpectItemsWhereDrawn(QWidget& root)
+{
+    int nSeen = 0;
+    std::vector<QAccessibleInterface*> arrFound;
+    CollectAccessible(QAccessible::queryAccessibleInterface(&root), arrFound);
+    for (QAccessibleInterface* pFound : arrFound) {
+        if (auto* pBar = qobject_cast<CFlatToolBarCtrl*>(pFound->object())) {
+            for (int i = 0, n = 0; i < pBar->ButtonCount(); ++i) {
+                if (!pBar->IsPressable(i))
+                    continue;
+                QAccessibleInterface* pButton = pFound->child(n++);
+                if (!pButton) {
+                    ADD_FAILURE() << "no child for " << pBar->ButtonAt(i).strText.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(pButton->rect(), ShownOnScreenOf(*pBar, pBar->ButtonRect(i)))
+                    << pButton->text(QAccessible::Name).toStdString();
+                ++nSeen;
+            }
+        } else if (auto* pList = qobject_cast<CLinkListCtrl*>(pFound->object())) {
+            QHeaderView& header = *pList->horizontalHeader();
+            for (int c = 0; c < pList->model()->columnCount(); ++c) {
+                const QRect rcSection(header.sectionViewportPosition(c), 0, header.sectionSize(c), header.height());
+                EXPECT_EQ(pFound->child(c + 1)->rect(), ShownOnScreenOf(*header.viewport(), rcSection)) << c;
+                for (int r = 0; r < pList->model()->rowCount(); ++r) {
+                    const QRect rcCell = pList->visualRect(pList->model()->index(r, c));
+                    EXPECT_EQ(pFound->tableInterface()->cellAt(r, c)->rect(),
+                              ShownOnScreenOf(*pList->viewport(), rcCell))
+                        << r << "/" << c;
+                    ++nSeen;
+                }
+            }
+        }
+    }
+    return nSeen;
+}
+
+// Screen readers and UI tests find each button of the page bars and every
+// toolbar, and each cell of a link list, where it is drawn inside the
+// window, though a page bar reaches past the window's right edge.
+TEST_F(MainFrame, AccessibleItemsAreWhereTheyAreDrawnInTheWindow)
+{
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
+    CMainFrame& frame = *app.Frame();
+    frame.resize(1024, 768);
+    const QRect rcWindow(frame.mapToGlobal(QPoint()), frame.size());
+
+    // The tab bar of the monitor summary, then the back bar of a sub-page.
+    for (const unsigned nPage : {unsigned(ID_MONITOR), unsigned(ID_DEVICES_MONITOR)}) {
+        SCOPED_TRACE(nPage);
+        app.Router().Route(nPage);
+        EXPECT_GE(ExpectItemsWhereDrawn(frame), 10);
+    }
+    app.Router().Route(ID_MONITOR);
+    QAccessibleInterface* pDevices = FindAccessible(frame, "Devices Monitor", QAccessible::Button);
+    ASSERT_NE(pDevices, nullptr);
+    EXPECT_TRUE(rcWindow.contains(pDevices->rect().center()));
+    EXPECT_EQ(pDevices->rect().left(), frame.m_wndView.m_wndMonitorTabs.mapToGlobal(QPoint()).x());
+
+    // A link list: the inactive devices of the bar's devices icon.
+    frame.m_wndReBar.UpdateDevicesIcon();
+    EXPECT_TRUE(WhileModal([&] { frame.m_wndReBar.OnDevices(); },
+                           [&](QWidget& dlg) { EXPECT_GE(ExpectItemsWhereDrawn(dlg), 2); }));
+}
+
+// What a screen reader walks: the cells of the pages not shown say they
+// are hidden, and nothing complains while it walks; a screen reader's
+// toggle of a settings area's button shows that area, as a click does.
+TEST_F(MainFrame, TheAccessibleTreeHidesHiddenPagesAndTogglesSettingsAreas)
+{
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
+    CMainFrame& frame = *app.Frame();
+
+    static QStringList s_arrLog;
+    s_arrLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& strText) { s_arrLog << strText; });
+    // The pages with lists fill them when shown; then Settings stays.
+    app.Router().Route(ID_DEVICES_MONITOR);
+    const QAbstractItemModel& devices = *MonitorPageOf(frame.m_wndView).m_wndDevicesList.model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices.rowCount() > 0; }, 5000));
+    for (const unsigned nPage : {ID_BUILTIN_REPORTS, ID_STATE_ALERTS, ID_SETTINGS})
+        app.Router().Route(nPage);
+    std::vector<QAccessibleInterface*> arrFound;
+    CollectAccessible(QAccessible::queryAccessibleInterface(&frame), arrFound);
+    int nHiddenCells = 0;
+    for (QAccessibleInterface* pFound : arrFound) {
+        QAccessibleTableCellInterface* pCell = pFound->tableCellInterface();
+        // The pages' lists (a closed combo box's drop-down list is Qt's own).
+        auto* pTable = pCell && pCell->table() ? qobject_cast<QTableView*>(pCell->table()->object()) : nullptr;
+        if (!pTable || pTable->isVisible())
+            continue;
+        ++nHiddenCells;
+        EXPECT_TRUE(pFound->state().invisible) << pFound->text(QAccessible::Name).toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_GT(nHiddenCells, 0);
+    EXPECT_EQ(s_arrLog.filter("Invalid index"), QStringList());
+
+    auto& settings = dynamic_cast<CSettingsWnd&>(*frame.m_wndView.m_pSettings);
+    ASSERT_EQ(settings.ShownPanel(), settings.m_arrPanels[0]);
+    QAccessibleInterface* pSnmp = QAccessible::queryAccessibleInterface(settings.m_arrAreaButtons[2]);
+    ASSERT_NE(pSnmp->actionInterface(), nullptr);
+    ASSERT_TRUE(pSnmp->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    pSnmp->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(settings.ShownPanel(), settings.m_arrPanels[2]);
+    EXPECT_TRUE(settings.m_arrAreaButtons[2]->isChecked());
+    // A click still switches.
+    QTest::mouseClick(settings.m_arrAreaButtons[3], Qt::LeftButton);
+    EXPECT_EQ(settings.ShownPanel(), settings.m_arrPanels[3]);
 }
 
 // The keyboard reaches the buttons: Tab into a toolbar and along it, the

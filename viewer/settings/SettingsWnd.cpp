@@ -82,7 +82,18 @@ CSettingsWnd::CSettingsWnd(SettingsContext context, QWidget* pParent)
         m_areaGroup.addButton(pButton, i);
         pBarLayout->addWidget(pButton);
         m_arrAreaButtons[size_t(i)] = pButton;
-        connect(pButton, &QToolButton::clicked, this, [this, i] { OnSettingsArea(kAreaButtons[i].nCommand); });
+        // Whatever checks the button shows its area: a click, the keyboard,
+        // a screen reader's toggle. A click on the area shown already shows
+        // it afresh.
+        connect(pButton, &QToolButton::toggled, this, [this, i](bool bOn) {
+            if (bOn && m_stack.currentIndex() != i)
+                OnSettingsArea(kAreaButtons[i].nCommand);
+        });
+        connect(pButton, &QToolButton::pressed, this, [this, i] { m_bPressedOnShown = m_stack.currentIndex() == i; });
+        connect(pButton, &QToolButton::clicked, this, [this, i] {
+            if (m_bPressedOnShown)
+                OnSettingsArea(kAreaButtons[i].nCommand);
+        });
     }
     pBarLayout->addStretch();
     m_areaGroup.setExclusive(true);
@@ -119,8 +130,8 @@ void CSettingsWnd::OnSettingsArea(unsigned nCommand)
 
 void CSettingsWnd::SelectArea(int nArea)
 {
-    m_arrAreaButtons[size_t(nArea)]->setChecked(true);
     m_stack.setCurrentIndex(nArea);
+    m_arrAreaButtons[size_t(nArea)]->setChecked(true);
     m_arrPanels[size_t(nArea)]->Refresh();
 }
 

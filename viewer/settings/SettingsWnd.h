@@ -63,5 +63,7 @@ private:
     QWidget m_wndAreaBar;
     QButtonGroup m_areaGroup;
     QStackedWidget m_stack;
+    // Whether the button pressed last was the shown area's.
+    bool m_bPressedOnShown = false;
     std::optional<CDataHub::SettingsChange> m_lastUpkeep;
 };

@@ -25,6 +25,23 @@ void InstallWidgetAccessibility()
     (void)bInstalled;
 }
 
+// The part of rc (in widget's coordinates) that shows: clipped to the
+// widget and to every parent up to its window, on the screen; empty when
+// none of it shows. A widget may reach past its parent (a bar laid out
+// wider than the window): its items are where they are drawn, not where
+// the layout put them.
+inline QRect ShownOnScreen(const QWidget& widget, QRect rc)
+{
+    rc &= widget.rect();
+    const QWidget* pWidget = &widget;
+    while (!pWidget->isWindow() && pWidget->parentWidget()) {
+        rc.translate(pWidget->pos());
+        pWidget = pWidget->parentWidget();
+        rc &= pWidget->rect();
+    }
+    return rc.isEmpty() ? QRect() : QRect(pWidget->mapToGlobal(rc.topLeft()), rc.size());
+}
+
 // An item painted by pOwner: no children, no widget; its parent in the tree
 // is its owner's interface. Subclasses give its name, place, role and state.
 class CPaintedItemAccessible : public QAccessibleInterface {
@@ -49,11 +66,8 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
 
 protected:
-    // rc of the owner, on the screen.
-    QRect OnScreen(const QRect& rc) const
-    {
-        return m_pOwner ? QRect(m_pOwner->mapToGlobal(rc.topLeft()), rc.size()) : QRect();
-    }
+    // What shows of rc of the owner, on the screen.
+    QRect OnScreen(const QRect& rc) const { return m_pOwner ? ShownOnScreen(*m_pOwner, rc) : QRect(); }
 
     QPointer<QWidget> m_pOwner;
 };

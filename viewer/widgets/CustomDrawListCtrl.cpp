@@ -1,6 +1,7 @@
 #include "viewer/widgets/CustomDrawListCtrl.h"
 
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/LinkListAccessible.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -100,6 +101,7 @@ private:
 CCustomDrawListCtrl::CCustomDrawListCtrl(QWidget* pParent)
     : QTableView(pParent)
 {
+    InstallCustomDrawListAccessibility();
     setModel(&m_list);
     setItemDelegate(new CRowDelegate(*this, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

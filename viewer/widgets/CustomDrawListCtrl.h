@@ -14,6 +14,7 @@
 #include <vector>
 
 class CCustomDrawListCtrl : public QTableView {
+    Q_OBJECT
 public:
     explicit CCustomDrawListCtrl(QWidget* pParent = nullptr);
 

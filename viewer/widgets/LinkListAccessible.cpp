@@ -1,6 +1,7 @@
 #include "viewer/widgets/LinkListAccessible.h"
 
 #include "viewer/widgets/AccessibleKit.h"
+#include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/widgets/LinkListCtrl.h"
 
 #include <QAccessibleWidget>
@@ -18,7 +19,7 @@ class CLinkListItemAccessible : public CPaintedItemAccessible,
                                 public QAccessibleTableCellInterface,
                                 public QAccessibleActionInterface {
 public:
-    CLinkListItemAccessible(CLinkListCtrl* pList, int nRow, int nColumn)
+    CLinkListItemAccessible(QTableView* pList, int nRow, int nColumn)
         : CPaintedItemAccessible(pList),
           m_nRow(nRow),
           m_nColumn(nColumn)
@@ -49,10 +50,9 @@ public:
         if (m_nRow < 0) {
             const QRect section(header.sectionViewportPosition(m_nColumn), 0, header.sectionSize(m_nColumn),
                                 header.height());
-            return QRect(header.viewport()->mapToGlobal(section.topLeft()), section.size());
+            return ShownOnScreen(*header.viewport(), section);
         }
-        const QRect cell = List().visualRect(Index());
-        return QRect(List().viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        return ShownOnScreen(*List().viewport(), List().visualRect(Index()));
     }
     QAccessible::Role role() const override
     {
@@ -71,8 +71,8 @@ public:
         }
         state.disabled = !List().isEnabled();
         if (m_nColumn < 0 || m_nRow < 0) {
-            state.invisible =
-                m_nColumn < 0 ? List().verticalHeader()->isHidden() : List().horizontalHeader()->isHidden();
+            state.invisible = !List().isVisible()
+                || (m_nColumn < 0 ? List().verticalHeader()->isHidden() : List().horizontalHeader()->isHidden());
             return state;
         }
         state.invisible = !List().isVisible() || !List().viewport()->rect().intersects(List().visualRect(Index()));
@@ -132,7 +132,8 @@ public:
         if (!actionNames().contains(strAction))
             return;
         if (strAction == pressAction()) {
-            List().ActivateLink(m_nRow, m_nColumn);
+            if (CLinkListCtrl* pLinks = Links())
+                pLinks->ActivateLink(m_nRow, m_nColumn);
             return;
         }
         QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::NoUpdate;
@@ -151,9 +152,11 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    CLinkListCtrl& List() const { return *static_cast<CLinkListCtrl*>(m_pOwner.data()); }
+    QTableView& List() const { return *static_cast<QTableView*>(m_pOwner.data()); }
+    // The list with links, or null for a list without.
+    CLinkListCtrl* Links() const { return qobject_cast<CLinkListCtrl*>(m_pOwner.data()); }
     QModelIndex Index() const { return List().model()->index(m_nRow, m_nColumn); }
-    bool IsLink() const { return m_nRow >= 0 && m_nColumn >= 0 && List().IsLink(m_nRow, m_nColumn); }
+    bool IsLink() const { return m_nRow >= 0 && m_nColumn >= 0 && Links() && Links()->IsLink(m_nRow, m_nColumn); }
 
     int m_nRow;
     int m_nColumn;
@@ -161,7 +164,7 @@ private:
 
 class CLinkListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit CLinkListAccessible(CLinkListCtrl* pList)
+    explicit CLinkListAccessible(QTableView* pList)
         : QAccessibleWidget(pList, QAccessible::Table)
     {
     }
@@ -270,7 +273,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override { DropChildren(); }
 
 private:
-    CLinkListCtrl& List() const { return *static_cast<CLinkListCtrl*>(widget()); }
+    QTableView& List() const { return *static_cast<QTableView*>(widget()); }
     QItemSelectionModel& Selection() const { return *List().selectionModel(); }
     int Stride() const { return columnCount() + 1; }
     bool Select(const QModelIndex& index, QItemSelectionModel::SelectionFlags flags)
@@ -297,4 +300,9 @@ private:
 void InstallLinkListAccessibility()
 {
     InstallWidgetAccessibility<CLinkListCtrl, CLinkListAccessible>();
+}
+
+void InstallCustomDrawListAccessibility()
+{
+    InstallWidgetAccessibility<CCustomDrawListCtrl, CLinkListAccessible>();
 }
