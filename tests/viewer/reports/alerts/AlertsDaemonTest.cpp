@@ -153,6 +153,8 @@ TEST_F(AlertsDaemon, AClearMarksItsKindAndLeavesAnArchiveOnScreenThenAStoppedSer
     ASSERT_EQ(WriteAlertArchive(strArchive, m_hub.CopyAlerts()->m_map), "");
     m_wnd.m_fnOpenFileName = [&] { return QString::fromStdString(strArchive); };
     m_wnd.OnViewArchivedAlerts();
+    // The archive is read off the window's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_wnd.IsReadingArchive(); }, 10000));
     ASSERT_TRUE(m_wnd.m_bArchiveShown);
 
     const auto tBefore = LogTime();
