@@ -2,7 +2,7 @@
 // A page that edits a list of texts: an input, "Add", the list and a
 // remove link. A text already listed (case ignored) is refused with 20027;
 // OK writes the rows top to bottom. The blanks around a typed text are
-// dropped; line breaks and texts longer than the spec's length are refused
+// dropped; line breaks and texts longer than the list's maximum are refused
 // (AcceptedEntryText). The plain members have one line edit
 // (the table in SettingsListMembers); MAC pattern members take exactly 12
 // hexadecimal digits or "*" and store them upper-case, as the service
