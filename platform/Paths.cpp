@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string_view>
 
 namespace zpath {
@@ -44,20 +45,24 @@ void AdoptDaemonFolders(const std::string& strDefaultsFile)
             return std::string_view();
         return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
     };
+    // The last line for a name is the one the unit's environment keeps.
+    std::map<std::string, std::string> mapFolders;
     while (std::getline(file, strLine)) {
         const std::string_view line = trim(strLine);
         const auto eq = line.find('=');
         if (line.empty() || line[0] == '#' || line[0] == ';' || eq == std::string_view::npos)
             continue;
-        const std::string strName(trim(line.substr(0, eq)));
+        std::string strName(trim(line.substr(0, eq)));
         std::string_view value = trim(line.substr(eq + 1));
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
             value = value.substr(1, value.size() - 2);
-        if (strName != "ZANDREL_STATE_DIR" && strName != "ZANDREL_HANDOFF_DIR" && strName != "ZANDREL_RUNTIME_DIR")
-            continue;
+        if (strName == "ZANDREL_STATE_DIR" || strName == "ZANDREL_HANDOFF_DIR" || strName == "ZANDREL_RUNTIME_DIR")
+            mapFolders[std::move(strName)] = value;
+    }
+    for (const auto& [strName, strValue] : mapFolders) {
         const char* pszSet = std::getenv(strName.c_str());
-        if (!value.empty() && !(pszSet && *pszSet))
-            setenv(strName.c_str(), std::string(value).c_str(), 1);
+        if (!strValue.empty() && !(pszSet && *pszSet))
+            setenv(strName.c_str(), strValue.c_str(), 1);
     }
 }
 

@@ -26,8 +26,9 @@ inline constexpr const char* kServiceUser = "zandrel";
 inline constexpr const char* kDaemonDefaultsFile = "/etc/default/zandrelsrv";
 // Sets ZANDREL_STATE_DIR, ZANDREL_HANDOFF_DIR and ZANDREL_RUNTIME_DIR from
 // the daemon's defaults file (lines NAME=value, "#" and ";" comments, a
-// value optionally in quotes) where the environment has none, so that the
-// viewer finds the folders the daemon uses. A missing file changes nothing.
+// value optionally in quotes; the last line for a name counts, as in the
+// unit's environment) where the environment has none, so that the viewer
+// finds the folders the daemon uses. A missing file changes nothing.
 void AdoptDaemonFolders(const std::string& strDefaultsFile = kDaemonDefaultsFile);
 
 // Joins a folder and a file name with one "/".

@@ -57,6 +57,18 @@ TEST_F(AdoptDaemonFoldersTest, TakesTheFoldersTheUnitGivesTheDaemon)
     EXPECT_EQ(std::getenv("ZANDREL_SMTP_TLS"), nullptr);
 }
 
+// The unit's environment keeps the last line that sets a variable: the
+// viewer takes the same one (an emptied folder is the default).
+TEST_F(AdoptDaemonFoldersTest, TheLastLineOfAFolderWinsAsInTheUnit)
+{
+    zpath::AdoptDaemonFolders(Write("ZANDREL_STATE_DIR=/srv/old\n"
+                                    "ZANDREL_HANDOFF_DIR=/srv/in\n"
+                                    "ZANDREL_STATE_DIR=/srv/zandrel\n"
+                                    "ZANDREL_HANDOFF_DIR=\n"));
+    EXPECT_EQ(zpath::StateDir(), "/srv/zandrel");
+    EXPECT_EQ(zpath::HandoffDir(), "/var/lib/zandrel/handoff");
+}
+
 TEST_F(AdoptDaemonFoldersTest, TheEnvironmentWinsAndAMissingFileChangesNothing)
 {
     setenv("ZANDREL_STATE_DIR", "/mine", 1);

@@ -62,6 +62,14 @@ bool WriteAttribute(const char* pszKey, const std::string& strValue)
     return SQLWritePrivateProfileString(kDataSource, pszKey, strValue.c_str(), "odbc.ini") != 0;
 }
 
+// The "PWD" parts of the text (any letter case), in order.
+std::vector<OdbcAttribute> PasswordParts(std::string_view strText)
+{
+    std::vector<OdbcAttribute> arrParts = ParseOdbcAttributes(strText);
+    std::erase_if(arrParts, [](const OdbcAttribute& part) { return !SameKey(part.strKey, "PWD"); });
+    return arrParts;
+}
+
 void AddPart(std::string& strText, std::string_view strKey, std::string_view strValue)
 {
     if (!strText.empty() && strText.back() != ';')
@@ -146,23 +154,29 @@ std::string OdbcValue(std::string_view strValue)
 
 std::string MaskPassword(std::string_view strText)
 {
-    const std::vector<OdbcAttribute> arrParts = ParseOdbcAttributes(strText);
-    const OdbcAttribute* pPwd = FindOdbcAttribute(arrParts, "PWD");
-    if (!pPwd || pPwd->strValue.empty())
-        return std::string(strText);
-    return std::string(strText.substr(0, pPwd->nValueStart)) + kPasswordMask + std::string(strText.substr(pPwd->nEnd));
+    // Every password part: a driver may read a later one than the first.
+    std::string strShown(strText);
+    const std::vector<OdbcAttribute> arrParts = PasswordParts(strText);
+    for (auto it = arrParts.rbegin(); it != arrParts.rend(); ++it) {
+        if (!it->strValue.empty())
+            strShown.replace(it->nValueStart, it->nEnd - it->nValueStart, kPasswordMask);
+    }
+    return strShown;
 }
 
 std::string WithHeldPassword(std::string_view strTyped, std::string_view strHeld)
 {
-    const std::vector<OdbcAttribute> arrTyped = ParseOdbcAttributes(strTyped);
-    const OdbcAttribute* pTyped = FindOdbcAttribute(arrTyped, "PWD");
-    if (!pTyped || pTyped->strValue != kPasswordMask)
-        return std::string(strTyped);
-    const std::vector<OdbcAttribute> arrHeld = ParseOdbcAttributes(strHeld);
-    const OdbcAttribute* pHeld = FindOdbcAttribute(arrHeld, "PWD");
-    const std::string strValue = pHeld ? OdbcValue(pHeld->strValue) : std::string();
-    return std::string(strTyped.substr(0, pTyped->nValueStart)) + strValue + std::string(strTyped.substr(pTyped->nEnd));
+    // The n-th password part still showing the mask is the held text's n-th.
+    const std::vector<OdbcAttribute> arrTyped = PasswordParts(strTyped);
+    const std::vector<OdbcAttribute> arrHeld = PasswordParts(strHeld);
+    std::string strOut(strTyped);
+    for (size_t n = arrTyped.size(); n-- > 0;) {
+        const OdbcAttribute& typed = arrTyped[n];
+        if (typed.strValue == kPasswordMask)
+            strOut.replace(typed.nValueStart, typed.nEnd - typed.nValueStart,
+                           n < arrHeld.size() ? OdbcValue(arrHeld[n].strValue) : std::string());
+    }
+    return strOut;
 }
 
 bool NamesSqlite(std::string_view strText)

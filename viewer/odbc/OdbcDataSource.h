@@ -36,10 +36,12 @@ const OdbcAttribute* FindOdbcAttribute(const std::vector<OdbcAttribute>& arrPart
 // A value as a connection text holds it: braced when it must be.
 std::string OdbcValue(std::string_view strValue);
 
-// The text with a non-empty password shown as kPasswordMask.
+// The text with every non-empty password (each "PWD" part) shown as
+// kPasswordMask.
 std::string MaskPassword(std::string_view strText);
 // The text typed over a masked one: a password still showing the mask is
-// the one held (strHeld's); a retyped one stays.
+// the one held in its place (strHeld's password of the same rank, or
+// none); a retyped one stays.
 std::string WithHeldPassword(std::string_view strTyped, std::string_view strHeld);
 
 // Whether a connection text is for the embedded database: it names the

@@ -2,6 +2,7 @@
 
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/core/text/VlanNameLine.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/kit/SettingsListKit.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
@@ -110,20 +111,6 @@ void CSettingsVlansNames::Remove()
         SetModified();
 }
 
-std::optional<std::pair<QString, QString>> CSettingsVlansNames::SplitLine(const QString& strLine)
-{
-    static const QString kSplitters = QStringLiteral("\t\r\n;, ");
-    for (qsizetype i = 0; i < strLine.size(); ++i) {
-        if (!kSplitters.contains(strLine[i]))
-            continue;
-        const QString strId = strLine.left(i).trimmed();
-        if (strId.isEmpty())
-            return std::nullopt;
-        return std::make_pair(strId, strLine.mid(i + 1).trimmed());
-    }
-    return std::nullopt;
-}
-
 void CSettingsVlansNames::ImportList()
 {
     const QString strPath = m_fnChooseFile();
@@ -141,7 +128,7 @@ bool CSettingsVlansNames::ImportFile(const QString& strPath)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     while (!file.atEnd()) {
         // A whole line, however long; its line end (kept) splits it too.
-        const auto row = SplitLine(QString::fromUtf8(file.readLine()));
+        const auto row = SplitVlanNameLine(QString::fromUtf8(file.readLine()));
         if (!row || FindRow(*m_pList, row->first) >= 0)
             continue;
         AppendRow(*m_pList, {row->first, row->second});

@@ -11,9 +11,6 @@
 #include <QTreeWidget>
 
 #include <functional>
-#include <optional>
-#include <string_view>
-#include <utility>
 
 class CLinkLabel;
 
@@ -33,9 +30,6 @@ public:
     // Appends a row for every line of the file whose id is not listed yet;
     // false (and the user told) when the file cannot be read.
     bool ImportFile(const QString& strPath);
-    // A line split at its first tab, line end, ";", "," or blank into id and
-    // name, both trimmed; nothing for a line without one or with no id.
-    static std::optional<std::pair<QString, QString>> SplitLine(const QString& strLine);
 
     QRadioButton* m_pUseIds;   // 1023
     QRadioButton* m_pUseNames; // 1024

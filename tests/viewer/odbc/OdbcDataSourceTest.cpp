@@ -41,6 +41,14 @@ TEST(OdbcText, APasswordShowsMaskedAndIsKeptUnlessRetyped)
     EXPECT_EQ(WithHeldPassword("SERVER=db;", strHeld), "SERVER=db;");
     // Nothing to mask.
     EXPECT_EQ(MaskPassword("DRIVER={SQLite3};Database=/x.db;PWD=;"), "DRIVER={SQLite3};Database=/x.db;PWD=;");
+    // A text with several password parts (a driver may read a later one):
+    // each is masked, and each mask left gives back the held one in its place.
+    const std::string strSeveral = "SERVER=db;PWD=;PWD=first;pwd={se;c};";
+    const std::string strSeveralShown = MaskPassword(strSeveral);
+    EXPECT_EQ(strSeveralShown, "SERVER=db;PWD=;PWD=********;pwd=********;");
+    EXPECT_EQ(WithHeldPassword(strSeveralShown, strSeveral), strSeveral);
+    EXPECT_EQ(WithHeldPassword("SERVER=db;PWD=;PWD=new;pwd=********;", strSeveral),
+              "SERVER=db;PWD=;PWD=new;pwd={se;c};");
 }
 
 TEST(OdbcText, TheDriverIsToldFromTheText)
