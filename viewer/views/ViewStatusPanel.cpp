@@ -107,8 +107,9 @@ void CViewStatusPanel::LayOut()
     const int H = std::min(kRowHeight, height());
     m_ctlViewLegend.setGeometry(W - Wl, 0, Wl, H);
     m_sepRight.setGeometry(W - Wl - 10, 0, 2, H);
-    m_stcCount.setGeometry(W - Wl - Wc - 10, 1, Wc, H - 1);
-    m_stcItems.setGeometry(W - Wl - Wc - Wt - 10, 1, Wt, H - 1);
+    const int H1 = std::min(kRowHeight, height() - 1); // the texts a pixel lower
+    m_stcCount.setGeometry(W - Wl - Wc - 10, 1, Wc, H1);
+    m_stcItems.setGeometry(W - Wl - Wc - Wt - 10, 1, Wt, H1);
     m_sepLeft.setGeometry(W - Wl - Wc - Wt - 20, 0, 2, H);
     m_stcHint.setGeometry(0, 0, std::max(W - Wl - Wc - Wt - 20, 0), H);
 }
