@@ -280,6 +280,11 @@ TEST_P(ControlsInReach, TheDialogsOfTheFrameAndTheMonitor)
     ExpectInReach("Device details", [&] { actions.OnDeviceDetails(); });
     ExpectInReach("Manage device", [&] { actions.OnManageDevice(); });
     ExpectInReach("Set device information", [&] { actions.OnSetDeviceInformation(); });
+
+    ASSERT_EQ(m_pApp->Router().Route(ID_NODES_MONITOR), CCommandRouter::Result::Done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.m_wndNodesList.model()->rowCount() > 0; }, 5000));
+    monitor.m_wndNodesList.selectRow(0);
+    ExpectInReach("Set node information", [&] { monitor.m_wndNodesSearch.m_wndActions.OnSetNodeInformation(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ControlsInReach,
