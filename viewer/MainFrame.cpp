@@ -1,6 +1,7 @@
 #include "viewer/MainFrame.h"
 
 #include "viewer/dialogs/AboutDlg.h"
+#include "viewer/utils/FramePlacement.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/ServiceTask.h"
 #include "viewer/dialogs/SplashDlg.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QShowEvent>
 
 #include <utility>
@@ -69,7 +71,7 @@ CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
     setCentralWidget(&m_wndView);
     const int nDpi = logicalDpiX();
     setMinimumSize(8 * nDpi, 6 * nDpi);
-    resize(minimumSize());
+    resize(minimumSize()); // the first showing gives the frame its opening size
     connect(&m_wndReBar, &CMainReBar::menuDropDown, this, &CMainFrame::ShowMenu);
     connect(&m_wndView, &CZandrelView::dataReloaded, this, [this] {
         m_wndReBar.UpdateDevicesIcon();
@@ -122,9 +124,36 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::Reveal()
 {
-    showNormal();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
+}
+
+void CMainFrame::PlaceOnScreen()
+{
+    QList<QRect> arrScreens;
+    for (const QScreen* pScreen : QGuiApplication::screens())
+        arrScreens.push_back(pScreen->availableGeometry());
+    const std::optional<FramePlace> kept = m_app.ViewerSettings().KeptFramePlace();
+    m_bKeptPlace = kept && frame_place::FitsAScreen(kept->rcNormal, arrScreens);
+    if (m_bKeptPlace) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setGeometry(kept->rcNormal);
+        if (kept->bMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (const QScreen* pScreen = screen())
+        resize(frame_place::OpeningRect(pScreen->availableGeometry(), minimumSize()).size());
+    look::CentreOnScreen(*this);
+}
+
+void CMainFrame::KeepPlace()
+{
+    if (!isVisible())
+        return;
+    m_app.ViewerSettings().KeepFramePlace({normalGeometry(), isMaximized()});
 }
 
 void CMainFrame::SetDocumentTitle(const QString& strTitle)
@@ -140,10 +169,11 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     QMainWindow::showEvent(pEvent);
     if (pEvent->spontaneous() || m_pSplash)
         return;
-    // The frame comes up centred behind the splash. The show event comes
-    // before the window is mapped: the splash is opened once the frame is
-    // on screen, so that it lies above it even with no window manager.
-    look::CentreOnScreen(*this);
+    // The frame comes up in its place (centred when it has none kept)
+    // behind the splash. The show event comes before the window is mapped:
+    // the splash is opened once the frame is on screen, so that it lies
+    // above it even with no window manager.
+    PlaceOnScreen();
     // Each showing: the splash first (the start-up load the first time).
     m_pSplash =
         new CSplashDlg([this](std::function<void()> fnDone) { m_app.StartDataThreads(std::move(fnDone)); }, this);
@@ -157,7 +187,8 @@ void CMainFrame::AfterSplash()
     if (m_pSplash)
         m_pSplash->deleteLater();
     m_pSplash = nullptr;
-    look::CentreOnScreen(*this);
+    if (!m_bKeptPlace)
+        look::CentreOnScreen(*this);
     m_wndReBar.show();
     m_app.Router().Route(ID_SUMMARY);
     SetDocumentTitle(QString::fromStdString(m_app.DocumentTitle()));
@@ -167,6 +198,7 @@ void CMainFrame::AfterSplash()
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
     pEvent->ignore();
+    KeepPlace();
     if (!m_pTray) {
         // No tray to come back from: the frame stays in the task bar.
         showMinimized();
@@ -316,6 +348,7 @@ void CMainFrame::OnTrayOpen()
 
 void CMainFrame::OnTrayShutdown()
 {
+    KeepPlace();
     hide();
     if (m_pTray)
         m_pTray->hide();

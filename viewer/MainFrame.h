@@ -8,6 +8,12 @@
 // File > Exit and the tray menu's Shutdown end the viewer. Each time it is
 // shown the splash runs first, then the Summary page comes up.
 //
+// The frame opens at a size that shows every page whole on its screen (the
+// larger of its minimum and most of the screen, centred) and comes back
+// where the user left it, maximised or not, when that place still lies on a
+// screen; it keeps its place in the viewer's settings on every close and on
+// the viewer's end.
+//
 // Every menu item, tray item and button sends its command id through the
 // command router, which checks the user's rights.
 #include "viewer/MainReBar.h"
@@ -37,8 +43,12 @@ public:
     CMainReBar m_wndReBar;
     CZandrelView m_wndView;
 
-    // Shows the frame normally, raised and focused.
+    // Shows the frame (not minimised; maximised when it was), raised and
+    // focused.
     void Reveal();
+    // Keeps the frame's place in the viewer's settings; nothing while it is
+    // hidden.
+    void KeepPlace();
     // The tray tip and the caption: "Zandrel - " and the document's title,
     // the tip cut to 127 characters.
     void SetDocumentTitle(const QString& strTitle);
@@ -85,6 +95,8 @@ protected:
 
 private:
     void ShowMenu(unsigned nMenuButton, const QRect& rc);
+    // Puts the frame where it was kept, or at its opening place.
+    void PlaceOnScreen();
     void AfterSplash();
     void RunServiceCommand(bool bStart);
 
@@ -94,6 +106,7 @@ private:
     QString m_strTip;
     QPointer<CSplashDlg> m_pSplash;
     bool m_bServiceBusy = false;
+    bool m_bKeptPlace = false;                   // this showing came back to a kept place
     std::unique_ptr<CWaitCursor> m_pConnectWait; // while Connect Server reads
     struct ServerChoice {
         std::string strName, strPath, strHost;

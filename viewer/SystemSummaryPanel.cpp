@@ -73,7 +73,9 @@ void CSystemSummaryPanel::resizeEvent(QResizeEvent*)
     m_stcPicture.setGeometry(25, 42, 48, 48);
     m_stcState.setGeometry(84, 56, std::max(w - 94, 0), nDpi / 7 + 8);
     m_wndFavourites.setGeometry(2, 100, 2 * nDpi, 2 * nDpi);
-    m_stcHint.setGeometry(10, height() - 35, std::max(w - 20, 0), 25);
+    // The hint ends 10 pixels above the foot, with room for all its lines.
+    const int nHint = std::max(25, m_stcHint.heightForWidth(std::max(w - 20, 0)));
+    m_stcHint.setGeometry(10, height() - 10 - nHint, std::max(w - 20, 0), nHint);
 }
 
 void CSystemSummaryPanel::paintEvent(QPaintEvent*)

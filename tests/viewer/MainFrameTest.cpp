@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -643,6 +644,61 @@ TEST_F(MainFrame, TheSplashComesUpCentredOverTheCentredFrame)
     // Behind the splash the frame is already in its place.
     EXPECT_LE((frame.frameGeometry().center() - ptCentre).manhattanLength(), 1);
     EXPECT_FALSE(splash.IsLoadStarted());
+}
+
+TEST_F(MainFrame, OpensOverMostOfItsScreenAndComesBackWhereItWasLeft)
+{
+    // No place kept: the larger of the minimum and four fifths of the
+    // screen, no larger than the screen, centred.
+    const auto StartShown = [this] {
+        CMainFrame* pShown = Start(m_folders.AppOptions(), false).Frame();
+        QSignalSpy loaded(pShown, &CMainFrame::shownAndLoaded);
+        EXPECT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+        return pShown;
+    };
+    CMainFrame* pFrame = StartShown();
+    const QRect rcScreen = pFrame->screen()->availableGeometry();
+    const QSize opening(std::min(rcScreen.width(), std::max(768, rcScreen.width() * 4 / 5)),
+                        std::min(rcScreen.height(), std::max(576, rcScreen.height() * 4 / 5)));
+    EXPECT_EQ(pFrame->size(), opening);
+    EXPECT_LE((pFrame->frameGeometry().center() - rcScreen.center()).manhattanLength(), 1);
+
+    // Moved and resized, then closed: it comes back there at the next
+    // start.
+    const QRect rcLeft(rcScreen.x() + 8, rcScreen.y() + 6, rcScreen.width() - 16, rcScreen.height() - 12);
+    pFrame->setGeometry(rcLeft);
+    pFrame->close();
+    {
+        const QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(conf.value("Window/Left").toInt(), rcLeft.x());
+        EXPECT_EQ(conf.value("Window/Width").toInt(), rcLeft.width());
+        EXPECT_EQ(conf.value("Window/Maximized").toInt(), 0);
+    }
+    m_pApp.reset();
+    pFrame = StartShown();
+    EXPECT_EQ(pFrame->geometry(), rcLeft); // the splash did not centre it
+    EXPECT_FALSE(pFrame->isMaximized());
+
+    // Maximised: it comes back maximised over its kept normal place.
+    pFrame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pFrame->isMaximized(); }, 2000));
+    pFrame->close();
+    m_pApp.reset();
+    pFrame = StartShown();
+    EXPECT_TRUE(pFrame->isMaximized());
+    EXPECT_EQ(pFrame->normalGeometry(), rcLeft);
+    m_pApp.reset();
+
+    // A place on a screen no longer there is not taken: the opening place.
+    {
+        QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
+        conf.setValue("Window/Left", rcScreen.right() + 400);
+        conf.setValue("Window/Maximized", 0);
+    }
+    pFrame = StartShown();
+    EXPECT_EQ(pFrame->size(), opening);
+    EXPECT_LE((pFrame->frameGeometry().center() - rcScreen.center()).manhattanLength(), 1);
+    EXPECT_FALSE(pFrame->isMaximized());
 }
 
 TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)

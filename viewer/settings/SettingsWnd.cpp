@@ -14,11 +14,14 @@
 #include "viewer/settings/snmp/SettingsSnmp.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
+#include "viewer/widgets/PageScroller.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +110,8 @@ CSettingsWnd::CSettingsWnd(SettingsContext context, QWidget* pParent)
                    new CSettingsSnmp(m_context, &m_stack),  new CSettingsDevices(m_context, &m_stack),
                    new CSettingsNodes(m_context, &m_stack), new CSettingsAlerts(m_context, &m_stack)};
     for (CSettingsAreaPanel* pPanel : m_arrPanels) {
-        m_stack.addWidget(pPanel);
+        // A panel larger than the room the window gives it scrolls.
+        m_stack.addWidget(new CPageScroller(pPanel, &m_stack));
         pPanel->m_fnOpenSheet = [this, pPanel](const SheetSpec& sheet) {
             RunSettingsSheet(sheet, m_context, pPanel->window());
         };
@@ -117,7 +121,7 @@ CSettingsWnd::CSettingsWnd(SettingsContext context, QWidget* pParent)
 
 CSettingsAreaPanel* CSettingsWnd::ShownPanel() const
 {
-    return static_cast<CSettingsAreaPanel*>(m_stack.currentWidget());
+    return m_arrPanels[size_t(std::max(0, m_stack.currentIndex()))];
 }
 
 void CSettingsWnd::OnSettingsArea(unsigned nCommand)

@@ -103,12 +103,15 @@ void CViewStatusPanel::LayOut()
     const int Wl = m_ctlViewLegend.width();
     const int Wc = m_stcCount.width();
     const int Wt = m_stcItems.width();
-    m_ctlViewLegend.setGeometry(W - Wl, 0, Wl, kRowHeight);
-    m_sepRight.setGeometry(W - Wl - 10, 0, 2, kRowHeight);
-    m_stcCount.setGeometry(W - Wl - Wc - 10, 1, Wc, kRowHeight);
-    m_stcItems.setGeometry(W - Wl - Wc - Wt - 10, 1, Wt, kRowHeight);
-    m_sepLeft.setGeometry(W - Wl - Wc - Wt - 20, 0, 2, kRowHeight);
-    m_stcHint.setGeometry(0, 0, std::max(W - Wl - Wc - Wt - 20, 0), kRowHeight);
+    // The row is no taller than the panel: the page may give it less.
+    const int H = std::min(kRowHeight, height());
+    m_ctlViewLegend.setGeometry(W - Wl, 0, Wl, H);
+    m_sepRight.setGeometry(W - Wl - 10, 0, 2, H);
+    const int H1 = std::min(kRowHeight, height() - 1); // the texts a pixel lower
+    m_stcCount.setGeometry(W - Wl - Wc - 10, 1, Wc, H1);
+    m_stcItems.setGeometry(W - Wl - Wc - Wt - 10, 1, Wt, H1);
+    m_sepLeft.setGeometry(W - Wl - Wc - Wt - 20, 0, 2, H);
+    m_stcHint.setGeometry(0, 0, std::max(W - Wl - Wc - Wt - 20, 0), H);
 }
 
 void CViewStatusPanel::resizeEvent(QResizeEvent* pEvent)

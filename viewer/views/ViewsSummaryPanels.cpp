@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kPanelWidth = 160;
+
 constexpr const char* kInformationText =
     "With real-time views you can analyze your current network and performance. Use the views for visual display "
     "of network connectivity and overall network performance.";
@@ -89,8 +91,10 @@ CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pPa
         std::max({125, m_ctlDevicesLabel.geometry().right() + 5, m_ctlNodesLabel.geometry().right() + 5});
     TextLook(m_ctlDevices, true);
     TextLook(m_ctlNodes, true);
-    m_ctlDevices.setGeometry(nNumbers, 45, 35, 15);
-    m_ctlNodes.setGeometry(nNumbers, 60, 35, 15);
+    // The numbers end at the panel's edge at the latest.
+    const int nNumberWidth = std::min(35, kPanelWidth - nNumbers);
+    m_ctlDevices.setGeometry(nNumbers, 45, nNumberWidth, 15);
+    m_ctlNodes.setGeometry(nNumbers, 60, nNumberWidth, 15);
     // From below the numbers to the panel's foot; where the font is wider
     // than Tahoma, a pixel smaller until the whole text fits.
     WrappedText(m_ctlText, QRect(10, 77, 150, 98));
@@ -98,7 +102,7 @@ CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pPa
         font.setPixelSize(font.pixelSize() - 1);
         m_ctlText.setFont(font);
     }
-    resize(160, 175);
+    resize(kPanelWidth, 175);
 }
 
 void CViewsInformationPanel::Update()

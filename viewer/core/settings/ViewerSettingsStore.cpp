@@ -43,3 +43,30 @@ void CViewerSettingsStore::PostChange(std::function<void(CViewerSettings&)> fnCh
         },
         Qt::QueuedConnection);
 }
+
+std::optional<FramePlace> CViewerSettingsStore::KeptFramePlace() const
+{
+    if (!m_store.childGroups().contains("Window"))
+        return std::nullopt;
+    const auto Number = [this](const char* pszKey) { return m_store.value(QString("Window/") + pszKey).toInt(); };
+    FramePlace place {QRect(Number("Left"), Number("Top"), Number("Width"), Number("Height")),
+                      Number("Maximized") != 0};
+    if (place.rcNormal.isEmpty())
+        return std::nullopt;
+    return place;
+}
+
+bool CViewerSettingsStore::KeepFramePlace(const FramePlace& place)
+{
+    if (!OnOwnerThread())
+        return false;
+    m_store.beginGroup("Window");
+    m_store.setValue("Left", place.rcNormal.x());
+    m_store.setValue("Top", place.rcNormal.y());
+    m_store.setValue("Width", place.rcNormal.width());
+    m_store.setValue("Height", place.rcNormal.height());
+    m_store.setValue("Maximized", place.bMaximized ? 1 : 0);
+    m_store.endGroup();
+    m_store.sync();
+    return m_store.status() == QSettings::NoError;
+}

@@ -7,10 +7,21 @@
 #include "viewer/core/settings/ViewerSettings.h"
 
 #include <QObject>
+#include <QRect>
 #include <QSettings>
 
 #include <functional>
+#include <optional>
 #include <string>
+
+// The main window's place as the user left it: its rectangle when not
+// maximised, and whether it was maximised.
+struct FramePlace {
+    QRect rcNormal;
+    bool bMaximized = false;
+
+    bool operator==(const FramePlace&) const = default;
+};
 
 class CViewerSettingsStore : public QObject {
 public:
@@ -34,6 +45,13 @@ public:
     // which are then saved; fnDone, when given, gets the save's result
     // there.
     void PostChange(std::function<void(CViewerSettings&)> fnChange, std::function<void(bool)> fnDone = {});
+
+    // The main window's place (group "Window"); none when none was kept or
+    // its rectangle is empty.
+    std::optional<FramePlace> KeptFramePlace() const;
+    // Keeps the main window's place; false off the GUI thread or when the
+    // file cannot be written.
+    bool KeepFramePlace(const FramePlace& place);
 
 private:
     bool OnOwnerThread() const;

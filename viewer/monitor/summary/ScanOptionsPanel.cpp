@@ -81,6 +81,7 @@ void CScanOptionsPanel::showEvent(QShowEvent* pEvent)
     QWidget::showEvent(pEvent);
     m_bExpanded = false;
     setGeometry(kClosedPlace);
+    ShowRows();
     m_wndExpand.setPixmap(m_ilExpandIcons[0]);
     // An empty users list enables it again after a restricted user.
     m_wndExpand.setEnabled(m_context.IsPermitted(PERM_SCANNERS_MONITOR));
@@ -173,9 +174,20 @@ void CScanOptionsPanel::OnToggleExpand()
     }
     m_bExpanded = !m_bExpanded;
     setGeometry(30, 85, 160, nNewHeight);
+    ShowRows();
     m_wndExpand.setPixmap(m_ilExpandIcons[m_bExpanded ? 1 : 0]);
     if (QWidget* pParent = parentWidget())
         pParent->update();
+}
+
+void CScanOptionsPanel::ShowRows()
+{
+    // What the closed panel cuts off is hidden too, so that neither the
+    // keyboard nor a screen reader reaches a row nobody sees.
+    for (QWidget* pChild : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (pChild->y() >= kClosedHeight)
+            pChild->setVisible(m_bExpanded);
+    }
 }
 
 void CScanOptionsPanel::OnTypesOptions()

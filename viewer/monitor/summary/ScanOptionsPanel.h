@@ -56,6 +56,8 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
 
 private:
+    // Shows the rows below the heading while the panel is open, else hides them.
+    void ShowRows();
     // Sets every row's switch to bOn in one change; the boxes follow, or go
     // back when the change fails.
     void SetAllRows(bool bOn);

@@ -4,8 +4,10 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
+#include "viewer/widgets/PageScroller.h"
 
 #include <QDialogButtonBox>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -23,7 +25,8 @@ CSettingsSheet::CSettingsSheet(const QString& strCaption, std::vector<std::uniqu
     pLayout->addWidget(m_pTabs);
     for (std::unique_ptr<CSettingsPage>& pPage : arrPages) {
         CSettingsPage* p = pPage.release();
-        m_pTabs->addTab(p, p->Caption());
+        // A page taller or wider than the screen leaves scrolls.
+        m_pTabs->addTab(new CPageScroller(p, m_pTabs), p->Caption());
         m_arrPages.push_back(p);
         m_arrShown.push_back(false);
         connect(p, &CSettingsPage::modifiedChanged, this, &CSettingsSheet::UpdateApply);
@@ -40,6 +43,9 @@ CSettingsSheet::CSettingsSheet(const QString& strCaption, std::vector<std::uniqu
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CSettingsSheet::OnTabChanged);
     if (!m_arrPages.empty())
         ShowPage(0);
+    // The sheet opens with its pages whole where the screen has the room.
+    if (const QScreen* pScreen = screen())
+        resize(sizeHint().boundedTo(pScreen->availableGeometry().size()));
 }
 
 void CSettingsSheet::ShowPage(int nIndex)

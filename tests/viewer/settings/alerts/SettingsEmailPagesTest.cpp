@@ -483,7 +483,7 @@ TEST_F(EmailPages, ShotsOfEmailOptionsAndSetFilters)
                                QTabBar* pTabs = sheet.m_pTabs->tabBar();
                                QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
                                auto& page = dynamic_cast<CSettingsAlertsDestinations&>(*sheet.Page(1));
-                               ASSERT_TRUE(sheet.m_pTabs->currentWidget() == &page);
+                               ASSERT_EQ(sheet.m_pTabs->currentIndex(), 1);
                                Select(page, 0);
                                QTest::qWait(100);
                                EXPECT_FALSE(KeepScreenShot(sheet, "email-options-" + strPlatform).isEmpty());
