@@ -27,11 +27,17 @@ bool ClearName(const std::string& strPath, const struct stat& st)
     return ::unlink(strPath.c_str()) == 0 || errno == ENOENT;
 }
 
-void KeepAsBad(const std::string& strTaken, const std::string& strStateDir)
+// Keeps a refused hand-off for the administrators as a file of the
+// service's own (0640) holding the bytes read from it, and removes the taken
+// file: that one stays its writer's, who could still change or grow it
+// through a descriptor kept open.
+void KeepAsBad(const std::string& strTaken, const std::string& strStateDir, const std::string& bytes)
 {
     const std::string strBad = zpath::Join(strStateDir, kBadName);
-    if (::rename(strTaken.c_str(), strBad.c_str()) != 0)
-        ::unlink(strTaken.c_str());
+    if (const int rc = zfile::WriteAtomic(strBad, bytes, 0640); rc != 0)
+        LogEvent("The refused hand-off could not be kept (%s)", std::strerror(rc));
+    if (::unlink(strTaken.c_str()) != 0 && errno != ENOENT)
+        LogEvent("The refused hand-off could not be removed (%s)", std::strerror(errno));
 }
 
 // Why the file st describes may not be taken over, or nullptr.
@@ -55,12 +61,13 @@ void LogRefused(const char* pszWhy, const struct stat& st)
 
 enum class ReadOutcome {
     Read,
-    Refused,
-    RefusedNoCopy
+    Refused,      // the bytes were read: a copy is kept
+    RefusedNoCopy // nothing read: the file is removed
 };
 
 // Checks and reads the taken file through one descriptor: the checks and the
-// bytes concern the same file.
+// bytes concern the same file. A file of a foreign owner is read all the
+// same (within the bound), for the copy that is kept of it.
 ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
 {
     struct stat st { };
@@ -71,21 +78,21 @@ ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
     }
     if (fd < 0) {
         LogEvent("Settings hand-off refused: cannot open it (%s)", std::strerror(-fd));
-        return ReadOutcome::Refused;
+        return ReadOutcome::RefusedNoCopy;
     }
     ReadOutcome outcome = ReadOutcome::Read;
     if (const char* pszWhy = WhyRefused(st)) {
         LogRefused(pszWhy, st);
         outcome = ReadOutcome::RefusedNoCopy;
-    } else if (!zctl::IsOwnerAllowed(st.st_uid, zpath::kAdminGroup)) {
-        LogEvent("Settings hand-off refused: owned by uid %u", static_cast<unsigned>(st.st_uid));
-        outcome = ReadOutcome::Refused;
     } else if (int rc = zfile::ReadRest(fd, bytes, kHandoffMaxBytes); rc != 0) {
         if (rc == EFBIG)
             LogEvent("Settings hand-off refused: larger than the bound (at most %zu bytes)", kHandoffMaxBytes);
         else
             LogEvent("Settings hand-off refused: read failed (%s)", std::strerror(rc));
-        outcome = rc == EFBIG ? ReadOutcome::RefusedNoCopy : ReadOutcome::Refused;
+        outcome = ReadOutcome::RefusedNoCopy;
+    } else if (!zctl::IsOwnerAllowed(st.st_uid, zpath::kAdminGroup)) {
+        LogEvent("Settings hand-off refused: owned by uid %u", static_cast<unsigned>(st.st_uid));
+        outcome = ReadOutcome::Refused;
     }
     ::close(fd);
     return outcome;
@@ -146,7 +153,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     case ReadOutcome::Read:
         break;
     case ReadOutcome::Refused:
-        KeepAsBad(strTaken, strStateDir);
+        KeepAsBad(strTaken, strStateDir, bytes);
         return HandoffResult::Refused;
     case ReadOutcome::RefusedNoCopy:
         if (::lstat(strTaken.c_str(), &st) == 0 && !ClearName(strTaken, st))
@@ -158,7 +165,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
         pNew->Load(bytes);
     } catch (const CArchiveException& e) {
         LogEvent("Settings hand-off refused: the file cannot be read (%s)", e.what());
-        KeepAsBad(strTaken, strStateDir);
+        KeepAsBad(strTaken, strStateDir, bytes);
         return HandoffResult::Refused;
     }
 
@@ -168,7 +175,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     const std::string strSettings = zpath::Join(strStateDir, kSettingsName);
     if (const int rc = zfile::WriteAtomic(strSettings, bytes, 0640); rc != 0) {
         LogEvent("Settings hand-off could not replace the settings (%s)", std::strerror(rc));
-        KeepAsBad(strTaken, strStateDir);
+        KeepAsBad(strTaken, strStateDir, bytes);
         return HandoffResult::Refused;
     }
     if (::unlink(strTaken.c_str()) != 0)

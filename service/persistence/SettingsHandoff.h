@@ -10,9 +10,11 @@
 // owned by root, the service's user or a member of the administrators'
 // group) and parsed into a fresh document; only when that succeeds are the
 // bytes read written into a new file of the service's own (0640, fsync'ed)
-// that is renamed over the settings file, and the taken file removed. A refused file that was read is kept as
-// "Zandrel.ini.handoff.bad" in the state folder; an oversized one is not
-// kept. Every refusal is logged.
+// that is renamed over the settings file, and the taken file removed. Of a
+// refused file that was read, the bytes read are kept the same way as
+// "Zandrel.ini.handoff.bad" in the state folder (the service's, 0640) and
+// the taken file is removed; one that could not be read (oversized, not a
+// regular file) is only removed. Every refusal is logged.
 #include <cstddef>
 
 #include "common/datafiles/DataFiles.h"

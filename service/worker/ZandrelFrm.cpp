@@ -87,7 +87,10 @@ bool CZandrelFrm::StartUp()
     if (!MakeFolders() || !OpenSettings())
         return false;
     ClearSettingsTakeOver(m_strProgramFolder);
-    ApplySettingsRequests();
+    // Before the data files are loaded: the request lists meet empty
+    // collections.
+    TakeSettings();
+    ActOnRequestLists();
     LoadDataFiles();
     Housekeeping();
     return true;
@@ -161,7 +164,8 @@ void CZandrelFrm::Run()
     StartThreads();
     m_bReady.store(true, std::memory_order_release);
 
-    // Saves every ten seconds; in between, a request thread that ends wakes
+    // Saves every ten seconds; in between, it acts on the request lists of
+    // settings taken on the control thread, a request thread that ends wakes
     // the loop, which joins it, and a deferred address scan takes the slot it
     // frees. The wait's condition reads atomics only: it runs under
     // CRunState's lock, which an ending thread needs.
@@ -169,13 +173,15 @@ void CZandrelFrm::Run()
     uint64_t nSeen = CRunState::Notifications();
     for (;;) {
         CRunState::WaitFor(tNextSave, [this, nSeen] {
-            return !CRunState::IsRunning()
+            return !CRunState::IsRunning() || m_bRequestListsPending.load()
                 || ((m_nRequestThreads.load() > 0 || m_nDeferredDeviceScans.load() > 0)
                     && CRunState::Notifications() != nSeen);
         });
         nSeen = CRunState::Notifications();
         if (!CRunState::IsRunning())
             break;
+        if (m_bRequestListsPending.exchange(false))
+            ActOnRequestLists();
         JoinEndedRequestThreads();
         if (CanStartDeferredDeviceScan())
             StartDeferredDeviceScans();

@@ -8,11 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "common/datafiles/DataFiles.h"
@@ -54,7 +57,10 @@ public:
     // the calling (control) thread; returns the channel's status.
     uint32_t HandleRequest(uint32_t nCode);
     void ResetDatabase();
-    // False when a hand-off was there and was refused.
+    // Takes the handed-over settings (or reads the settings file again) on
+    // the calling thread, and leaves their request lists to the worker's
+    // loop, which acts on them once it is free; false when a hand-off was
+    // there and was refused.
     bool ApplySettingsRequests();
     void TestEmailAlert();
     void TestTrapAlert();
@@ -62,12 +68,16 @@ public:
     void TestRunAlert();
 
     // Progress of a scan-now request (one switch) and of an address scan;
-    // false when no request item is there. Each saves its file.
+    // false when no request item is there. Each saves its file, except
+    // during a stop (the last save writes it then).
     bool SetSwitchScanState(const std::string& strKey, bool bDone, int nStep) override;
     bool SetDeviceScanState(const std::string& strAddress, bool bDone, int nStep, const std::string& strMac) override;
 
     // Acts on the request lists of the settings now in force: starts scans,
-    // marks removals, and saves the settings when a removal list matched.
+    // marks removals, and saves the settings when a removal list matched
+    // (unless newer settings came in meanwhile: those are acted on next).
+    // Logs one line a list at most. A stop cuts it short between two
+    // entries. Runs on the worker's thread.
     void ActOnRequestLists();
 
     // Starts the scan-now thread of one known switch, and the checks of one
@@ -80,6 +90,8 @@ public:
     // came, as far as slots are free; the save loop calls it whenever a
     // request thread ends (outside every lock).
     void StartDeferredDeviceScans();
+    // Address scans waiting for a slot.
+    size_t DeferredDeviceScans() const { return m_nDeferredDeviceScans.load(); }
 
     // Asks the service module to stop and start the service again; set by
     // the service module before Start().
@@ -238,7 +250,7 @@ public:
 
     // Lock order. A lock may be taken while holding only locks above it in
     // this list, never one below:
-    //   1. m_csApply (hand-off and request lists)
+    //   1. m_csApply (hand-off, and the save of consumed removal lists)
     //   2. a data file's m_csSave (one at a time)
     //   3. m_csAlerts, then m_csDatabase; m_csReport, m_csSwitchScans,
     //      m_csDeviceScans, m_csRequestThreads and the status board's lock
@@ -266,7 +278,10 @@ private:
     void JoinEndedRequestThreads();
     std::mutex m_csRequestThreads;
     std::vector<std::unique_ptr<CServiceThread>> m_arrRequestThreads; // m_csRequestThreads
-    std::vector<std::string> m_arrDeferredDeviceScans;                // m_csRequestThreads
+    // The address scans waiting for a slot, in the order they came, and the
+    // same addresses as a set for the look-ups; m_csRequestThreads.
+    std::deque<std::string> m_arrDeferredDeviceScans;
+    std::unordered_set<std::string> m_setDeferredDeviceScans;
     // The sizes of those two lists, for the loop's wait condition (which
     // may not take the lock); written under m_csRequestThreads.
     std::atomic<size_t> m_nRequestThreads {0};
@@ -274,11 +289,20 @@ private:
     // Starts the checks of the address unless they ran or run already;
     // false when no slot is free.
     bool TryStartDeviceScan(const std::string& strAddress);
+    // Starts the checks of the address, or lines them up behind the scans
+    // waiting for a slot; false when they ran, run or wait already.
+    bool QueueDeviceScan(const std::string& strAddress);
     // True when a scan waits and a slot is free.
     bool CanStartDeferredDeviceScan();
-    // Serialises the settings hand-off and the request lists (start-up and
-    // the control thread).
+    // Serialises the settings hand-off (start-up and the control thread)
+    // and the save of consumed removal lists (the worker's loop).
     std::mutex m_csApply;
+    // Reads the handed-over settings, or the settings file, into force;
+    // false when nothing was taken.
+    bool TakeSettings();
+    // Set when settings were taken while the service runs: the worker's loop
+    // acts on their request lists.
+    std::atomic<bool> m_bRequestListsPending {false};
     // Set by a database reset: the database file is not written again
     // before the restart.
     std::atomic<bool> m_bDatabaseReset {false};
@@ -301,6 +325,22 @@ private:
     // Copies what the file's name selects, each content under its lock; with
     // bAge the ageing and pruning of that file run first.
     CDataSnapshot TakeSnapshot(const std::string& strFileName, bool bAge);
+    // The keys of a request list that the prune of a scan file keeps, as a
+    // set made once for each settings document (the list may hold many
+    // thousands, and the file is saved at every step of a scan); used under
+    // the file's m_csSave.
+    class CRequestedKeys {
+    public:
+        // The keys of the list of pDoc; with null, those of the last one.
+        const std::unordered_set<std::string_view>& Of(const std::shared_ptr<const CZandrelDoc>& pDoc,
+                                                       const std::vector<std::string> CZandrelDoc::*pList);
+
+    private:
+        std::shared_ptr<const CZandrelDoc> m_pDoc; // holds the texts the keys view
+        std::unordered_set<std::string_view> m_keys;
+    };
+    CRequestedKeys m_requestedSwitchScans;
+    CRequestedKeys m_requestedDeviceScans;
 
     // Alerts (under m_csAlerts).
     // Opens the archive folder for a write; a folder refused as unsafe is

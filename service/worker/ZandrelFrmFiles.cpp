@@ -9,15 +9,17 @@
 #include "service/persistence/DatabaseAgeing.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
 // Drops every progress item whose key is no longer requested.
 template <class T>
-void PruneScans(CObMap<T>& map, const std::vector<std::string>& arrRequests)
+void PruneScans(CObMap<T>& map, const std::unordered_set<std::string_view>& requested)
 {
     for (auto it = map.begin(); it != map.end();) {
-        if (std::find(arrRequests.begin(), arrRequests.end(), it.Key()) == arrRequests.end())
+        if (!requested.contains(it.Key()))
             it = map.Erase(it);
         else
             ++it;
@@ -134,6 +136,19 @@ void CZandrelFrm::LoadReportAlerts()
 
 // --- Saves -----------------------------------------------------------------
 
+const std::unordered_set<std::string_view>&
+CZandrelFrm::CRequestedKeys::Of(const std::shared_ptr<const CZandrelDoc>& pDoc,
+                                const std::vector<std::string> CZandrelDoc::*pList)
+{
+    if (pDoc && pDoc != m_pDoc) {
+        m_keys.clear();
+        m_pDoc = pDoc;
+        const auto& arrKeys = (*m_pDoc).*pList;
+        m_keys.insert(arrKeys.begin(), arrKeys.end());
+    }
+    return m_keys;
+}
+
 CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAge)
 {
     CDataSnapshot snap;
@@ -174,16 +189,20 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
             break;
         }
         case DataContent::SwitchScans: {
+            const auto& requested =
+                m_requestedSwitchScans.Of(bAge ? pDoc : nullptr, &CZandrelDoc::m_arrScanNowRequests);
             std::lock_guard lock(m_csSwitchScans);
             if (bAge)
-                PruneScans(*m_pmapSwitchScans, pDoc->m_arrScanNowRequests);
+                PruneScans(*m_pmapSwitchScans, requested);
             snap.m_switchScans.m_mapSwitchScans.Capture(*m_pmapSwitchScans);
             break;
         }
         case DataContent::DeviceScans: {
+            const auto& requested =
+                m_requestedDeviceScans.Of(bAge ? pDoc : nullptr, &CZandrelDoc::m_arrScanDeviceRequests);
             std::lock_guard lock(m_csDeviceScans);
             if (bAge)
-                PruneScans(*m_pmapDeviceScans, pDoc->m_arrScanDeviceRequests);
+                PruneScans(*m_pmapDeviceScans, requested);
             snap.m_deviceScans.m_mapDeviceScans.Capture(*m_pmapDeviceScans);
             break;
         }

@@ -1,5 +1,6 @@
 // The worker's requests from the control channel and from the settings'
-// request lists: apply handed-over settings, reset the database, and the
+// request lists: take handed-over settings (on the control thread), act on
+// their request lists (on the worker's loop), reset the database, and the
 // progress of scan requests.
 #include "service/worker/ZandrelFrm.h"
 
@@ -16,8 +17,9 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
-#include <set>
+#include <string_view>
 #include <unistd.h>
+#include <unordered_set>
 
 uint32_t CZandrelFrm::HandleRequest(uint32_t nCode)
 {
@@ -50,6 +52,17 @@ uint32_t CZandrelFrm::HandleRequest(uint32_t nCode)
 
 bool CZandrelFrm::ApplySettingsRequests()
 {
+    if (!TakeSettings())
+        return false;
+    // The lists may hold many thousands of entries: the worker's loop acts on
+    // them, so that the channel answers at once and a stop is not held up.
+    m_bRequestListsPending.store(true);
+    CRunState::Notify();
+    return true;
+}
+
+bool CZandrelFrm::TakeSettings()
+{
     std::lock_guard apply(m_csApply);
     // The handed-over file becomes the settings only once it has been
     // checked and read whole; a refused one leaves the settings in force.
@@ -76,18 +89,20 @@ bool CZandrelFrm::ApplySettingsRequests()
         break;
     }
     }
-    ActOnRequestLists();
     return true;
 }
 
 namespace {
 
-// Marks every key of the list found in the map; true when one matched.
+// Marks every key of the list found in the map; true when one matched. A
+// stop cuts it short.
 template <class Map, class Mark>
 bool MarkListed(const std::vector<std::string>& arrKeys, Map& map, Mark mark)
 {
     bool bMatched = false;
     for (const auto& strKey : arrKeys) {
+        if (!CRunState::IsRunning())
+            break;
         if (auto* pItem = map.Lookup(strKey)) {
             mark(*pItem);
             bMatched = true;
@@ -113,6 +128,8 @@ void CZandrelFrm::ActOnRequestLists()
 
     // Scan-now of known switches not already being scanned.
     for (const auto& strKey : doc.m_arrScanNowRequests) {
+        if (!CRunState::IsRunning())
+            return;
         std::string strMac;
         {
             std::lock_guard lock(m_csSwitchScans);
@@ -134,30 +151,36 @@ void CZandrelFrm::ActOnRequestLists()
     }
 
     // Address scans: dotted IPv4 addresses only, each once, a bounded number
-    // at a time; the worker's loop starts the deferred ones as slots free.
-    std::set<std::string> seen;
-    bool bDeferred = false;
+    // at a time; the worker's loop starts the queued ones as slots free.
+    std::unordered_set<std::string_view> seen;
+    size_t nQueued = 0, nAlready = 0, nRefused = 0;
+    const std::string* pFirstRefused = nullptr;
     for (const auto& strAddress : doc.m_arrScanDeviceRequests) {
-        if (!seen.insert(strAddress).second)
-            continue;
-        if (!IsDottedIpv4(strAddress)) {
-            LogEvent("Address scan refused: \"%s\" is not an IPv4 address", strAddress.c_str());
-            continue;
-        }
-        if (!TryStartDeviceScan(strAddress)) {
-            std::lock_guard lock(m_csRequestThreads);
-            if (std::find(m_arrDeferredDeviceScans.begin(), m_arrDeferredDeviceScans.end(), strAddress)
-                == m_arrDeferredDeviceScans.end()) {
-                m_arrDeferredDeviceScans.push_back(strAddress);
-                m_nDeferredDeviceScans.store(m_arrDeferredDeviceScans.size());
-                LogEvent("Address scan of %s deferred: too many scans running", strAddress.c_str());
-            }
-            bDeferred = true;
+        if (!CRunState::IsRunning())
+            return;
+        if (!seen.insert(strAddress).second) {
+            ++nAlready;
+        } else if (!IsDottedIpv4(strAddress)) {
+            if (nRefused++ == 0)
+                pFirstRefused = &strAddress;
+        } else if (QueueDeviceScan(strAddress)) {
+            ++nQueued;
+        } else {
+            ++nAlready;
         }
     }
-    // A slot may have freed since the last try: the loop looks again.
-    if (bDeferred)
+    if (pFirstRefused) {
+        if (nRefused == 1)
+            LogEvent("Address scan refused: \"%s\" is not an IPv4 address", pFirstRefused->c_str());
+        else
+            LogEvent("Address scan refused: \"%s\" is not an IPv4 address, nor are %zu more entries",
+                     pFirstRefused->c_str(), nRefused - 1);
+    }
+    if (nQueued > 0) {
+        LogEvent("Address scan requests: %zu addresses queued, %zu already queued", nQueued, nAlready);
+        // A slot may have freed since the last try: the loop looks again.
         CRunState::Notify();
+    }
 
     // Removals: soft marks; the start-up purges drop the records.
     bool bDevices = false, bPorts = false, bNodes = false, bAlerts = false;
@@ -177,11 +200,15 @@ void CZandrelFrm::ActOnRequestLists()
         std::lock_guard lock(m_csAlerts);
         bAlerts = MarkListed(doc.m_arrRemovedAlerts, *m_pmapAlerts, [](CAlertItem& a) { a.m_bRemoved = 1; });
     }
-    if (!(bDevices || bPorts || bNodes || bAlerts))
+    if (!(bDevices || bPorts || bNodes || bAlerts) || !CRunState::IsRunning())
         return;
 
     // A list with a match is consumed whole; the settings are saved so that
-    // the viewer sees it emptied.
+    // the viewer sees it emptied. Settings taken meanwhile stay: their lists
+    // are acted on next, and consumed then.
+    std::lock_guard apply(m_csApply);
+    if (GetDoc() != pDoc)
+        return;
     auto pConsumed = std::make_shared<CZandrelDoc>(doc);
     if (bDevices)
         pConsumed->m_arrRemovedDevices.clear();
@@ -212,6 +239,31 @@ bool CZandrelFrm::TryStartDeviceScan(const std::string& strAddress)
     return true;
 }
 
+bool CZandrelFrm::QueueDeviceScan(const std::string& strAddress)
+{
+    {
+        std::lock_guard lock(m_csDeviceScans);
+        if (m_pmapDeviceScans->Lookup(strAddress))
+            return false;
+    }
+    bool bOthersWait = false;
+    {
+        std::lock_guard lock(m_csRequestThreads);
+        if (m_setDeferredDeviceScans.contains(strAddress))
+            return false;
+        bOthersWait = !m_arrDeferredDeviceScans.empty();
+    }
+    // Behind the ones waiting, so that they start in the order they came.
+    if (!bOthersWait && TryStartDeviceScan(strAddress))
+        return true;
+    std::lock_guard lock(m_csRequestThreads);
+    if (m_setDeferredDeviceScans.insert(strAddress).second) {
+        m_arrDeferredDeviceScans.push_back(strAddress);
+        m_nDeferredDeviceScans.store(m_arrDeferredDeviceScans.size());
+    }
+    return true;
+}
+
 bool CZandrelFrm::CanStartDeferredDeviceScan()
 {
     {
@@ -224,25 +276,23 @@ bool CZandrelFrm::CanStartDeferredDeviceScan()
 
 void CZandrelFrm::StartDeferredDeviceScans()
 {
-    std::vector<std::string> arrDeferred;
-    {
+    // The first one waiting leaves the queue only once it has started (or
+    // proves to have run): with no slot free it stays first.
+    while (CRunState::IsRunning()) {
+        std::string strAddress;
+        {
+            std::lock_guard lock(m_csRequestThreads);
+            if (m_arrDeferredDeviceScans.empty())
+                return;
+            strAddress = m_arrDeferredDeviceScans.front();
+        }
+        if (!TryStartDeviceScan(strAddress))
+            return;
         std::lock_guard lock(m_csRequestThreads);
-        arrDeferred.swap(m_arrDeferredDeviceScans);
-        m_nDeferredDeviceScans.store(0);
+        m_arrDeferredDeviceScans.pop_front();
+        m_setDeferredDeviceScans.erase(strAddress);
+        m_nDeferredDeviceScans.store(m_arrDeferredDeviceScans.size());
     }
-    auto it = arrDeferred.begin();
-    while (it != arrDeferred.end() && CRunState::IsRunning() && TryStartDeviceScan(*it))
-        ++it;
-    if (it == arrDeferred.end())
-        return;
-    // Still no slot: they wait, ahead of any deferred since.
-    std::vector<std::string> arrWaiting(it, arrDeferred.end());
-    std::lock_guard lock(m_csRequestThreads);
-    for (const std::string& strAddress : m_arrDeferredDeviceScans)
-        if (std::find(arrWaiting.begin(), arrWaiting.end(), strAddress) == arrWaiting.end())
-            arrWaiting.push_back(strAddress);
-    m_arrDeferredDeviceScans = std::move(arrWaiting);
-    m_nDeferredDeviceScans.store(m_arrDeferredDeviceScans.size());
 }
 
 void CZandrelFrm::ResetDatabase()
@@ -269,7 +319,9 @@ bool CZandrelFrm::SetSwitchScanState(const std::string& strKey, bool bDone, int 
             bFound = true;
         }
     }
-    SaveSwitchScans();
+    // At a stop the worker's last save writes it, once.
+    if (CRunState::IsRunning())
+        SaveSwitchScans();
     return bFound;
 }
 
@@ -285,7 +337,10 @@ bool CZandrelFrm::SetDeviceScanState(const std::string& strAddress, bool bDone, 
             bFound = true;
         }
     }
-    SaveDeviceScans();
+    // At a stop the worker's last save writes it, once: the scans that end
+    // then do not queue up behind one another's saves.
+    if (CRunState::IsRunning())
+        SaveDeviceScans();
     return bFound;
 }
 

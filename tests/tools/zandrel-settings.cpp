@@ -1,17 +1,20 @@
 // zandrel-settings: writes a settings file for the lab's tests.
 //
-//   zandrel-settings FILE [--first-run] NAME=VALUE...
+//   zandrel-settings FILE [--first-run] NAME=VALUE... [@ARGS]...
 //
 // Starts from a document whose members are all empty or 0 (every scanner and
 // discovery source off), or with --first-run from the values the service
 // writes on its first start, and sets the named members: integers and texts by
-// "NAME=VALUE", list members by appending each "NAME+=ENTRY". Only the
-// members that discovery, availability, their alerts, the address-scan
-// requests and the trap, syslog and command channels read are known.
+// "NAME=VALUE", list members by appending each "NAME+=ENTRY". "@ARGS" reads
+// more of them from the file ARGS, one a line (for lists too long for a
+// command line). Only the members that discovery, availability, their
+// alerts, the request lists and the trap, syslog and command channels read
+// are known.
 // Exit status: 0 written, 2 usage or an unknown name.
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -73,6 +76,11 @@ struct Members {
         {"m_arrPreferredAddresses", &CZandrelDoc::m_arrPreferredAddresses},
         {"m_arrRouters", &CZandrelDoc::m_arrRouters},
         {"m_arrScanDeviceRequests", &CZandrelDoc::m_arrScanDeviceRequests},
+        {"m_arrScanNowRequests", &CZandrelDoc::m_arrScanNowRequests},
+        {"m_arrRemovedDevices", &CZandrelDoc::m_arrRemovedDevices},
+        {"m_arrRemovedPorts", &CZandrelDoc::m_arrRemovedPorts},
+        {"m_arrRemovedNodes", &CZandrelDoc::m_arrRemovedNodes},
+        {"m_arrRemovedAlerts", &CZandrelDoc::m_arrRemovedAlerts},
         {"m_arrTrapManagers", &CZandrelDoc::m_arrTrapManagers},
         {"m_arrSyslogListeners", &CZandrelDoc::m_arrSyslogListeners},
         {"m_arrRunCommands", &CZandrelDoc::m_arrRunCommands},
@@ -124,10 +132,23 @@ int main(int argc, char** argv)
         ++nFirst;
     }
     for (int i = nFirst; i < argc; ++i) {
-        if (!Set(doc, argv[i])) {
-            std::fprintf(stderr, "zandrel-settings: cannot set '%s'\n", argv[i]);
-            return 2;
+        std::vector<std::string> arrArgs;
+        if (argv[i][0] == '@') {
+            std::ifstream in(argv[i] + 1);
+            if (!in) {
+                std::perror(argv[i] + 1);
+                return 2;
+            }
+            for (std::string strLine; std::getline(in, strLine);)
+                arrArgs.push_back(strLine);
+        } else {
+            arrArgs.emplace_back(argv[i]);
         }
+        for (const std::string& strArg : arrArgs)
+            if (!Set(doc, strArg)) {
+                std::fprintf(stderr, "zandrel-settings: cannot set '%s'\n", strArg.c_str());
+                return 2;
+            }
     }
     const std::string bytes = doc.Store();
     int fd = ::open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);

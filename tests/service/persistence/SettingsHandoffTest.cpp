@@ -1,7 +1,8 @@
 // Taking over handed-over settings: a good file replaces the settings; a
 // malformed file, a file of an unprivileged owner, a link, a folder, a pipe,
 // an oversized file, or a folder open to everyone leaves the settings
-// byte-identical, and the next good hand-off is still taken.
+// byte-identical, and the next good hand-off is still taken. A refused file
+// that was read is kept as a copy of the service's own.
 #include "common/settings/ZandrelDoc.h"
 #include "platform/AtomicFile.h"
 #include "service/persistence/SettingsHandoff.h"
@@ -224,6 +225,15 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
              chown(handoff.c_str(), 1, 65534);
          },
          HandoffResult::Taken, Nothing},
+        {"malformed, from a member of the administrators' group",
+         [&] {
+             zfile::WriteAtomic(handoff,
+                                "\x03"
+                                "3.6 no settings document",
+                                0644);
+             chown(handoff.c_str(), 1, 65534);
+         },
+         HandoffResult::Refused, BadInState},
         {"valid", [&] { zfile::WriteAtomic(handoff, good(9), 0660); }, HandoffResult::Taken, Nothing},
     };
     int nValid = 10;
@@ -232,6 +242,8 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
         const std::string before = Settings();
         m_pDoc.reset();
         c.prepare();
+        std::string handedOver;
+        zfile::ReadWhole(handoff, handedOver);
         // The writer of the hand-off keeps it open.
         const int fdWriter = open(handoff.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         ASSERT_EQ(Take(), c.result);
@@ -243,6 +255,22 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
         if (c.kept == BadInState)
             state.push_back("Zandrel.ini.handoff.bad");
         EXPECT_EQ(Names(m_state), state);
+        if (c.kept == BadInState) {
+            // What is kept is a copy of the service's own, which the
+            // hand-off's writer can neither change nor grow.
+            const std::string bad = m_state + "/Zandrel.ini.handoff.bad";
+            struct stat st { };
+            ASSERT_EQ(lstat(bad.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, geteuid());
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            std::string kept;
+            EXPECT_EQ(zfile::ReadWhole(bad, kept), 0);
+            EXPECT_EQ(kept, handedOver);
+            ASSERT_GE(fdWriter, 0);
+            EXPECT_EQ(pwrite(fdWriter, "grown", 5, 1 << 20), 5);
+            ASSERT_EQ(lstat(bad.c_str(), &st), 0);
+            EXPECT_EQ(static_cast<size_t>(st.st_size), handedOver.size());
+        }
         const auto inHandoff = Names(m_handoff);
         if (c.kept == AsideInHandoff) {
             ASSERT_EQ(inHandoff.size(), 1u);

@@ -74,6 +74,15 @@ protected:
         return doc;
     }
 
+    // Polls pred for up to ten seconds.
+    template <class Pred>
+    static bool WaitUntil(Pred pred)
+    {
+        for (int i = 0; i < 1000 && !pred(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return pred();
+    }
+
     void HandOver(const CZandrelDoc& doc)
     {
         ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", doc.Store(), 0660), 0);
@@ -99,6 +108,8 @@ TEST_F(SettingsRequests, RemovalIsConsumedAndSaved)
 
     struct stat st { };
     EXPECT_NE(lstat((m_handoff + "/Zandrel.ini").c_str(), &st), 0) << "hand-off left behind";
+    // The worker's loop acts on the lists; the removal is its last step.
+    EXPECT_TRUE(WaitUntil([&] { return frm.GetDoc()->m_arrRemovedDevices.empty(); }));
     const CZandrelDoc saved = ReadSettings();
     EXPECT_TRUE(saved.m_arrRemovedDevices.empty());
     EXPECT_EQ(saved.m_arrRemovedPorts, doc.m_arrRemovedPorts);
@@ -170,6 +181,7 @@ TEST_F(SettingsRequests, DeferredAddressScansStartWhenSlotsFree)
         std::lock_guard lock(frm.m_csDeviceScans);
         return frm.m_pmapDeviceScans->GetCount();
     };
+    EXPECT_TRUE(WaitUntil([&] { return frm.DeferredDeviceScans() == 20 - CZandrelFrm::kMaxDeviceScans; }));
     EXPECT_EQ(started(), CZandrelFrm::kMaxDeviceScans);
     // The worker's loop starts them as the first checks end.
     for (int i = 0; i < 600 && started() < 20; ++i)
