@@ -12,6 +12,7 @@
 #include "common/datafiles/ReportAlertsFile.h"
 #include "common/datafiles/ScanStatusFile.h"
 #include "common/datafiles/SwitchScansFile.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 #include <algorithm>
 #include <chrono>
@@ -152,6 +153,34 @@ TEST_F(DataFiles, TheSavedDatabaseHoldsEveryMemberOfTheRecords)
     CArchive ar = CArchive::ForWriting("Zandrel.db");
     m_pFrm->Serialize(ar);
     EXPECT_EQ(ReadFile("Zandrel.db"), ar.TakeBytes());
+}
+
+// A database of several megabytes goes to the file through many of the
+// archive's buffers, one of its texts larger than a whole buffer. The file
+// holds the bytes that the maps themselves store, and the very bytes the
+// save wrote when it built the whole file in memory: their length and
+// FNV-1a digest were taken from that save.
+TEST_F(DataFiles, ALargeDatabaseIsStreamedToTheFileByteForByte)
+{
+    CDatabaseFile db;
+    FillGeneratedDatabase(db, 300, 30, 15000);
+    db.m_mapDevices.Lookup(GeneratedMac(0x0011, 7))->m_strSysDescr = std::string(3 << 20, 'x');
+    *m_pFrm->m_pmapDevices = std::move(db.m_mapDevices);
+    *m_pFrm->m_pmapPorts = std::move(db.m_mapPorts);
+    *m_pFrm->m_pmapNodes = std::move(db.m_mapNodes);
+    *m_pFrm->m_pmapRoutes = std::move(db.m_mapRoutes);
+    m_pFrm->SaveDatabase();
+
+    const std::string bytes = ReadFile("Zandrel.db");
+    CArchive ar = CArchive::ForWriting("Zandrel.db");
+    m_pFrm->Serialize(ar);
+    EXPECT_TRUE(ar.TakeBytes() == bytes);
+    uint64_t nDigest = 0xcbf29ce484222325ULL;
+    for (const char ch : bytes)
+        nDigest = (nDigest ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+    EXPECT_EQ(bytes.size(), 8759235u);
+    EXPECT_EQ(nDigest, 1162856484432364ULL);
+    EXPECT_FALSE(Exists("Zandrel.db.tmp"));
 }
 
 TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
