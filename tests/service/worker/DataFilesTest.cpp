@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -181,6 +183,33 @@ TEST_F(DataFiles, ALargeDatabaseIsStreamedToTheFileByteForByte)
     EXPECT_EQ(bytes.size(), 8759235u);
     EXPECT_EQ(nDigest, 1162856484432364ULL);
     EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+}
+
+// A write that fails part-way (the file size limit stops it after 1 MiB,
+// within the streamed content) leaves the previous file whole and no
+// temporary; the next save, once writes go through, writes the change.
+TEST_F(DataFiles, AWriteThatFailsPartWayKeepsThePreviousFile)
+{
+    CDbItem* pDevice = m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->SaveDatabase();
+    const std::string before = ReadFile("Zandrel.db");
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        pDevice->m_strSysDescr = std::string(3 << 20, 'd');
+    }
+    rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small {1 << 20, limit.rlim_max};
+    const auto pfnOld = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_pFrm->SaveDatabase();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, pfnOld);
+    EXPECT_TRUE(ReadFile("Zandrel.db") == before);
+    EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+
+    m_pFrm->SaveDatabase();
+    EXPECT_GT(ReadFile("Zandrel.db").size(), size_t {3} << 20);
 }
 
 TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
