@@ -4,6 +4,15 @@
 // the lock. The figures are those of the saves after the first. Counters: "lock_held_ms" (per save, summed waits of the probe),
 // "lock_held_max_ms" (longest single wait), "lock_share" (lock held / save
 // time), "file_MB".
+//
+// BM_SaveDatabaseCpu: the CPU time of the same save (the whole process: the
+// saving thread and the archive's writer thread, user and system), next to
+// `cat` writing the same file's bytes into a file of the same folder.
+// Counters: "save_cpu_ms", "cat_ms" (cat's elapsed time, the median of five
+// runs), "cat_cpu_ms" (cat's own CPU time), "cpu_per_cat" (save CPU / cat's
+// time; target <= 2), "cpu_per_cat_cpu" (save CPU / cat's CPU),
+// "resident_MB" and "resident_per_file" (the process's resident memory after
+// the saves, and that divided by the file's size).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,9 +20,15 @@
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
+#include <fcntl.h>
+#include <fstream>
 #include <sched.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "common/datafiles/DatabaseFile.h"
 #include "common/settings/ZandrelDoc.h"
@@ -123,6 +138,88 @@ void BM_SaveDatabase(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(Worker().folder / "Zandrel.db")) / 1e6;
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double CpuMs(const rusage& ru)
+{
+    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
+        + static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+double ProcessCpuMs()
+{
+    rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return CpuMs(ru);
+}
+
+double ResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while (std::getline(status, strLine))
+        if (strLine.rfind("VmRSS:", 0) == 0)
+            return std::stod(strLine.substr(6)) / 1024;
+    return 0;
+}
+
+// `cat FROM > TO`: its elapsed and CPU time in milliseconds.
+std::pair<double, double> RunCat(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+        if (fd < 0 || dup2(fd, 1) < 0)
+            _exit(127);
+        execlp("cat", "cat", from.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int nStatus = 0;
+    rusage ru {};
+    if (pid < 0 || wait4(pid, &nStatus, 0, &ru) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+        std::abort();
+    return {Ms(Clock::now() - t0), CpuMs(ru)};
+}
+
+void BM_SaveDatabaseCpu(benchmark::State& state)
+{
+    CZandrelFrm& frm = Worker().frm;
+    CDbItem* pDevice = frm.m_pmapDevices->begin().Value();
+    int64_t nSeen = 1800000000;
+    double dCpu = 0;
+    frm.SaveDatabase();
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(frm.m_csDatabase);
+            pDevice->m_strLastSeen = std::to_string(++nSeen);
+        }
+        const double dBefore = ProcessCpuMs();
+        frm.SaveDatabase();
+        dCpu += ProcessCpuMs() - dBefore;
+    }
+    const std::filesystem::path file = Worker().folder / "Zandrel.db";
+    const std::filesystem::path copy = Worker().folder / "cat-copy";
+    std::vector<double> arrCat, arrCatCpu;
+    for (int i = 0; i < 5; ++i) {
+        const auto [dMs, dCpuMs] = RunCat(file, copy);
+        arrCat.push_back(dMs);
+        arrCatCpu.push_back(dCpuMs);
+    }
+    std::filesystem::remove(copy);
+    std::sort(arrCat.begin(), arrCat.end());
+    std::sort(arrCatCpu.begin(), arrCatCpu.end());
+    const double dSaveCpu = dCpu / static_cast<double>(state.iterations());
+    state.counters["save_cpu_ms"] = dSaveCpu;
+    state.counters["cat_ms"] = arrCat[2];
+    state.counters["cat_cpu_ms"] = arrCatCpu[2];
+    state.counters["cpu_per_cat"] = dSaveCpu / arrCat[2];
+    state.counters["cpu_per_cat_cpu"] = dSaveCpu / arrCatCpu[2];
+    state.counters["resident_MB"] = ResidentMB();
+    state.counters["resident_per_file"] =
+        ResidentMB() * 1048576.0 / static_cast<double>(std::filesystem::file_size(file));
+    state.SetLabel("target: cpu_per_cat <= 2");
+}
+BENCHMARK(BM_SaveDatabaseCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A save whose content is on disk already: copied and compared, not written.
 void BM_SaveDatabaseUnchanged(benchmark::State& state)

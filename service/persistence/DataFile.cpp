@@ -1,5 +1,7 @@
 #include "service/persistence/DataFile.h"
 
+#include "common/archive/Archive.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 
 CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
                                       const std::function<void(const std::string&)>& fnRead,
@@ -38,7 +41,8 @@ CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
     return LoadResult::Failed;
 }
 
-int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash, const std::string& bytes)
+int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
+                    const std::function<void(CArchive&)>& fnStore)
 {
     const std::string strPath = zpath::Join(strFolder, m_strName);
     if (m_bRenameAside) {
@@ -56,7 +60,28 @@ int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash, c
         }
         m_bRenameAside = false;
     }
-    const int rc = zfile::WriteAtomic(strPath, bytes, 0640);
+    const std::string strTmp = strPath + ".tmp";
+    const int fd = zfile::CreateTemporary(strTmp, 0640);
+    if (fd < 0)
+        return -fd;
+    int rc = 0;
+    try {
+        CArchive ar = CArchive::ForWritingFile(fd, m_strName);
+        fnStore(ar);
+        ar.Flush();
+    } catch (const CArchiveException&) {
+        rc = EIO; // the archive's message names the cause; the caller only retries
+    } catch (...) {
+        ::close(fd);
+        ::unlink(strTmp.c_str());
+        throw;
+    }
+    if (rc != 0) {
+        ::close(fd);
+        ::unlink(strTmp.c_str());
+        return rc;
+    }
+    rc = zfile::ReplaceWithTemporary(fd, strTmp, strPath);
     if (rc == 0)
         m_nWrittenHash = nHash;
     return rc;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class CArchive;
+
 class CDataFile {
 public:
     enum class LoadResult {
@@ -42,12 +44,14 @@ public:
     void SetWritten(size_t nHash) { m_nWrittenHash = nHash; }
     bool IsWritten(std::optional<size_t> nHash) const { return nHash && nHash == m_nWrittenHash; }
 
-    // Writes the bytes to the file of strFolder atomically (NAME.tmp, fsync,
-    // rename). When the load failed, the original is first renamed to
-    // NAME.bad-<time> and that is logged; when that rename fails nothing is
-    // written. nHash is the content's hash, remembered once it is on disk.
-    // Returns 0 or an errno value.
-    int Save(const std::string& strFolder, std::optional<size_t> nHash, const std::string& bytes);
+    // Writes the file of strFolder atomically: fnStore streams the content
+    // into NAME.tmp through the archive's bounded buffers, then the
+    // temporary is fsync'ed and renamed over NAME. When the load failed, the
+    // original is first renamed to NAME.bad-<time> and that is logged; when
+    // that rename fails nothing is written. nHash is the content's hash,
+    // remembered once it is on disk. Returns 0 or an errno value; a failed
+    // write leaves the previous file and no temporary.
+    int Save(const std::string& strFolder, std::optional<size_t> nHash, const std::function<void(CArchive&)>& fnStore);
 
     // Held by a save from taking its snapshot to writing it, so that two
     // saves of the file never cross.

@@ -52,9 +52,7 @@ std::optional<size_t> CDataSnapshot::Hash() const
     return nSeed;
 }
 
-std::string CDataSnapshot::Store()
+void CDataSnapshot::Store(CArchive& ar)
 {
-    CArchive ar = CArchive::ForWriting(m_strFileName);
     ForEachContent(*this, [&ar](auto& content) { content.Serialize(ar); });
-    return ar.TakeBytes();
 }

@@ -52,8 +52,9 @@ struct CDataSnapshot {
     // history), which is therefore always written.
     std::optional<size_t> Hash() const;
 
-    // The file's bytes.
-    std::string Store();
+    // Writes the file's content to ar (a file archive streams it out in
+    // bounded buffers).
+    void Store(CArchive& ar);
 
 private:
     // Calls fn(content) for each content the file's name selects, in order.

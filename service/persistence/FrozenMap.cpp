@@ -99,8 +99,9 @@ void CFrozenMap::Store(CArchive& ar) const
         return;
     std::unique_ptr<CObject> pScratch(m_pClass->CreateObject());
     m_pScratch = pScratch.get();
-    m_arrRecords.assign(m_nCount, CRecord(this));
-    auto itRecord = m_arrRecords.begin();
+    // Each entry is a record of its own, written as a new object: one
+    // stand-in serves them all, without the archive's table of objects.
+    const CRecord record(this);
     for (const CBlock& block : m_arrBlocks) {
         CCaptureReader blockReader(block.pBytes.get(), block.nUsed);
         while (!blockReader.AtEnd()) {
@@ -116,7 +117,7 @@ void CFrozenMap::Store(CArchive& ar) const
                 CArchive record = CArchive::ForReading(strRecord.data(), strRecord.size());
                 m_pScratch->Serialize(record);
             }
-            ar.WriteObject(&*itRecord++);
+            ar.WriteRecord(&record);
         }
     }
     m_pScratch = nullptr;

@@ -76,8 +76,7 @@ public:
         Capture(map, [](const std::string&, T&) {});
     }
 
-    // The map layout: the count, then each key and a new record. The map
-    // must outlive the archive: the archive tells objects apart by address.
+    // The map layout: the count, then each key and a new record.
     void Store(CArchive& ar) const;
     // A captured map is only stored: this is Store, for the data files'
     // content types.
@@ -174,8 +173,6 @@ private:
     uint32_t m_nCount = 0;
     bool m_bPlain = false; // device, port and node records: integers and block of texts copied
     std::vector<CBlock> m_arrBlocks;
-    // While storing: the record rebuilt from the capture, and one stand-in
-    // object per entry.
+    // While storing: the record rebuilt from the capture.
     mutable CObject* m_pScratch = nullptr;
-    mutable std::vector<CRecord> m_arrRecords;
 };

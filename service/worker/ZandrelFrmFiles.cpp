@@ -225,7 +225,7 @@ void CZandrelFrm::SaveDataFile(CDataFile& file)
     if (file.IsWritten(nHash))
         return;
     // A failed write leaves the previous file; the next save tries again.
-    file.Save(m_strProgramFolder, nHash, snap.Store());
+    file.Save(m_strProgramFolder, nHash, [&snap](CArchive& ar) { snap.Store(ar); });
 }
 
 void CZandrelFrm::SaveScanStatus()

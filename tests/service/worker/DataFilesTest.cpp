@@ -12,10 +12,13 @@
 #include "common/datafiles/ReportAlertsFile.h"
 #include "common/datafiles/ScanStatusFile.h"
 #include "common/datafiles/SwitchScansFile.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +155,61 @@ TEST_F(DataFiles, TheSavedDatabaseHoldsEveryMemberOfTheRecords)
     CArchive ar = CArchive::ForWriting("Zandrel.db");
     m_pFrm->Serialize(ar);
     EXPECT_EQ(ReadFile("Zandrel.db"), ar.TakeBytes());
+}
+
+// A database of several megabytes goes to the file through many of the
+// archive's buffers, one of its texts larger than a whole buffer. The file
+// holds the bytes that the maps themselves store, and the very bytes the
+// save wrote when it built the whole file in memory: their length and
+// FNV-1a digest were taken from that save.
+TEST_F(DataFiles, ALargeDatabaseIsStreamedToTheFileByteForByte)
+{
+    CDatabaseFile db;
+    FillGeneratedDatabase(db, 300, 30, 15000);
+    db.m_mapDevices.Lookup(GeneratedMac(0x0011, 7))->m_strSysDescr = std::string(3 << 20, 'x');
+    *m_pFrm->m_pmapDevices = std::move(db.m_mapDevices);
+    *m_pFrm->m_pmapPorts = std::move(db.m_mapPorts);
+    *m_pFrm->m_pmapNodes = std::move(db.m_mapNodes);
+    *m_pFrm->m_pmapRoutes = std::move(db.m_mapRoutes);
+    m_pFrm->SaveDatabase();
+
+    const std::string bytes = ReadFile("Zandrel.db");
+    CArchive ar = CArchive::ForWriting("Zandrel.db");
+    m_pFrm->Serialize(ar);
+    EXPECT_TRUE(ar.TakeBytes() == bytes);
+    uint64_t nDigest = 0xcbf29ce484222325ULL;
+    for (const char ch : bytes)
+        nDigest = (nDigest ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+    EXPECT_EQ(bytes.size(), 8759235u);
+    EXPECT_EQ(nDigest, 1162856484432364ULL);
+    EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+}
+
+// A write that fails part-way (the file size limit stops it after 1 MiB,
+// within the streamed content) leaves the previous file whole and no
+// temporary; the next save, once writes go through, writes the change.
+TEST_F(DataFiles, AWriteThatFailsPartWayKeepsThePreviousFile)
+{
+    CDbItem* pDevice = m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->SaveDatabase();
+    const std::string before = ReadFile("Zandrel.db");
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        pDevice->m_strSysDescr = std::string(3 << 20, 'd');
+    }
+    rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small {1 << 20, limit.rlim_max};
+    const auto pfnOld = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_pFrm->SaveDatabase();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, pfnOld);
+    EXPECT_TRUE(ReadFile("Zandrel.db") == before);
+    EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+
+    m_pFrm->SaveDatabase();
+    EXPECT_GT(ReadFile("Zandrel.db").size(), size_t {3} << 20);
 }
 
 TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)

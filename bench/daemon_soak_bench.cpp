@@ -1,0 +1,287 @@
+// ZandrelSrv over a long run on the generated network: 5,000 devices,
+// 150,000 ports and 100,000 nodes in its database (tests/common/datafiles/
+// GeneratedDatabase.h) while its scanners work on the lab's switches. The
+// daemon saves every ten seconds; this samples its memory and CPU time and
+// prints them beside the targets:
+//   resident memory <= 3 x Zandrel.db (the largest sample after the first
+//   minute, and the last one), and
+//   growth of the resident memory over the last two thirds of the run
+//   (20 minutes of 30) < 5 % (the mean of the last minute's samples against
+//   that of the minute where the window starts).
+// At the end it lists the daemon's largest anonymous mappings.
+//
+// Runs the lab, so it needs root, inside `unshare --net --mount
+// --propagation private` (the lab's service namespace, where the daemon
+// runs, has no route out). Run it from the source tree or set
+// ZANDREL_SOURCE_DIR. Options: --minutes N (default 30), --sample S
+// (seconds between samples, default 5), --srv PATH (default
+// ../service/ZandrelSrv beside this program), --agents LIST (lab agents).
+#include "common/archive/ArchiveFile.h"
+#include "common/datafiles/DatabaseFile.h"
+#include "common/records/ArchiveClasses.h"
+#include "common/settings/ZandrelDoc.h"
+#include "service/persistence/ServiceSettingsFile.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
+#include "tests/support/LabSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+struct Sample {
+    double dMinutes = 0;
+    double dResidentMB = 0;
+    double dAnonMB = 0;
+    double dFileMB = 0; // Zandrel.db
+    double dCpuSeconds = 0;
+    int nThreads = 0;
+};
+
+// A value of /proc/PID/status in kB, as MB.
+double StatusMB(const std::string& strStatus, const char* pszKey)
+{
+    const size_t pos = strStatus.find(pszKey);
+    return pos == std::string::npos ? 0 : std::atof(strStatus.c_str() + pos + std::strlen(pszKey)) / 1024;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool TakeSample(pid_t pid, const fs::path& database, double dMinutes, Sample& s)
+{
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    const std::string strStatus = ReadText(proc / "status");
+    if (strStatus.empty())
+        return false;
+    s.dMinutes = dMinutes;
+    s.dResidentMB = StatusMB(strStatus, "VmRSS:");
+    s.dAnonMB = StatusMB(strStatus, "RssAnon:");
+    s.nThreads = static_cast<int>(StatusMB(strStatus, "Threads:") * 1024);
+    std::error_code ec;
+    s.dFileMB = static_cast<double>(fs::file_size(database, ec)) / 1048576.0;
+    if (ec)
+        s.dFileMB = 0;
+    // utime and stime: fields 14 and 15, after the command's closing bracket.
+    const std::string strStat = ReadText(proc / "stat");
+    std::istringstream fields(strStat.substr(strStat.rfind(')') + 2));
+    std::string strField;
+    unsigned long long nUser = 0, nSystem = 0;
+    for (int n = 3; n <= 15 && fields >> strField; ++n) {
+        if (n == 14)
+            nUser = std::stoull(strField);
+        if (n == 15)
+            nSystem = std::stoull(strField);
+    }
+    s.dCpuSeconds = static_cast<double>(nUser + nSystem) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return true;
+}
+
+// The daemon's anonymous mappings of at least 4 MiB, largest first.
+void PrintLargeMappings(pid_t pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string strLine, strRange, strName;
+    std::vector<std::pair<double, std::string>> arrLarge;
+    while (std::getline(smaps, strLine)) {
+        if (!strLine.empty() && std::isxdigit(static_cast<unsigned char>(strLine[0])) && strLine.find('-') < 16) {
+            std::istringstream in(strLine);
+            std::string strPerms, strOffset, strDev, strInode;
+            in >> strRange >> strPerms >> strOffset >> strDev >> strInode;
+            std::getline(in, strName);
+        } else if (strLine.rfind("Anonymous:", 0) == 0) {
+            const double dMB = std::atof(strLine.c_str() + 10) / 1024;
+            if (dMB >= 4)
+                arrLarge.emplace_back(dMB, strRange + strName);
+        }
+    }
+    std::sort(arrLarge.rbegin(), arrLarge.rend());
+    std::printf("anonymous mappings of 4 MiB or more (%zu):\n", arrLarge.size());
+    for (size_t i = 0; i < arrLarge.size() && i < 30; ++i)
+        std::printf("  %8.1f MiB  %s\n", arrLarge[i].first, arrLarge[i].second.c_str());
+}
+
+// The database and the settings of the run: the generated network seen
+// now, ageing off, discovery on the lab's switch networks only (the
+// service's own link, 10.77.0.0/16, is not swept).
+bool WriteState(const fs::path& state)
+{
+    RegisterServiceClasses();
+    CDatabaseFile db;
+    FillGeneratedDatabase(db, 5000, 30, 100000);
+    SaveArchiveFile((state / "Zandrel.db").string(), [&](CArchive& ar) { db.Serialize(ar); });
+    CZandrelDoc doc;
+    doc.m_strVersion = kZandrelVersion;
+    if (!ServiceOpenSettings(doc, state.string()))
+        return false;
+    doc.m_nDevicesKeepDays = doc.m_nNodesKeepDays = doc.m_nAlertsKeepDays = 0;
+    doc.m_bSnmpPublic = 1;
+    doc.m_nSnmpTimeout = 1000;
+    doc.m_nSnmpRetries = 1;
+    doc.m_bDevicesFromGateway = doc.m_bDevicesFromLocalNetworks = doc.m_bDevicesFromRouters = 0;
+    doc.m_bDevicesFromNetworks = 1;
+    doc.m_arrDiscoveryNetworks = {"10.77.1.0/255.255.255.0", "10.77.2.0/255.255.255.0", "10.77.12.0/255.255.255.0",
+                                  "10.77.14.0/255.255.255.0"};
+    doc.m_bNodesFromLocalSubnets = doc.m_bNodesFromGateway = doc.m_bNodesFromLocalNetworks = 0;
+    return ServiceSaveSettings(doc, state.string());
+}
+
+double Mean(const std::vector<Sample>& arr, double dFrom, double dTo)
+{
+    double dSum = 0;
+    int n = 0;
+    for (const Sample& s : arr)
+        if (s.dMinutes >= dFrom && s.dMinutes <= dTo) {
+            dSum += s.dResidentMB;
+            ++n;
+        }
+    return n == 0 ? 0 : dSum / n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double dMinutes = 30, dSampleSeconds = 5;
+    std::string strSrv = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "service/ZandrelSrv").string();
+    std::string strAgents = "3com_4200,awplus,jetstream,procurve-2510g,dlink-dgs3100,hp-2530,lab-switch,fdb-vlan,"
+                            "rtr-a,rtr-b,tree-r1,tree-r2,tree-sw1,tree-sw2,tree-sw3,tree-sw4";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string strOption = argv[i];
+        if (strOption == "--minutes")
+            dMinutes = std::atof(argv[i + 1]);
+        else if (strOption == "--sample")
+            dSampleSeconds = std::atof(argv[i + 1]);
+        else if (strOption == "--srv")
+            strSrv = argv[i + 1];
+        else if (strOption == "--agents")
+            strAgents = argv[i + 1];
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!fs::exists(strSrv)) {
+        std::fprintf(stderr, "no ZandrelSrv at %s (--srv)\n", strSrv.c_str());
+        return 2;
+    }
+
+    char szRoot[] = "/tmp/zandrel-soak-XXXXXX";
+    if (mkdtemp(szRoot) == nullptr)
+        return 2;
+    const fs::path root = szRoot;
+    const fs::path state = root / "state";
+    fs::create_directories(state);
+    if (!WriteState(state)) {
+        std::fprintf(stderr, "cannot write the settings in %s\n", state.c_str());
+        fs::remove_all(root);
+        return 1;
+    }
+    const double dStartFileMB = static_cast<double>(fs::file_size(state / "Zandrel.db")) / 1048576.0;
+
+    std::string strWhyNot;
+    auto pLab = CLabSession::Start(strAgents, strWhyNot);
+    if (!pLab) {
+        std::fprintf(stderr, "no lab: %s\n", strWhyNot.c_str());
+        fs::remove_all(root);
+        return 77;
+    }
+    // This thread is in the lab's service namespace now: so is the daemon.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ZANDREL_STATE_DIR", state.c_str(), 1);
+        setenv("ZANDREL_HANDOFF_DIR", (root / "handoff").c_str(), 1);
+        setenv("ZANDREL_RUNTIME_DIR", (root / "run").c_str(), 1);
+        const std::string strLog = (root / "daemon.log").string();
+        if (freopen(strLog.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0)
+            _exit(127);
+        execl(strSrv.c_str(), strSrv.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::printf("ZandrelSrv %d in lab %s; Zandrel.db %.1f MB at the start; %.0f minutes, a sample every %.0f s\n",
+                static_cast<int>(pid), pLab->Id().c_str(), dStartFileMB, dMinutes, dSampleSeconds);
+    std::printf("%8s %10s %9s %9s %7s %8s %8s\n", "minutes", "resident", "anon", "db_MB", "ratio", "cpu_s", "threads");
+
+    std::vector<Sample> arrSamples;
+    const auto tStart = Clock::now();
+    const auto tEnd =
+        tStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::ratio<60>>(dMinutes));
+    bool bAlive = true;
+    auto tNext = tStart;
+    double dLastPrinted = -1;
+    while (Clock::now() < tEnd) {
+        tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dSampleSeconds));
+        std::this_thread::sleep_until(tNext);
+        Sample s;
+        const double dNow = std::chrono::duration<double, std::ratio<60>>(Clock::now() - tStart).count();
+        if (waitpid(pid, nullptr, WNOHANG) == pid || !TakeSample(pid, state / "Zandrel.db", dNow, s)) {
+            bAlive = false;
+            break;
+        }
+        arrSamples.push_back(s);
+        if (dNow - dLastPrinted >= 1 - 1e-9 || arrSamples.size() == 1) {
+            dLastPrinted = dNow;
+            std::printf("%8.2f %8.1fMB %7.1fMB %9.1f %7.2f %8.1f %8d\n", s.dMinutes, s.dResidentMB, s.dAnonMB,
+                        s.dFileMB, s.dFileMB > 0 ? s.dResidentMB / s.dFileMB : 0.0, s.dCpuSeconds, s.nThreads);
+            std::fflush(stdout);
+        }
+    }
+    if (bAlive)
+        PrintLargeMappings(pid);
+    kill(pid, SIGTERM);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    pLab.reset();
+    if (!bAlive) {
+        std::printf("the daemon ended early; its log:\n%s\n", ReadText(root / "daemon.log").c_str());
+        fs::remove_all(root);
+        return 1;
+    }
+
+    // The first minute holds the load of the database: the figures start after it.
+    double dPeak = 0, dPeakRatio = 0;
+    for (const Sample& s : arrSamples)
+        if (s.dMinutes >= 1 && s.dFileMB > 0) {
+            dPeak = std::max(dPeak, s.dResidentMB);
+            dPeakRatio = std::max(dPeakRatio, s.dResidentMB / s.dFileMB);
+        }
+    const Sample& last = arrSamples.back();
+    const double dWindowStart = last.dMinutes / 3;
+    const double dAtWindowStart = Mean(arrSamples, dWindowStart, dWindowStart + 1);
+    const double dAtEnd = Mean(arrSamples, last.dMinutes - 1, last.dMinutes);
+    const double dGrowth = dAtWindowStart > 0 ? (dAtEnd / dAtWindowStart - 1) * 100 : 0;
+    const double dCpuPerMinute = last.dMinutes > 0 ? last.dCpuSeconds / last.dMinutes : 0;
+    std::printf("\n%-46s %12s %10s\n", "figure", "measured", "target");
+    std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, largest after 1 min", dPeakRatio, "<= 3x");
+    std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, last sample",
+                last.dFileMB > 0 ? last.dResidentMB / last.dFileMB : 0.0, "<= 3x");
+    std::printf("%-46s %11.1f%% %10s\n", "resident growth, last two thirds of the run", dGrowth, "< 5%");
+    std::printf("%-46s %10.1fMB %10s\n", "largest resident after 1 min", dPeak, "");
+    std::printf("%-46s %10.1fMB %10s\n", "Zandrel.db at the end", last.dFileMB, "");
+    std::printf("%-46s %11.1fs %10s\n", "daemon CPU per minute (saves and scans)", dCpuPerMinute, "");
+    std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes,
+                WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+    fs::remove_all(root);
+    return 0;
+}
