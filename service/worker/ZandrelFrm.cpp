@@ -13,8 +13,6 @@
 #include "service/worker/ServiceThreads.h"
 #include "service/persistence/SettingsHandoff.h"
 
-#include <malloc.h>
-
 #include <cstring>
 #include <ctime>
 
@@ -189,9 +187,6 @@ void CZandrelFrm::Run()
             StartDeferredDeviceScans();
         if (std::chrono::steady_clock::now() >= tNextSave) {
             SaveDataFiles();
-            // What the saves and the scans freed goes back to the system
-            // rather than staying in the heaps until the next save.
-            malloc_trim(0);
             tNextSave = std::chrono::steady_clock::now() + kSaveInterval;
         }
     }
