@@ -1,18 +1,25 @@
 // The find combo of a view options panel after a reload: a combo of
 // 300,000 texts (MACs, names and addresses, sorted, as the find list is)
-// takes a list in which 10,000 texts changed, on the GUI thread, with a
-// typed text in the box and again with the list dropped down. Target:
-// under 250 ms each. A refresh with an unchanged list is timed too.
+// takes a list in which 10,000 texts changed, with a typed text in the box
+// and again with the list dropped down; an unchanged list, and a list
+// given while the panel is hidden, are timed too. The texts are compared
+// and converted on a pool thread; the GUI thread only swaps them in.
+// Prints, for each, the longest time the GUI thread was blocked (target:
+// under 50 ms) and the time until the combo held the list (target: under
+// 250 ms).
 #include "viewer/views/ViewOptionsPanelBase.h"
-#include "viewer/widgets/FindCombo.h"
+#include "viewer/widgets/FindComboFeed.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +52,35 @@ std::vector<std::string> Sorted(std::vector<std::string> arr)
     return arr;
 }
 
+// Gives the feed the list and serves the event loop until the combo holds
+// it, printing the longest gap between two ticks of a 1 ms timer (the GUI
+// thread's longest block) and the time taken. Whether the target was met.
+bool Fill(const char* pszName, CFindComboFeed& feed, const CFindComboFeed::Texts& pTexts,
+          const std::function<void()>& fnAfterGiven = {})
+{
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    qint64 nLongest = 0;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { nLongest = std::max(nLongest, sinceTick.restart()); });
+    QElapsedTimer total;
+    total.start();
+    sinceTick.start();
+    timer.start();
+    feed.SetTexts(pTexts);
+    nLongest = std::max(nLongest, sinceTick.restart());
+    if (fnAfterGiven)
+        fnAfterGiven();
+    while (!feed.IsCurrent())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    nLongest = std::max(nLongest, sinceTick.elapsed());
+    const qint64 nTotal = total.elapsed();
+    const bool bMet = nLongest < 50 && nTotal < 250;
+    std::printf("%s: GUI blocked %lld ms (target < 50 ms), held after %lld ms (target < 250 ms)%s\n", pszName,
+                static_cast<long long>(nLongest), static_cast<long long>(nTotal), bMet ? "" : "  MISSED");
+    return bMet;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,30 +111,36 @@ int main(int argc, char** argv)
     page.show();
     QApplication::processEvents();
 
-    QElapsedTimer timer;
-    timer.start();
-    RefreshFindCombo(panel.m_cboFind, arrFirst);
-    QApplication::processEvents();
-    std::printf("first fill, %zu texts: %lld ms\n", arrFirst.size(), static_cast<long long>(timer.restart()));
+    // The lists as the hub hands them over: shared, built beforehand.
+    auto fnShare = [](const std::vector<std::string>& arr) {
+        return std::make_shared<const std::vector<std::string>>(arr);
+    };
+    const CFindComboFeed::Texts pFirst = fnShare(arrFirst);
+    const CFindComboFeed::Texts pSecond = fnShare(arrSecond);
+    const CFindComboFeed::Texts pThird = fnShare(arrThird);
+    const CFindComboFeed::Texts pThirdAgain = fnShare(arrThird);
 
+    CFindComboFeed& feed = panel.m_findFeed;
+    bool bMet = Fill("first fill, 300,000 texts", feed, pFirst);
     panel.m_cboFind.lineEdit()->setText("host-00");
-    timer.restart();
-    RefreshFindCombo(panel.m_cboFind, arrSecond);
-    QApplication::processEvents();
-    std::printf("%d changed, text typed: %lld ms\n", kChanged, static_cast<long long>(timer.restart()));
-
+    bMet = Fill("10,000 changed, text typed", feed, pSecond) && bMet;
     panel.m_cboFind.showPopup();
     QApplication::processEvents();
-    timer.restart();
-    RefreshFindCombo(panel.m_cboFind, arrThird);
-    QApplication::processEvents();
-    std::printf("%d changed, list dropped down: %lld ms\n", kChanged, static_cast<long long>(timer.restart()));
+    bMet = Fill("10,000 changed, list dropped down", feed, pThird) && bMet;
     panel.m_cboFind.hidePopup();
-
-    timer.restart();
-    RefreshFindCombo(panel.m_cboFind, arrThird);
-    std::printf("unchanged list: %lld ms\n", static_cast<long long>(timer.restart()));
-    const bool bKept = panel.m_cboFind.currentText() == "host-00" && panel.m_cboFind.count() == int(arrThird.size());
+    bMet = Fill("unchanged list (a new object)", feed, pThirdAgain) && bMet;
+    bool bKept = panel.m_cboFind.currentText() == "host-00" && panel.m_cboFind.count() == int(arrThird.size());
     std::printf("typed text kept, %d entries: %s\n", panel.m_cboFind.count(), bKept ? "yes" : "NO");
+    // Hidden, the list waits; shown, it is converted.
+    panel.hide();
+    bMet = Fill("changed while hidden, then shown", feed, pSecond,
+                [&] {
+                    QApplication::processEvents();
+                    std::printf("  hidden: combo holds the new list: %s\n", feed.IsCurrent() ? "yes" : "no");
+                    panel.show();
+                })
+        && bMet;
+    bKept = bKept && panel.m_cboFind.count() == int(arrSecond.size());
+    std::printf("all targets met: %s\n", bMet ? "yes" : "no");
     return bKept ? 0 : 1;
 }

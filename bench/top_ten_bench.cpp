@@ -6,6 +6,7 @@
 // for the eight charts. Prints, for five runs of each, the wall time, the
 // CPU time of the whole process (the ranking runs in slices on up to four
 // threads) and the number of bars; "one thread" ranks in a single slice.
+// Each time is printed beside the target.
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/HubSnapshots.h"
@@ -35,9 +36,9 @@ void Time(const char* pszName, const std::function<size_t()>& fnRun)
         const Clock::time_point start = Clock::now();
         const double dCpuStart = ProcessCpuMs();
         const size_t nBars = fnRun();
-        std::printf("%s: %.2f ms (CPU %.2f ms), %zu bars\n", pszName,
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ProcessCpuMs() - dCpuStart,
-                    nBars);
+        const double dMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::printf("%s: %.2f ms (target < 100 ms%s) (CPU %.2f ms), %zu bars\n", pszName, dMs,
+                    dMs < 100 ? "" : ", MISSED", ProcessCpuMs() - dCpuStart, nBars);
     }
 }
 

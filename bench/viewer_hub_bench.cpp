@@ -5,14 +5,25 @@
 // hub's lock during the run), "release_ms" (freeing the data a load
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
+// BM_LoadAndHandOver adds the GUI thread's side: the load on a thread of
+// its own, then its hand-over to two shown find combos, while the GUI
+// thread's 1 ms timer ticks; "gui_gap_ms" is the longest time between two
+// ticks. The label gives each figure beside its target.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "common/records/ArchiveClasses.h"
@@ -21,6 +32,7 @@
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/widgets/FindComboFeed.h"
 
 namespace {
 
@@ -95,15 +107,32 @@ ViewerSettingsTarget Target()
     return target;
 }
 
+void Label(benchmark::State& state, double dSlowestMs, double dSwapMicros)
+{
+    char szLabel[128];
+    std::snprintf(szLabel, sizeof szLabel,
+                  "slowest %.0f ms (target < 1000 ms), longest wait %.0f us (target < 50000 us)", dSlowestMs,
+                  dSwapMicros);
+    state.SetLabel(szLabel);
+}
+
+double MillisecondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
 void BM_HubLoadDatabase(benchmark::State& state)
 {
     CDataHub hub;
     hub.SetServer(Target());
     double dSwap = 0;
     double dRelease = 0;
+    double dSlowest = 0;
     for (auto _ : state) {
         Reader reader(hub);
+        const auto tStart = Clock::now();
         DatabaseLoad load = hub.LoadDatabase({1, std::chrono::milliseconds(1)});
+        dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
         const auto t0 = Clock::now();
@@ -113,6 +142,7 @@ void BM_HubLoadDatabase(benchmark::State& state)
     }
     state.counters["release_ms"] = dRelease;
     Report(state, hub, dSwap);
+    Label(state, dSlowest, dSwap);
 }
 BENCHMARK(BM_HubLoadDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -122,15 +152,79 @@ void BM_ReloadThreadCycle(benchmark::State& state)
     hub.SetServer(Target());
     CZandrelDb db(hub, {});
     double dSwap = 0;
+    double dSlowest = 0;
     for (auto _ : state) {
         Reader reader(hub);
+        const auto tStart = Clock::now();
         benchmark::DoNotOptimize(db.RunCycle());
+        dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
     }
     Report(state, hub, dSwap);
+    Label(state, dSlowest, dSwap);
 }
 BENCHMARK(BM_ReloadThreadCycle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_LoadAndHandOver(benchmark::State& state)
+{
+    CDataHub hub;
+    hub.SetServer(Target());
+    QWidget page;
+    QComboBox cboFind(&page);
+    QComboBox cboDevices(&page);
+    CFindComboFeed find(cboFind);
+    CFindComboFeed devices(cboDevices);
+    page.show();
+    double dGap = 0;
+    double dSlowest = 0;
+    for (auto _ : state) {
+        QTimer timer;
+        QElapsedTimer sinceTick;
+        qint64 nLongest = 0;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] { nLongest = std::max(nLongest, sinceTick.restart()); });
+        const auto tStart = Clock::now();
+        sinceTick.start();
+        timer.start();
+        std::atomic<bool> bHanded {false};
+        std::thread loader([&] {
+            auto pLoad = std::make_shared<DatabaseLoad>(hub.LoadDatabase({1, std::chrono::milliseconds(1)}));
+            // What the GUI thread gets: the lists' pointers; the replaced
+            // data is freed here.
+            std::vector<std::shared_ptr<const void>> arrReplaced = std::exchange(pLoad->arrReplaced, {});
+            QMetaObject::invokeMethod(
+                &page,
+                [&, pLoad] {
+                    find.SetTexts(pLoad->findLists.pFind);
+                    devices.SetTexts(pLoad->findLists.pDevices);
+                    bHanded = true;
+                },
+                Qt::QueuedConnection);
+        });
+        while (!bHanded || !find.IsCurrent() || !devices.IsCurrent())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        nLongest = std::max(nLongest, sinceTick.elapsed());
+        loader.join();
+        dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
+        dGap = std::max(dGap, double(nLongest));
+    }
+    state.counters["gui_gap_ms"] = dGap;
+    state.counters["entries"] = cboFind.count();
+    char szLabel[128];
+    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (target < 1000 ms), GUI gap %.0f ms (target < 50 ms)",
+                  dSlowest, dGap);
+    state.SetLabel(szLabel);
+}
+BENCHMARK(BM_LoadAndHandOver)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,7 +3,9 @@
 // report, run on a worker thread while the GUI thread's 10 ms timer keeps
 // ticking. Target: under one second each. Counters: "rows", "gui_gap_ms"
 // (the longest time between two timer ticks during the run, the GUI
-// thread's responsiveness), "peak_rss_MB" (the process's peak).
+// thread's responsiveness), "peak_rss_MB" (the process's peak); the label
+// gives the slowest run beside the target, with the CPU time of the
+// worker's slowest run (what a loaded machine does not inflate).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,7 +14,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
+#include <time.h>
 #include <thread>
 
 #include "common/settings/ZandrelDoc.h"
@@ -48,8 +52,17 @@ Data& TheData()
 
 // Runs fnRun on a worker thread while this thread's event loop serves a
 // 10 ms timer; returns the longest gap between ticks in milliseconds.
-double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows)
+double ThreadCpuMs()
 {
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, double& dSlowestMs, double& dCpuMs)
+{
+    QElapsedTimer run;
+    run.start();
     QEventLoop loop;
     QTimer timer;
     QElapsedTimer sinceTick;
@@ -59,18 +72,25 @@ double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows)
     sinceTick.start();
     timer.start();
     std::thread worker([&] {
+        const double dCpuStart = ThreadCpuMs();
         nRows = fnRun();
+        dCpuMs = std::max(dCpuMs, ThreadCpuMs() - dCpuStart);
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
+    dSlowestMs = std::max(dSlowestMs, double(run.nsecsElapsed()) / 1e6);
     nLongest = std::max(nLongest, sinceTick.elapsed());
     return double(nLongest);
 }
 
-void Report(benchmark::State& state, size_t nRows, double dGap)
+void Report(benchmark::State& state, size_t nRows, double dGap, double dSlowestMs, double dCpuMs)
 {
+    char szLabel[128];
+    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (worker CPU %.0f ms), target < 1000 ms%s", dSlowestMs,
+                  dCpuMs, dSlowestMs < 1000 ? "" : ": MISSED");
+    state.SetLabel(szLabel);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
@@ -86,6 +106,8 @@ void BM_Builtin(benchmark::State& state, int nReport)
     options.nMinDays = 1;
     size_t nRows = 0;
     double dGap = 0;
+    double dSlowest = 0;
+    double dCpu = 0;
     for (auto _ : state) {
         dGap = std::max(dGap,
                         RunBesideTimer(
@@ -93,9 +115,9 @@ void BM_Builtin(benchmark::State& state, int nReport)
                                 return RunBuiltinReport(nReport, options, data.snapshots, data.settings, 1800000000)
                                     ->arrRows.size();
                             },
-                            nRows));
+                            nRows, dSlowest, dCpu));
     }
-    Report(state, nRows, dGap);
+    Report(state, nRows, dGap, dSlowest, dCpu);
 }
 BENCHMARK_CAPTURE(BM_Builtin, DirectNodes, int(REPORT_DIRECT_NODES))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Builtin, IndirectNodes, int(REPORT_INDIRECT_NODES))->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -121,11 +143,14 @@ void BM_MixedUserReport(benchmark::State& state)
     };
     size_t nRows = 0;
     double dGap = 0;
+    double dSlowest = 0;
+    double dCpu = 0;
     for (auto _ : state)
-        dGap = std::max(
-            dGap,
-            RunBesideTimer([&] { return RunUserReport(report, data.snapshots, data.settings).arrRows.size(); }, nRows));
-    Report(state, nRows, dGap);
+        dGap =
+            std::max(dGap,
+                     RunBesideTimer([&] { return RunUserReport(report, data.snapshots, data.settings).arrRows.size(); },
+                                    nRows, dSlowest, dCpu));
+    Report(state, nRows, dGap, dSlowest, dCpu);
 }
 BENCHMARK(BM_MixedUserReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <unistd.h>
@@ -328,8 +329,12 @@ void CZandrelApp::ApplyFindLists(FindLists lists)
 {
     if (lists == m_findLists)
         return;
-    m_findLists = std::move(lists);
+    FindLists old = std::exchange(m_findLists, std::move(lists));
     emit findListsChanged();
+    // The lists replaced are freed off the GUI thread when nothing else
+    // holds them.
+    if (old.pFind.use_count() == 1 || old.pDevices.use_count() == 1)
+        (void)QtConcurrent::run([old = std::move(old)]() mutable { old = {}; });
 }
 
 void CZandrelApp::UnignoreDevices(const std::vector<std::string>& arrKeys)

@@ -169,9 +169,9 @@ std::unique_ptr<QWidget> MakeNetworkView(CZandrelApp& app, CZandrelView& view)
     // The find combo follows the app's find list, built off the GUI thread;
     // the panel's messages go over the view.
     CNetworkOptionsPanel& options = pPage->m_wndOptions;
-    options.RefreshFind(app.CurrentFindLists().arrFind);
+    options.RefreshFind(app.CurrentFindLists().pFind);
     QObject::connect(&app, &CZandrelApp::findListsChanged, &options,
-                     [&app, &options] { options.RefreshFind(app.CurrentFindLists().arrFind); });
+                     [&app, &options] { options.RefreshFind(app.CurrentFindLists().pFind); });
     options.m_fnMessage = [&view](QMessageBox::Icon icon, unsigned nText) {
         view.m_fnMessage(icon, nText, QMessageBox::Ok);
     };
@@ -184,9 +184,9 @@ std::unique_ptr<QWidget> MakePerformanceView(CZandrelApp& app, CZandrelView& vie
     // The device combo follows the app's find list; messages go over the
     // view.
     CPerformanceOptionsPanel& options = pPage->m_wndOptions;
-    options.RefreshDevices(app.CurrentFindLists().arrDevices);
+    options.RefreshDevices(app.CurrentFindLists().pDevices);
     QObject::connect(&app, &CZandrelApp::findListsChanged, &options,
-                     [&app, &options] { options.RefreshDevices(app.CurrentFindLists().arrDevices); });
+                     [&app, &options] { options.RefreshDevices(app.CurrentFindLists().pDevices); });
     options.m_fnMessage = [&view](QMessageBox::Icon icon, unsigned nText) {
         view.m_fnMessage(icon, nText, QMessageBox::Ok);
     };

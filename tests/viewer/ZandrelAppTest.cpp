@@ -240,7 +240,8 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     const HubCounters counters = app.Hub().Counters();
     EXPECT_EQ(counters.nTotalDevices, 3u);
     EXPECT_EQ(counters.nAlerts, 3);
-    EXPECT_FALSE(app.CurrentFindLists().arrDevices.empty());
+    ASSERT_TRUE(app.CurrentFindLists().pDevices);
+    EXPECT_FALSE(app.CurrentFindLists().pDevices->empty());
     // The active device left the ignore list, in the settings file too.
     EXPECT_EQ(app.ViewerSettings().Settings().m_arrIgnoredDevices,
               std::vector<std::string> {FixtureServer::kSmallDown});
@@ -265,7 +266,7 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     QSignalSpy lists(&app, &CZandrelApp::findListsChanged);
     app.EmptyDatabase();
     EXPECT_EQ(app.Hub().Counters().nTotalNodes, 0u);
-    EXPECT_TRUE(app.CurrentFindLists().arrFind.empty());
+    EXPECT_FALSE(app.CurrentFindLists().pFind); // no list: an empty one
     EXPECT_EQ(lists.count(), 1);
 }
 

@@ -64,6 +64,7 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
       m_wndLeftTab(this, QAccessible::PageTab),
       m_wndRightTab(this, QAccessible::PageTab),
       m_cboFind(this),
+      m_findFeed(m_cboFind),
       m_wndExpand(this),
       m_wndCaption("View Options", this),
       m_nLeftId(left.nId),

@@ -21,10 +21,13 @@
 //   - expandToggled(expanded) follows every expand, collapse and show; the
 //     page repaints its left frame and sizes the panel by m_bExpanded (the
 //     expanded height is the page's height less 100).
-// Combo entries and their tooltips are plain text: device and host texts
-// are shown as they stand, never as markup. Each entry's full text is its
-// Qt::ToolTipRole (else its display text).
+// The combo's entries come from m_findFeed (a find list, converted off the
+// GUI thread while the panel shows). Combo entries and their tooltips are
+// plain text: device and host texts are shown as they stand, never as
+// markup. Each entry's full text is its Qt::ToolTipRole (else its display
+// text).
 #include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/widgets/FindComboFeed.h"
 #include "viewer/widgets/IconButton.h"
 
 #include <QCheckBox>
@@ -95,6 +98,7 @@ public:
     CIconButton m_wndLeftTab;
     CIconButton m_wndRightTab;
     QComboBox m_cboFind;
+    CFindComboFeed m_findFeed; // the combo's texts
     CIconButton m_wndExpand;
     QLabel m_wndCaption;
 

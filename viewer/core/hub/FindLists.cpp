@@ -51,5 +51,6 @@ std::vector<std::string> FindTexts(const HubDevices* pDevices, const HubPorts* p
 
 FindLists BuildFindLists(const HubDevices& devices, const HubPorts& ports, const HubNodes& nodes)
 {
-    return {FindTexts(&devices, &ports, &nodes), FindTexts(&devices, nullptr, nullptr)};
+    return {std::make_shared<const std::vector<std::string>>(FindTexts(&devices, &ports, &nodes)),
+            std::make_shared<const std::vector<std::string>>(FindTexts(&devices, nullptr, nullptr))};
 }

@@ -1,15 +1,20 @@
 #pragma once
 // The texts of the two find combos of the view option panels: what a user
 // may look for in the current data. Built off the GUI thread from the
-// snapshots; the GUI then makes each combo hold exactly its list.
+// snapshots and shared, never copied: the GUI thread passes the lists on
+// as pointers (lists are the same when their pointers are), and each combo
+// converts the texts off the GUI thread.
 #include "viewer/core/hub/HubSnapshots.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 struct FindLists {
-    std::vector<std::string> arrFind;    // devices, ports and nodes (Network View)
-    std::vector<std::string> arrDevices; // devices only (Performance View)
+    using Texts = std::shared_ptr<const std::vector<std::string>>;
+
+    Texts pFind;    // devices, ports and nodes (Network View); null when none
+    Texts pDevices; // devices only (Performance View); null when none
 
     bool operator==(const FindLists&) const = default;
 };

@@ -7,14 +7,13 @@
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reports/UnusedSince.h"
 #include "viewer/core/text/UpperText.h"
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -100,32 +99,17 @@ void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, co
     }
 }
 
-// Whether nDays local calendar days after nLastUp lie strictly before nNow.
-bool IsUnusedSince(int64_t nLastUp, int nDays, int64_t nNow)
-{
-    const time_t tLastUp = static_cast<time_t>(nLastUp);
-    tm local {};
-    if (!localtime_r(&tLastUp, &local))
-        return false;
-    local.tm_mday += nDays;
-    local.tm_isdst = -1;
-    errno = 0;
-    const time_t tEnd = mktime(&local);
-    if (tEnd == static_cast<time_t>(-1) && errno != 0)
-        return false;
-    return static_cast<int64_t>(tEnd) < nNow;
-}
-
 void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, const ReportSnapshots& snapshots,
                    const CZandrelDoc& settings, int64_t nNow)
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
     const std::string strNeverUp = LoadString(IDS_NEVER_UP);
+    CUnusedSince unused(options.nMinDays, nNow);
     for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
         if (!devices.contains(pPort->m_strPortDevice))
             continue;
         const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
-        if (!IsUnusedSince(nLastUp, options.nMinDays, nNow))
+        if (!unused(nLastUp))
             continue;
         result.arrRows.push_back({ReportDeviceTitle(*snapshots.pDevices, pPort->m_strPortDevice, settings),
                                   pPort->m_strPortIfIndex.str(), pPort->m_strPortDescr.str(),
@@ -349,6 +333,8 @@ void AddUserRow(ReportResult& result, const ReportRecord& record, const std::vec
         if (property.m_nCondition != REPORT_CONDITION_NONE
             && !MeetsCondition(property.m_nCondition, strValue, prepared.strUpperValue, prepared.dValue))
             return;
+        if (property.m_nVisibility != 0 && arrRow.empty())
+            arrRow.reserve(arrProperties.size());
         if (property.m_nVisibility != 0)
             arrRow.push_back(IsReportDateField(property.m_nField) ? FormatDateTimeText(ReadDecimal(strValue))
                                                                   : std::move(strValue));

@@ -7,7 +7,6 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/network/NetworkViewWnd.h"
-#include "viewer/widgets/FindCombo.h"
 
 #include <QMetaObject>
 
@@ -83,9 +82,9 @@ CNetworkOptionsPanel::CNetworkOptionsPanel(CNetworkViewWnd& page)
 
 CNetworkOptionsPanel::~CNetworkOptionsPanel() = default;
 
-void CNetworkOptionsPanel::RefreshFind(const std::vector<std::string>& arrTexts)
+void CNetworkOptionsPanel::RefreshFind(CFindComboFeed::Texts pTexts)
 {
-    RefreshFindCombo(m_cboFind, arrTexts);
+    m_findFeed.SetTexts(std::move(pTexts));
 }
 
 void CNetworkOptionsPanel::RunChosen()

@@ -33,7 +33,7 @@ public:
     ~CNetworkOptionsPanel() override;
 
     // The app's find list (devices, ports and nodes) into the combo.
-    void RefreshFind(const std::vector<std::string>& arrTexts);
+    void RefreshFind(CFindComboFeed::Texts pTexts);
 
     // The tabs' commands on the combo's text.
     void OnFind();

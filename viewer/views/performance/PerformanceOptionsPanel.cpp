@@ -6,7 +6,6 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
-#include "viewer/widgets/FindCombo.h"
 
 CPerformanceOptionsPanel::CPerformanceOptionsPanel(CPerformanceViewWnd& page)
     : CViewOptionsPanelBase({kSetDeviceTab, "Set device"}, {kTop10Tab, "Top 10"}, &page, 70),
@@ -46,9 +45,9 @@ CPerformanceOptionsPanel::CPerformanceOptionsPanel(CPerformanceViewWnd& page)
 
 CPerformanceOptionsPanel::~CPerformanceOptionsPanel() = default;
 
-void CPerformanceOptionsPanel::RefreshDevices(const std::vector<std::string>& arrTexts)
+void CPerformanceOptionsPanel::RefreshDevices(CFindComboFeed::Texts pTexts)
 {
-    RefreshFindCombo(m_cboFind, arrTexts);
+    m_findFeed.SetTexts(std::move(pTexts));
 }
 
 std::string CPerformanceOptionsPanel::MatchDevice(const HubDevices& devices, std::string_view strText)

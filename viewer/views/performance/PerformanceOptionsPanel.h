@@ -29,7 +29,7 @@ public:
     ~CPerformanceOptionsPanel() override;
 
     // The app's device find list into the combo.
-    void RefreshDevices(const std::vector<std::string>& arrTexts);
+    void RefreshDevices(CFindComboFeed::Texts pTexts);
     // The MAC of the first device, in the snapshot's order, that the text
     // names (FindTextMatch); empty when none does.
     static std::string MatchDevice(const HubDevices& devices, std::string_view strText);

@@ -117,28 +117,48 @@ PortOffers OffersOf(const CDbItem& port)
 
 } // namespace
 
-bool TakesTopBar(const TopChart& chart, double dValue)
+namespace {
+
+// A port that can still win a place on a chart: its value there and the
+// time that goes with it. Its texts are made only for the ports that win.
+struct Candidate {
+    double dValue = 0;
+    std::string_view strTime;
+    const CDbItem* pPort = nullptr;
+    const CDbItem* pDevice = nullptr;
+};
+// A chart's candidates, highest first, at most kTopBars.
+using CandidateChart = std::vector<Candidate>;
+using CandidateCharts = std::array<CandidateChart, TOP_CHARTS>;
+
+template <class Bar>
+bool Takes(const std::vector<Bar>& chart, double dValue)
 {
     return chart.size() < kTopBars || chart.back().dValue < dValue;
 }
 
-namespace {
-
 // The place of a bar of the value: before the first lower bar; none (the
 // end) on a full chart without one.
-TopChart::iterator PlaceOf(TopChart& chart, double dValue)
+template <class Bar>
+typename std::vector<Bar>::iterator PlaceOf(std::vector<Bar>& chart, double dValue)
 {
-    return std::find_if(chart.begin(), chart.end(), [dValue](const TopBar& bar) { return bar.dValue < dValue; });
+    return std::find_if(chart.begin(), chart.end(), [dValue](const Bar& bar) { return bar.dValue < dValue; });
 }
 
-void PlaceBar(TopChart& chart, TopChart::iterator itPlace, TopBar&& bar)
+template <class Bar>
+void PlaceBar(std::vector<Bar>& chart, typename std::vector<Bar>::iterator itPlace, Bar&& bar)
 {
     chart.insert(itPlace, std::move(bar));
     if (chart.size() > kTopBars)
-        chart.resize(kTopBars);
+        chart.pop_back();
 }
 
 } // namespace
+
+bool TakesTopBar(const TopChart& chart, double dValue)
+{
+    return Takes(chart, dValue);
+}
 
 void InsertTopBar(TopChart& chart, double dValue, std::string_view strTime, std::string strDetail, std::string strLabel,
                   std::string strKey)
@@ -201,6 +221,33 @@ std::unordered_set<std::string> CTopTenRanking::TrunkPorts(std::string_view strS
     return trunks;
 }
 
+namespace {
+
+// The winners' bars with their texts.
+TopCharts Bars(const CTopTenRanking& ranking, const CandidateCharts& candidates, std::string_view strSelected)
+{
+    TopCharts charts;
+    for (int c = 0; c < TOP_CHARTS; ++c) {
+        for (const Candidate& candidate : candidates[size_t(c)]) {
+            const CDbItem& port = *candidate.pPort;
+            const std::string strName = ranking.DisplayName(*candidate.pDevice);
+            const std::string_view strDescr = port.m_strPortDescr;
+            std::string strDetail;
+            AppendDetailPair(strDetail, "Switch", strName);
+            AppendDetailPairIfSet(strDetail, "Name", strDescr);
+            AppendDetailPairIfSet(strDetail, "Alias", port.m_strPortAlias);
+            AppendDetailPair(strDetail, "Speed", MapSpeedText(port.m_strPortSpeed));
+            AppendDetailPairIfSet(strDetail, "Vlans", port.m_strPortVlans);
+            InsertTopBar(charts[size_t(c)], candidate.dValue, candidate.strTime, std::move(strDetail),
+                         strSelected.empty() ? strName + "\n" + std::string(strDescr) : std::string(strDescr),
+                         std::string(port.m_strPortDevice.View()) + "/" + std::string(port.m_strPortIfIndex.View()));
+        }
+    }
+    return charts;
+}
+
+} // namespace
+
 TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
 {
     const bool bTrunking = m_options.m_bViewItemsTrunking != 0;
@@ -224,7 +271,10 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
         arrGroups.push_back(&m_ports.PortsOf(std::string(strSelected)));
     }
 
-    auto rankGroups = [&](size_t nFirst, size_t nEnd, TopCharts& charts) {
+    // A port that passes the filters stays a candidate of a chart only
+    // while it can still win a place there; the texts of a bar are made
+    // for the winners alone, after the walk.
+    auto rankGroups = [&](size_t nFirst, size_t nEnd, CandidateCharts& charts) {
         std::string strKey;
         for (size_t g = nFirst; g < nEnd; ++g) {
             for (const CDbItem* pPort : *arrGroups[g]) {
@@ -234,30 +284,23 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
                 const PortOffers offers = OffersOf(port);
                 bool bPlace = false;
                 for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
-                    bPlace =
-                        offers.arrOffered[size_t(i)] && TakesTopBar(charts[size_t(i)], offers.arrValues[size_t(i)]);
+                    bPlace = offers.arrOffered[size_t(i)] && Takes(charts[size_t(i)], offers.arrValues[size_t(i)]);
                 if (!bPlace)
                     continue;
                 const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
                 if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
                     continue;
-                strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
-                if (bTrunkFilter && trunks.contains(strKey) != bTrunking)
-                    continue;
-                const std::string strName = DisplayName(*pDevice);
-                const std::string_view strDescr = port.m_strPortDescr;
-                const std::string strLabel =
-                    strSelected.empty() ? strName + "\n" + std::string(strDescr) : std::string(strDescr);
-                std::string strDetail;
-                AppendDetailPair(strDetail, "Switch", strName);
-                AppendDetailPairIfSet(strDetail, "Name", strDescr);
-                AppendDetailPairIfSet(strDetail, "Alias", port.m_strPortAlias);
-                AppendDetailPair(strDetail, "Speed", MapSpeedText(port.m_strPortSpeed));
-                AppendDetailPairIfSet(strDetail, "Vlans", port.m_strPortVlans);
+                if (bTrunkFilter) {
+                    strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
+                    if (trunks.contains(strKey) != bTrunking)
+                        continue;
+                }
                 for (int i = 0; i < TOP_CHARTS; ++i) {
-                    if (offers.arrOffered[size_t(i)])
-                        InsertTopBar(charts[size_t(i)], offers.arrValues[size_t(i)], offers.arrTimes[size_t(i)],
-                                     strDetail, strLabel, strKey);
+                    CandidateChart& chart = charts[size_t(i)];
+                    const double dValue = offers.arrValues[size_t(i)];
+                    if (offers.arrOffered[size_t(i)] && Takes(chart, dValue))
+                        PlaceBar(chart, PlaceOf(chart, dValue),
+                                 Candidate {dValue, offers.arrTimes[size_t(i)], &port, pDevice});
                 }
             }
         }
@@ -272,10 +315,10 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
     const size_t nThreads = std::max(1u, std::min(kMaxSlices, std::thread::hardware_concurrency()));
     const size_t nSlices =
         std::min({std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads, arrGroups.size()});
-    std::vector<TopCharts> arrSlices(std::max<size_t>(nSlices, 1));
+    std::vector<CandidateCharts> arrSlices(std::max<size_t>(nSlices, 1));
     if (nSlices <= 1) {
         rankGroups(0, arrGroups.size(), arrSlices[0]);
-        return std::move(arrSlices[0]);
+        return Bars(*this, arrSlices[0], strSelected);
     }
     try {
         std::vector<std::jthread> arrThreads;
@@ -287,21 +330,21 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
         }
     } catch (const std::system_error&) {
         // No thread to be had: the one walk (the threads started are done).
-        TopCharts charts;
+        CandidateCharts charts;
         rankGroups(0, arrGroups.size(), charts);
-        return charts;
+        return Bars(*this, charts, strSelected);
     }
-    TopCharts charts = std::move(arrSlices[0]);
+    CandidateCharts charts = std::move(arrSlices[0]);
     for (size_t i = 1; i < nSlices; ++i) {
         for (int c = 0; c < TOP_CHARTS; ++c) {
-            TopChart& chart = charts[size_t(c)];
-            for (TopBar& bar : arrSlices[i][size_t(c)]) {
-                const auto itPlace = PlaceOf(chart, bar.dValue);
+            CandidateChart& chart = charts[size_t(c)];
+            for (Candidate& candidate : arrSlices[i][size_t(c)]) {
+                const auto itPlace = PlaceOf(chart, candidate.dValue);
                 if (itPlace == chart.end() && chart.size() >= kTopBars)
                     break; // the slice's later bars are no higher
-                PlaceBar(chart, itPlace, std::move(bar));
+                PlaceBar(chart, itPlace, std::move(candidate));
             }
         }
     }
-    return charts;
+    return Bars(*this, charts, strSelected);
 }

@@ -159,7 +159,9 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     const HubCounters threadCounters = threaded.Counters();
     EXPECT_EQ(std::memcmp(&threadCounters, &counters, sizeof counters), 0);
     ASSERT_EQ(arrPosted.size(), 1u);
-    EXPECT_EQ(arrPosted[0], load.findLists);
+    ASSERT_TRUE(arrPosted[0].pFind && arrPosted[0].pDevices && load.findLists.pFind && load.findLists.pDevices);
+    EXPECT_EQ(*arrPosted[0].pFind, *load.findLists.pFind);
+    EXPECT_EQ(*arrPosted[0].pDevices, *load.findLists.pDevices);
     EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>> {{kActive}});
     EXPECT_EQ(nTaken, 1); // the hub took what the cycle read
     EXPECT_EQ(threaded.IgnoredDevices(), loaded.IgnoredDevices());
@@ -170,14 +172,16 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     CDataHub hub;
     Connect(hub);
     const DatabaseLoad load = hub.LoadDatabase({1, 1ms});
+    ASSERT_TRUE(load.findLists.pFind && load.findLists.pDevices);
+    const std::vector<std::string>& arrFind = *load.findLists.pFind;
     // Every address of a list ending in ";", the name, the MAC; aliases;
     // node MACs, addresses and names.
     for (const char* psz :
          {"10.0.0.2", "10.0.0.22", "edge", "00:00:00:00:00:02", "uplink 1", "N-DIRECT", "10.0.1.1", "host-N-DIRECT"}) {
-        EXPECT_TRUE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), psz)) << psz;
+        EXPECT_TRUE(std::binary_search(arrFind.begin(), arrFind.end(), psz)) << psz;
     }
-    EXPECT_FALSE(std::binary_search(load.findLists.arrFind.begin(), load.findLists.arrFind.end(), "N-REMOVED"));
-    EXPECT_EQ(load.findLists.arrDevices,
+    EXPECT_FALSE(std::binary_search(arrFind.begin(), arrFind.end(), "N-REMOVED"));
+    EXPECT_EQ(*load.findLists.pDevices,
               (std::vector<std::string> {"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03", "10.0.0.1",
                                          "10.0.0.2", "10.0.0.22", "10.0.0.3", "core", "edge", "lab"}));
 
@@ -216,7 +220,8 @@ TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
         std::filesystem::remove(m_strState + "/" + pszName);
     const DatabaseLoad load = hub.LoadDatabase({2, 1ms});
     EXPECT_TRUE(load.bLoaded);
-    EXPECT_TRUE(load.findLists.arrFind.empty());
+    ASSERT_TRUE(load.findLists.pFind);
+    EXPECT_TRUE(load.findLists.pFind->empty());
     EXPECT_TRUE(hub.LoadAlertsLog({2, 1ms}));
     const HubCounters counters = hub.Counters();
     EXPECT_EQ(counters.nTotalDevices + counters.nTotalPorts + counters.nTotalNodes, 0u);

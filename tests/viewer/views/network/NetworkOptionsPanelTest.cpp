@@ -311,8 +311,11 @@ TEST(NetworkOptionsShots, ExpandedFoundAndTraced)
     CNetworkViewWnd& page = f.Page();
     page.setWindowTitle("Network View");
     CNetworkOptionsPanel& panel = f.Panel();
-    panel.RefreshFind({"0000000000A1", "10.0.0.1", "10.0.8.1", "core-a", "edge-sw", "lab-sw.corp.lan"});
+    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(
+        std::vector<std::string> {"0000000000A1", "10.0.0.1", "10.0.8.1", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    EXPECT_EQ(panel.m_cboFind.count(), 6);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QString strPlatform = QGuiApplication::platformName();
 

@@ -30,8 +30,10 @@ struct PanelsFixture : view_test::PageFixture<CPerformanceViewWnd> {
         net.Into(hub);
         MakePage();
         Options().m_fnMessage = [this](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); };
-        Options().RefreshDevices(BuildFindLists(*hub.CopyDevices(), *hub.CopyPorts(), *hub.CopyNodes()).arrDevices);
-        bFilled = ShowAndBuild();
+        Options().RefreshDevices(BuildFindLists(*hub.CopyDevices(), *hub.CopyPorts(), *hub.CopyNodes()).pDevices);
+        // The list given while the page was hidden fills the combo once
+        // it shows.
+        bFilled = ShowAndBuild() && QTest::qWaitFor([this] { return Options().m_findFeed.IsCurrent(); });
     }
     CPerformanceOptionsPanel& Options() { return pPage->m_wndOptions; }
     void Type(const QString& strText) { Options().m_cboFind.setEditText(strText); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -278,4 +279,59 @@ TEST(TopTenRanking, SlicesSideBySideGiveTheChartsOfOneWalk)
     EXPECT_EQ(ranking.RebuildCharts({}), whole);
     for (const TopChart& chart : whole)
         EXPECT_EQ(chart.size(), 10u);
+}
+
+TEST(TopTenRanking, ChartsAreTheHeadsOfAStableSortOfEveryPort)
+{
+    // 300 devices of 6 ports with values of few kinds (ties everywhere),
+    // some down to nothing; the charts must be the first ten of every port
+    // sorted by value, highest first, equal values in the walk's order.
+    Net net;
+    for (int d = 0; d < 300; ++d) {
+        char szMac[13];
+        std::snprintf(szMac, sizeof szMac, "0000%08X", d);
+        net.Device(szMac, "dev" + std::to_string(d));
+        for (int p = 1; p <= 6; ++p) {
+            CDbItem& port = net.Port(szMac, std::to_string(p), std::to_string((d * 13 + p * 7) % 11), "0");
+            port.m_strBcastRate = std::to_string((d + 3 * p) % 6);
+            port.m_strErrRate = std::to_string((d * p) % 4);
+        }
+    }
+    const auto pDevices = MakeHubDevices(CloneDbMap(net.devices), net.doc);
+    const auto pPorts = MakeHubPorts(CloneDbMap(net.ports));
+
+    struct Entry {
+        double dValue;
+        std::string strKey;
+    };
+    const struct {
+        TopChartIndex nChart;
+        const CRecordText CDbItemTexts::*pRate;
+    } charts[] = {{TOP_USAGE, &CDbItemTexts::m_strRcvRate},
+                  {TOP_BROADCASTS, &CDbItemTexts::m_strBcastRate},
+                  {TOP_ERRORS, &CDbItemTexts::m_strErrRate}};
+    CTopTenRanking ranking(*pDevices, *pPorts, net.doc.m_arrPreferredAddresses, net.options);
+    for (const size_t nPerSlice : {size_t(1000000), size_t(150)}) {
+        ranking.m_nPortsPerSlice = nPerSlice;
+        const TopCharts ranked = ranking.RebuildCharts({});
+        for (const auto& chart : charts) {
+            std::vector<Entry> arrAll;
+            for (const auto& [strDevice, arrPorts] : pPorts->m_byDevice) {
+                for (const CDbItem* pPort : arrPorts) {
+                    const double dValue = std::stod(std::string(std::string_view(pPort->*chart.pRate)));
+                    if (dValue > 0)
+                        arrAll.push_back({dValue, strDevice + "/" + pPort->m_strPortIfIndex.str()});
+                }
+            }
+            std::stable_sort(arrAll.begin(), arrAll.end(),
+                             [](const Entry& a, const Entry& b) { return a.dValue > b.dValue; });
+            arrAll.resize(std::min<size_t>(arrAll.size(), kTopBars));
+            const TopChart& bars = ranked[size_t(chart.nChart)];
+            ASSERT_EQ(bars.size(), arrAll.size()) << chart.nChart;
+            for (size_t i = 0; i < bars.size(); ++i) {
+                EXPECT_EQ(bars[i].dValue, arrAll[i].dValue) << chart.nChart << " bar " << i;
+                EXPECT_EQ(bars[i].strKey, arrAll[i].strKey) << chart.nChart << " bar " << i << " slice " << nPerSlice;
+            }
+        }
+    }
 }
