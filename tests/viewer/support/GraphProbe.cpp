@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -129,6 +130,21 @@ bool ProbeGraphs(const std::string& strPage, GraphFonts fonts, std::vector<Drawn
     return true;
 }
 
+std::vector<GraphDrawing> ProbePages(const std::vector<std::pair<std::string, GraphFonts>>& arrPages)
+{
+    std::vector<GraphDrawing> arrDrawings(arrPages.size());
+    for (size_t nFirst = 0; nFirst < arrPages.size(); nFirst += 4) {
+        std::vector<std::future<void>> arrRuns;
+        for (size_t i = nFirst; i < std::min(nFirst + 4, arrPages.size()); ++i)
+            arrRuns.push_back(std::async(std::launch::async, [&page = arrPages[i], &d = arrDrawings[i]] {
+                d.bDrawn = ProbeGraphs(page.first, page.second, d.arrGraphs, d.strError);
+            }));
+        for (std::future<void>& run : arrRuns)
+            run.get();
+    }
+    return arrDrawings;
+}
+
 std::optional<double> TickValue(const std::string& strText)
 {
     QString strNumber = QString::fromStdString(strText).section(' ', 0, 0);
@@ -143,6 +159,28 @@ bool TickShown(const DrawnGraph& graph, const DrawnTick& tick)
     const QRectF axis = graph.axis.adjusted(-0.01, -0.01, 0.01, 0.01);
     return !tick.box.isEmpty() && tick.box.left() >= axis.left() && tick.box.right() <= axis.right()
         && tick.box.top() >= axis.top() && tick.dBaseline <= axis.bottom();
+}
+
+std::vector<std::string> ClippedTicks(const DrawnGraph& graph)
+{
+    const auto describe = [](const QRectF& r) {
+        return QString("(%1, %2, %3 x %4)").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    std::vector<std::string> arrClipped;
+    for (const DrawnTick& tick : graph.arrTicks) {
+        if (!TickShown(graph, tick))
+            arrClipped.push_back('"' + tick.strText + "\" drawn at " + describe(tick.box) + " with its baseline at "
+                                 + std::to_string(tick.dBaseline) + ", axis " + describe(graph.axis));
+    }
+    return arrClipped;
+}
+
+double TopTick(const DrawnGraph& graph)
+{
+    double dTop = 0;
+    for (const DrawnTick& tick : graph.arrTicks)
+        dTop = std::max(dTop, TickValue(tick.strText).value_or(0));
+    return dTop;
 }
 
 std::optional<std::vector<double>> PlottedValues(const DrawnGraph& graph)

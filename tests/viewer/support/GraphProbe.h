@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DrawnTick {
@@ -37,6 +38,15 @@ enum class GraphFonts {
 bool ProbeGraphs(const std::string& strPage, GraphFonts fonts, std::vector<DrawnGraph>& arrGraphs,
                  std::string& strError);
 
+// One page's drawing: its graphs, or why there are none.
+struct GraphDrawing {
+    bool bDrawn = false;
+    std::vector<DrawnGraph> arrGraphs;
+    std::string strError;
+};
+// Draws each page with its fonts, four Chromiums at a time.
+std::vector<GraphDrawing> ProbePages(const std::vector<std::pair<std::string, GraphFonts>>& arrPages);
+
 // The number a tick label reads as ("1,500 Mb/s": 1500); none when the
 // text does not start with a number.
 std::optional<double> TickValue(const std::string& strText);
@@ -45,6 +55,13 @@ std::optional<double> TickValue(const std::string& strText);
 // it: its whole box across, from its box's top down to its baseline (the
 // lowest label's descent, a slash's tail, may reach below the drawing).
 bool TickShown(const DrawnGraph& graph, const DrawnTick& tick);
+
+// The labels of the graph that do not show whole, each with its box and
+// the axis's, for a failure message.
+std::vector<std::string> ClippedTicks(const DrawnGraph& graph);
+
+// The largest value the graph's labels read as.
+double TopTick(const DrawnGraph& graph);
 
 // The values of the line's points read against the labels shown whole
 // (the lowest and the highest of them); none when fewer than two show.

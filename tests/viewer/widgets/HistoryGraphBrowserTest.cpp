@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 
 namespace {
@@ -91,23 +90,19 @@ std::string Page(const RateCase& rate, Block block)
     return strPage;
 }
 
-struct Drawing {
+struct Drawing : GraphDrawing {
     std::string strWhat;
     const RateCase* pRate = nullptr;
     Block block = Block::Single;
-    GraphFonts fonts = GraphFonts::Installed;
-    bool bDrawn = false;
-    std::vector<DrawnGraph> arrGraphs;
-    std::string strError;
 };
 
 // Every rate in one graph with both face sets, and in the four graphs
-// with the viewer's (the wider) faces; drawn once for the tests below,
-// four at a time.
+// with the viewer's (the wider) faces; drawn once for the tests below.
 const std::vector<Drawing>& Drawings()
 {
     static const std::vector<Drawing> arrDrawings = [] {
         std::vector<Drawing> arr;
+        std::vector<std::pair<std::string, GraphFonts>> arrPages;
         for (const RateCase& rate : kRates)
             for (const auto& [block, fonts] :
                  {std::pair(Block::Single, GraphFonts::Installed), std::pair(Block::Single, GraphFonts::ViewerFaces),
@@ -117,17 +112,11 @@ const std::vector<Drawing>& Drawings()
                     + (fonts == GraphFonts::Installed ? ", installed faces" : ", viewer's faces");
                 d.pRate = &rate;
                 d.block = block;
-                d.fonts = fonts;
+                arrPages.emplace_back(Page(rate, block), fonts);
             }
-        for (size_t nFirst = 0; nFirst < arr.size(); nFirst += 4) {
-            std::vector<std::future<void>> arrRuns;
-            for (size_t i = nFirst; i < std::min(nFirst + 4, arr.size()); ++i)
-                arrRuns.push_back(std::async(std::launch::async, [&d = arr[i]] {
-                    d.bDrawn = ProbeGraphs(Page(*d.pRate, d.block), d.fonts, d.arrGraphs, d.strError);
-                }));
-            for (std::future<void>& run : arrRuns)
-                run.get();
-        }
+        const std::vector<GraphDrawing> arrDrawn = ProbePages(arrPages);
+        for (size_t i = 0; i < arr.size(); ++i)
+            static_cast<GraphDrawing&>(arr[i]) = arrDrawn[i];
         return arr;
     }();
     return arrDrawings;
@@ -158,18 +147,14 @@ TEST(HistoryGraphBrowser, TickLabelsShowEveryDigit)
         for (const DrawnGraph& graph : d.arrGraphs) {
             SCOPED_TRACE(graph.strChart);
             ASSERT_GE(graph.arrTicks.size(), 2u);
-            double dTop = 0;
-            for (const DrawnTick& tick : graph.arrTicks) {
-                EXPECT_TRUE(TickShown(graph, tick))
-                    << '"' << tick.strText << "\" drawn at " << Describe(tick.box) << ", axis " << Describe(graph.axis);
-                const std::optional<double> value = TickValue(tick.strText);
-                ASSERT_TRUE(value) << tick.strText;
-                dTop = std::max(dTop, *value);
-            }
+            for (const std::string& strClipped : ClippedTicks(graph))
+                ADD_FAILURE() << strClipped;
+            for (const DrawnTick& tick : graph.arrTicks)
+                EXPECT_TRUE(TickValue(tick.strText)) << tick.strText;
             if (graph.strChart == "chart" || graph.strChart == "utilizationChart") {
-                EXPECT_GE(dTop, dMaxMbps);
+                EXPECT_GE(TopTick(graph), dMaxMbps);
             } else if (graph.strChart == "usageChart") {
-                EXPECT_GE(dTop, dMaxPercent);
+                EXPECT_GE(TopTick(graph), dMaxPercent);
             }
             // The chart keeps to the right of the labels and inside its frame.
             EXPECT_LE(graph.axis.right(), graph.plot.left() + 0.01);
