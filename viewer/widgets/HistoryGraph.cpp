@@ -65,6 +65,18 @@ constexpr std::string_view kChartStyle =
 constexpr std::string_view kScriptStart =
     "<script src=\"d3.v3.min.js\"></script>\r\n<script src=\"rickshaw.js\"></script>\r\n<script>\r\n";
 
+// Widens a rendered graph's y-axis box to its widest tick label as the
+// browser drew it, in whatever face it found for the style's font, and
+// moves the chart right by as much, narrowing it so that it stays in its
+// frame. A label ends 7 px left of the axis line (the 4 px tick and d3's
+// 3 px padding); one pixel more keeps its last stroke clear of the clip.
+constexpr std::string_view kFitYAxis =
+    "function fitYAxis(graph, axis) {var width = 0; axis.vis.selectAll('text').each(function() {width = "
+    "Math.max(width, this.getBBox().width);}); var extra = Math.ceil(width) + 8 - axis.width; if (extra <= 0) "
+    "return; axis.element.parentNode.style.width = axis.width + extra + 'px'; graph.element.style.left = axis.width "
+    "+ extra + 'px'; axis.setSize({width: axis.width + extra}); graph.setSize({width: graph.width - extra, height: "
+    "graph.height}); graph.render();}\r\n";
+
 // The rate of a sample that is the larger one by number; the transmit
 // text when both read the same.
 std::string_view LargerRate(const CPortStatItem& s)
@@ -288,6 +300,7 @@ void BuildHistoryGraph(std::string& strPage, const GraphKind& kind, std::string_
     const GraphNames names = SingleNames();
     AppendBox(strPage, strTitle, names, true);
     strPage += kScriptStart;
+    strPage += kFitYAxis;
     const GraphSeries series = BuildSeries(kind, arrSamples);
     strPage += "var xValues = [" + Labels(arrSamples) + "];\r\n";
     AppendData(strPage, kind, names, series);
@@ -295,7 +308,8 @@ void BuildHistoryGraph(std::string& strPage, const GraphKind& kind, std::string_
     AppendYAxis(strPage, kind, names, series);
     AppendXAxis(strPage, names);
     AppendHover(strPage, kind, names);
-    strPage += names.strGraph + ".render();\r\n</script>\r\n";
+    strPage += names.strGraph + ".render();\r\n";
+    strPage += "fitYAxis(" + names.strGraph + ", " + names.strYAxisVar + ");\r\n</script>\r\n";
 }
 
 void BuildHistoryGraph(std::string& strPage, const std::array<std::string, HM_COUNT>& arrTitles,
@@ -307,6 +321,7 @@ void BuildHistoryGraph(std::string& strPage, const std::array<std::string, HM_CO
         AppendBox(strPage, arrTitles[m], arrNames[m], false);
     }
     strPage += kScriptStart;
+    strPage += kFitYAxis;
     std::array<GraphSeries, HM_COUNT> arrSeries;
     for (const int m : {HM_USAGE, HM_ERRORS, HM_BROADCASTS, HM_UTILIZATION})
         arrSeries[m] = BuildSeries(kMetrics[m], arrSamples);
@@ -323,5 +338,7 @@ void BuildHistoryGraph(std::string& strPage, const std::array<std::string, HM_CO
         AppendHover(strPage, kMetrics[m], arrNames[m]);
     for (int m = 0; m < HM_COUNT; ++m)
         strPage += arrNames[m].strGraph + ".render();\r\n";
+    for (int m = 0; m < HM_COUNT; ++m)
+        strPage += "fitYAxis(" + arrNames[m].strGraph + ", " + arrNames[m].strYAxisVar + ");\r\n";
     strPage += "</script>\r\n";
 }

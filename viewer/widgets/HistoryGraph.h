@@ -2,7 +2,9 @@
 // The history graphs of the detail pages: the document head with the chart
 // style lines, the graph boxes, and the script that fills them from the
 // port history of one port key with the vendored chart scripts
-// ("d3.v3.min.js" and "rickshaw.js" beside the page).
+// ("d3.v3.min.js" and "rickshaw.js" beside the page). Once drawn, the
+// script widens each y-axis box to its tick labels as the browser's font
+// draws them, so that no digit is cut off.
 #include "common/records/MapStringToOb.h"
 #include "common/archive/ObList.h"
 #include "common/records/PortStatItem.h"

@@ -36,13 +36,15 @@ bool WriteBrowserPage(const QTemporaryDir& dir, const std::string& strPage)
     return page.write(strFile.data(), qint64(strFile.size())) == qint64(strFile.size());
 }
 
-ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra)
+ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra, const QStringList& arrEnv)
 {
     QProcess chromium;
     QProcessEnvironment env;
     env.insert("PATH", "/usr/bin:/bin");
     env.insert("HOME", dir.path());
     env.insert("TZ", "UTC");
+    for (const QString& strEntry : arrEnv)
+        env.insert(strEntry.section('=', 0, 0), strEntry.section('=', 1));
     chromium.setProcessEnvironment(env);
     chromium.start("unshare",
                    QStringList {"--net", "--", "/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",

@@ -24,8 +24,9 @@ struct ChromiumRun {
     QString strLog; // its log, console messages included
 };
 // Runs Chromium on the page written into dir, with arrExtra as further
-// switches (--dump-dom, --screenshot=...).
-ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra);
+// switches (--dump-dom, --screenshot=...) and arrEnv as further
+// environment entries ("NAME=value").
+ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra, const QStringList& arrEnv = {});
 
 // The console lines of a run's log (each one a script error or message).
 QStringList ConsoleLines(const ChromiumRun& run);

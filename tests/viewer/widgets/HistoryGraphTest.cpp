@@ -155,6 +155,7 @@ TEST_F(HistoryGraphTest, AFourGraphPageFromFiveSamples)
 <script src="d3.v3.min.js"></script>
 <script src="rickshaw.js"></script>
 <script>
+function fitYAxis(graph, axis) {var width = 0; axis.vis.selectAll('text').each(function() {width = Math.max(width, this.getBBox().width);}); var extra = Math.ceil(width) + 8 - axis.width; if (extra <= 0) return; axis.element.parentNode.style.width = axis.width + extra + 'px'; graph.element.style.left = axis.width + extra + 'px'; axis.setSize({width: axis.width + extra}); graph.setSize({width: graph.width - extra, height: graph.height}); graph.render();}
 var xValues = [)")
         + strLabels + Crlf(R"(];
 var usageData = [{data: [{x: 0, y: 12.500},{x: 1, y: 1.000},{x: 2, y: 75.125},{x: 3, y: 0},{x: 4, y: 5}], color: '#96BE6E'}];
@@ -181,6 +182,10 @@ utilizationGraph.render();
 usageGraph.render();
 broadcastsGraph.render();
 errorsGraph.render();
+fitYAxis(utilizationGraph, yUtilizationAxis);
+fitYAxis(usageGraph, yUsageAxis);
+fitYAxis(broadcastsGraph, yBroadcastsAxis);
+fitYAxis(errorsGraph, yErrorsAxis);
 </script>
 
 </body>)");
@@ -210,6 +215,7 @@ TEST_F(HistoryGraphTest, AnEmptyHistoryDrawsTheAxisOfZero)
 <script src="d3.v3.min.js"></script>
 <script src="rickshaw.js"></script>
 <script>
+function fitYAxis(graph, axis) {var width = 0; axis.vis.selectAll('text').each(function() {width = Math.max(width, this.getBBox().width);}); var extra = Math.ceil(width) + 8 - axis.width; if (extra <= 0) return; axis.element.parentNode.style.width = axis.width + extra + 'px'; graph.element.style.left = axis.width + extra + 'px'; axis.setSize({width: axis.width + extra}); graph.setSize({width: graph.width - extra, height: graph.height}); graph.render();}
 var xValues = [];
 var data = [{data: [], color: '#7896BE'}];
 var graph = new Rickshaw.Graph({element: document.getElementById("chart"), width: 487, height: 145, max: 1, interpolation: 'linear', renderer: 'area', stroke: true, series: data});
@@ -217,6 +223,7 @@ var yAxis = new Rickshaw.Graph.Axis.Y({graph: graph, tickValues: [0,0.2,0.4,0.6,
 var xAxis = new Rickshaw.Graph.Axis.X({graph: graph, ticks: 10, element: document.getElementById('x_axis')});
 var hoverDetail = new Rickshaw.Graph.HoverDetail({graph: graph, orientation: 'bottom', xFormatter: function(x) {return xValues[x];}, formatter: function(series, x, y) {return y + ' %';}});
 graph.render();
+fitYAxis(graph, yAxis);
 </script>
 )");
     EXPECT_EQ(strPage, strExpected);

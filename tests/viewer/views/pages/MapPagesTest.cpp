@@ -1,13 +1,15 @@
 // The views' detail pages built from hub and settings snapshots: the map's
 // device page, the port page of a performance bar and the map's node page,
 // their rows, states, escaping, graphs and the pages of records the hub
-// lost; and the port and node pages as headless Chromium draws them.
+// lost; and the port and node pages as headless Chromium draws them, their
+// graphs' tick labels included.
 #include "common/records/PortStatItem.h"
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/views/pages/MapDevicePage.h"
 #include "viewer/views/pages/MapNodePage.h"
 #include "viewer/views/pages/PortPage.h"
+#include "tests/viewer/support/GraphProbe.h"
 #include "tests/viewer/support/PageParts.h"
 #include "tests/viewer/support/HeadlessChromium.h"
 
@@ -67,11 +69,12 @@ struct Network {
         port.m_strPortLastSeen = "1797242400";
         return port;
     }
-    void Sample(const std::string& strKey, int64_t nTime, const char* pszRcv, const char* pszXmt)
+    void Sample(const std::string& strKey, int64_t nTime, const char* pszRcv, const char* pszXmt,
+                const char* pszSpeed = "100000000")
     {
         auto pSample = std::make_unique<CPortStatItem>();
         pSample->m_strTime = std::to_string(nTime);
-        pSample->m_strSpeed = "100000000";
+        pSample->m_strSpeed = pszSpeed;
         pSample->m_strRcvRate = pszRcv;
         pSample->m_strXmtRate = pszXmt;
         pSample->m_strBcastRate = "1";
@@ -365,6 +368,52 @@ TEST(MapPagesTest, PagesInChromium)
         }
         EXPECT_TRUE(ConsoleLines(out).isEmpty()) << out.strLog.toStdString();
         EXPECT_TRUE(out.strOut.contains("&lt;script&gt;console.log('x')&lt;/script&gt;")) << out.strOut.toStdString();
+    }
+}
+
+// The port page's utilization graph and the node page's four graphs for
+// a port at 60 Mb/s, 950 Mb/s and 12 Gb/s, drawn with the viewer's faces:
+// every tick label shows whole and the top one reaches the highest rate.
+TEST(MapPagesTest, GraphTickLabelsShowWhole)
+{
+    std::string strWhyNot;
+    if (!CanRunChromium(strWhyNot))
+        GTEST_SKIP() << strWhyNot;
+    const std::string strKey = std::string(kSwitch) + "/2";
+    const struct {
+        const char* pszName;
+        const char* pszSpeed;
+        const char* pszPercent; // of the speed
+        double dMbps;
+    } kRates[] = {
+        {"60 Mb/s", "100000000", "60", 60},
+        {"950 Mb/s", "1000000000", "95", 950},
+        {"12 Gb/s", "40000000000", "30", 12000},
+    };
+    std::vector<std::string> arrNames;
+    std::vector<double> arrMbps;
+    std::vector<std::pair<std::string, GraphFonts>> arrPages;
+    for (const auto& rate : kRates) {
+        Network net;
+        net.Sample(strKey, 1797242400, rate.pszPercent, "1", rate.pszSpeed);
+        net.Sample(strKey, 1797242100, "2", "1", rate.pszSpeed);
+        for (const auto& [pszPage, strPage] : {std::pair("port page", net.PortPage(strKey, HM_UTILIZATION, true)),
+                                               std::pair("node page", net.NodePageOf(true)->strPage)}) {
+            arrNames.push_back(std::string(pszPage) + ", " + rate.pszName);
+            arrMbps.push_back(rate.dMbps);
+            arrPages.emplace_back(strPage, GraphFonts::ViewerFaces);
+        }
+    }
+    const std::vector<GraphDrawing> arrDrawings = ProbePages(arrPages);
+    for (size_t i = 0; i < arrDrawings.size(); ++i) {
+        SCOPED_TRACE(arrNames[i]);
+        ASSERT_TRUE(arrDrawings[i].bDrawn) << arrDrawings[i].strError;
+        for (const DrawnGraph& graph : arrDrawings[i].arrGraphs) {
+            SCOPED_TRACE(graph.strChart);
+            for (const std::string& strClipped : ClippedTicks(graph))
+                ADD_FAILURE() << strClipped;
+        }
+        EXPECT_GE(TopTick(arrDrawings[i].arrGraphs.at(0)), arrMbps[i]) << arrDrawings[i].arrGraphs[0].strChart;
     }
 }
 
