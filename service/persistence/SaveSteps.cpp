@@ -12,8 +12,8 @@ bool CSaveSteps::Run(const std::string& strName, const std::function<void()>& fn
         try {
             std::lock_guard lock(m_cs);
             if (m_setFailing.insert(strName).second)
-                LogEvent("Saving %s failed: %s; the service goes on and tries again at the next save",
-                         strName.c_str(), pszWhy);
+                LogEvent("Saving %s failed: %s; the service goes on and tries again at the next save", strName.c_str(),
+                         pszWhy);
         } catch (...) {
         }
         return false;
