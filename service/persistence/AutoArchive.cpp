@@ -6,8 +6,12 @@
 #include "common/datafiles/DataFiles.h"
 #include "common/archive/ObMap.h"
 #include "platform/AtomicFile.h"
+#include "platform/EventLog.h"
+#include "platform/OwnFileAt.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <fcntl.h>
@@ -17,54 +21,65 @@
 
 namespace {
 
-// Reads the regular file name of dfd whole; ENOENT when there is none.
-int ReadFileAt(int dfd, const std::string& strName, std::string& bytes)
+// Why a day's file that failed to be read with this error is unfit; "" for
+// an error that says nothing about the file itself.
+std::string UnfitReason(int nError)
 {
-    // Not through a link, and never waiting on a pipe planted there.
-    const int fd = ::openat(dfd, strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st { };
-    int rc = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
-    char buf[65536];
-    while (rc == 0) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            rc = errno;
-        else if (n == 0)
-            break;
-        else
-            bytes.append(buf, static_cast<size_t>(n));
+    switch (nError) {
+    case ELOOP:
+        return "a symbolic link";
+    case EINVAL:
+        return "not a regular file";
+    case EPERM:
+        return "owned by another user";
+    case EFBIG:
+        return "larger than " + std::to_string(kAutoArchiveMaxBytes >> 20) + " MiB";
+    case EBADMSG:
+        return "not an alert archive";
+    default:
+        return {};
     }
-    ::close(fd);
-    return rc;
 }
 
 } // namespace
 
-int AppendToAutoArchive(int dfd, const std::string& strName,
-                        const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts)
+AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
+                                      const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts)
 {
+    AutoArchiveResult result;
     CObMap<CAlertItem> map;
     std::string bytes;
-    int rc = ReadFileAt(dfd, strName, bytes);
-    if (rc != 0 && rc != ENOENT)
-        return rc;
+    int rc = zfile::ReadOwnFileAt(dfd, strName, bytes, kAutoArchiveMaxBytes);
     if (rc == 0) {
         try {
             CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), strName);
             TAlertsFile<RefPart> {map}.Serialize(ar);
-        } catch (const std::exception&) {
-            return EBADMSG;
+            if (ar.GetBytesLeft() != 0)
+                rc = EBADMSG;
+        } catch (const CArchiveException&) {
+            rc = EBADMSG;
         }
+        bytes = std::string();
+    }
+    result.strUnfit = UnfitReason(rc);
+    if (!result.strUnfit.empty()) {
+        // Kept for whoever looks into it; the day's alerts go into a new file.
+        result.strAside = zfile::RenameAsideAt(dfd, strName);
+        if (result.strAside.empty()) {
+            result.nError = errno;
+            return result;
+        }
+        map.RemoveAll();
+    } else if (rc != 0 && rc != ENOENT) {
+        result.nError = rc;
+        return result;
     }
     for (const auto& [strKey, pAlert] : arrAlerts)
         map.SetAt(strKey, std::make_unique<CAlertItem>(*pAlert));
     CArchive ar = CArchive::ForWriting(strName);
     TAlertsFile<RefPart> {map}.Serialize(ar);
-    return zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
+    result.nError = zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
+    return result;
 }
 
 CAutoArchiveQueue::CAutoArchiveQueue() = default;
@@ -102,9 +117,44 @@ size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFo
         if (dfd < 0)
             continue;
         const auto& arrAlerts = mapFiles[file];
-        if (AppendToAutoArchive(dfd, file.second, arrAlerts) == 0)
-            nWritten += arrAlerts.size();
+        AutoArchiveResult result;
+        std::string strFailure;
+        try {
+            result = AppendToAutoArchive(dfd, file.second, arrAlerts);
+        } catch (const std::exception& e) {
+            // Out of memory, say: this day's alerts are lost to the archive,
+            // the other files and the rest of the save go on.
+            result = {ENOMEM, {}, {}};
+            strFailure = e.what();
+        }
         ::close(dfd);
+        Report(zpath::Join(file.first, file.second), result, strFailure);
+        if (result.nError == 0)
+            nWritten += arrAlerts.size();
     }
     return nWritten;
+}
+
+void CAutoArchiveQueue::Report(const std::string& strPath, const AutoArchiveResult& result,
+                               const std::string& strFailure)
+{
+    if (result.nError == 0 && result.strUnfit.empty()) {
+        m_setLogged.erase(strPath);
+        return;
+    }
+    if (!m_setLogged.insert(strPath).second)
+        return;
+    const std::string strError = !strFailure.empty() ? strFailure : std::strerror(result.nError);
+    std::string strLine;
+    if (!result.strAside.empty()) {
+        strLine = "The alert archive " + strPath + " was " + result.strUnfit + "; it was renamed to " + result.strAside;
+        strLine += result.nError == 0 ? ", the day's alerts go into a new file"
+                                      : ", and the new file could not be written: " + strError;
+    } else if (!result.strUnfit.empty()) {
+        strLine = "Alerts are not archived in " + strPath + ": it is " + result.strUnfit
+            + " and cannot be renamed aside: " + strError;
+    } else {
+        strLine = "Alerts are not archived in " + strPath + ": " + strError;
+    }
+    LogEvent("%s", strLine.c_str());
 }

@@ -7,20 +7,34 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CAlertItem;
 
+// The largest day's file that is read back (some 300,000 alerts).
+inline constexpr size_t kAutoArchiveMaxBytes = size_t {64} << 20;
+
+// What one write of a day's file came to.
+struct AutoArchiveResult {
+    int nError = 0;       // 0 when the alerts were written, else an errno value
+    std::string strUnfit; // why the file found there could not be used; "" when it could
+    std::string strAside; // the name that file was renamed to; "" when it was not
+};
+
 // Adds copies of the alerts under their keys to the archive file strName in
-// the folder open as dfd: reads the file (a missing one is empty), writes the
-// whole map to strName followed by ".tmp" (created anew, never through a
-// link), and renames that over the file. A file that exists but cannot be
-// read whole is left as it is and nothing is written. Returns 0 or an errno
-// value (EBADMSG for malformed content).
-int AppendToAutoArchive(int dfd, const std::string& strName,
-                        const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts);
+// the folder open as dfd, which others may be able to write to: reads the
+// file (a missing one is empty) as zfile::ReadOwnFileAt does, within
+// kAutoArchiveMaxBytes, writes the whole map to strName followed by ".tmp"
+// (created anew, never through a link), and renames that over the file. A
+// file that is unfit (a link, a pipe or anything but a regular file, another
+// user's, too large, or not an alert archive) is renamed aside first and the
+// alerts go into a new file; when it cannot be renamed nothing is written.
+// Any other read error writes nothing.
+AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
+                                      const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts);
 
 // Alerts waiting for the archive. Raising an alert only queues a copy; the
 // save loop writes each day's new alerts with one read and one write of the
@@ -37,11 +51,18 @@ public:
     // Writes what is queued, one write per folder and day, in the order the
     // alerts came. fnOpenFolder opens a folder for the *at calls (-1 when it
     // cannot be used). Alerts whose folder or file cannot be used are
-    // dropped from the archive (they stay in the alert log). Returns how many
-    // alerts were written.
+    // dropped from the archive (they stay in the alert log); a day's file set
+    // aside or not written is logged, once until the file is written cleanly
+    // again. A failure of one file, running out of memory included, does not
+    // keep the others from being written. Returns how many alerts were
+    // written.
     size_t Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder);
 
 private:
+    // Logs what went wrong with the day's file strPath (strFailure: the text
+    // of an exception), once until it is written cleanly again.
+    void Report(const std::string& strPath, const AutoArchiveResult& result, const std::string& strFailure);
+
     struct Entry {
         std::string strFolder;
         std::string strFile;
@@ -51,4 +72,5 @@ private:
     std::mutex m_cs;      // the queue; taken inside the alerts lock
     std::mutex m_csFlush; // one writer of the archive files at a time
     std::vector<Entry> m_arrPending;
+    std::set<std::string> m_setLogged; // day files whose trouble is logged; under m_csFlush
 };

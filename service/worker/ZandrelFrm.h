@@ -21,6 +21,7 @@
 #include "common/datafiles/DataFiles.h"
 #include "service/persistence/AutoArchive.h"
 #include "service/persistence/DataFile.h"
+#include "service/persistence/SaveSteps.h"
 #include "service/core/AlertLog.h"
 #include "service/core/Collections.h"
 #include "service/core/ScanHost.h"
@@ -131,7 +132,8 @@ public:
     // (one write per day file).
     void SaveAutoArchive();
     // Saves every data file that the ten-second loop saves, in its order,
-    // and the archive's new alerts.
+    // and the archive's new alerts. Each file and the archive fail on their
+    // own (logged, std::bad_alloc included); the others are saved still.
     void SaveDataFiles();
 
     // --- The host interface ------------------------------------------------
@@ -356,6 +358,7 @@ private:
     CDataFile m_fileDeviceScans {DEVICE_SCANS_FILE_NAME};
     CDataFile m_fileReportAlerts {REPORT_ALERTS_FILE_NAME};
     std::string m_strRefusedArchiveFolder; // logged once; by the archive's one writer
+    CSaveSteps m_saveSteps;                // each file's save and the archive's, failing on its own
     void StartThreads();
     void StopThreads();
 

@@ -69,8 +69,8 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
         m_archiveQueue.Add(pDoc->m_strAlertsArchiveFolder, now, strKey, alert);
 }
 
-// Failures drop the archive step of the alerts concerned silently; only a
-// folder refused as unsafe is logged (once).
+// A folder that cannot be opened drops the archive step of the alerts
+// concerned silently; only a folder refused as unsafe is logged (once).
 int CZandrelFrm::OpenArchiveFolder(const std::string& strFolder)
 {
     const int dfd = OpenOutputFolder(strFolder);
@@ -84,7 +84,9 @@ int CZandrelFrm::OpenArchiveFolder(const std::string& strFolder)
 
 void CZandrelFrm::SaveAutoArchive()
 {
-    m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
+    m_saveSteps.Run("the alert archive", [this] {
+        m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
+    });
 }
 
 // --- Test alerts (control codes 136, 137, 144, 145) --------------------------

@@ -219,13 +219,15 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
 
 void CZandrelFrm::SaveDataFile(CDataFile& file)
 {
-    std::lock_guard save(file.m_csSave);
-    CDataSnapshot snap = TakeSnapshot(file.Name(), true);
-    const auto nHash = snap.Hash();
-    if (file.IsWritten(nHash))
-        return;
     // A failed write leaves the previous file; the next save tries again.
-    file.Save(m_strProgramFolder, nHash, [&snap](CArchive& ar) { snap.Store(ar); });
+    m_saveSteps.Run(file.Name(), [&] {
+        std::lock_guard save(file.m_csSave);
+        CDataSnapshot snap = TakeSnapshot(file.Name(), true);
+        const auto nHash = snap.Hash();
+        if (file.IsWritten(nHash))
+            return;
+        file.Save(m_strProgramFolder, nHash, [&snap](CArchive& ar) { snap.Store(ar); });
+    });
 }
 
 void CZandrelFrm::SaveScanStatus()

@@ -65,6 +65,7 @@ struct Members {
         {"m_strSmtpSender", &CZandrelDoc::m_strSmtpSender},
         {"m_strSmtpUser", &CZandrelDoc::m_strSmtpUser},
         {"m_strSmtpPassword", &CZandrelDoc::m_strSmtpPassword},
+        {"m_strAlertsArchiveFolder", &CZandrelDoc::m_strAlertsArchiveFolder},
     };
     std::map<std::string, std::vector<std::string> CZandrelDoc::*> mapLists = {
         {"m_arrSnmpV3Networks", &CZandrelDoc::m_arrSnmpV3Networks},

@@ -4,34 +4,27 @@
 
 #include "platform/EventLog.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace {
 
-// Replaces the first occurrence of the token among the arguments; false
-// when there is none.
-bool ReplaceFirst(std::vector<std::string>& arrArgs, size_t nFirst, std::string_view strToken,
-                  std::string_view strValue)
-{
-    for (size_t i = nFirst; i < arrArgs.size(); ++i) {
-        const size_t nPos = arrArgs[i].find(strToken);
-        if (nPos != std::string::npos) {
-            arrArgs[i].replace(nPos, strToken.size(), strValue);
-            return true;
-        }
-    }
-    return false;
-}
+struct Token {
+    std::string_view strToken;
+    const std::string& strValue;
+    const char* pszWhat; // for the log
+    bool bDevice;        // a device's own text: never begins with "-" anywhere
+};
 
-// A device's address or name that begins with "-" could be read as an
-// option by the program: true (logged) when such a value went in.
-bool PlacedAsOption(const std::vector<std::string>& arrArgs, bool bPlaced, const std::string& strValue,
-                    const char* pszWhat)
+// A value that begins with "-" where the program could read it as an option:
+// at the start of an argument, or anywhere for a device's own text (the
+// program may hand it on). True (logged) when the command must not run.
+bool LooksLikeOption(const std::string& strProgram, const Token& token, bool bArgumentStart)
 {
-    if (!bPlaced || strValue.empty() || strValue.front() != '-')
+    if (token.strValue.empty() || token.strValue.front() != '-' || !(bArgumentStart || token.bDevice))
         return false;
-    LogEvent("Alert command %s not started: the device %s \"%s\" begins with \"-\"", arrArgs[0].c_str(), pszWhat,
-             strValue.c_str());
+    LogEvent("Alert command %s not started: the %s \"%s\" begins with \"-\"", strProgram.c_str(), token.pszWhat,
+             token.strValue.c_str());
     return true;
 }
 
@@ -43,16 +36,40 @@ std::vector<std::string> RunCommandArguments(const RunCommandEntry& entry, const
     auto parameters = SplitCommandArguments(entry.strParameters);
     if (!program || program->empty() || !parameters)
         return {};
+    const Token aTokens[] = {
+        {"$date", tokens.strDate, "alert time", false},
+        {"$mac", tokens.strMac, "device MAC", true},
+        {"$ip", tokens.strIp, "device address", true},
+        {"$name", tokens.strName, "device name", true},
+        {"$alert", tokens.strAlert, "alert title", false},
+        {"$description", tokens.strDescription, "alert description", false},
+    };
+    bool abUsed[std::size(aTokens)] = {};
     std::vector<std::string> arrArgs = std::move(*program);
-    const size_t nFirst = arrArgs.size();
-    arrArgs.insert(arrArgs.end(), std::make_move_iterator(parameters->begin()),
-                   std::make_move_iterator(parameters->end()));
-    ReplaceFirst(arrArgs, nFirst, "$date", tokens.strDate);
-    ReplaceFirst(arrArgs, nFirst, "$mac", tokens.strMac);
-    if (PlacedAsOption(arrArgs, ReplaceFirst(arrArgs, nFirst, "$ip", tokens.strIp), tokens.strIp, "address")
-        || PlacedAsOption(arrArgs, ReplaceFirst(arrArgs, nFirst, "$name", tokens.strName), tokens.strName, "name"))
-        return {};
-    ReplaceFirst(arrArgs, nFirst, "$alert", tokens.strAlert);
-    ReplaceFirst(arrArgs, nFirst, "$description", tokens.strDescription);
+    // One pass over the parameters as written: a value put in is never
+    // searched for tokens, so it cannot move another value elsewhere.
+    for (const std::string& strParameter : *parameters) {
+        std::string strArg;
+        size_t nFrom = 0;
+        for (size_t nAt; (nAt = strParameter.find('$', nFrom)) != std::string::npos;) {
+            strArg.append(strParameter, nFrom, nAt - nFrom);
+            const std::string_view strRest = std::string_view(strParameter).substr(nAt);
+            size_t i = 0;
+            while (i < std::size(aTokens) && (abUsed[i] || !strRest.starts_with(aTokens[i].strToken)))
+                ++i;
+            if (i == std::size(aTokens)) {
+                strArg += '$';
+                nFrom = nAt + 1;
+                continue;
+            }
+            if (LooksLikeOption(arrArgs[0], aTokens[i], strArg.empty()))
+                return {};
+            abUsed[i] = true;
+            strArg += aTokens[i].strValue;
+            nFrom = nAt + aTokens[i].strToken.size();
+        }
+        strArg.append(strParameter, nFrom);
+        arrArgs.push_back(std::move(strArg));
+    }
     return arrArgs;
 }

@@ -16,11 +16,13 @@ struct RunCommandTokens {
 };
 
 // The program's text and the parameters are each split into arguments
-// first (SplitCommandArguments); then, in the parameters' arguments, the
-// first "$date", then the first "$mac", "$ip", "$name", "$alert" and
-// "$description" are replaced by their values. A value therefore stays
-// inside its argument whatever it holds. Empty when the program is empty or
-// a quote is not closed, and (logged) when a device name or address that
-// begins with "-" would be placed into the command, where the program could
-// read it as an option.
+// first (SplitCommandArguments); then the parameters' arguments are read once
+// from left to right, and the first "$date", "$mac", "$ip", "$name",
+// "$alert" and "$description" met are replaced by their values (a second one
+// stays as it is). A value therefore stays inside its argument whatever it
+// holds, and is never searched for tokens itself. Empty when the program is
+// empty or a quote is not closed, and (logged) when a value that begins with
+// "-" would begin an argument, or a device's MAC, address or name that begins
+// with "-" would be placed anywhere, where the program could read it as an
+// option.
 std::vector<std::string> RunCommandArguments(const RunCommandEntry& entry, const RunCommandTokens& tokens);

@@ -10,6 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -23,6 +27,16 @@ std::vector<std::string> KeysOf(const CAlertMap& map)
     return arr;
 }
 
+// The process's peak resident memory so far.
+long PeakMemoryKiB()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
 } // namespace
 
 class AlertRaising : public DataFilesFixture {
@@ -30,6 +44,16 @@ protected:
     void Raise(const std::string& strSource = "0000AA000001")
     {
         m_pFrm->RaiseAlert(0, "State", "Device State", strSource, "up", "down");
+    }
+
+    // The names in the folder that begin with strPrefix.
+    static std::vector<std::string> FilesLike(const std::string& strFolder, const std::string& strPrefix)
+    {
+        std::vector<std::string> arr;
+        for (const auto& e : std::filesystem::directory_iterator(strFolder))
+            if (e.path().filename().string().rfind(strPrefix, 0) == 0)
+                arr.push_back(e.path().filename().string());
+        return arr;
     }
 
     CAlertMap ReadArchive(const std::string& strFolder) const
@@ -207,12 +231,18 @@ TEST_F(AlertRaising, TheDailyArchiveGathersTheDaysAlerts)
     EXPECT_EQ(next.Lookup(KeysOf(next).front())->m_strSource, "0000AA000002");
     m_nNow = nToday;
 
-    // A day's file that cannot be read is never replaced.
+    // A day's file that cannot be read is never replaced: it is kept under
+    // another name, and the day's alerts go on in a new one.
     const std::string strDay = strArchive + "/" + AutoArchiveFileName(m_nNow);
     std::ofstream(strDay, std::ios::binary | std::ios::trunc) << "\x05";
     Raise();
+    testing::internal::CaptureStdout();
     m_pFrm->SaveDataFiles();
-    EXPECT_EQ(ReadFile("archive/" + AutoArchiveFileName(m_nNow)), "\x05");
+    testing::internal::GetCapturedStdout();
+    const auto arrAside = FilesLike(strArchive, AutoArchiveFileName(m_nNow) + ".bad-");
+    ASSERT_EQ(arrAside.size(), 1u);
+    EXPECT_EQ(ReadFile("archive/" + arrAside[0]), "\x05");
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
     EXPECT_EQ(m_pFrm->m_pmapAlerts->GetCount(), 6u);
 }
 
@@ -229,6 +259,141 @@ TEST_F(AlertRaising, AFolderEveryoneMayWriteWithoutStickyBitIsRefused)
     Raise();
     m_pFrm->SaveAutoArchive();
     EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+}
+
+// The archive folder may be one that everyone may write to (sticky). A day's
+// file planted there is never read whole nor followed: a large sparse one, a
+// link, a pipe, another user's file and one that is no archive are each
+// renamed aside as they are, one line says so, and the day's alerts go into
+// a new file of the service's own. The process's peak memory stays far
+// below the planted gibibyte.
+TEST_F(AlertRaising, APlantedDayFileIsSetAsideOnceAndTheDaysAlertsGoIntoANewFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant a file of another user";
+    const std::string strArchive = m_strFolder + "/shared";
+    std::filesystem::create_directory(strArchive);
+    ::chmod(m_strFolder.c_str(), 0755);
+    ::chmod(strArchive.c_str(), 01777);
+    EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
+    const std::string strName = AutoArchiveFileName(m_nNow);
+    const std::string strDay = strArchive + "/" + strName;
+    const std::string strTarget = m_strFolder + "/target";
+
+    // A real archive of one alert, for the files that would read as one.
+    Raise("0000AA0000FF");
+    m_pFrm->SaveAutoArchive();
+    const std::string strArchiveBytes = ReadFile("shared/" + strName);
+    ASSERT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+    std::filesystem::remove(strDay);
+
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> fnPlant;
+        const char* pszReason;
+        std::function<bool(const std::string& strAside)> fnKept;
+    };
+    const Case cases[] = {
+        {"1 GiB sparse file",
+         [&] {
+             WriteFile("shared/" + strName, "");
+             ASSERT_EQ(::truncate(strDay.c_str(), 1L << 30), 0);
+         },
+         "larger than 64 MiB", [](const std::string& p) { return std::filesystem::file_size(p) == (1u << 30); }},
+        {"symbolic link",
+         [&] {
+             std::ofstream(strTarget, std::ios::binary) << strArchiveBytes;
+             std::filesystem::create_symlink(strTarget, strDay);
+         },
+         "a symbolic link",
+         [&](const std::string& p) {
+             return std::filesystem::is_symlink(p) && std::filesystem::read_symlink(p) == strTarget
+                 && ReadFile("target") == strArchiveBytes;
+         }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(strDay.c_str(), 0666), 0); }, "not a regular file",
+         [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        {"another user's archive",
+         [&] {
+             WriteFile("shared/" + strName, strArchiveBytes);
+             ASSERT_EQ(::chown(strDay.c_str(), 65534, 65534), 0);
+         },
+         "owned by another user",
+         [&](const std::string& p) {
+             return ReadFile("shared/" + std::filesystem::path(p).filename().string()) == strArchiveBytes;
+         }},
+        {"no archive", [&] { WriteFile("shared/" + strName, strArchiveBytes + "more"); }, "not an alert archive",
+         [&](const std::string& p) {
+             return ReadFile("shared/" + std::filesystem::path(p).filename().string()) == strArchiveBytes + "more";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (const auto& strOld : FilesLike(strArchive, ""))
+            std::filesystem::remove(strArchive + "/" + strOld);
+        c.fnPlant();
+        const long nPeakBefore = PeakMemoryKiB();
+        Raise();
+        Raise();
+        testing::internal::CaptureStdout();
+        m_pFrm->SaveAutoArchive();
+        Raise();
+        m_pFrm->SaveDataFiles();
+        const std::string strLog = testing::internal::GetCapturedStdout();
+        EXPECT_LT(PeakMemoryKiB() - nPeakBefore, 128 * 1024) << "the planted file was read";
+
+        const auto arrAside = FilesLike(strArchive, strName + ".bad-");
+        ASSERT_EQ(arrAside.size(), 1u) << strLog;
+        const std::string strAside = strArchive + "/" + arrAside[0];
+        EXPECT_TRUE(c.fnKept(strAside)) << "the planted file was not kept as it was";
+        EXPECT_EQ(strLog,
+                  "The alert archive " + strDay + " was " + c.pszReason + "; it was renamed to " + arrAside[0]
+                      + ", the day's alerts go into a new file\n");
+
+        struct stat st { };
+        ASSERT_EQ(::lstat(strDay.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(ReadArchive(strArchive).GetCount(), 3u) << "the day's alerts were not archived";
+        std::filesystem::remove(strAside);
+    }
+}
+
+// A save step that runs out of memory (here the clock that the ageing of
+// the alert log and the database asks) is logged once, the other files
+// and the archive are saved all the same, and the service goes on; once
+// the step works again it is saved, and a new failure is logged again.
+TEST_F(AlertRaising, ASaveStepOutOfMemoryIsLoggedOnceAndTheOthersAreSaved)
+{
+    const std::string strArchive = m_strFolder + "/archive";
+    std::filesystem::create_directory(strArchive);
+    EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
+    Raise();
+    m_pFrm->m_fnNow = []() -> int64_t { throw std::bad_alloc(); };
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(m_pFrm->SaveDataFiles());
+    EXPECT_NO_THROW(m_pFrm->SaveDataFiles());
+    std::string strLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(strLog,
+              "Saving Zandrel.log failed: std::bad_alloc; the service goes on and tries again at the next save\n"
+              "Saving Zandrel.db failed: std::bad_alloc; the service goes on and tries again at the next save\n");
+    EXPECT_FALSE(Exists("Zandrel.log"));
+    EXPECT_FALSE(Exists("Zandrel.db"));
+    EXPECT_TRUE(Exists("Zandrel.stf")) << "the steps after the failing one did not run";
+    EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+
+    m_pFrm->m_fnNow = [this] { return m_nNow; };
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(Exists("Zandrel.log"));
+    EXPECT_TRUE(Exists("Zandrel.db"));
+    m_pFrm->m_fnNow = []() -> int64_t { throw std::bad_alloc(); };
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveAlerts();
+    strLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(strLog.find("Saving Zandrel.log failed: std::bad_alloc"), std::string::npos) << strLog;
+    m_pFrm->m_fnNow = [this] { return m_nNow; };
 }
 
 // Codes 136, 137, 144 and 145 through the service module put one test alert

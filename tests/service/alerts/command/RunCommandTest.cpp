@@ -3,6 +3,7 @@
 // test user that exists only in the test's private mount namespace, where
 // PAM checks its password.
 #include "service/alerts/command/CommandArguments.h"
+#include "service/alerts/common/AlertDelivery.h"
 #include "service/alerts/command/RunCommandLaunch.h"
 #include "service/alerts/command/RunCommandLine.h"
 #include "service/alerts/command/ScanAlertsRun.h"
@@ -88,8 +89,9 @@ TEST(RunCommand, TokensAreReplacedInsideTheirArguments)
           "2026-12-14 18:00:00"}},
         // Only the first of each token, across the arguments; tokens in the program stay.
         {"/bin/$ip", "$mac $mac x$ip$ip", {"/bin/$ip", "00AABB001122", "$mac", "x10.0.0.5$ip"}},
-        // A value put in is searched for the tokens that come after it.
+        // A value put in is never searched for tokens.
         {"/bin/n", "$name$alert", {"/bin/n", "sw\"; rm -rfPort $ip down"}},
+        {"/bin/n", "$alert $ip", {"/bin/n", "Port $ip down", "10.0.0.5"}},
         {"", "$ip", {}},         // no program
         {"   ", "$ip", {}},      // no program
         {"/bin/n", "\"$ip", {}}, // a quote left open
@@ -140,6 +142,90 @@ TEST(RunCommand, DeviceValuesThatLookLikeOptionsAreRefused)
         else
             EXPECT_EQ(strLog, "");
     }
+}
+
+// Every token against the real expansion: a value that begins with "-" is
+// refused where it begins an argument (a device's own text anywhere), and a
+// value that holds another token keeps it as text, so it cannot decide
+// which argument receives that token's value.
+TEST(RunCommand, EachTokenIsPutInOnceAndNeverBeginsAnArgumentWithADash)
+{
+    struct TokenCase {
+        const char* pszToken;
+        std::string RunCommandTokens::*pValue;
+        const char* pszWhat;
+        bool bDevice;
+    };
+    const TokenCase tokens[] = {
+        {"$date", &RunCommandTokens::strDate, "alert time", false},
+        {"$mac", &RunCommandTokens::strMac, "device MAC", true},
+        {"$ip", &RunCommandTokens::strIp, "device address", true},
+        {"$name", &RunCommandTokens::strName, "device name", true},
+        {"$alert", &RunCommandTokens::strAlert, "alert title", false},
+        {"$description", &RunCommandTokens::strDescription, "alert description", false},
+    };
+    auto plain = [] { return RunCommandTokens {"D", "M", "I", "N", "A", "S"}; };
+    auto expand = [](const std::string& strParameters, const RunCommandTokens& values, std::string& strLog) {
+        RunCommandEntry entry;
+        entry.strProgram = "/usr/bin/ssh";
+        entry.strParameters = strParameters;
+        testing::internal::CaptureStdout();
+        Args args = RunCommandArguments(entry, values);
+        strLog = testing::internal::GetCapturedStdout();
+        return args;
+    };
+    const std::string strOption = "-oProxyCommand=touch x";
+    for (const TokenCase& t : tokens) {
+        SCOPED_TRACE(t.pszToken);
+        RunCommandTokens values = plain();
+        values.*t.pValue = strOption;
+        std::string strLog;
+        // At the start of an argument, alone or after an empty value.
+        for (const std::string& strParameters : {std::string("host ") + t.pszToken, std::string("$ip") + t.pszToken}) {
+            if (std::string_view(t.pszToken) == "$ip")
+                continue;
+            RunCommandTokens emptyIp = values;
+            emptyIp.strIp.clear();
+            EXPECT_EQ(expand(strParameters, emptyIp, strLog), Args {}) << strParameters;
+            EXPECT_EQ(strLog,
+                      "Alert command /usr/bin/ssh not started: the " + std::string(t.pszWhat) + " \"" + strOption
+                          + "\" begins with \"-\"\n");
+        }
+        // Inside an argument only a device's own text is refused.
+        const Args inside = expand(std::string("-l user x=") + t.pszToken, values, strLog);
+        if (t.bDevice)
+            EXPECT_EQ(inside, Args {});
+        else
+            EXPECT_EQ(inside, (Args {"/usr/bin/ssh", "-l", "user", "x=" + strOption}));
+        EXPECT_EQ(strLog.empty(), !t.bDevice) << strLog;
+
+        // A value holding any other token: that token's value goes where the
+        // template puts it, and the value keeps the token as text.
+        for (const TokenCase& other : tokens) {
+            if (&other == &t)
+                continue;
+            RunCommandTokens holding = plain();
+            holding.*t.pValue = std::string("<") + other.pszToken + ">";
+            const std::string strParameters = std::string(t.pszToken) + " " + other.pszToken;
+            EXPECT_EQ(expand(strParameters, holding, strLog),
+                      (Args {"/usr/bin/ssh", std::string("<") + other.pszToken + ">", plain().*other.pValue}))
+                << strParameters;
+        }
+    }
+
+    // A description template that begins with "$port", and a port called
+    // "-oProxyCommand=...": the description begins with "-".
+    CAlertItem alert;
+    alert.m_strPort = strOption;
+    const AlertTexts texts = FillAlertTexts("Port $port down", "$port state changed to down.", "Normal", alert);
+    RunCommandTokens values = plain();
+    values.strDescription = texts.strDescription;
+    std::string strLog;
+    EXPECT_EQ(expand("$description 10.0.0.5", values, strLog), Args {});
+    EXPECT_NE(strLog.find("the alert description \"-oProxyCommand=touch x state changed to down.\""), std::string::npos)
+        << strLog;
+    EXPECT_EQ(expand("\"--message=$description\"", values, strLog),
+              (Args {"/usr/bin/ssh", "--message=-oProxyCommand=touch x state changed to down."}));
 }
 
 // A user "zalert" (uid 52123, password "Secret-1") and root with the
@@ -425,6 +511,54 @@ TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
     EXPECT_EQ(strService.rfind(std::to_string(geteuid()) + "\n", 0), 0u) << strService;
     EXPECT_NE(strService.find(strArgs), std::string::npos) << strService;
     EXPECT_EQ(Record(m_dir.Str() + "/refused", 500ms), "");
+}
+
+// The real program: a port called "-oProxyCommand=..." in a description
+// that begins with "$port" would have ssh run the proxy command. The entry
+// is not started and one line says why; the entry that puts the description
+// inside an argument runs with it as its text.
+TEST_F(RunAsUser, APortNameNeverReachesTheProgramAsAnOption)
+{
+    if (::access("/usr/bin/ssh", X_OK) != 0)
+        GTEST_SKIP() << "no /usr/bin/ssh";
+    const std::string strTouched = m_dir.Str() + "/proxy-command-ran";
+    ztest::CTestWorker worker;
+    CZandrelDoc& doc = worker.m_doc;
+    doc.m_bRunAlerts = 1;
+    doc.m_arrRunCommands = {
+        "ssh;/usr/bin/ssh;$description 127.0.0.1 true;;;;",
+        "record;" + m_strProgram + ";" + m_dir.Str() + "/record \"--text=$description\";;;;",
+    };
+    doc.m_arrAlertDescriptions.assign(15, "$port state changed to $current.");
+    worker.ApplyDoc();
+    CAlertLog& log = worker.m_frm.Alerts();
+    {
+        auto p = std::make_unique<CAlertItem>();
+        p->m_strKind = "State";
+        p->m_strType = "Port State";
+        p->m_strPort = "-oProxyCommand=touch " + strTouched + " #";
+        p->m_strCurrent = "down";
+        std::lock_guard lock(log.m_csAlerts);
+        log.Queue(AlertChannel::Run).SetAt("1700000000.0", std::move(p));
+    }
+    CScanAlertsRun channel;
+    channel.m_ctx = worker.m_frm.Context();
+    testing::internal::CaptureStdout();
+    setenv(kRunAsRootSwitch, "1", 1);
+    EXPECT_TRUE(channel.RunPass());
+    unsetenv(kRunAsRootSwitch);
+    const std::string strLog = testing::internal::GetCapturedStdout();
+    const std::string strRecord = Record(m_dir.Str() + "/record");
+    EXPECT_NE(strRecord.find("\n[--text=-oProxyCommand=touch " + strTouched + " # state changed to down.]\n"),
+              std::string::npos)
+        << strRecord;
+    std::this_thread::sleep_for(1s); // ssh, had it started, would have run the proxy command by now
+    EXPECT_FALSE(std::filesystem::exists(strTouched)) << "ssh ran the port name's proxy command";
+    EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
+    EXPECT_NE(strLog.find("Alert command /usr/bin/ssh not started: the alert description \"-oProxyCommand=touch"),
+              std::string::npos)
+        << strLog;
+    EXPECT_TRUE(Children().empty());
 }
 
 // A service that is not root but holds the capabilities to switch users (as

@@ -1,0 +1,31 @@
+#include "service/persistence/SaveSteps.h"
+
+#include "platform/EventLog.h"
+
+#include <exception>
+
+bool CSaveSteps::Run(const std::string& strName, const std::function<void()>& fnStep)
+{
+    // Logs the failure, unless it is logged already; short of memory even
+    // for that, it stays unlogged rather than end the caller.
+    auto failed = [&](const char* pszWhy) noexcept {
+        try {
+            std::lock_guard lock(m_cs);
+            if (m_setFailing.insert(strName).second)
+                LogEvent("Saving %s failed: %s; the service goes on and tries again at the next save", strName.c_str(),
+                         pszWhy);
+        } catch (...) {
+        }
+        return false;
+    };
+    try {
+        fnStep();
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    } catch (...) {
+        return failed("an unknown error");
+    }
+    std::lock_guard lock(m_cs);
+    m_setFailing.erase(strName);
+    return true;
+}
