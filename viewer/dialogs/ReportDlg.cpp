@@ -7,6 +7,7 @@
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
+#include "viewer/widgets/ColumnWidth.h"
 #include "viewer/core/reports/ListExport.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <algorithm>
 #include <ctime>
 
 int CReportDlg::s_nSortColumn = -1;
@@ -165,9 +167,19 @@ void CReportDlg::LayOut()
     m_pCount->move(22, 75);
     m_pClose->move(cx - 10 - m_pClose->width(), cy - 11 - m_pClose->height());
     m_pView->setGeometry(22, 105, cx - 44, m_pClose->y() - 135);
+    // The shares of the usable width; then every header shows whole, and
+    // the rows' texts where other columns have room to spare.
     const int nUsable = cx - 47 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (size_t i = 0; i < m_arrColumnWidths.size() && int(i) < m_results.GetColumnCount(); ++i)
-        m_pView->setColumnWidth(int(i), nUsable * m_arrColumnWidths[i] / 100);
+    const int nShared = std::min(int(m_arrColumnWidths.size()), m_results.GetColumnCount());
+    std::vector<int> arrWidths, arrLeast, arrContent;
+    for (int c = 0; c < nShared; ++c) {
+        arrWidths.push_back(nUsable * m_arrColumnWidths[size_t(c)] / 100);
+        arrLeast.push_back(zcol::FitWidth(*m_pView, QString::fromStdString(m_results.GetHeaderText(c)), QString()));
+        arrContent.push_back(zcol::WidestCell(*m_pView, c));
+    }
+    arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
+    for (int c = 0; c < nShared; ++c)
+        m_pView->setColumnWidth(c, arrWidths[size_t(c)]);
 }
 
 void CReportDlg::paintEvent(QPaintEvent*)

@@ -3,19 +3,24 @@
 #include "common/text/DecimalText.h"
 #include "viewer/core/reports/ReportVocabulary.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/ColumnWidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +43,24 @@ void Fill(QComboBox& box, const std::vector<int>& arrIds)
     for (int nId : arrIds)
         box.addItem(Q(ReportTermName(nId)), nId);
     box.setCurrentIndex(0);
+}
+
+// The least width of a new column: the editor's 100 pixels, or what the
+// report window's list needs for the column's header and a value of its
+// field where that is an address or a moment.
+int DefaultWidth(int nSource, int nField)
+{
+    const QTableView list; // as the report window's
+    const QFontMetrics metrics = list.fontMetrics();
+    const std::string strField = ReportTermName(nField);
+    QString strValue;
+    if (strField == "Mac")
+        strValue = zcol::WidestMac(metrics);
+    else if (strField == "Ip")
+        strValue = zcol::WidestIpv4(metrics);
+    else if (IsReportDateField(nField))
+        strValue = zcol::WidestDateTime(metrics);
+    return std::max(100, zcol::FitWidth(list, Q(ReportTermName(nSource) + " - " + strField), strValue));
 }
 
 } // namespace
@@ -132,6 +155,8 @@ CReportProperty::CReportProperty(std::vector<CReportPropertyItem>* pProperties, 
         }
     }
 
+    // A new column's width follows its field until the user sets one.
+    connect(m_pWidth, &QSpinBox::valueChanged, this, [this] { m_bWidthChosen = !m_bSettingWidth; });
     connect(m_pSource, &QComboBox::activated, this, [this] { OnSourceChanged(); });
     connect(m_pField, &QComboBox::activated, this, [this] { OnFieldChanged(); });
     connect(m_pCondition, &QComboBox::activated, this, [this] { OnConditionChanged(); });
@@ -152,8 +177,18 @@ void CReportProperty::OnSourceChanged()
     OnFieldChanged();
 }
 
+void CReportProperty::SetDefaultWidth()
+{
+    if (m_bWidthChosen || (m_nIndex >= 0 && size_t(m_nIndex) < m_pProperties->size()))
+        return;
+    m_bSettingWidth = true;
+    m_pWidth->setValue(DefaultWidth(m_pSource->currentData().toInt(), m_pField->currentData().toInt()));
+    m_bSettingWidth = false;
+}
+
 void CReportProperty::OnFieldChanged()
 {
+    SetDefaultWidth();
     m_pCondition->setCurrentIndex(0);
     OnConditionChanged();
 }

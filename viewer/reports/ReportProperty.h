@@ -46,7 +46,12 @@ public:
 
 private:
     static void SelectData(QComboBox& box, int nId);
+    // A new column's width: what its field's values need, until the user
+    // sets one.
+    void SetDefaultWidth();
 
     std::vector<CReportPropertyItem>* m_pProperties;
     int m_nIndex;
+    bool m_bWidthChosen = false;
+    bool m_bSettingWidth = false;
 };

@@ -5,10 +5,12 @@
 #include "viewer/core/reports/ListExport.h"
 #include "platform/AtomicFile.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -107,9 +109,18 @@ TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
     const QSize first = pReport->size();
     pReport->resize(first / 2);
     EXPECT_EQ(pReport->size(), first);
-    // Percent widths of the usable width.
-    EXPECT_EQ(pReport->ResultsView().columnWidth(0),
-              (first.width() - 47 - pReport->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) * 24 / 100);
+    // Percent widths of the usable width, the wide columns giving the
+    // narrow ones what their headers need.
+    const int nUsable = first.width() - 47 - pReport->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QTableView& view = pReport->ResultsView();
+    EXPECT_LE(view.columnWidth(0), nUsable * 24 / 100);
+    EXPECT_GE(view.columnWidth(0), nUsable * 24 / 100 - 10);
+    EXPECT_GE(view.columnWidth(4), view.horizontalHeader()->fontMetrics().horizontalAdvance("Errors /s"));
+    int nTotal = 0;
+    for (int c = 0; c < 5; ++c)
+        nTotal += view.columnWidth(c);
+    EXPECT_LE(nTotal, nUsable);
+    EXPECT_GE(nTotal, nUsable - 5);
     KeepShot(*pReport, "report-devices");
 
     pReport->close();
@@ -117,6 +128,39 @@ TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ClickSummary();
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// A nodes report as the built-in reports make it, at the size the window
+// opens: the long Location takes the room the other columns leave, so every
+// cell shows whole; the percent widths stand where everything fits.
+TEST(ReportDlg, ColumnsTakeTheRoomOthersLeaveToShowTheirValues)
+{
+    QPointer<CReportDlg> pReport =
+        new CReportDlg("Built-in Report Information", "Zandrel - report for Direct Nodes", "", "");
+    int nColumn = 0;
+    for (const char* pszHeader : {"Mac", "Ip", "Name", "Location"})
+        pReport->Results().InsertColumn(nColumn++, pszHeader);
+    pReport->m_arrColumnWidths = {24, 24, 24, 28};
+    pReport->Results().AppendRows(
+        {{"0016E30A00FF", "192.168.100.254", "pc1", "edge-7 (10.0.0.7) - GigabitEthernet1/0/24"},
+         {"0016E30A0100", "10.0.0.7", "", "core (10.0.0.1) - Fa0/1"}});
+    pReport->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    const QTableView& view = pReport->ResultsView();
+    const QFontMetrics metrics = view.fontMetrics();
+    const int nMargins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    int nTotal = 0;
+    for (int c = 0; c < 4; ++c) {
+        nTotal += view.columnWidth(c);
+        for (int r = 0; r < 2; ++r) {
+            const QString strCell = view.model()->index(r, c).data().toString();
+            EXPECT_GE(view.columnWidth(c), metrics.horizontalAdvance(strCell) + nMargins) << strCell.toStdString();
+        }
+    }
+    const int nUsable = pReport->width() - 47 - pReport->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_LE(nTotal, nUsable); // no scrolling for it
+    KeepShot(*pReport, "report-nodes-location");
+    pReport->close();
 }
 
 TEST(ReportDlg, ExportWritesTheListAsShown)

@@ -20,11 +20,15 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -79,13 +83,49 @@ TEST_F(ReportEditor, ANewColumnStartsAsDevicesMacNone)
     EXPECT_EQ(page.m_pCondition->currentText(), "None");
     EXPECT_EQ(page.m_pValue->text(), "*");
     EXPECT_TRUE(page.m_pValue->isReadOnly());
-    EXPECT_EQ(page.m_pWidth->value(), 100);
+    EXPECT_GE(page.m_pWidth->value(), 100); // what the MAC needs, at least 100
     EXPECT_EQ(page.m_pWidth->maximum(), 999);
     EXPECT_EQ(page.m_pWidth->minimum(), 1);
     EXPECT_TRUE(page.m_pVisible->isChecked());
     EXPECT_EQ(page.m_pDescription->toPlainText().toStdString(), ReportTermDescription(REPORT_SOURCE_DEVICES));
+    page.m_pWidth->setValue(100);
     page.Apply();
     EXPECT_EQ(arr, Columns({Column(REPORT_SOURCE_DEVICES, 10088, REPORT_CONDITION_NONE, "*")}));
+}
+
+// A new column's width fits its header and its field's values in the
+// report window's list (a plain table), until the user sets one.
+TEST_F(ReportEditor, ANewColumnsWidthFitsItsHeaderAndValues)
+{
+    Columns arr;
+    CReportProperty page(&arr, -1);
+    const QTableView list;
+    const QFontMetrics cells = list.fontMetrics();
+    const QFontMetrics header = list.horizontalHeader()->fontMetrics();
+    const int nMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const auto Fits = [&](const QString& strHeader, const QString& strValue) {
+        return page.m_pWidth->value()
+            >= std::max(header.horizontalAdvance(strHeader), cells.horizontalAdvance(strValue) + nMargins);
+    };
+    EXPECT_TRUE(Fits("Devices - Mac", "0016E30A00FF")) << page.m_pWidth->value();
+    EXPECT_TRUE(Fits("Devices - Mac", "DDDDDDDDDDDD")) << page.m_pWidth->value();
+    Choose(*page.m_pField, 10089); // Ip
+    EXPECT_EQ(page.m_pField->currentText(), "Ip");
+    EXPECT_TRUE(Fits("Devices - Ip", "192.168.100.254")) << page.m_pWidth->value();
+    Choose(*page.m_pSource, REPORT_SOURCE_NODES);
+    Choose(*page.m_pField, REPORT_FIELD_NODE_LAST_SEEN);
+    EXPECT_TRUE(Fits("Nodes - Last Seen", QString::fromStdString(FormatDateTimeText(1766962738))))
+        << page.m_pWidth->value();
+    // Never below the editor's 100.
+    Choose(*page.m_pSource, REPORT_SOURCE_PORTS);
+    EXPECT_GE(page.m_pWidth->value(), 100);
+
+    // A width the user set stays.
+    page.m_pWidth->setValue(321);
+    Choose(*page.m_pSource, REPORT_SOURCE_DEVICES);
+    EXPECT_EQ(page.m_pWidth->value(), 321);
+    page.Apply();
+    EXPECT_EQ(arr.at(0).m_nWidth, 321);
 }
 
 TEST_F(ReportEditor, BoxesResetEachOther)
@@ -174,6 +214,7 @@ TEST_F(ReportEditor, ColumnListTextsMovesAndTicks)
         Choose(*page.m_pSource, c.m_nSource);
         Choose(*page.m_pField, c.m_nField);
         Choose(*page.m_pCondition, c.m_nCondition);
+        page.m_pWidth->setValue(c.m_nWidth);
         if (page.ShowsPickers()) {
             const QDateTime moment = QDateTime::fromSecsSinceEpoch(1600000000);
             page.m_pDate->setDate(moment.date());

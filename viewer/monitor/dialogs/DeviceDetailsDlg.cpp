@@ -1,6 +1,7 @@
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/widgets/ColumnWidth.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/utils/DeviceActions.h"
 #include "viewer/dialogs/ExportDialog.h"
@@ -20,6 +21,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -281,17 +283,40 @@ void CDeviceDetailsDlg::Refresh()
     const int nUsable = m_pList->viewport()->width() > 0 ? m_pList->width() - 4 : Du(0, 0, 465, 0).width() - 4;
     const int nScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int nColumns = int(arrColumns.size());
+    std::vector<int> arrWidths(arrColumns.size());
     if (nColumns > 0) {
-        m_pList->setColumnWidth(0, 25);
+        arrWidths[0] = 25;
         const bool bPorts = m_nTab == kTabPorts;
         const int nShared = bPorts ? nColumns - 1 : nColumns - 2;
         const int nWidth = (nUsable - nScroll - (bPorts ? 25 : 160)) / std::max(nShared, 1);
         for (int c = 1; c <= nShared; ++c)
-            m_pList->setColumnWidth(c, nWidth);
+            arrWidths[size_t(c)] = nWidth;
         if (!bPorts)
-            m_pList->setColumnWidth(nColumns - 1, 135);
+            arrWidths.back() = 135;
     }
     FillList();
+
+    // Then every header and every row's text shows whole (the addresses
+    // and times at their widest), the room taken from the columns that have
+    // more than they need. The state column draws its icon alone.
+    const QFontMetrics metrics = m_pList->fontMetrics();
+    std::vector<int> arrLeast, arrContent;
+    for (int c = 0; c < nColumns; ++c) {
+        const std::string& strHeader = arrColumns[size_t(c)];
+        QString strValue;
+        if (m_nTab == kTabConnectivity && strHeader == LoadString(IDS_LINKS_COLUMN_MAC))
+            strValue = zcol::WidestMac(metrics);
+        else if (m_nTab == kTabConnectivity && strHeader == LoadString(IDS_LINKS_COLUMN_IP))
+            strValue = zcol::WidestIpv4(metrics);
+        else if (m_nTab == kTabConnectivity && strHeader == LoadString(IDS_LINKS_COLUMN_LAST_SEEN))
+            strValue = zcol::WidestDateTime(metrics);
+        const int nLeast = zcol::FitWidth(*m_pList, QString::fromStdString(strHeader), strValue);
+        arrContent.push_back(c == 0 ? nLeast : std::max(nLeast, zcol::WidestCell(*m_pList, c)));
+        arrLeast.push_back(arrContent.back()); // the list scrolls rather than cut a row's text
+    }
+    arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
+    for (int c = 0; c < nColumns; ++c)
+        m_pList->setColumnWidth(c, arrWidths[size_t(c)]);
 }
 
 void CDeviceDetailsDlg::FillList()

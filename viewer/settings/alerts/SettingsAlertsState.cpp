@@ -8,6 +8,8 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace settings_kit;
@@ -42,19 +44,26 @@ CSettingsAlertsState::CSettingsAlertsState(const SettingsContext& context, QWidg
         QCheckBox* pBox = Check(bPort ? QString() : QString(kLines[i][0]), pGroup);
         pBox->setAccessibleName(kLines[i][0]);
         m_arrBoxes[size_t(i)] = pBox;
-        pGrid->addWidget(pBox, i * 2, 0);
         if (bPort) {
+            // The link is the box's label: where a box draws its own text,
+            // right of the indicator.
             CLinkLabel* pLink = PageLink(kLines[i][0], pGroup);
             (i == 3 ? m_pUpPortsLink : m_pDownPortsLink) = pLink;
-            pGrid->addWidget(pLink, i * 2, 1, Qt::AlignLeft);
+            auto* pRow = new QHBoxLayout;
+            pRow->setSpacing(pBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, pBox));
+            pRow->addWidget(pBox);
+            pRow->addWidget(pLink, 0, Qt::AlignVCenter);
+            pRow->addStretch();
+            pGrid->addLayout(pRow, i * 2, 0);
+        } else {
+            pGrid->addWidget(pBox, i * 2, 0);
         }
-        pGrid->addWidget(Text(kLines[i][1], pGroup), i * 2 + 1, bPort ? 1 : 0, 1, bPort ? 1 : 2);
+        pGrid->addWidget(Text(kLines[i][1], pGroup), i * 2 + 1, 0);
         connect(pBox, &QCheckBox::clicked, this, [this] {
             UpdatePortLinks();
             SetModified();
         });
     }
-    pGrid->setColumnStretch(1, 1);
     pLayout->addWidget(pGroup);
     // Check all and Uncheck all leave the port links as they were.
     AddCheckAllLinks(*pLayout, this, [this](bool bOn) {

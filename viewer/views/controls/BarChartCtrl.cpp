@@ -8,8 +8,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,14 +22,51 @@ constexpr int kHoverMs = 1000;
 constexpr int kGrowStepMs = 50;
 constexpr int kDepth = 10; // the 3-D effect: 10 pixels up and to the right
 
-// A text in a box, each of its lines cut with an ellipsis where it is too
-// long (a bar's label may be a device's name over its port's).
-void DrawBoxText(QPainter& painter, const QRect& rcBox, int nAlign, const QString& strText)
+constexpr int kScaleGap = 12;  // between the scale's texts and the axis
+constexpr int kLabelGap = 5;   // between the floor and the labels
+constexpr int kLabelInset = 5; // a label's box inside its slot, each side
+constexpr int kValueGap = 10;  // between a bar's top and its value
+
+// The lines of a text as drawn nWidth pixels wide: each of its lines broken
+// where it is wider, at a word boundary where one fits, anywhere else.
+QStringList BrokenLines(const QString& strText, const QFont& font, int nWidth)
 {
-    QStringList arrLines = strText.split(QLatin1Char('\n'));
-    for (QString& strLine : arrLines)
-        strLine = painter.fontMetrics().elidedText(strLine, Qt::ElideRight, std::max(rcBox.width(), 0));
-    painter.drawText(rcBox, nAlign, arrLines.join(QLatin1Char('\n')));
+    QStringList arrLines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& strLine : strText.split(QLatin1Char('\n'))) {
+        QTextLayout layout(strLine, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(nWidth, 1));
+            arrLines << strLine.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return arrLines;
+}
+
+// The width of a value's box over a slot: the slot's less the insets, or
+// the value's widest word where that is wider (rounded up, as the lines are
+// broken on fractions of a pixel).
+int ValueWidth(const QString& strValue, const QFont& font, int nSlot)
+{
+    const QFontMetricsF metrics(font);
+    qreal dWidest = 0;
+    for (const QString& strWord : strValue.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        dWidest = std::max(dWidest, metrics.horizontalAdvance(strWord));
+    return std::max(nSlot - 2 * kLabelInset, int(std::ceil(dWidest)) + 1);
+}
+
+// Lines drawn one under the other from the top of their box, each aligned
+// in the box's width.
+void DrawLines(QPainter& painter, const QRect& rcBox, int nAlign, const QStringList& arrLines)
+{
+    const int h = painter.fontMetrics().height();
+    for (int i = 0; i < int(arrLines.size()); ++i)
+        painter.drawText(QRect(rcBox.left(), rcBox.top() + i * h, rcBox.width(), h),
+                         nAlign | Qt::AlignVCenter | Qt::TextSingleLine, arrLines[i]);
 }
 
 // The box (left, top)-(right, bottom), right and bottom excluded.
@@ -90,68 +130,138 @@ CBarChartItem* CBarChartCtrl::HitTest(int x, int y) const
     return nullptr;
 }
 
+QFont CBarChartCtrl::LabelFont()
+{
+    return look::LookFont("Tahoma", 13);
+}
+
+QFont CBarChartCtrl::ValueFont()
+{
+    return look::LookFont("Tahoma", 11, true);
+}
+
+void CBarChartCtrl::FitMargins(double dScale, const QRect& rc)
+{
+    const QFont font = LabelFont();
+    const QFontMetrics metrics(font);
+    const int nLine = metrics.height();
+
+    // The scale's texts right-aligned in the box left of the axis.
+    const QString arrScale[] = {QStringLiteral("0"), FormatValue(m_strValueFormat, dScale)};
+    int nScaleWidth = 0;
+    for (const QString& strText : arrScale)
+        nScaleWidth = std::max(nScaleWidth, metrics.horizontalAdvance(strText));
+    m_nPlotLeft = std::max(m_nLeftMargin, nScaleWidth + kScaleGap);
+
+    // The labels broken to their slots; the bottom margin holds the
+    // longest, though never more than half of the chart.
+    const int W = rc.width() - m_nRightMargin - m_nPlotLeft;
+    const int N = std::max(m_nDivisions, 1);
+    std::vector<QStringList> arrLabels;
+    int nLines = 1;
+    int nValueLines = 0;
+    const QFont valueFont = ValueFont();
+    for (int i = 0; i < int(m_arrBars.size()) && i < N; ++i) {
+        const int xL = m_nPlotLeft + W * i / N;
+        const int xR = m_nPlotLeft + W * (i + 1) / N;
+        arrLabels.push_back(BrokenLines(m_arrBars[size_t(i)]->m_strLabel, font, xR - xL - 2 * kLabelInset));
+        nLines = std::max(nLines, int(arrLabels.back().size()));
+        if (m_bShowValues) {
+            const QString strValue = FormatValue(m_strValueFormat, m_arrBars[size_t(i)]->m_dValue);
+            nValueLines = std::max(
+                nValueLines, int(BrokenLines(strValue, valueFont, ValueWidth(strValue, valueFont, xR - xL)).size()));
+        }
+    }
+    // The values of the highest bars above them, inside the chart.
+    m_nPlotTop = std::max(m_nTopMargin, nValueLines * QFontMetrics(valueFont).height() + kValueGap);
+    const int nMaxLines = std::max((rc.height() - m_nPlotTop) / 2 - kLabelGap, nLine) / nLine;
+    nLines = std::min(nLines, nMaxLines);
+    m_nPlotBottom = std::max(m_nBottomMargin, kLabelGap + nLines * nLine + kLabelGap);
+
+    const int nBase = rc.height() - m_nPlotBottom;
+    m_arrScaleTexts.clear();
+    for (const int y : {nBase, m_nPlotTop})
+        m_arrScaleTexts.push_back(
+            {Box(0, y - nLine / 2, m_nPlotLeft - kScaleGap, y - nLine / 2 + nLine), {arrScale[y == nBase ? 0 : 1]}});
+    m_arrLabelTexts.clear();
+    for (int i = 0; i < int(arrLabels.size()); ++i) {
+        QStringList& arrLines = arrLabels[size_t(i)];
+        const int xL = m_nPlotLeft + W * i / N + kLabelInset;
+        const int xR = m_nPlotLeft + W * (i + 1) / N - kLabelInset;
+        if (arrLines.size() > nLines) {
+            // Only on a chart too low for the label: its last line ends it.
+            const QString strRest = arrLines.mid(nLines - 1).join(QLatin1Char(' '));
+            arrLines = arrLines.mid(0, nLines - 1);
+            arrLines << metrics.elidedText(strRest, Qt::ElideRight, std::max(xR - xL, 0));
+        }
+        m_arrLabelTexts.push_back(
+            {Box(xL, nBase + kLabelGap, xR, nBase + kLabelGap + int(arrLines.size()) * nLine), arrLines});
+    }
+}
+
 void CBarChartCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect rc = rect();
+    const int N = std::max(m_nDivisions, 1);
+
+    // The scale: the largest value (at least 0) and a tenth more.
+    double dLargest = 0;
+    for (const auto& pBar : m_arrBars)
+        dLargest = std::max(dLargest, pBar->m_dValue);
+    const double dScale = ChartScale(dLargest, N);
+    FitMargins(dScale, rc);
+
     const int nRight = rc.width();
     const int nBottom = rc.height();
-    const int nBase = nBottom - m_nBottomMargin;
-    const int nPlotTop = m_nTopMargin;
-    const int W = nRight - m_nRightMargin - m_nLeftMargin;
-    const int H = nBottom - m_nTopMargin - m_nBottomMargin;
-    const int N = std::max(m_nDivisions, 1);
+    const int nLeft = m_nPlotLeft;
+    const int nBase = nBottom - m_nPlotBottom;
+    const int nPlotTop = m_nPlotTop;
+    const int W = nRight - m_nRightMargin - nLeft;
+    const int H = nBottom - nPlotTop - m_nPlotBottom;
     painter.fillRect(rc, Qt::white);
 
     // The grid: dashed lines up the floor and the back wall, the wall's
     // frame and the lines across, then the axes and their ticks.
     painter.setPen(QPen(kGrid, 1, Qt::DashLine));
     for (int i = 0; i <= N; ++i) {
-        const int x = m_nLeftMargin + W * i / N;
+        const int x = nLeft + W * i / N;
         painter.drawLine(x, nBase, x + kDepth, nBase - kDepth);
         painter.drawLine(x + kDepth, nBase - kDepth, x + kDepth, nPlotTop - kDepth);
     }
     painter.setPen(QPen(kGrid, 1));
     painter.setBrush(Qt::NoBrush);
-    const QRect rcWall =
-        Box(m_nLeftMargin + kDepth, nPlotTop - kDepth, nRight - m_nRightMargin + 11, nBottom - m_nBottomMargin - 9);
+    const QRect rcWall = Box(nLeft + kDepth, nPlotTop - kDepth, nRight - m_nRightMargin + 11, nBase + 1 - kDepth);
     painter.drawRect(rcWall.adjusted(0, 0, -1, -1));
     for (int i = 0; i <= N; ++i) {
         const int y = nBase - H * i / N;
-        painter.drawLine(m_nLeftMargin, y, m_nLeftMargin + kDepth, y - kDepth);
-        painter.drawLine(m_nLeftMargin + kDepth, y - kDepth, nRight - m_nRightMargin + kDepth, y - kDepth);
+        painter.drawLine(nLeft, y, nLeft + kDepth, y - kDepth);
+        painter.drawLine(nLeft + kDepth, y - kDepth, nRight - m_nRightMargin + kDepth, y - kDepth);
     }
     painter.setPen(QPen(Qt::black, 2));
-    painter.drawLine(m_nLeftMargin, nBase, nRight - m_nRightMargin, nBase);
-    painter.drawLine(m_nLeftMargin, nBase, m_nLeftMargin, nPlotTop);
+    painter.drawLine(nLeft, nBase, nRight - m_nRightMargin, nBase);
+    painter.drawLine(nLeft, nBase, nLeft, nPlotTop);
     for (int i = 0; i <= N; ++i) {
         const int y = nBase - H * i / N;
         const int nLength = (i == 0 || i == N / 2 || i == N) ? 10 : 5;
-        painter.drawLine(m_nLeftMargin - nLength, y, m_nLeftMargin, y);
+        painter.drawLine(nLeft - nLength, y, nLeft, y);
     }
 
-    // The scale and its labels at the floor and the top.
-    double dLargest = 0;
-    for (const auto& pBar : m_arrBars)
-        dLargest = std::max(dLargest, pBar->m_dValue);
-    const double dScale = ChartScale(dLargest, N);
-    painter.setFont(look::LookFont("Tahoma", 13));
+    // The scale's labels at the floor and the top.
+    painter.setFont(LabelFont());
     painter.setPen(kChartText);
-    const int nLabelHeight = painter.fontMetrics().height();
-    const int nLabelRight = m_nLeftMargin - 12;
-    DrawBoxText(painter, Box(0, nBase - nLabelHeight / 2, nLabelRight, nBase + nLabelHeight / 2),
-                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
-    DrawBoxText(painter, Box(0, nPlotTop - nLabelHeight / 2, nLabelRight, nPlotTop + nLabelHeight / 2),
-                Qt::AlignRight | Qt::AlignVCenter, FormatValue(m_strValueFormat, dScale));
+    for (const DrawnText& text : m_arrScaleTexts)
+        DrawLines(painter, text.rcBox, Qt::AlignRight, text.arrLines);
 
     m_arrFrontRegions.clear();
     m_arrTopRegions.clear();
     m_arrSideRegions.clear();
+    m_arrValueTexts.clear();
     if (m_arrBars.empty()) {
         m_bDrawn = false;
         painter.setFont(look::LookFont("Tahoma", 13, true));
         const int h = painter.fontMetrics().height();
-        painter.drawText(Box(m_nLeftMargin, nPlotTop, nRight - m_nRightMargin, nBottom - h / 2 - m_nBottomMargin - 10),
+        painter.drawText(Box(nLeft, nPlotTop, nRight - m_nRightMargin, nBase - h / 2 - 10),
                          Qt::AlignCenter | Qt::TextSingleLine, m_strEmptyText);
     } else {
         DrawBars(painter, dScale * m_nGrowSteps, rc);
@@ -168,30 +278,40 @@ void CBarChartCtrl::paintEvent(QPaintEvent*)
 
 void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
 {
-    const int nBase = rc.height() - m_nBottomMargin;
-    const int W = rc.width() - m_nRightMargin - m_nLeftMargin;
-    const int H = rc.height() - m_nTopMargin - m_nBottomMargin;
+    const int nBase = rc.height() - m_nPlotBottom;
+    const int W = rc.width() - m_nRightMargin - m_nPlotLeft;
+    const int H = rc.height() - m_nPlotTop - m_nPlotBottom;
     const int N = std::max(m_nDivisions, 1);
-    const QFont labelFont = look::LookFont("Tahoma", 13);
-    const QFont valueFont = look::LookFont("Tahoma", 11, true);
-    int xL = m_nLeftMargin;
+    const QFont labelFont = LabelFont();
+    const QFont valueFont = ValueFont();
+    const QFontMetrics valueMetrics(valueFont);
+    int xL = m_nPlotLeft;
     int hPrev = 0;
     int k = 0;
     for (int i = 0; i < int(m_arrBars.size()) && i < N; ++i) {
         const CBarChartItem& bar = *m_arrBars[size_t(i)];
-        const int xR = m_nLeftMargin + W * (i + 1) / N;
+        const int xR = m_nPlotLeft + W * (i + 1) / N;
         const int h = BarHeight(H, bar.m_dValue, dScale);
         const int y0 = nBase - h - 1;
 
         painter.setPen(kChartText);
         painter.setFont(labelFont);
-        DrawBoxText(painter, Box(xL + 5, nBase + 5, xR - 5, nBase + 50), Qt::AlignHCenter | Qt::AlignTop,
-                    bar.m_strLabel);
+        const DrawnText& label = m_arrLabelTexts[size_t(i)];
+        DrawLines(painter, label.rcBox, Qt::AlignHCenter, label.arrLines);
         if (m_bShowValues) {
+            // Over the bar's top, as wide as its widest word needs: a
+            // number is never broken; its unit may go to a line of its own.
+            const QString strValue = FormatValue(m_strValueFormat, bar.m_dValue);
+            const int nCentre = (xL + xR) / 2 + kValueGap;
+            const int nWidth = ValueWidth(strValue, valueFont, xR - xL);
+            const QStringList arrLines = BrokenLines(strValue, valueFont, nWidth);
+            const int nBottom = nBase - h - kValueGap;
+            const int nLeft = nCentre - nWidth / 2;
+            m_arrValueTexts.push_back(
+                {Box(nLeft, nBottom - int(arrLines.size()) * valueMetrics.height(), nLeft + nWidth, nBottom),
+                 arrLines});
             painter.setFont(valueFont);
-            const int th = painter.fontMetrics().height();
-            DrawBoxText(painter, Box(xL + 15, nBase - th - h - 10, xR + 5, nBase - h - 10),
-                        Qt::AlignHCenter | Qt::AlignTop, FormatValue(m_strValueFormat, bar.m_dValue));
+            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, arrLines);
         }
 
         // The three faces, each framed in white: front, top, side.
@@ -245,7 +365,7 @@ void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
 
 void CBarChartCtrl::InvalidateBand()
 {
-    update(QRect(0, m_nTopMargin, width(), height()));
+    update(QRect(0, m_nPlotTop, width(), height()));
 }
 
 void CBarChartCtrl::mouseMoveEvent(QMouseEvent* pEvent)

@@ -9,14 +9,22 @@
 //
 // The owner appends or inserts bars into m_arrBars (the chart owns them)
 // and empties the chart with RemoveAllBars.
+//
+// The margins are the least the chart keeps: the left one grows until the
+// scale's texts fit beside the axis, the bottom one until every bar's label
+// fits under its bar, its lines broken to the width of its slot (at a word
+// boundary where one fits), the top one until the values fit above the
+// highest bar. A value is never broken inside its number.
 #include "viewer/views/controls/BarChartItem.h"
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/PaintedItemsAccessible.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,6 +71,25 @@ public:
     const std::vector<QRegion>& TopRegions() const { return m_arrTopRegions; }
     const std::vector<QRegion>& SideRegions() const { return m_arrSideRegions; }
 
+    // A text the last paint drew: its box and its lines, top to bottom, as
+    // drawn in that box (each line centred, or right-aligned on the scale).
+    struct DrawnText {
+        QRect rcBox;
+        QStringList arrLines;
+    };
+    // The scale's labels at the floor and the top, the bars' labels and,
+    // while values are shown, the bars' values, in bar order.
+    const std::vector<DrawnText>& ScaleTexts() const { return m_arrScaleTexts; }
+    const std::vector<DrawnText>& LabelTexts() const { return m_arrLabelTexts; }
+    const std::vector<DrawnText>& ValueTexts() const { return m_arrValueTexts; }
+    // The margins the last paint used.
+    int PlotLeft() const { return m_nPlotLeft; }
+    int PlotTop() const { return m_nPlotTop; }
+    int PlotBottom() const { return m_nPlotBottom; }
+    // The fonts of the scale and the labels, and of the values.
+    static QFont LabelFont();
+    static QFont ValueFont();
+
     // The hover delay's end (timer 100): the tooltip of the bar under the
     // pointer is drawn by the next paint and gone with the one after.
     void OnTimer();
@@ -88,6 +115,8 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
 
 private:
+    // The margins for the bars and scale of this paint.
+    void FitMargins(double dScale, const QRect& rc);
     void DrawBars(QPainter& painter, double dScale, const QRect& rc);
     void ShowTooltip(CBarChartItem* pBar);
     // The band that holds the bars and their values.
@@ -99,6 +128,12 @@ private:
     std::vector<QRegion> m_arrFrontRegions;
     std::vector<QRegion> m_arrTopRegions;
     std::vector<QRegion> m_arrSideRegions;
+    std::vector<DrawnText> m_arrScaleTexts;
+    std::vector<DrawnText> m_arrLabelTexts;
+    std::vector<DrawnText> m_arrValueTexts;
+    int m_nPlotLeft = 0;
+    int m_nPlotTop = 0;
+    int m_nPlotBottom = 0;
     QTimer m_tmHover;
     QTimer m_tmGrow;
     QPoint m_ptPointer;

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -254,6 +255,35 @@ TEST_F(DeviceDetails, ConnectivityTabNodesDownlinksAndTheUplink)
     ASSERT_EQ(pDlg->m_arrRows.size(), 2u);
     EXPECT_EQ(pDlg->m_arrRows[0].arrCells,
               (std::vector<std::string> {"      1", "Port 1", "Trunk/Uplink", "", "", "", ""}));
+}
+
+// Every header and every cell of both tabs shows whole in the dialog's
+// list: "Status" over the icons, a port's long name, and in the
+// Connectivity tab the MAC and IP addresses and the times.
+TEST_F(DeviceDetails, ColumnsHoldTheirHeadersAndValues)
+{
+    BuildNetwork();
+    auto pDlg = Open();
+    pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    CLinkListCtrl& list = *pDlg->m_pList;
+    const QFontMetrics metrics = list.fontMetrics();
+    for (int nTab : {CDeviceDetailsDlg::kTabPorts, CDeviceDetailsDlg::kTabConnectivity}) {
+        pDlg->OnTab(nTab);
+        SCOPED_TRACE(nTab);
+        QHeaderView& header = *list.horizontalHeader();
+        header.setSortIndicatorShown(true); // as after a click on a header
+        for (int c = 0; c < list.List().GetColumnCount(); ++c)
+            EXPECT_GE(list.columnWidth(c), header.sectionSizeHint(c)) << list.List().GetHeaderText(c);
+        // The cells' texts, but the state column's (only its icon shows).
+        for (int r = 0; r < list.List().GetItemCount(); ++r) {
+            for (int c = 1; c < list.List().GetColumnCount(); ++c) {
+                const QString strCell = QString::fromStdString(list.List().GetItemText(r, c));
+                EXPECT_GE(list.columnWidth(c), metrics.horizontalAdvance(strCell) + 2 * CLinkListCtrl::kTextMargin)
+                    << strCell.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DeviceDetails, ColumnSorts)

@@ -18,6 +18,8 @@
 #include "common/records/ArchiveClasses.h"
 
 #include <QGuiApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -373,6 +376,42 @@ TEST_F(PortsDialog, StateOptionsStoreThePortListsOnlyWhileTheirKindIsOn)
     EXPECT_EQ(out.m_bAlertPortUp, 0);
     EXPECT_TRUE(out.m_arrPortUpPorts.empty());
     EXPECT_EQ(out.m_arrPortDownPorts, (std::vector<std::string> {"00:00:00:00:00:01/2", "00:00:00:00:00:02/1"}));
+}
+
+// The two port links are their boxes' labels: right beside the indicator
+// where the other boxes draw their texts, on the box's line, whole.
+TEST_F(AlertsPages, StateOptionsPortLinksStandBesideTheirBoxes)
+{
+    CZandrelDoc doc;
+    doc.m_bAlertPortUp = 1;
+    CSettingsAlertsState page(m_context);
+    page.Load(doc);
+    page.resize(460, 360);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto InPage = [&page](const QWidget* pWidget) {
+        return QRect(pWidget->mapTo(&page, QPoint(0, 0)), pWidget->size());
+    };
+    // Where a box with a text starts it.
+    QCheckBox* pDevice = page.m_arrBoxes[0];
+    QStyleOptionButton option;
+    option.initFrom(pDevice);
+    option.text = pDevice->text();
+    const int nTextLeft =
+        InPage(pDevice).left() + pDevice->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, pDevice).left();
+    for (const auto& [pBox, pLink] :
+         {std::pair {page.m_arrBoxes[3], page.m_pUpPortsLink}, std::pair {page.m_arrBoxes[4], page.m_pDownPortsLink}}) {
+        SCOPED_TRACE(pLink->text().toStdString());
+        const QRect rcBox = InPage(pBox);
+        const QRect rcLink = InPage(pLink);
+        EXPECT_EQ(rcBox.left(), InPage(pDevice).left());
+        EXPECT_GE(rcLink.left(), rcBox.right() - 2);
+        EXPECT_LE(std::abs(rcLink.left() - nTextLeft), 3);
+        EXPECT_LE(std::abs(rcLink.center().y() - rcBox.center().y()), 3);
+        EXPECT_GE(rcLink.width(), pLink->fontMetrics().horizontalAdvance(pLink->text()));
+        EXPECT_LE(rcLink.right(), page.width());
+    }
+    EXPECT_FALSE(KeepShot(page, "state-options-" + QGuiApplication::platformName()).isEmpty());
 }
 
 TEST_F(AlertsPages, ShotOfUsageOptions)

@@ -7,8 +7,10 @@
 #include "viewer/views/controls/BarChartCtrl.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QAccessibleActionInterface>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr int kBase = 265;
+// The chart's size in the performance view of the viewer's window at the
+// size it opens at, 768 x 576: (768 - 250) x (576 - 64 - 81 - 130).
+constexpr QSize kOpeningChart {518, 301};
 const QColor kBarBase {70, 110, 150};
 
 class BarChart : public ::testing::Test {
@@ -253,6 +258,85 @@ TEST_F(BarChart, ValuesAboveTheBarsInTheOwnersFormat)
             nInk += shot.pixelColor(x, y).value() < 160;
     EXPECT_GT(nInk, 0);
     KeepShot(chart, "bar-chart-values");
+}
+
+// The chart as the performance view places it in the viewer's window at
+// the size it opens at (768 x 576 at 96 dpi): every scale text and every
+// bar label whole in the box the chart drew it in, as the chart's font
+// measures it; a label broken into lines keeps every character.
+TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
+{
+    const QStringList arrLabels = {"FastEthernet0/12",
+                                   "GigabitEthernet1/0/24",
+                                   "core-switch-01\nGi1/0/1",
+                                   "Fa0/12",
+                                   "port2 (uplink)",
+                                   "distribution-b\nTenGigabitEthernet1/1/4",
+                                   "Gi1/0/3",
+                                   "Po1",
+                                   "Vlan100",
+                                   "edge-07\nFa0/48"};
+    // The top of the scale is the largest value and a tenth, rounded up.
+    const struct {
+        std::vector<double> arrValues;
+        const char* pszFormat;
+        const char* pszTop;
+        const char* pszFirstNumber;
+    } cases[] = {
+        {{60, 12, 5}, "%.1f Mb/s", "66.0 Mb/s", "60.0"},
+        {{250, 170}, "%.1f Mb/s", "275.0 Mb/s", "250.0"},
+        {{950, 900, 10}, "%.1f Mb/s", "1045.0 Mb/s", "950.0"},
+        {{12000, 950, 60}, "%.1f Mb/s", "13200.0 Mb/s", "12000.0"},
+        {{99.5, 7}, "%.2f %%", "110.00 %", "99.50"},
+    };
+    const QFontMetrics metrics(look::LookFont("Tahoma", 13));
+    const QFontMetrics valueMetrics(look::LookFont("Tahoma", 11, true));
+    const auto Whole = [](QString str) { return str.remove(QRegularExpression("\\s")); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTop);
+        CBarChartCtrl chart;
+        chart.m_crBar = kBarBase;
+        chart.m_bShowValues = true;
+        ASSERT_TRUE(chart.SetValueFormat(c.pszFormat));
+        for (int i = 0; i < 10; ++i)
+            chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(
+                c.arrValues[std::min(size_t(i), c.arrValues.size() - 1)], "", arrLabels[i], "k"));
+        chart.resize(kOpeningChart);
+        GrabImage(chart);
+
+        ASSERT_EQ(chart.ScaleTexts().size(), 2u);
+        const auto& top = chart.ScaleTexts()[1];
+        EXPECT_EQ(top.arrLines, QStringList {c.pszTop});
+        for (const auto& text : chart.ScaleTexts()) {
+            ASSERT_EQ(text.arrLines.size(), 1);
+            EXPECT_GE(text.rcBox.width(), metrics.horizontalAdvance(text.arrLines[0]))
+                << text.arrLines[0].toStdString();
+            EXPECT_GE(text.rcBox.left(), 0);
+            EXPECT_LT(text.rcBox.right(), chart.PlotLeft() - 10); // left of the ticks
+        }
+
+        ASSERT_EQ(chart.LabelTexts().size(), 10u);
+        for (size_t i = 0; i < 10; ++i) {
+            const auto& label = chart.LabelTexts()[i];
+            EXPECT_EQ(Whole(label.arrLines.join("")), Whole(arrLabels[int(i)])) << i;
+            for (const QString& strLine : label.arrLines)
+                EXPECT_LE(metrics.horizontalAdvance(strLine), label.rcBox.width()) << strLine.toStdString();
+            EXPECT_LE(label.rcBox.bottom(), chart.height() - 1) << i;
+            if (i > 0) {
+                EXPECT_LT(chart.LabelTexts()[i - 1].rcBox.right(), label.rcBox.left()) << i;
+            }
+        }
+
+        // A value above its bar keeps its number on one line.
+        ASSERT_EQ(chart.ValueTexts().size(), 10u);
+        const auto& value = chart.ValueTexts()[0];
+        ASSERT_FALSE(value.arrLines.isEmpty());
+        EXPECT_EQ(value.arrLines[0].split(' ')[0], c.pszFirstNumber);
+        for (const QString& strLine : value.arrLines)
+            EXPECT_LE(valueMetrics.horizontalAdvance(strLine), value.rcBox.width()) << strLine.toStdString();
+        EXPECT_GE(value.rcBox.top(), 0);
+        KeepShot(chart, "bar-chart-opening-size");
+    }
 }
 
 } // namespace
