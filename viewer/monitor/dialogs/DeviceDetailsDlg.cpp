@@ -130,8 +130,16 @@ void CDeviceDetailsDlg::CreateScanGroup()
     pGroup->setGeometry(Du(15, 30, 465, 40));
     look::SetGroupCaption(*pGroup);
     m_pStatus = new QLabel("Click the rescan button to start a new scan...", this);
-    m_pStatus->setGeometry(Du(21, 43, 220, 8));
     look::SetBodyText(*m_pStatus);
+    // The line's eight units are shorter than its text's face: it keeps its
+    // middle and takes the height the text needs, or its tops and tails
+    // are cut as if the frame ran through them.
+    QRect rcStatus = Du(21, 43, 220, 8);
+    m_pStatus->ensurePolished();
+    const int nTextHeight = m_pStatus->sizeHint().height();
+    if (nTextHeight > rcStatus.height())
+        rcStatus.adjust(0, -(nTextHeight - rcStatus.height()) / 2, 0, (nTextHeight - rcStatus.height() + 1) / 2);
+    m_pStatus->setGeometry(rcStatus);
     m_pStopScan = new QPushButton("Stop Scan", this);
     m_pStopScan->setGeometry(Du(314, 40, 50, 14));
     m_pStopScan->setEnabled(false);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -284,6 +285,25 @@ TEST_F(DeviceDetails, ColumnsHoldTheirHeadersAndValues)
             }
         }
     }
+}
+
+// The scan status line shows its text whole between the group's caption
+// and the progress bar.
+TEST_F(DeviceDetails, TheScanStatusLineHoldsItsTextBetweenCaptionAndBar)
+{
+    BuildNetwork();
+    auto pDlg = Open();
+    pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    const QLabel& status = *pDlg->m_pStatus;
+    const QFontMetrics metrics = status.fontMetrics();
+    EXPECT_GE(status.height(), metrics.height());
+    EXPECT_GE(status.width(), metrics.horizontalAdvance(status.text()));
+    const auto* pGroup = pDlg->findChild<QGroupBox*>();
+    ASSERT_NE(pGroup, nullptr);
+    // Below the caption's line, inside the frame, above the bar.
+    EXPECT_GE(status.y(), pGroup->y() + pGroup->fontMetrics().height());
+    EXPECT_LE(status.geometry().bottom(), pDlg->m_pProgress->y());
 }
 
 TEST_F(DeviceDetails, ColumnSorts)
