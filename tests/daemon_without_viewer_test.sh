@@ -1,7 +1,8 @@
 #!/bin/bash
 # The daemon and its tests need no Qt: with -DZANDREL_VIEWER=OFF and Qt
 # hidden from CMake, a fresh configure succeeds, and no source outside the
-# viewer (and its tests and benchmarks) includes a Qt header.
+# viewer (and its tests, benchmarks and the fuzz target of its VLAN names
+# reader) includes a Qt header.
 set -euo pipefail
 src=${ZANDREL_SOURCE_DIR:?}
 work=$(mktemp -d)
@@ -14,7 +15,8 @@ if ! cmake -S "$src" -B "$work/build" -DBUILD_TESTING=ON -DZANDREL_VIEWER=OFF -D
 fi
 cd "$src"
 hits=$(grep -rlE '^#include <Q[A-Za-z]*>' --include='*.cpp' --include='*.h' \
-  common platform service tools tests bench | grep -vE '^(tests/viewer/|bench/(viewer|monitor|alerts|map|network|detail|find)_)' || true)
+  common platform service tools tests bench |
+  grep -vE '^(tests/viewer/|tests/fuzz/vlan_names_fuzz\.cpp|bench/(viewer|monitor|alerts|map|network|detail|find)_)' || true)
 if [ -n "$hits" ]; then
   echo "FAIL: these files outside the viewer include Qt:"
   echo "$hits"

@@ -15,15 +15,28 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct PanelOnPage {
     PanelOnPage()
     {
-        panel.m_cboFind.addItems({"edge-sw", "edge-sw.corp.lan", "lab-sw"});
         page.resize(800, 600);
         page.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        Feed({"edge-sw", "edge-sw.corp.lan", "lab-sw"});
+    }
+    // Gives the combo a find list (sorted) through its feed, as the panels
+    // get theirs, and waits until the combo holds it.
+    void Feed(std::vector<std::string> arrTexts)
+    {
+        const int nRows = static_cast<int>(arrTexts.size());
+        panel.m_findFeed.SetTexts(std::make_shared<const std::vector<std::string>>(std::move(arrTexts)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, 5000));
+        EXPECT_EQ(panel.m_cboFind.count(), nRows);
     }
     QLineEdit& Edit() { return *panel.m_cboFind.lineEdit(); }
     bool Dropped() { return panel.m_cboFind.view()->isVisible(); }
@@ -149,10 +162,10 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
 TEST(ViewOptionsPanelBase, ListTooltipsArePlainText)
 {
     PanelOnPage f;
-    f.panel.m_cboFind.addItem("<b>sw</b>");
+    f.Feed({"<b>sw</b>", "edge-sw", "edge-sw.corp.lan", "lab-sw"});
     f.panel.m_cboFind.showPopup();
     QAbstractItemView* pView = f.panel.m_cboFind.view();
-    const QRect rc = pView->visualRect(pView->model()->index(3, 0));
+    const QRect rc = pView->visualRect(pView->model()->index(0, 0));
     QHelpEvent help(QEvent::ToolTip, rc.center(), pView->viewport()->mapToGlobal(rc.center()));
     QCoreApplication::sendEvent(pView->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), "<p style='white-space:pre'>&lt;b&gt;sw&lt;/b&gt;</p>");
