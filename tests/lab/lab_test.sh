@@ -57,7 +57,9 @@ trap - EXIT
 ip netns list | grep -q "^$id-" && fail "namespaces left"
 [ ! -e "$LAB_DIR" ] || fail "folder left"
 for pid in $pids; do
-    if [ -r "/proc/$pid/stat" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat")" != Z ]; then
+    # An agent may end between the look and the read: no state is gone too.
+    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null || true)
+    if [ -n "$state" ] && [ "$state" != Z ]; then
         fail "agent $pid left running"
     fi
 done
