@@ -9,6 +9,7 @@
 #include "common/text/DateTimeText.h"
 #include "viewer/core/reports/ReportVocabulary.h"
 #include "viewer/resources/StringTable.h"
+#include "tests/viewer/support/TestTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,7 @@ constexpr int64_t kDay = 86400;
 
 class ReportEngines : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* pszTz = std::getenv("TZ");
-        m_strOldTz = pszTz ? pszTz : "";
-        m_bHadTz = pszTz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_bHadTz)
-            setenv("TZ", m_strOldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    CTestTimeZone m_tz {"UTC"};
 
     void AddDevice(const std::string& strMac, const Fill& fill = {})
     {
@@ -94,10 +80,6 @@ protected:
 
     CObMap<CDbItem> m_devices, m_ports, m_nodes;
     CZandrelDoc m_settings;
-
-private:
-    std::string m_strOldTz;
-    bool m_bHadTz = false;
 };
 
 // A column: visible or not, source, field, condition and value.

@@ -3,6 +3,7 @@
 // half an hour (Australia/Lord_Howe): moments whose end falls on, before
 // and after each change of 2023, with the run's moment around the change.
 #include "viewer/core/reports/UnusedSince.h"
+#include "tests/viewer/support/TestTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -61,26 +62,7 @@ std::vector<int64_t> ChangesOf2023()
 
 class UnusedSince : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        const char* pszTz = std::getenv("TZ");
-        m_bHadTz = pszTz != nullptr;
-        m_strOldTz = pszTz ? pszTz : "";
-        setenv("TZ", GetParam(), 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_bHadTz)
-            setenv("TZ", m_strOldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_bHadTz = false;
-    std::string m_strOldTz;
+    CTestTimeZone m_tz {GetParam()};
 };
 
 TEST_P(UnusedSince, AnswersAsMktimePerMoment)
