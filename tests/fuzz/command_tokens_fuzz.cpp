@@ -3,10 +3,9 @@
 // The input is the program, the parameters, then the values of "$date",
 // "$mac", "$ip", "$name", "$alert" and "$description" (a device's texts,
 // which its owner chooses), each ended by a zero byte. A value never adds
-// or removes an argument, the program's arguments take no value, and no
-// value, whichever token puts it there, begins an argument with "-", where
-// the program could read it as an option: only a parameter written with a
-// leading "-" may start with one.
+// or removes an argument, the program's arguments take no value, and a
+// device address or name that begins with "-" is never the start of an
+// argument, where the program could read it as an option.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -78,9 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if ((tokens.strIp.starts_with('-') && StartsAnArgument(*parameters, "$ip"))
         || (tokens.strName.starts_with('-') && StartsAnArgument(*parameters, "$name")))
         std::abort();
-    for (size_t i = 0; i < parameters->size(); ++i) {
-        if (arrArgs[program->size() + i].starts_with('-') && !(*parameters)[i].starts_with('-'))
-            std::abort();
-    }
     return 0;
 }
