@@ -10,17 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "tests/fuzz/FuzzInput.h"
 #include "common/text/AlertTokens.h"
 
 namespace {
-
-std::string Next(std::string_view& strInput)
-{
-    const size_t nZero = strInput.find('\0');
-    std::string strText(strInput.substr(0, nZero));
-    strInput.remove_prefix(nZero == std::string_view::npos ? strInput.size() : nZero + 1);
-    return strText;
-}
 
 // The text with every stand-in swapped for its value.
 std::string Swapped(std::string_view strText, const std::string (&arrStandIns)[4], const std::string (&arrValues)[4])
@@ -46,10 +39,10 @@ std::string Swapped(std::string_view strText, const std::string (&arrStandIns)[4
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     std::string_view strInput(reinterpret_cast<const char*>(pData), nSize);
-    const std::string strTemplate = Next(strInput);
+    const std::string strTemplate = NextFuzzText(strInput);
     std::string arrValues[4];
     for (std::string& strValue : arrValues)
-        strValue = Next(strInput);
+        strValue = NextFuzzText(strInput);
 
     const std::string strOnce =
         ExpandAlertTokensOnce(strTemplate, arrValues[0], arrValues[1], arrValues[2], arrValues[3]);

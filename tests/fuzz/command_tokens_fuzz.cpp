@@ -12,20 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fuzz/FuzzInput.h"
 #include "platform/EventLog.h"
 #include "service/alerts/command/CommandArguments.h"
 #include "service/alerts/command/RunCommandLine.h"
 
 namespace {
-
-// The next text up to a zero byte (or the end).
-std::string Next(std::string_view& strInput)
-{
-    const size_t nZero = strInput.find('\0');
-    std::string strText(strInput.substr(0, nZero));
-    strInput.remove_prefix(nZero == std::string_view::npos ? strInput.size() : nZero + 1);
-    return strText;
-}
 
 // True when the first parameter that holds the token begins with it: the
 // value goes to the start of that argument.
@@ -47,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     (void)bQuiet;
     std::string_view strInput(reinterpret_cast<const char*>(pData), nSize);
     RunCommandEntry entry;
-    entry.strProgram = Next(strInput);
-    entry.strParameters = Next(strInput);
+    entry.strProgram = NextFuzzText(strInput);
+    entry.strParameters = NextFuzzText(strInput);
     RunCommandTokens tokens;
     for (std::string* pValue :
          {&tokens.strDate, &tokens.strMac, &tokens.strIp, &tokens.strName, &tokens.strAlert, &tokens.strDescription})
-        *pValue = Next(strInput);
+        *pValue = NextFuzzText(strInput);
 
     const std::vector<std::string> arrArgs = RunCommandArguments(entry, tokens);
     const auto program = SplitCommandArguments(entry.strProgram);
