@@ -6,9 +6,13 @@
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
 // BM_LoadAndHandOver adds the GUI thread's side: the load on a thread of
-// its own, then its hand-over to two shown find combos, while the GUI
-// thread's 1 ms timer ticks; "gui_gap_ms" is the longest time between two
-// ticks. The label gives each figure beside its target.
+// its own, then its hand-over to two shown find combos and to a page that
+// shows the hub's snapshots (it takes the new ones, and its hold on the
+// replaced data is the last one), while the GUI thread's 1 ms timer ticks;
+// "gui_gap_ms" is the longest time between two ticks (target < 50 ms), and
+// "gui_cpu_ms" the most CPU time the GUI thread spent between two ticks:
+// the part of a gap that is its own work, not waits for a busy machine's
+// cores. The label gives each figure beside its target.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <utility>
 #include <unistd.h>
 
@@ -116,6 +121,14 @@ void Label(benchmark::State& state, double dSlowestMs, double dSwapMicros)
     state.SetLabel(szLabel);
 }
 
+// The calling thread's CPU time.
+double ThreadCpuMilliseconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double MillisecondsSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -136,7 +149,9 @@ void BM_HubLoadDatabase(benchmark::State& state)
         state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
         const auto t0 = Clock::now();
-        load = {};
+        // On a thread of its own, as the load thread frees it: the GUI
+        // thread would hand it to the pool.
+        std::thread([&load] { load = {}; }).join();
         dRelease = std::max(dRelease, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         state.ResumeTiming();
     }
@@ -175,44 +190,64 @@ void BM_LoadAndHandOver(benchmark::State& state)
     CFindComboFeed find(cboFind);
     CFindComboFeed devices(cboDevices);
     page.show();
+    QApplication::processEvents(); // the first paint, which loads the fonts
+    // What a page shows: the hub's snapshots, taken again at each hand-over.
+    struct Shown {
+        std::shared_ptr<const HubDevices> pDevices;
+        std::shared_ptr<const HubPorts> pPorts;
+        std::shared_ptr<const HubNodes> pNodes;
+    };
+    Shown shown {hub.CopyDevices(), hub.CopyPorts(), hub.CopyNodes()};
     double dGap = 0;
+    double dCpu = 0;
     double dSlowest = 0;
     for (auto _ : state) {
         QTimer timer;
         QElapsedTimer sinceTick;
         qint64 nLongest = 0;
+        double dCpuAtTick = ThreadCpuMilliseconds();
+        const auto fnTick = [&] {
+            const double dNow = ThreadCpuMilliseconds();
+            dCpu = std::max(dCpu, dNow - dCpuAtTick);
+            dCpuAtTick = dNow;
+            nLongest = std::max(nLongest, sinceTick.restart());
+        };
         timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [&] { nLongest = std::max(nLongest, sinceTick.restart()); });
+        QObject::connect(&timer, &QTimer::timeout, fnTick);
         const auto tStart = Clock::now();
         sinceTick.start();
         timer.start();
         std::atomic<bool> bHanded {false};
         std::thread loader([&] {
             auto pLoad = std::make_shared<DatabaseLoad>(hub.LoadDatabase({1, std::chrono::milliseconds(1)}));
-            // What the GUI thread gets: the lists' pointers; the replaced
-            // data is freed here.
-            std::vector<std::shared_ptr<const void>> arrReplaced = std::exchange(pLoad->arrReplaced, {});
+            // What the GUI thread gets: the lists' pointers. The loader lets
+            // go of the replaced data first, so that the page holds it last.
+            pLoad->arrReplaced.clear();
             QMetaObject::invokeMethod(
                 &page,
                 [&, pLoad] {
                     find.SetTexts(pLoad->findLists.pFind);
                     devices.SetTexts(pLoad->findLists.pDevices);
+                    shown = {hub.CopyDevices(), hub.CopyPorts(), hub.CopyNodes()};
                     bHanded = true;
                 },
                 Qt::QueuedConnection);
         });
         while (!bHanded || !find.IsCurrent() || !devices.IsCurrent())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        nLongest = std::max(nLongest, sinceTick.elapsed());
+        fnTick();
         loader.join();
         dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         dGap = std::max(dGap, double(nLongest));
     }
     state.counters["gui_gap_ms"] = dGap;
+    state.counters["gui_cpu_ms"] = dCpu;
     state.counters["entries"] = cboFind.count();
-    char szLabel[128];
-    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (target < 1000 ms), GUI gap %.0f ms (target < 50 ms)",
-                  dSlowest, dGap);
+    state.counters["shown_nodes"] = double(shown.pNodes->Total());
+    char szLabel[160];
+    std::snprintf(szLabel, sizeof szLabel,
+                  "slowest %.0f ms (target < 1000 ms), GUI gap %.0f ms, of it GUI CPU %.0f ms (target < 50 ms)",
+                  dSlowest, dGap, dCpu);
     state.SetLabel(szLabel);
 }
 BENCHMARK(BM_LoadAndHandOver)->Unit(benchmark::kMillisecond)->Iterations(5);

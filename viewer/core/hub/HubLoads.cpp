@@ -2,6 +2,7 @@
 #include "viewer/core/hub/DataHub.h"
 
 #include "viewer/core/hub/DatabaseFilter.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 
 #include <algorithm>
 #include <thread>
@@ -55,7 +56,7 @@ bool CDataHub::LoadAlertsLog(const HubLoadOptions& options)
 
 bool CDataHub::LoadPortsHistory()
 {
-    auto pHistory = std::make_shared<PortHistory>();
+    auto pHistory = MakeSnapshot<PortHistory>();
     const bool bRead = ReadPortHistoryFile(ServerPath(), *pHistory) == FileRead::Read;
     if (!bRead)
         pHistory->RemoveAll();

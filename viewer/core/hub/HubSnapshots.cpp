@@ -3,6 +3,7 @@
 #include "common/records/AlertKey.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -44,7 +45,7 @@ double HubPorts::MeanUsage() const
 
 std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDoc& doc)
 {
-    auto pDevices = std::make_shared<HubDevices>();
+    auto pDevices = MakeSnapshot<HubDevices>();
     const std::unordered_set<std::string_view> unmanaged(doc.m_arrUnmanagedDevices.begin(),
                                                          doc.m_arrUnmanagedDevices.end());
     for (const auto& [strKey, pDevice] : map) {
@@ -68,7 +69,7 @@ std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDo
 
 std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
 {
-    auto pPorts = std::make_shared<HubPorts>();
+    auto pPorts = MakeSnapshot<HubPorts>();
     for (const auto& [strKey, pPort] : map)
         pPorts->m_dUsageSum =
             AddRounded(pPorts->m_dUsageSum, std::max(ReadNumber(pPort->m_strRcvRate), ReadNumber(pPort->m_strXmtRate)));
@@ -115,7 +116,7 @@ NodeConnection NodeConnectionOf(const CDbItem& node)
 
 std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
 {
-    auto pNodes = std::make_shared<HubNodes>();
+    auto pNodes = MakeSnapshot<HubNodes>();
     for (const auto& [strKey, pNode] : map) {
         switch (NodeConnectionOf(*pNode)) {
         case NodeConnection::Direct:
@@ -137,7 +138,7 @@ std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
 
 std::shared_ptr<HubAlerts> MakeHubAlerts(CObMap<CAlertItem> map, const std::string& strServerPath)
 {
-    auto pAlerts = std::make_shared<HubAlerts>();
+    auto pAlerts = MakeSnapshot<HubAlerts>();
     for (const auto& [strKey, pAlert] : map) {
         if (pAlert->m_strKind == "State")
             ++pAlerts->m_nState;

@@ -87,8 +87,8 @@ struct HubAlerts {
     int64_t Total() const { return static_cast<int64_t>(m_map.GetCount()); }
 };
 
-// Snapshot builders: they take the map and compute its figures. The device
-// counts need the settings document's unmanaged devices.
+// Snapshot builders: they take the map and compute its figures (the device
+// counts need the document's unmanaged devices); never freed on the GUI thread.
 std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDoc& doc);
 std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map);
 std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map);

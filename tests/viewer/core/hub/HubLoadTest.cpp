@@ -1,14 +1,18 @@
 // The hub's loads and the reload threads over a fixture server folder: one
 // filter for every path, damaged and missing files, the removals and their
-// one settings change, the find lists.
+// one settings change, the find lists, the hand-over of a load to a page.
 #include "tests/common/settings/SettingsFolders.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 
+#include <QThreadPool>
+
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +169,64 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
     EXPECT_EQ(arrUnignored, std::vector<std::vector<std::string>> {{kActive}});
     EXPECT_EQ(nTaken, 1); // the hub took what the cycle read
     EXPECT_EQ(threaded.IgnoredDevices(), loaded.IgnoredDevices());
+}
+
+TEST_F(HubLoad, APageTakesTheNextLoadAndItsLastHoldOnTheOldDataIsLetGoOffTheGuiThread)
+{
+    CDataHub hub;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(hub));
+    // What a page shows, held on the GUI thread (the test's).
+    auto pShownDevices = hub.CopyDevices();
+    auto pShownPorts = hub.CopyPorts();
+    auto pShownNodes = hub.CopyNodes();
+    const std::weak_ptr<const HubDevices> pOldDevices = pShownDevices;
+    const std::weak_ptr<const HubPorts> pOldPorts = pShownPorts;
+    const std::weak_ptr<const HubNodes> pOldNodes = pShownNodes;
+
+    // The service lost a node; the load thread lets go of what it replaced.
+    ASSERT_TRUE(m_server.m_database.m_mapNodes.RemoveKey("N-DIRECT"));
+    m_server.WriteTo(m_strState);
+    DatabaseLoad load = hub.LoadDatabase({1, 1ms});
+    ASSERT_TRUE(load.bLoaded);
+    EXPECT_EQ(load.arrReplaced.size(), 3u);
+    std::thread([arrReplaced = std::exchange(load.arrReplaced, {})]() mutable { arrReplaced.clear(); }).join();
+    EXPECT_FALSE(pOldNodes.expired()); // the page still shows it
+
+    pShownDevices = hub.CopyDevices();
+    pShownPorts = hub.CopyPorts();
+    pShownNodes = hub.CopyNodes();
+    EXPECT_TRUE(pOldDevices.expired());
+    EXPECT_TRUE(pOldPorts.expired());
+    EXPECT_TRUE(pOldNodes.expired());
+    EXPECT_EQ(Keys(pShownNodes->m_map), (std::vector<std::string> {"N-INDIRECT", "N-UNLOCATED"}));
+    EXPECT_EQ(hub.Counters().nDirectNodes, 0u);
+    EXPECT_EQ(pShownDevices->Total(), 3u);
+    EXPECT_EQ(pShownPorts->Total(), 5u);
+
+    // Whatever a load or a reload thread hands over is freed that way: a
+    // page's last hold never frees a network on the GUI thread.
+    const auto fnFreedOffGuiThread = [](const auto& pSnapshot) {
+        return std::get_deleter<SnapshotRelease>(pSnapshot) != nullptr;
+    };
+    EXPECT_TRUE(fnFreedOffGuiThread(pShownDevices));
+    EXPECT_TRUE(fnFreedOffGuiThread(pShownPorts));
+    EXPECT_TRUE(fnFreedOffGuiThread(pShownNodes));
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyAlerts()));
+    ASSERT_TRUE(hub.LoadPortsHistory());
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyPortsHistory()));
+    CZandrelDb db(hub, {});
+    ASSERT_TRUE(db.RunCycle());
+    EXPECT_NE(hub.CopyNodes(), pShownNodes);
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyDevices()));
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyPorts()));
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyNodes()));
+    CZandrelLog log(hub);
+    ASSERT_TRUE(log.RunCycle());
+    EXPECT_TRUE(fnFreedOffGuiThread(hub.CopyAlerts()));
+    pShownDevices.reset();
+    pShownPorts.reset();
+    pShownNodes.reset();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
