@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -39,6 +40,41 @@ struct DeferredItem {
 // The subtrees from this depth down are laid out apart (SpreadWork): each
 // subtree's layout depends only on its own parameters.
 constexpr int kDeferDepth = 3;
+
+// The item's reach from its extent points and its children's reaches (by
+// the triangle inequality); a distance that cannot be worked out makes it
+// unknown.
+void SetReach(CHyperLayoutItem& item)
+{
+    constexpr double kUnknown = std::numeric_limits<double>::infinity();
+    auto distance = [&item](DiscPoint z) {
+        const double d = DiscDistance(item.m_position, z);
+        return d >= 0 && d <= std::numeric_limits<double>::max() ? d : kUnknown;
+    };
+    double dReach = 0;
+    double dExtents = std::max({distance(item.m_back), distance(item.m_ahead), distance(item.m_side)});
+    for (const auto& pChild : item.m_children) {
+        const double d = distance(pChild->m_position);
+        dReach = std::max(dReach, d + pChild->m_dReach);
+        dExtents = std::max(dExtents, d + pChild->m_dReachExtents);
+    }
+    // Widened for the rounding of the distances: along a straight line of
+    // descendants the sum is the distance itself.
+    constexpr double kWiden = 1.0 + 1e-9;
+    item.m_dReach = dReach * kWiden;
+    item.m_dReachExtents = dExtents * kWiden;
+}
+
+// The reaches of the items above kDeferDepth, once the subtrees below are
+// laid out.
+void SetTopReaches(CHyperLayoutItem& item, int nDepth)
+{
+    if (nDepth + 1 < kDeferDepth) {
+        for (const auto& pChild : item.m_children)
+            SetTopReaches(*pChild, nDepth + 1);
+    }
+    SetReach(item);
+}
 
 template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
@@ -142,6 +178,8 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
     pItem->m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     pItem->m_position = p;
     pItem->m_dHalfAngle = a;
+    if constexpr (!bDefer)
+        SetReach(*pItem);
     return pItem;
 }
 
@@ -161,5 +199,6 @@ std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel)
             *item.pSlot = LayoutItem(*item.pNode, item.a, item.u, item.p, item.c, item.d, nLevel);
         }
     });
+    SetTopReaches(*pRoot, 0);
     return pRoot;
 }

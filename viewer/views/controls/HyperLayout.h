@@ -6,6 +6,7 @@
 // current motion.
 #include "viewer/views/controls/HyperMoebius.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,13 @@ public:
     DiscPoint m_ahead;              // extent point towards the children
     int m_nExpanded = 1;            // children are drawn only when set
     double m_dHalfAngle = 0;        // half the angle of the node's wedge, radians
+    // Hyperbolic radii around m_position of discs holding the positions of
+    // every item of the subtree (m_dReach), and also their extent points
+    // (m_dReachExtents); infinite when not known. Motions keep hyperbolic
+    // distances, so from these the paint tells where on the screen a whole
+    // subtree can lie without visiting it.
+    double m_dReach = std::numeric_limits<double>::infinity();
+    double m_dReachExtents = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<CHyperLayoutItem>> m_children; // one per child, in the child list's order
 };
 
