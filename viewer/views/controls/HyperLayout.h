@@ -8,6 +8,8 @@
 
 #include <limits>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <vector>
 
 class CNetMapNode;
@@ -30,6 +32,16 @@ public:
     double m_dReach = std::numeric_limits<double>::infinity();
     double m_dReachExtents = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<CHyperLayoutItem>> m_children; // one per child, in the child list's order
+
+    // An item in the arena's memory, which it keeps alive; an arena that is
+    // not thread safe serves one thread only.
+    static std::unique_ptr<CHyperLayoutItem> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena);
+    // Destroys the item and frees its memory where it was made (new or
+    // MakeIn).
+    void operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t);
+
+private:
+    std::shared_ptr<std::pmr::memory_resource> m_pArena; // where MakeIn made the item; null: made by new
 };
 
 // The closest a child is placed (and a leaf's ahead extent).

@@ -183,3 +183,27 @@ TEST(HyperLayout, ReachHoldsEverySubtreeItemAndExtent)
         EXPECT_EQ(nItems, pRoot->CountSubtree());
     }
 }
+
+TEST(HyperLayout, AnItemTakenOutOutlivesItsLayout)
+{
+    // The items live in the layout's arenas, which each item keeps: a
+    // subtree's item moved out of the layout stays whole after the rest of
+    // the layout is gone.
+    auto pRoot = Root(3);
+    for (int n = 0; n < 3; ++n) {
+        CNetMapNode* pTip = pRoot->Child(n);
+        for (int nDepth = 0; nDepth < 6; ++nDepth)
+            pTip = new CNetMapNode("Port=x", "n", "", 0, 0, 0, NMT_PORT_STANDARD, pTip);
+    }
+    auto pLayout = LayoutTree(*pRoot, 0);
+    std::vector<DiscPoint> arrPositions;
+    ForEachItem(*pLayout->m_children[1],
+                [&](const CHyperLayoutItem& item) { arrPositions.push_back(item.m_position); });
+    std::unique_ptr<CHyperLayoutItem> pKept = std::move(pLayout->m_children[1]);
+    pLayout.reset();
+    std::vector<DiscPoint> arrKept;
+    ForEachItem(*pKept, [&](const CHyperLayoutItem& item) { arrKept.push_back(item.m_position); });
+    EXPECT_EQ(arrKept, arrPositions);
+    EXPECT_EQ(arrKept.size(), 7u);
+    EXPECT_EQ(pKept->m_pNode, pRoot->Child(1));
+}
