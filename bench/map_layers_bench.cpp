@@ -1,10 +1,11 @@
-// The network map's layers over 5,000 devices, 100,000 ports and 100,000
+// The network map's layers over 5,000 devices, 150,000 ports and 100,000
 // nodes of the generated database, its downlinks and uplinks pointed at
 // real ports (every device hangs on a port of device d / 10). Each
 // whole-network build ("1;2;" and "1;2;3;4;") runs on a worker thread with
-// the layout of its tree, as the view runs it. Target: under a second
-// each. Prints, for three runs of each, the build and layout times (wall
-// and CPU), the item counts and the process's peak memory.
+// the layout of its tree, as the view runs it. Target: build and layout
+// under a second each. Prints, for three runs of each, the build and
+// layout times (wall and CPU) beside the target, the item counts and the
+// process's peak memory.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
 #include "viewer/views/network/MapTreeBuilder.h"
@@ -45,7 +46,7 @@ double MsSince(Clock::time_point start)
 
 int main()
 {
-    constexpr unsigned kDevices = 5000, kPortsPerDevice = 20, kNodes = 100000;
+    constexpr unsigned kDevices = 5000, kPortsPerDevice = 30, kNodes = 100000;
     CDatabaseFile db;
     FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
     for (unsigned d = 0; d < kDevices; ++d) {
@@ -75,7 +76,8 @@ int main()
             const Clock::time_point layoutStart = Clock::now();
             std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0);
             const double dLayout = MsSince(layoutStart);
-            std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (CPU %.0f ms); peak %.1f MB\n",
+            std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
+                        "ms); peak %.1f MB\n",
                         pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), ProcessCpuMs() - dCpuStart,
                         PeakKilobytes() / 1024.0);
         });

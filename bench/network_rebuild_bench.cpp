@@ -1,4 +1,4 @@
-// The network view's whole-network rebuild over 5,000 devices, 100,000
+// The network view's whole-network rebuild over 5,000 devices, 150,000
 // ports and 100,000 nodes of the generated database (downlinks and uplinks
 // pointed at real ports, device d on a port of device d / 10), through the
 // page itself, offscreen at 1920 x 1080. Targets: the build off the GUI
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    constexpr unsigned kDevices = 5000, kPortsPerDevice = 20, kNodes = 100000;
+    constexpr unsigned kDevices = 5000, kPortsPerDevice = 30, kNodes = 100000;
     CDatabaseFile db;
     FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
     for (unsigned d = 0; d < kDevices; ++d) {
@@ -95,8 +95,9 @@ int main(int argc, char** argv)
         page.m_wndMap.repaint();
         const qint64 nPaint = paint.elapsed();
         tick.stop();
-        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms (CPU %.0f ms), first paint %lld ms, "
-                    "hand-over %lld ms; the GUI thread's longest wait for its events before it %lld ms\n",
+        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms (target < 1000 ms; CPU %.0f ms), "
+                    "first paint %lld ms (target < 100 ms), hand-over %lld ms; the GUI thread's longest wait for its "
+                    "events before it %lld ms (target < 100 ms)\n",
                     pszLayers, page.m_wndMap.m_nItemCount, static_cast<long long>(nRequest),
                     static_cast<long long>(nHandedOver), dCpuHandedOver, static_cast<long long>(nPaint),
                     static_cast<long long>(nHandOver), static_cast<long long>(nLongestGap));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -40,12 +41,74 @@ struct DeferredItem {
 // subtree's layout depends only on its own parameters.
 constexpr int kDeferDepth = 3;
 
+// The item's reach from its extent points and its children's reaches (by
+// the triangle inequality); a distance that cannot be worked out makes it
+// unknown.
+void SetReach(CHyperLayoutItem& item)
+{
+    constexpr double kUnknown = std::numeric_limits<double>::infinity();
+    auto distance = [&item](DiscPoint z) {
+        const double d = DiscDistance(item.m_position, z);
+        return d >= 0 && d <= std::numeric_limits<double>::max() ? d : kUnknown;
+    };
+    double dReach = 0;
+    double dExtents = std::max({distance(item.m_back), distance(item.m_ahead), distance(item.m_side)});
+    for (const auto& pChild : item.m_children) {
+        const double d = distance(pChild->m_position);
+        dReach = std::max(dReach, d + pChild->m_dReach);
+        dExtents = std::max(dExtents, d + pChild->m_dReachExtents);
+    }
+    // Widened for the rounding of the distances: along a straight line of
+    // descendants the sum is the distance itself.
+    constexpr double kWiden = 1.0 + 1e-9;
+    item.m_dReach = dReach * kWiden;
+    item.m_dReachExtents = dExtents * kWiden;
+}
+
+// The reaches of the items above kDeferDepth, once the subtrees below are
+// laid out.
+void SetTopReaches(CHyperLayoutItem& item, int nDepth)
+{
+    if (nDepth + 1 < kDeferDepth) {
+        for (const auto& pChild : item.m_children)
+            SetTopReaches(*pChild, nDepth + 1);
+    }
+    SetReach(item);
+}
+
+// The items of a layout come from arenas, one per thread: whole blocks,
+// growing, rather than one heap block each.
+using Arena = std::shared_ptr<std::pmr::memory_resource>;
+Arena MakeArena()
+{
+    return std::make_shared<std::pmr::monotonic_buffer_resource>(64 * 1024);
+}
+
 template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
                                                     double d, int nLevel, int nDepth,
-                                                    std::vector<DeferredItem>* pDeferred);
+                                                    std::vector<DeferredItem>* pDeferred, const Arena& pArena);
 
 } // namespace
+
+std::unique_ptr<CHyperLayoutItem> CHyperLayoutItem::MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena)
+{
+    void* pMemory = pArena->allocate(sizeof(CHyperLayoutItem), alignof(CHyperLayoutItem));
+    auto* pItem = ::new (pMemory) CHyperLayoutItem;
+    pItem->m_pArena = std::move(pArena);
+    return std::unique_ptr<CHyperLayoutItem>(pItem);
+}
+
+void CHyperLayoutItem::operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t)
+{
+    // The arena must stay until the item (its subtree first) is gone.
+    const std::shared_ptr<std::pmr::memory_resource> pArena = std::move(pItem->m_pArena);
+    pItem->~CHyperLayoutItem();
+    if (pArena)
+        pArena->deallocate(pItem, sizeof(CHyperLayoutItem), alignof(CHyperLayoutItem));
+    else
+        ::operator delete(pItem);
+}
 
 double GetWeight(const CNetMapNode& child, int nLevel)
 {
@@ -63,7 +126,7 @@ double GetWeight(const CNetMapNode& child, int nLevel)
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel)
 {
-    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr);
+    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr, MakeArena());
 }
 
 namespace {
@@ -73,9 +136,9 @@ namespace {
 template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
                                                     double d, int nLevel, int nDepth,
-                                                    std::vector<DeferredItem>* pDeferred)
+                                                    std::vector<DeferredItem>* pDeferred, const Arena& pArena)
 {
-    auto pItem = std::make_unique<CHyperLayoutItem>();
+    auto pItem = CHyperLayoutItem::MakeIn(pArena);
     double dAhead = kLayoutMinDistance;
     const int nChildren = node.ChildCount();
     if (nChildren > 0) {
@@ -125,11 +188,12 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
                 } else {
                     pItem->m_children.push_back(LayoutItemOrDefer<true>(*node.Child(n), dChildAngle, childDirection,
                                                                         childPosition, dAhead, dSide, nLevel,
-                                                                        nDepth + 1, pDeferred));
+                                                                        nDepth + 1, pDeferred, pArena));
                 }
             } else {
                 pItem->m_children.push_back(LayoutItemOrDefer<false>(*node.Child(n), dChildAngle, childDirection,
-                                                                     childPosition, dAhead, dSide, nLevel, 0, nullptr));
+                                                                     childPosition, dAhead, dSide, nLevel, 0, nullptr,
+                                                                     pArena));
             }
         }
     }
@@ -142,6 +206,8 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
     pItem->m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     pItem->m_position = p;
     pItem->m_dHalfAngle = a;
+    if constexpr (!bDefer)
+        SetReach(*pItem);
     return pItem;
 }
 
@@ -151,15 +217,21 @@ std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel)
 {
     // The top of the tree first, then its subtrees from kDeferDepth down.
     std::vector<DeferredItem> arrDeferred;
-    auto pRoot =
-        LayoutItemOrDefer<true>(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0, &arrDeferred);
+    std::vector<Arena> arrArenas(kSpreadThreads); // one per thread of SpreadWork, 0 being this one
+    for (Arena& pArena : arrArenas)
+        pArena = MakeArena();
+    auto pRoot = LayoutItemOrDefer<true>(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0,
+                                         &arrDeferred, arrArenas[0]);
     // Many small subtrees go in runs, a few big ones one by one.
     const size_t nRun = std::max<size_t>(1, arrDeferred.size() / 256);
-    SpreadWork(arrDeferred.size(), nRun, [&arrDeferred, nLevel](size_t nBegin, size_t nEnd, size_t) {
-        for (size_t n = nBegin; n < nEnd; ++n) {
-            const DeferredItem& item = arrDeferred[n];
-            *item.pSlot = LayoutItem(*item.pNode, item.a, item.u, item.p, item.c, item.d, nLevel);
-        }
-    });
+    SpreadWork(arrDeferred.size(), nRun,
+               [&arrDeferred, &arrArenas, nLevel](size_t nBegin, size_t nEnd, size_t nWorker) {
+                   for (size_t n = nBegin; n < nEnd; ++n) {
+                       const DeferredItem& item = arrDeferred[n];
+                       *item.pSlot = LayoutItemOrDefer<false>(*item.pNode, item.a, item.u, item.p, item.c, item.d,
+                                                              nLevel, 0, nullptr, arrArenas[nWorker]);
+                   }
+               });
+    SetTopReaches(*pRoot, 0);
     return pRoot;
 }

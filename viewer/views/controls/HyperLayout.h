@@ -6,7 +6,10 @@
 // current motion.
 #include "viewer/views/controls/HyperMoebius.h"
 
+#include <limits>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <vector>
 
 class CNetMapNode;
@@ -21,7 +24,24 @@ public:
     DiscPoint m_ahead;              // extent point towards the children
     int m_nExpanded = 1;            // children are drawn only when set
     double m_dHalfAngle = 0;        // half the angle of the node's wedge, radians
+    // Hyperbolic radii around m_position of discs holding the positions of
+    // every item of the subtree (m_dReach), and also their extent points
+    // (m_dReachExtents); infinite when not known. Motions keep hyperbolic
+    // distances, so from these the paint tells where on the screen a whole
+    // subtree can lie without visiting it.
+    double m_dReach = std::numeric_limits<double>::infinity();
+    double m_dReachExtents = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<CHyperLayoutItem>> m_children; // one per child, in the child list's order
+
+    // An item in the arena's memory, which it keeps alive; an arena that is
+    // not thread safe serves one thread only.
+    static std::unique_ptr<CHyperLayoutItem> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena);
+    // Destroys the item and frees its memory where it was made (new or
+    // MakeIn).
+    void operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t);
+
+private:
+    std::shared_ptr<std::pmr::memory_resource> m_pArena; // where MakeIn made the item; null: made by new
 };
 
 // The closest a child is placed (and a leaf's ahead extent).

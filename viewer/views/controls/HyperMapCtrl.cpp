@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
 
 namespace {
 
@@ -46,8 +49,21 @@ public:
           m_metrics(ctrl.m_fontLabel),
           m_nAscent(m_metrics.ascent()),
           m_nHeight(m_metrics.height()),
-          m_nCharWidth(std::max(1, m_metrics.horizontalAdvance(QLatin1Char('J'))))
+          m_nCharWidth(std::max(1, m_metrics.horizontalAdvance(QLatin1Char('J')))),
+          m_dSlack(1e-9 + 64 * std::numeric_limits<double>::epsilon() / (1.0 - std::norm(ctrl.m_motion.A())))
     {
+        // A marked or hot link is drawn even where its two ends share a
+        // pixel: the subtrees that hold one are always visited.
+        auto keep = [this](const CNetMapNode* pNode) {
+            for (; pNode != nullptr; pNode = pNode->m_pParent)
+                m_arrKept.push_back(pNode);
+        };
+        for (const MapEdgeMark& mark : ctrl.m_arrMarks) {
+            keep(mark.pChild);
+            keep(mark.pParent);
+        }
+        keep(ctrl.m_pHotLink);
+        std::sort(m_arrKept.begin(), m_arrKept.end());
     }
 
     void DrawTree(const CHyperLayoutItem& root) { DrawSubtree(root, m_ctrl.ScreenPointOf(root), true); }
@@ -60,6 +76,10 @@ private:
     // own drawing (m_arrPoints is the stack of the children's points).
     void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
     {
+        if (!bRoot && DrawsNothing(item, point)) {
+            m_bLastLine = false; // as after the item's own DrawNode
+            return;
+        }
         const size_t nFirst = m_arrPoints.size();
         if (item.m_nExpanded != 0) {
             for (const auto& pChild : item.m_children)
@@ -72,6 +92,45 @@ private:
                 DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false);
         }
         m_arrPoints.resize(nFirst);
+    }
+
+    // The disc on the screen that holds every point of a subtree whose
+    // item is at point q and whose points lie within hyperbolic distance
+    // dReach of it (a hyperbolic disc is a Euclidean one): its centre and
+    // radius, widened for rounding.
+    std::pair<DiscPoint, double> ReachDisc(DiscPoint q, double dReach) const
+    {
+        const double t = std::tanh(dReach / 2); // 1 for an unknown reach: the whole disc
+        const double s2 = std::norm(q);
+        const double k = 1.0 - s2 * t * t;
+        const double r = t * (1.0 - s2) / k;
+        return {q * ((1.0 - t * t) / k), r * (1.0 + 1e-6) + m_dSlack};
+    }
+
+    // True when the item's subtree, drawn, would change no pixel and add no
+    // hit box: every point of it falls on one pixel, so no thin link joins
+    // two pixels, no link in it is marked or hot, and no room in it reaches
+    // a label's height. (The whole disc is always inside the window: a
+    // subtree far off the view lies on the rim and is caught here.) Its
+    // links' tips are all on that pixel, where the link to the item, kept
+    // before them, already answers hover tests.
+    bool DrawsNothing(const CHyperLayoutItem& item, DiscPoint q) const
+    {
+        const DiscWindow& window = m_ctrl.m_window;
+        // A room is at most 2 sqrt(2) times the radius of a disc holding
+        // the node's point and its three extent points (NodeExtent).
+        const double dExtentRadius = ReachDisc(q, item.m_dReachExtents).second;
+        if (!(2.0 * std::numbers::sqrt2 * dExtentRadius * std::max(window.nHalfWidth, window.nHalfHeight) < m_nHeight))
+            return false;
+        const auto [centre, dRadius] = ReachDisc(q, item.m_dReach);
+        auto onePixel = [dRadius](double dCentre, int nHalf) {
+            const double d0 = (dCentre - dRadius + 1.0) * nHalf + 0.5;
+            const double d1 = (dCentre + dRadius + 1.0) * nHalf + 0.5;
+            return d0 >= 0 && std::floor(d0) == std::floor(d1);
+        };
+        if (!onePixel(centre.real(), window.nHalfWidth) || !onePixel(centre.imag(), window.nHalfHeight))
+            return false;
+        return !std::binary_search(m_arrKept.begin(), m_arrKept.end(), item.m_pNode);
     }
 
     // The links from the item to its children, whose points are in
@@ -202,6 +261,8 @@ private:
     QPoint m_ptLastA;
     QPoint m_ptLastB;
     std::vector<DiscPoint> m_arrPoints;
+    double m_dSlack;                           // the rounding of points worked out through the motion, in disc units
+    std::vector<const CNetMapNode*> m_arrKept; // sorted: the nodes whose subtrees hold a marked or hot link
 };
 
 CHyperMapCtrl::CHyperMapCtrl(QWidget* pParent)
@@ -251,6 +312,7 @@ void CHyperMapCtrl::SetRoot(std::unique_ptr<CNetMapNode> pRoot, std::unique_ptr<
     m_pFocusNode = m_pRoot.get();
     m_pHotNode = nullptr;
     m_pHotLink = nullptr;
+    ClearMarks(); // they point into the tree that went
     setAccessibleDescription(m_strHint);
     emit hintChanged(m_strHint);
     if (!m_pRoot)

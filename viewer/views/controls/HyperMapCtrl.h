@@ -7,7 +7,10 @@
 // Every paint draws into an image of the window's size (no antialiasing),
 // links first and then the node, depth first, so later nodes lie on top,
 // and rebuilds the hit boxes of the drawn nodes (not while the left button
-// is down) and, with link tips on, the drawn links for hover tests.
+// is down) and, with link tips on, the drawn links for hover tests. A
+// subtree that would change no pixel there (all of it on one pixel near
+// the rim, with no room for a label and no marked or hot link) is not
+// visited: its extent on the screen comes from the layout's reaches.
 //
 // The user drags the map, clicks empty space to glide that place to the
 // centre, clicks a node to make it the focus, and rests the pointer on a
@@ -67,8 +70,8 @@ public:
     // The node pictures: the 40 of the picture painter, picture n for type n.
     void CreateImageList();
 
-    // Takes the tree, makes its root the focus, announces the hint, lays the
-    // tree out and resets the motion. Does not repaint. Null leaves the map
+    // Takes the tree, makes its root the focus, drops the marks, announces
+    // the hint, lays the tree out and resets the motion. Does not repaint. Null leaves the map
     // empty (the empty text is painted).
     void SetRoot(std::unique_ptr<CNetMapNode> pRoot);
     // The same with the tree's layout made elsewhere (a worker thread) at

@@ -5,9 +5,17 @@
 // its subtree. A node is never in two child lists: Detach takes it out of
 // its parent's list (and hands over ownership), Attach appends it to a new
 // parent.
+//
+// A build makes its many nodes in arenas (MakeIn) rather than one heap
+// block each: a node made there keeps its arena alive, so it may outlive
+// the tree it was made for, and deleting it (whichever way it was made)
+// hands its memory back to where it came from.
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A colour as 0xRRGGBB; 0 in a node means the map control's default.
@@ -81,6 +89,28 @@ public:
     CNetMapNode(const CNetMapNode&) = delete;
     CNetMapNode& operator=(const CNetMapNode&) = delete;
 
+    // A node without parent (the constructor's arguments, the parent left
+    // out) in the arena's memory. An arena such as a
+    // std::pmr::monotonic_buffer_resource is not thread safe: each thread
+    // makes its nodes in its own.
+    template <class... Args>
+    static std::unique_ptr<CNetMapNode> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena, Args&&... args)
+    {
+        void* pMemory = pArena->allocate(sizeof(CNetMapNode), alignof(CNetMapNode));
+        CNetMapNode* pNode = nullptr;
+        try {
+            pNode = ::new (pMemory) CNetMapNode(std::forward<Args>(args)...);
+        } catch (...) {
+            pArena->deallocate(pMemory, sizeof(CNetMapNode), alignof(CNetMapNode));
+            throw;
+        }
+        pNode->m_pArena = std::move(pArena);
+        return std::unique_ptr<CNetMapNode>(pNode);
+    }
+    // Destroys the node and frees its memory where it was made: on the heap
+    // (new) or in its arena, which may go with it.
+    void operator delete(CNetMapNode* pNode, std::destroying_delete_t);
+
     // Takes the node out of its parent's child list and returns the owning
     // pointer; a root (no parent) cannot be detached and gives null.
     std::unique_ptr<CNetMapNode> Detach();
@@ -110,4 +140,7 @@ public:
     std::string m_strLinkName;
     std::string m_strLinkAddress;
     NetMapItemFields m_item;
+
+private:
+    std::shared_ptr<std::pmr::memory_resource> m_pArena; // where MakeIn made the node; null: made by new
 };

@@ -62,9 +62,23 @@ CMapTreeBuilder::CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& m
         m_arrEndpointWords.push_back(LoadString(nId));
 }
 
+const std::shared_ptr<std::pmr::memory_resource>& CMapTreeBuilder::NodeArena(Scratch& scratch)
+{
+    // The nodes of a build come in hundreds of thousands: whole blocks,
+    // growing, rather than one heap block each.
+    constexpr size_t kFirstBlock = 64 * 1024;
+    if (!scratch.pArena)
+        scratch.pArena = std::make_shared<std::pmr::monotonic_buffer_resource>(kFirstBlock);
+    return scratch.pArena;
+}
+
 MapTree CMapTreeBuilder::Build(std::string_view strLayers)
 {
     m_tree = MapTree();
+    // Fresh arenas: those of an earlier build stay with its nodes.
+    m_scratch.pArena.reset();
+    for (Scratch& scratch : m_arrScratch)
+        scratch.pArena.reset();
     m_bVlanDeviceKeys = false;
     const int nLevel = m_inputs.nLevel;
     const bool bRouters = HasLayer(strLayers, "1;");
@@ -111,10 +125,14 @@ CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, std::string strDeta
 {
     if (pParent == nullptr && m_tree.pRoot)
         return nullptr; // one root per tree
-    auto* pNode = new CNetMapNode(std::move(strDetail), std::move(strName), std::move(strAddress), kMapLabelBack,
-                                  crLink, 0, nType, pParent, std::move(strLinkName), std::move(strLinkAddress));
+    auto pMade = CNetMapNode::MakeIn(NodeArena(m_scratch), std::move(strDetail), std::move(strName),
+                                     std::move(strAddress), kMapLabelBack, crLink, 0, nType, nullptr,
+                                     std::move(strLinkName), std::move(strLinkAddress));
+    CNetMapNode* pNode = pMade.get();
     if (pParent == nullptr)
-        m_tree.pRoot.reset(pNode);
+        m_tree.pRoot = std::move(pMade);
+    else
+        pParent->Attach(std::move(pMade));
     ++m_tree.nItemCount;
     return pNode;
 }
@@ -667,8 +685,8 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     AppendDetailPair(strDetail, "Speed", MapSpeedText(pPort->m_strPortSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", pPort->m_strPortVlans);
     AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen, scratch));
-    auto pNode = std::make_unique<CNetMapNode>(std::move(strDetail), std::string(strDescr), std::string(strDescr),
-                                               kMapLabelBack, SpeedColour(pPort), 0, nType, nullptr);
+    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), std::move(strDetail), std::string(strDescr),
+                                     std::string(strDescr), kMapLabelBack, SpeedColour(pPort), 0, nType, nullptr);
     pNode->m_item.strMac = strDevice;
     pNode->m_item.strName = strDescr;
     pNode->m_item.strPortKey = std::move(strKey);
@@ -785,9 +803,9 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     AppendDetailPairIfSet(strDetail, "Name", strNodeName);
     AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
     AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen, scratch));
-    auto pNode = std::make_unique<CNetMapNode>(std::move(strDetail), std::string(strName), std::string(strAddress),
-                                               kMapLabelBack, SpeedColour(pPort), 0,
-                                               NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
+    auto pNode =
+        CNetMapNode::MakeIn(NodeArena(scratch), std::move(strDetail), std::string(strName), std::string(strAddress),
+                            kMapLabelBack, SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
     pNode->m_item.strMac = strNodeMac;
     pNode->m_item.strAddress = strIp;
     pNode->m_item.strName = strNodeName;

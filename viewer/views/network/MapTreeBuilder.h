@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -124,11 +125,15 @@ private:
     };
 
     // What one thread of a layer's item loop writes to: the joined-key
-    // buffer and the date texts already made.
+    // buffer, the date texts already made and the arena its nodes are made
+    // in (one per thread and build; see NodeArena).
     struct Scratch {
         std::string strJoined;
         std::unordered_map<int64_t, std::string> mapDates;
+        std::shared_ptr<std::pmr::memory_resource> pArena;
     };
+    // The scratch's arena, made on first use.
+    static const std::shared_ptr<std::pmr::memory_resource>& NodeArena(Scratch& scratch);
     // A port's or an end node's node, made without parent: the layers make
     // these on several threads, then hang them in the records' order.
     struct MadeNode {

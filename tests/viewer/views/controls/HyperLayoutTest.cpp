@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -138,8 +139,71 @@ TEST(HyperLayout, BigTreeLaidOutApartEqualsTheOneRecursion)
             const CHyperLayoutItem& b = *arrWhole[n];
             nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.m_back != b.m_back
                 || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.m_direction != b.m_direction
-                || a.m_dHalfAngle != b.m_dHalfAngle || a.m_children.size() != b.m_children.size();
+                || a.m_dHalfAngle != b.m_dHalfAngle || a.m_children.size() != b.m_children.size()
+                || a.m_dReach != b.m_dReach || a.m_dReachExtents != b.m_dReachExtents;
         }
         EXPECT_EQ(nDifferent, 0u) << "zoom " << nLevel;
     }
+}
+
+TEST(HyperLayout, ReachHoldsEverySubtreeItemAndExtent)
+{
+    // Uneven families four levels deep, laid out apart (the top items'
+    // reaches come after their subtrees): each item's reach is at least the
+    // farthest position (and extent point) below it, measured one by one,
+    // and not far beyond it.
+    auto pRoot = Root(0);
+    int nFamily = 0;
+    std::function<void(CNetMapNode*, int)> grow = [&](CNetMapNode* pNode, int nDepth) {
+        const int nChildren = nDepth >= 5 ? 0 : 1 + (nFamily++ * 7) % 9;
+        for (int n = 0; n < nChildren; ++n)
+            grow(new CNetMapNode("Mac=x", "n", "", 0, 0, 0, NMT_PORT_STANDARD, pNode), nDepth + 1);
+    };
+    grow(pRoot.get(), 0);
+    for (int nLevel : {0, 3}) {
+        const auto pLayout = LayoutTree(*pRoot, nLevel);
+        size_t nItems = 0;
+        ForEachItem(*pLayout, [&](const CHyperLayoutItem& item) {
+            ++nItems;
+            double dFarthest = 0;
+            double dFarthestExtent = 0;
+            ForEachItem(item, [&](const CHyperLayoutItem& below) {
+                dFarthest = std::max(dFarthest, DiscDistance(item.m_position, below.m_position));
+                for (DiscPoint z : {below.m_position, below.m_back, below.m_ahead, below.m_side})
+                    dFarthestExtent = std::max(dFarthestExtent, DiscDistance(item.m_position, z));
+            });
+            ASSERT_TRUE(std::isfinite(item.m_dReach));
+            ASSERT_GE(item.m_dReach, dFarthest);
+            ASSERT_GE(item.m_dReachExtents, dFarthestExtent);
+            ASSERT_LE(item.m_dReach, dFarthest * 1.5 + 1e-6);
+            if (item.m_children.empty()) {
+                ASSERT_EQ(item.m_dReach, 0.0);
+            }
+        });
+        EXPECT_EQ(nItems, pRoot->CountSubtree());
+    }
+}
+
+TEST(HyperLayout, AnItemTakenOutOutlivesItsLayout)
+{
+    // The items live in the layout's arenas, which each item keeps: a
+    // subtree's item moved out of the layout stays whole after the rest of
+    // the layout is gone.
+    auto pRoot = Root(3);
+    for (int n = 0; n < 3; ++n) {
+        CNetMapNode* pTip = pRoot->Child(n);
+        for (int nDepth = 0; nDepth < 6; ++nDepth)
+            pTip = new CNetMapNode("Port=x", "n", "", 0, 0, 0, NMT_PORT_STANDARD, pTip);
+    }
+    auto pLayout = LayoutTree(*pRoot, 0);
+    std::vector<DiscPoint> arrPositions;
+    ForEachItem(*pLayout->m_children[1],
+                [&](const CHyperLayoutItem& item) { arrPositions.push_back(item.m_position); });
+    std::unique_ptr<CHyperLayoutItem> pKept = std::move(pLayout->m_children[1]);
+    pLayout.reset();
+    std::vector<DiscPoint> arrKept;
+    ForEachItem(*pKept, [&](const CHyperLayoutItem& item) { arrKept.push_back(item.m_position); });
+    EXPECT_EQ(arrKept, arrPositions);
+    EXPECT_EQ(arrKept.size(), 7u);
+    EXPECT_EQ(pKept->m_pNode, pRoot->Child(1));
 }

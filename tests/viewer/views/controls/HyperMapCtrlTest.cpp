@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -308,4 +309,111 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(digest(dragged), 8147805190488703075ull);
+}
+
+TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
+{
+    // Devices in chains four deep with ports and end nodes, links in three
+    // colours: most of the tree lies near the rim, where the paint skips
+    // whole subtrees. Each picture must equal the one drawn with every
+    // subtree visited (the same layout with its reaches unknown), with the
+    // same hit boxes and the same answers to link hover tests: at the
+    // start, after drags that send most of the map to the rim, with a
+    // traced path and a hot link deep down, and in a wide window.
+    static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
+    auto pRoot = Root(0);
+    std::vector<CNetMapNode*> arrEnds;
+    std::function<void(CNetMapNode*, int)> addDevice = [&](CNetMapNode* pParent, int nDepth) {
+        auto* pDevice = new CNetMapNode("Mac=d", "switch", "", kChildBack, kLinks[nDepth % 3], 0, NMT_DEVICE, pParent);
+        for (int p = 0; p < 16; ++p) {
+            auto* pPort = new CNetMapNode("Port=p", "Gi0/" + std::to_string(p), "", kChildBack, kLinks[p % 3], 0,
+                                          NMT_PORT_STANDARD, pDevice);
+            if (p < 2 && nDepth < 3)
+                addDevice(pPort, nDepth + 1);
+            for (int e = 0; e < p % 4; ++e)
+                arrEnds.push_back(new CNetMapNode("Mac=e", "host", "", kChildBack, kLinks[(p + e) % 3], 0,
+                                                  NMT_END_WORKSTATION, pPort));
+        }
+    };
+    for (int d = 0; d < 12; ++d)
+        addDevice(pRoot.get(), 0);
+    CHyperMapCtrl ctrl;
+    ctrl.resize(640, 480);
+    ctrl.CreateImageList();
+    ctrl.m_bLinkTips = true;
+    ctrl.SetRoot(std::move(pRoot));
+    ASSERT_GT(ctrl.m_pRoot->CountSubtree(), 5000u);
+    std::unique_ptr<CHyperLayoutItem> pUnknown = LayoutTree(*ctrl.m_pRoot, 0);
+    ForEachItem(*pUnknown, [](const CHyperLayoutItem& item) {
+        auto& unknown = const_cast<CHyperLayoutItem&>(item);
+        unknown.m_dReach = unknown.m_dReachExtents = std::numeric_limits<double>::infinity();
+    });
+
+    struct Paint {
+        QImage image;
+        std::vector<MapHitBox> arrBoxes;
+        size_t nLinks = 0;
+        std::vector<const CNetMapNode*> arrHovers;
+    };
+    // A paint, with the layout whose reaches are unknown or with the
+    // control's own, and the link under each probe.
+    auto paint = [&](bool bVisitAll, const std::vector<QPoint>& arrProbes) {
+        if (bVisitAll)
+            std::swap(ctrl.m_pLayout, pUnknown);
+        Paint result {ctrl.RenderMap().copy(), ctrl.HitBoxes(), ctrl.LinkSegments().size(), {}};
+        for (QPoint pt : arrProbes)
+            result.arrHovers.push_back(ctrl.HitTestLink(pt));
+        if (bVisitAll)
+            std::swap(ctrl.m_pLayout, pUnknown);
+        return result;
+    };
+    size_t nSkippedLinks = 0;
+    auto compare = [&](const char* pszCase) {
+        SCOPED_TRACE(pszCase);
+        // Hover probes: a grid, and beside every seventh link's child end.
+        std::vector<QPoint> arrProbes;
+        for (int y = 0; y < ctrl.height(); y += 9)
+            for (int x = 0; x < ctrl.width(); x += 9)
+                arrProbes.emplace_back(x, y);
+        std::swap(ctrl.m_pLayout, pUnknown);
+        ctrl.RenderMap();
+        for (size_t n = 0; n < ctrl.LinkSegments().size(); n += 7) {
+            arrProbes.push_back(ctrl.LinkSegments()[n].ptChild);
+            arrProbes.push_back(ctrl.LinkSegments()[n].ptChild + QPoint(1, 2));
+        }
+        std::swap(ctrl.m_pLayout, pUnknown);
+        const Paint full = paint(true, arrProbes);
+        const Paint skipped = paint(false, arrProbes);
+        ASSERT_EQ(skipped.image.size(), full.image.size());
+        int nDifferent = 0;
+        for (int y = 0; y < full.image.height(); ++y)
+            for (int x = 0; x < full.image.width(); ++x)
+                nDifferent += full.image.pixel(x, y) != skipped.image.pixel(x, y);
+        EXPECT_EQ(nDifferent, 0);
+        ASSERT_EQ(skipped.arrBoxes.size(), full.arrBoxes.size());
+        for (size_t n = 0; n < full.arrBoxes.size(); ++n) {
+            EXPECT_EQ(skipped.arrBoxes[n].pNode, full.arrBoxes[n].pNode);
+            EXPECT_EQ(skipped.arrBoxes[n].rcLabel, full.arrBoxes[n].rcLabel);
+            EXPECT_EQ(skipped.arrBoxes[n].rcPicture, full.arrBoxes[n].rcPicture);
+        }
+        EXPECT_EQ(skipped.arrHovers, full.arrHovers);
+        ASSERT_LE(skipped.nLinks, full.nLinks);
+        nSkippedLinks += full.nLinks - skipped.nLinks;
+    };
+    compare("start");
+    ctrl.DragMap(QPoint(600, 240), QPoint(40, 240));
+    ctrl.DragMap(QPoint(600, 240), QPoint(40, 240));
+    compare("dragged to the rim");
+    const CNetMapNode* pDeep = arrEnds[arrEnds.size() / 3];
+    for (const CNetMapNode* pNode = pDeep; pNode->m_pParent != nullptr; pNode = pNode->m_pParent)
+        ctrl.m_arrMarks.push_back({const_cast<CNetMapNode*>(pNode), pNode->m_pParent});
+    ctrl.m_pHotLink = arrEnds[arrEnds.size() * 2 / 3];
+    ctrl.m_pFocusNode = arrEnds.back();
+    compare("a traced path and a hot link");
+    ctrl.ClearMarks();
+    ctrl.m_pHotLink = nullptr;
+    ctrl.resize(1200, 500);
+    ctrl.DragMap(QPoint(100, 250), QPoint(900, 100));
+    compare("wide");
+    EXPECT_GT(nSkippedLinks, 1000u);
 }

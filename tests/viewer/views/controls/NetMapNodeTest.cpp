@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <memory_resource>
+
 namespace {
 
 // Counts the nodes alive, to see every one freed exactly once.
 int g_nAlive = 0;
 
+// GCC 12 takes the node's destroying operator delete for one that does not
+// match the heap new of a derived node.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 class CCountedNode : public CNetMapNode {
 public:
     CCountedNode(std::string strName, CNetMapNode* pParent)
@@ -19,6 +26,7 @@ public:
     }
     ~CCountedNode() override { --g_nAlive; }
 };
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -80,5 +88,46 @@ TEST(NetMapNode, DeepTreeIsFreedWithoutRecursion)
             new CCountedNode("w", pRoot.get());
         EXPECT_EQ(g_nAlive, 201001);
     }
+    EXPECT_EQ(g_nAlive, 0);
+}
+
+TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
+{
+    // An arena that tells when it goes, with nodes made in it and on the
+    // heap mixed in one tree, moved between the two kinds and a subtree
+    // taken out of the tree that outlives it.
+    struct WatchedArena : std::pmr::monotonic_buffer_resource {
+        bool* pGone = nullptr;
+        ~WatchedArena() override { *pGone = true; }
+    };
+    bool bGone = false;
+    auto pArena = std::make_shared<WatchedArena>();
+    pArena->pGone = &bGone;
+    auto pRoot = std::make_unique<CCountedNode>("root", nullptr);
+    std::unique_ptr<CNetMapNode> pKept;
+    {
+        CNetMapNode& a = pRoot->Attach(CNetMapNode::MakeIn(pArena, "Mac=a", "a", "", 0, 0, 0, NMT_DEVICE, nullptr));
+        CNetMapNode& b = a.Attach(CNetMapNode::MakeIn(pArena, "Port=b", "b", "", 0, 0, 0, NMT_PORT_STANDARD, nullptr));
+        new CCountedNode("heap under arena", &b);
+        CNetMapNode& c = pRoot->Attach(CNetMapNode::MakeIn(pArena, "Mac=c", "c", "", 0, 0, 0, NMT_DEVICE, nullptr));
+        EXPECT_EQ(c.m_strName, "c");
+        EXPECT_EQ(b.m_pParent, &a);
+        // An arena node takes a heap node's place and the other way round.
+        auto pHeap = std::make_unique<CCountedNode>("heap", nullptr);
+        std::unique_ptr<CNetMapNode> pOldC = pRoot->Replace(&c, std::move(pHeap));
+        ASSERT_EQ(pOldC.get(), &c);
+        pRoot->Child(1)->Attach(std::move(pOldC));
+        pKept = b.Detach();
+        EXPECT_EQ(pRoot->CountSubtree(), 4u);
+        EXPECT_EQ(pKept->CountSubtree(), 2u);
+        EXPECT_EQ(g_nAlive, 3);
+    }
+    pArena.reset();
+    pRoot.reset();
+    EXPECT_FALSE(bGone); // b and the heap node below it still live in it
+    EXPECT_EQ(g_nAlive, 1);
+    EXPECT_EQ(pKept->m_strName, "b");
+    pKept.reset();
+    EXPECT_TRUE(bGone);
     EXPECT_EQ(g_nAlive, 0);
 }

@@ -250,3 +250,30 @@ TEST(MapTreeBuilder, RouterExploredInAVlanListsTheDevicesBelowIt)
         }
     }
 }
+
+TEST(MapTreeBuilder, ABuilderBuildsAgainWhileItsLastTreeLives)
+{
+    // The nodes of a build live in the builder's arenas: a second build on
+    // the same builder gets arenas of its own, so the first tree stays
+    // whole while it is built, and either tree may go first. Both are the
+    // pinned tree of the first build.
+    const MapBuildInputs inputs = GeneratedInputs();
+    MapLayerMemory memory;
+    CMapTreeBuilder builder(inputs, memory);
+    CDump dump;
+    std::unique_ptr<CNetMapNode> pSubtree;
+    {
+        MapTree first = builder.Build("1;2;3;4;");
+        MapTree second = builder.Build("1;2;3;4;");
+        EXPECT_EQ(Digest(dump.Of(first)), 11497052473740011170ull);
+        EXPECT_EQ(Digest(dump.Of(second)), 11497052473740011170ull);
+        ASSERT_GT(first.pRoot->ChildCount(), 0);
+        // A subtree taken out of the first tree outlives both.
+        pSubtree = first.pRoot->Child(0)->Detach();
+        first = MapTree();
+        EXPECT_EQ(Digest(dump.Of(second)), 11497052473740011170ull);
+    }
+    ASSERT_NE(pSubtree, nullptr);
+    EXPECT_GT(pSubtree->CountSubtree(), 1u);
+    EXPECT_FALSE(pSubtree->m_item.strMac.empty());
+}
