@@ -127,6 +127,15 @@ void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, co
 
 using EntryIt = std::vector<MapEntry>::const_iterator;
 
+// Asks for the record a few steps ahead of a walk's record: the records
+// lie apart in memory, and the wait for each would otherwise come in turn.
+void FetchAhead(EntryIt it, EntryIt itEnd)
+{
+    constexpr std::ptrdiff_t nAhead = 8;
+    if (itEnd - it > nAhead)
+        __builtin_prefetch((it + nAhead)->second);
+}
+
 // The built-in reports' device titles (ReportDeviceTitle), each worked out
 // once per walk: a device has many ports and nodes.
 class CDeviceTitles {
@@ -158,6 +167,7 @@ void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions&
         CDeviceTitles titles(*snapshots.pDevices, settings);
         std::string strPortKey;
         for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
             const CDbItem* pNode = it->second;
             const int64_t nConnection = ReadDecimal(pNode->m_strNodeConnection);
             if (bDirect ? nConnection != 1 : nConnection <= 1)
@@ -185,6 +195,7 @@ void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, co
     AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
         CDeviceTitles titles(*snapshots.pDevices, settings);
         for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
             const CDbItem* pPort = it->second;
             const bool bCandidate = ReadDecimal(pPort->m_strRcvRate) >= options.nMinReceive
                 || ReadDecimal(pPort->m_strXmtRate) >= options.nMinTransmit
@@ -207,6 +218,7 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
         CDeviceTitles titles(*snapshots.pDevices, settings);
         CUnusedSince unused(options.nMinDays, nNow);
         for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
             const CDbItem* pPort = it->second;
             if (!devices.contains(pPort->m_strPortDevice))
                 continue;
@@ -329,13 +341,21 @@ constexpr PlainField kPlainFields[] = {
     {10143, &ReportRecord::pNode, &Texts::m_strNodeLastSeen},
 };
 
-// The plain fields by their table, the others worked out one by one.
-std::string FieldValue(int nField, const ReportRecord& record, const UserReportContext& context)
+// The plain field of the table with the id; null for another.
+const PlainField* FindPlainField(int nField)
 {
     const auto itPlain = std::find_if(std::begin(kPlainFields), std::end(kPlainFields),
                                       [&](const PlainField& plain) { return plain.nField == nField; });
-    if (itPlain != std::end(kPlainFields))
-        return Text(record.*itPlain->pItem, itPlain->pText);
+    return itPlain != std::end(kPlainFields) ? &*itPlain : nullptr;
+}
+
+// A plain field (pPlain, from FindPlainField) by its table, the others
+// worked out one by one.
+std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord& record,
+                       const UserReportContext& context)
+{
+    if (pPlain)
+        return Text(record.*pPlain->pItem, pPlain->pText);
     const CDbItem* d = record.pDevice;
     const CDbItem* p = record.pPort;
     const CDbItem* n = record.pNode;
@@ -422,6 +442,7 @@ struct PreparedProperty {
     const CReportPropertyItem* pProperty;
     std::string strUpperValue;
     double dValue;
+    const PlainField* pPlain;
 };
 
 // Appends the record's row when every condition holds and a column shows.
@@ -431,7 +452,7 @@ void AddUserRow(Rows& rows, const ReportRecord& record, const std::vector<Prepar
     std::vector<std::string> arrRow;
     for (const PreparedProperty& prepared : arrProperties) {
         const CReportPropertyItem& property = *prepared.pProperty;
-        std::string strValue = FieldValue(property.m_nField, record, context);
+        std::string strValue = FieldValue(property.m_nField, prepared.pPlain, record, context);
         if (property.m_nCondition != REPORT_CONDITION_NONE
             && !MeetsCondition(property.m_nCondition, strValue, prepared.strUpperValue, prepared.dValue))
             return;
@@ -539,7 +560,8 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         if (property.m_nVisibility != 0)
             result.arrColumns.push_back(
                 {ReportTermName(property.m_nSource) + " - " + ReportTermName(property.m_nField), property.m_nWidth});
-        arrProperties.push_back({&property, UpperText(property.m_strValue), ReadNumber(property.m_strValue)});
+        arrProperties.push_back({&property, UpperText(property.m_strValue), ReadNumber(property.m_strValue),
+                                 FindPlainField(property.m_nField)});
     }
 
     const UserReportContext context {snapshots, settings, MakeKeySet(settings.m_arrUnmanagedDevices),
@@ -549,6 +571,7 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
     const auto addRows = [&](const CObMap<CDbItem>& map, auto fnRecord) {
         AddRowsOf(result, EntriesOf(map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
             for (auto it = itFirst; it != itEnd; ++it) {
+                FetchAhead(it, itEnd);
                 if (const std::optional<ReportRecord> record = fnRecord(*it))
                     AddUserRow(rows, *record, arrProperties, context);
             }
