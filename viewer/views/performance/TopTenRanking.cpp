@@ -62,19 +62,36 @@ double Rate(std::string_view strRate)
     return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
 }
 
+// The texts of a port up to the last one the charts read, in one pass over
+// its texts: a port offers to eight charts from fifteen texts.
+class CPortTexts {
+public:
+    explicit CPortTexts(const CDbItem& port)
+    {
+        CTextBlock::CCursor cursor(port.m_texts);
+        for (size_t i = 0; i < m_arrTexts.size(); ++i)
+            m_arrTexts[i] = cursor.Next(i);
+    }
+    std::string_view operator[](size_t nIndex) const { return m_arrTexts[nIndex]; }
+
+private:
+    std::array<std::string_view, CDbItemTexts::k_m_strPortLastSeen + 1> m_arrTexts;
+};
+
 PortOffers OffersOf(const CDbItem& port)
 {
+    const CPortTexts texts(port);
     PortOffers offers;
     // The speed only for a port with traffic.
     std::optional<double> speed;
     auto mbits = [&](double dPercent) {
         if (!speed)
-            speed = ReadNumber(port.m_strPortSpeed);
+            speed = ReadNumber(texts[CDbItemTexts::k_m_strPortSpeed]);
         return dPercent * *speed * kPercentToMbit;
     };
-    const std::string_view strLastSeen = port.m_strPortLastSeen;
-    const double dReceive = Rate(port.m_strRcvRate);
-    const double dTransmit = Rate(port.m_strXmtRate);
+    const std::string_view strLastSeen = texts[CDbItemTexts::k_m_strPortLastSeen];
+    const double dReceive = Rate(texts[CDbItemTexts::k_m_strRcvRate]);
+    const double dTransmit = Rate(texts[CDbItemTexts::k_m_strXmtRate]);
     switch (BusierSide(dReceive, dTransmit)) {
     case Side::Receive:
         offers.Offer(TOP_UTILIZATION, mbits(dReceive), strLastSeen);
@@ -87,16 +104,16 @@ PortOffers OffersOf(const CDbItem& port)
     case Side::None:
         break;
     }
-    const double dMaxReceive = Rate(port.m_strMaxRcvRate);
-    const double dMaxTransmit = Rate(port.m_strMaxXmtRate);
+    const double dMaxReceive = Rate(texts[CDbItemTexts::k_m_strMaxRcvRate]);
+    const double dMaxTransmit = Rate(texts[CDbItemTexts::k_m_strMaxXmtRate]);
     switch (BusierSide(dMaxReceive, dMaxTransmit)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), port.m_strMaxRcvTime);
-        offers.Offer(TOP_USAGE_MAX, dMaxReceive, port.m_strMaxRcvTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), texts[CDbItemTexts::k_m_strMaxRcvTime]);
+        offers.Offer(TOP_USAGE_MAX, dMaxReceive, texts[CDbItemTexts::k_m_strMaxRcvTime]);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), port.m_strMaxXmtTime);
-        offers.Offer(TOP_USAGE_MAX, dMaxTransmit, port.m_strMaxXmtTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), texts[CDbItemTexts::k_m_strMaxXmtTime]);
+        offers.Offer(TOP_USAGE_MAX, dMaxTransmit, texts[CDbItemTexts::k_m_strMaxXmtTime]);
         break;
     case Side::None:
         break;
@@ -105,10 +122,11 @@ PortOffers OffersOf(const CDbItem& port)
         int nChart;
         std::string_view strValue;
         std::string_view strTime;
-    } arrCounts[] = {{TOP_BROADCASTS, port.m_strBcastRate, strLastSeen},
-                     {TOP_BROADCASTS_MAX, port.m_strMaxBcastRate, port.m_strMaxBcastTime},
-                     {TOP_ERRORS, port.m_strErrRate, strLastSeen},
-                     {TOP_ERRORS_MAX, port.m_strMaxErrRate, port.m_strMaxErrTime}};
+    } arrCounts[] = {
+        {TOP_BROADCASTS, texts[CDbItemTexts::k_m_strBcastRate], strLastSeen},
+        {TOP_BROADCASTS_MAX, texts[CDbItemTexts::k_m_strMaxBcastRate], texts[CDbItemTexts::k_m_strMaxBcastTime]},
+        {TOP_ERRORS, texts[CDbItemTexts::k_m_strErrRate], strLastSeen},
+        {TOP_ERRORS_MAX, texts[CDbItemTexts::k_m_strMaxErrRate], texts[CDbItemTexts::k_m_strMaxErrTime]}};
     for (const auto& count : arrCounts) {
         const double dValue = Rate(count.strValue);
         if (dValue > 0)
