@@ -5,7 +5,8 @@
 // (the longest time between two timer ticks during the run, the GUI
 // thread's responsiveness), "peak_rss_MB" (the process's peak); the label
 // gives the slowest run beside the target, with the CPU time of the
-// worker's slowest run (what a loaded machine does not inflate).
+// slowest run, of every thread of the process (what a loaded machine does
+// not inflate; a long report is built on several threads).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -52,10 +53,10 @@ Data& TheData()
 
 // Runs fnRun on a worker thread while this thread's event loop serves a
 // 10 ms timer; returns the longest gap between ticks in milliseconds.
-double ThreadCpuMs()
+double ProcessCpuMs()
 {
     timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
@@ -72,9 +73,9 @@ double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, doubl
     sinceTick.start();
     timer.start();
     std::thread worker([&] {
-        const double dCpuStart = ThreadCpuMs();
+        const double dCpuStart = ProcessCpuMs();
         nRows = fnRun();
-        dCpuMs = std::max(dCpuMs, ThreadCpuMs() - dCpuStart);
+        dCpuMs = std::max(dCpuMs, ProcessCpuMs() - dCpuStart);
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
@@ -88,8 +89,8 @@ double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, doubl
 void Report(benchmark::State& state, size_t nRows, double dGap, double dSlowestMs, double dCpuMs)
 {
     char szLabel[128];
-    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (worker CPU %.0f ms), target < 1000 ms%s", dSlowestMs,
-                  dCpuMs, dSlowestMs < 1000 ? "" : ": MISSED");
+    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (CPU %.0f ms), target < 1000 ms%s", dSlowestMs, dCpuMs,
+                  dSlowestMs < 1000 ? "" : ": MISSED");
     state.SetLabel(szLabel);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

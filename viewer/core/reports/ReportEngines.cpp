@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,38 +68,145 @@ const std::vector<BuiltinLayout>& BuiltinLayouts()
     return arrLayouts;
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+// A record of a map's walk: its key and the record.
+using MapEntry = std::pair<const std::string*, const CDbItem*>;
+
+// The records of a map in the map's order.
+std::vector<MapEntry> EntriesOf(const CObMap<CDbItem>& map)
+{
+    std::vector<MapEntry> arrEntries;
+    arrEntries.reserve(map.GetCount());
+    for (auto it = map.begin(); it != map.end(); ++it)
+        arrEntries.emplace_back(&it.Key(), it.Value());
+    return arrEntries;
+}
+
+// A walk of this many records or more is cut into slices built side by
+// side, at most this many at once.
+constexpr size_t kRecordsPerSlice = 20000;
+constexpr size_t kMaxSlices = 4;
+
+// Appends the rows of the records in map order: fnRows(first, end, rows)
+// appends the rows of those records, in their order, with state of its
+// own. A long walk is built in slices on threads of their own (building
+// rows is what takes the time); the slices' rows then meet in slice order,
+// the rows of the one walk.
+template <class Fn>
+void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, const Fn& fnRows)
+{
+    const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
+    const size_t nSlices = std::clamp<size_t>(arrEntries.size() / kRecordsPerSlice, 1, nThreads);
+    const auto slice = [&](size_t i, Rows& rows) {
+        fnRows(arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices),
+               arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * (i + 1) / nSlices), rows);
+    };
+    std::vector<Rows> arrSlices(nSlices);
+    {
+        // Joined before the slices are read; a slice without a thread is
+        // built on this one.
+        std::vector<std::jthread> arrThreads;
+        size_t nOwn = 1;
+        try {
+            for (; nOwn < nSlices; ++nOwn)
+                arrThreads.emplace_back([&slice, &arrSlices, nOwn] { slice(nOwn, arrSlices[nOwn]); });
+        } catch (const std::system_error&) {
+        }
+        slice(0, arrSlices[0]);
+        for (size_t i = nOwn; i < nSlices; ++i)
+            slice(i, arrSlices[i]);
+    }
+    size_t nRows = result.arrRows.size();
+    for (const Rows& rows : arrSlices)
+        nRows += rows.size();
+    result.arrRows.reserve(nRows);
+    for (Rows& rows : arrSlices)
+        result.arrRows.insert(result.arrRows.end(), std::make_move_iterator(rows.begin()),
+                              std::make_move_iterator(rows.end()));
+}
+
+using EntryIt = std::vector<MapEntry>::const_iterator;
+
+// Asks for the record a few steps ahead of a walk's record: the records
+// lie apart in memory, and the wait for each would otherwise come in turn.
+void FetchAhead(EntryIt it, EntryIt itEnd)
+{
+    constexpr std::ptrdiff_t nAhead = 8;
+    if (itEnd - it > nAhead)
+        __builtin_prefetch((it + nAhead)->second);
+}
+
+// The built-in reports' device titles (ReportDeviceTitle), each worked out
+// once per walk: a device has many ports and nodes.
+class CDeviceTitles {
+public:
+    CDeviceTitles(const HubDevices& devices, const CZandrelDoc& settings)
+        : m_devices(devices),
+          m_settings(settings)
+    {
+    }
+    // strKey must last as long as this (a text of a snapshot's record).
+    const std::string& operator()(std::string_view strKey)
+    {
+        auto [it, bNew] = m_titles.try_emplace(strKey);
+        if (bNew)
+            it->second = ReportDeviceTitle(m_devices, strKey, m_settings);
+        return it->second;
+    }
+
+private:
+    const HubDevices& m_devices;
+    const CZandrelDoc& m_settings;
+    std::unordered_map<std::string_view, std::string> m_titles;
+};
+
 void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions& options,
                  const ReportSnapshots& snapshots, const CZandrelDoc& settings)
 {
-    for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
-        const int64_t nConnection = ReadDecimal(pNode->m_strNodeConnection);
-        if (bDirect ? nConnection != 1 : nConnection <= 1)
-            continue;
-        if (!options.arrNetworks.empty()
-            && (pNode->m_strNodeIp.empty() || !IsInNetworkList(options.arrNetworks, pNode->m_strNodeIp)))
-            continue;
-        const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(PortKey(pNode->m_strNodeDevice, pNode->m_strNodeIfIndex));
-        result.arrRows.push_back({pNode->m_strNodeMac.str(), pNode->m_strNodeIp.str(), pNode->m_strNodeName.str(),
-                                  ReportDeviceTitle(*snapshots.pDevices, pNode->m_strNodeDevice, settings) + " - "
-                                      + (pPort ? pPort->m_strPortDescr.str() : std::string())});
-    }
+    AddRowsOf(result, EntriesOf(snapshots.pNodes->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+        CDeviceTitles titles(*snapshots.pDevices, settings);
+        std::string strPortKey;
+        for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
+            const CDbItem* pNode = it->second;
+            const int64_t nConnection = ReadDecimal(pNode->m_strNodeConnection);
+            if (bDirect ? nConnection != 1 : nConnection <= 1)
+                continue;
+            if (!options.arrNetworks.empty()
+                && (pNode->m_strNodeIp.empty() || !IsInNetworkList(options.arrNetworks, pNode->m_strNodeIp)))
+                continue;
+            strPortKey.assign(pNode->m_strNodeDevice.View()).append("/").append(pNode->m_strNodeIfIndex.View());
+            const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(strPortKey);
+            const std::string& strTitle = titles(pNode->m_strNodeDevice);
+            const std::string_view strDescr = pPort ? pPort->m_strPortDescr.View() : std::string_view();
+            std::string strLocation;
+            strLocation.reserve(strTitle.size() + 3 + strDescr.size());
+            strLocation.append(strTitle).append(" - ").append(strDescr);
+            rows.push_back({pNode->m_strNodeMac.str(), pNode->m_strNodeIp.str(), pNode->m_strNodeName.str(),
+                            std::move(strLocation)});
+        }
+    });
 }
 
 void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, const ReportSnapshots& snapshots,
                    const CZandrelDoc& settings)
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
-    for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
-        const bool bCandidate = ReadDecimal(pPort->m_strRcvRate) >= options.nMinReceive
-            || ReadDecimal(pPort->m_strXmtRate) >= options.nMinTransmit
-            || ReadDecimal(pPort->m_strErrRate) >= options.nMinErrors
-            || ReadDecimal(pPort->m_strBcastRate) >= options.nMinBroadcasts;
-        if (!bCandidate || !devices.contains(pPort->m_strPortDevice))
-            continue;
-        result.arrRows.push_back({ReportDeviceTitle(*snapshots.pDevices, pPort->m_strPortDevice, settings),
-                                  pPort->m_strPortDescr.str(), pPort->m_strRcvRate.str(), pPort->m_strXmtRate.str(),
-                                  pPort->m_strErrRate.str(), pPort->m_strBcastRate.str()});
-    }
+    AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+        CDeviceTitles titles(*snapshots.pDevices, settings);
+        for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
+            const CDbItem* pPort = it->second;
+            const bool bCandidate = ReadDecimal(pPort->m_strRcvRate) >= options.nMinReceive
+                || ReadDecimal(pPort->m_strXmtRate) >= options.nMinTransmit
+                || ReadDecimal(pPort->m_strErrRate) >= options.nMinErrors
+                || ReadDecimal(pPort->m_strBcastRate) >= options.nMinBroadcasts;
+            if (!bCandidate || !devices.contains(pPort->m_strPortDevice))
+                continue;
+            rows.push_back({titles(pPort->m_strPortDevice), pPort->m_strPortDescr.str(), pPort->m_strRcvRate.str(),
+                            pPort->m_strXmtRate.str(), pPort->m_strErrRate.str(), pPort->m_strBcastRate.str()});
+        }
+    });
 }
 
 void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, const ReportSnapshots& snapshots,
@@ -104,17 +214,21 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
     const std::string strNeverUp = LoadString(IDS_NEVER_UP);
-    CUnusedSince unused(options.nMinDays, nNow);
-    for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
-        if (!devices.contains(pPort->m_strPortDevice))
-            continue;
-        const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
-        if (!unused(nLastUp))
-            continue;
-        result.arrRows.push_back({ReportDeviceTitle(*snapshots.pDevices, pPort->m_strPortDevice, settings),
-                                  pPort->m_strPortIfIndex.str(), pPort->m_strPortDescr.str(),
-                                  pPort->m_strPortLastUp.empty() ? strNeverUp : FormatDateTimeText(nLastUp)});
-    }
+    AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+        CDeviceTitles titles(*snapshots.pDevices, settings);
+        CUnusedSince unused(options.nMinDays, nNow);
+        for (auto it = itFirst; it != itEnd; ++it) {
+            FetchAhead(it, itEnd);
+            const CDbItem* pPort = it->second;
+            if (!devices.contains(pPort->m_strPortDevice))
+                continue;
+            const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
+            if (!unused(nLastUp))
+                continue;
+            rows.push_back({titles(pPort->m_strPortDevice), pPort->m_strPortIfIndex.str(), pPort->m_strPortDescr.str(),
+                            pPort->m_strPortLastUp.empty() ? strNeverUp : FormatDateTimeText(nLastUp)});
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -227,13 +341,21 @@ constexpr PlainField kPlainFields[] = {
     {10143, &ReportRecord::pNode, &Texts::m_strNodeLastSeen},
 };
 
-// The plain fields by their table, the others worked out one by one.
-std::string FieldValue(int nField, const ReportRecord& record, const UserReportContext& context)
+// The plain field of the table with the id; null for another.
+const PlainField* FindPlainField(int nField)
 {
     const auto itPlain = std::find_if(std::begin(kPlainFields), std::end(kPlainFields),
                                       [&](const PlainField& plain) { return plain.nField == nField; });
-    if (itPlain != std::end(kPlainFields))
-        return Text(record.*itPlain->pItem, itPlain->pText);
+    return itPlain != std::end(kPlainFields) ? &*itPlain : nullptr;
+}
+
+// A plain field (pPlain, from FindPlainField) by its table, the others
+// worked out one by one.
+std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord& record,
+                       const UserReportContext& context)
+{
+    if (pPlain)
+        return Text(record.*pPlain->pItem, pPlain->pText);
     const CDbItem* d = record.pDevice;
     const CDbItem* p = record.pPort;
     const CDbItem* n = record.pNode;
@@ -320,16 +442,17 @@ struct PreparedProperty {
     const CReportPropertyItem* pProperty;
     std::string strUpperValue;
     double dValue;
+    const PlainField* pPlain;
 };
 
 // Appends the record's row when every condition holds and a column shows.
-void AddUserRow(ReportResult& result, const ReportRecord& record, const std::vector<PreparedProperty>& arrProperties,
+void AddUserRow(Rows& rows, const ReportRecord& record, const std::vector<PreparedProperty>& arrProperties,
                 const UserReportContext& context)
 {
     std::vector<std::string> arrRow;
     for (const PreparedProperty& prepared : arrProperties) {
         const CReportPropertyItem& property = *prepared.pProperty;
-        std::string strValue = FieldValue(property.m_nField, record, context);
+        std::string strValue = FieldValue(property.m_nField, prepared.pPlain, record, context);
         if (property.m_nCondition != REPORT_CONDITION_NONE
             && !MeetsCondition(property.m_nCondition, strValue, prepared.strUpperValue, prepared.dValue))
             return;
@@ -340,7 +463,7 @@ void AddUserRow(ReportResult& result, const ReportRecord& record, const std::vec
                                                                   : std::move(strValue));
     }
     if (!arrRow.empty())
-        result.arrRows.push_back(std::move(arrRow));
+        rows.push_back(std::move(arrRow));
 }
 
 // The node a port shows in a mixed report: a node connected directly
@@ -437,23 +560,38 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         if (property.m_nVisibility != 0)
             result.arrColumns.push_back(
                 {ReportTermName(property.m_nSource) + " - " + ReportTermName(property.m_nField), property.m_nWidth});
-        arrProperties.push_back({&property, UpperText(property.m_strValue), ReadNumber(property.m_strValue)});
+        arrProperties.push_back({&property, UpperText(property.m_strValue), ReadNumber(property.m_strValue),
+                                 FindPlainField(property.m_nField)});
     }
 
     const UserReportContext context {snapshots, settings, MakeKeySet(settings.m_arrUnmanagedDevices),
                                      MakeKeySet(settings.m_arrUnmanagedPorts)};
+    // Records are looked at in slices (AddRowsOf): each condition and cell
+    // reads its own record and the snapshots alone.
+    const auto addRows = [&](const CObMap<CDbItem>& map, auto fnRecord) {
+        AddRowsOf(result, EntriesOf(map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+            for (auto it = itFirst; it != itEnd; ++it) {
+                FetchAhead(it, itEnd);
+                if (const std::optional<ReportRecord> record = fnRecord(*it))
+                    AddUserRow(rows, *record, arrProperties, context);
+            }
+        });
+    };
     switch (ReportKind(report.m_arrProperties)) {
     case 1:
-        for (const auto& [strKey, pDevice] : snapshots.pDevices->m_map)
-            AddUserRow(result, {pDevice, nullptr, nullptr}, arrProperties, context);
+        addRows(snapshots.pDevices->m_map, [](const MapEntry& entry) {
+            return std::optional<ReportRecord>({entry.second, nullptr, nullptr});
+        });
         break;
     case 2:
-        for (const auto& [strKey, pPort] : snapshots.pPorts->m_map)
-            AddUserRow(result, {nullptr, pPort, nullptr}, arrProperties, context);
+        addRows(snapshots.pPorts->m_map, [](const MapEntry& entry) {
+            return std::optional<ReportRecord>({nullptr, entry.second, nullptr});
+        });
         break;
     case 3:
-        for (const auto& [strKey, pNode] : snapshots.pNodes->m_map)
-            AddUserRow(result, {nullptr, nullptr, pNode}, arrProperties, context);
+        addRows(snapshots.pNodes->m_map, [](const MapEntry& entry) {
+            return std::optional<ReportRecord>({nullptr, nullptr, entry.second});
+        });
         break;
     case 4: {
         // One record per port of a known device, in the ports' order, with
@@ -465,13 +603,13 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
             if (!pShown || IsBetterNode(*pNode, *pShown))
                 pShown = pNode;
         }
-        for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
-            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(pPort->m_strPortDevice);
+        addRows(snapshots.pPorts->m_map, [&](const MapEntry& entry) -> std::optional<ReportRecord> {
+            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(entry.second->m_strPortDevice);
             if (!pDevice)
-                continue;
-            const auto it = mapNodes.find(strKey);
-            AddUserRow(result, {pDevice, pPort, it != mapNodes.end() ? it->second : nullptr}, arrProperties, context);
-        }
+                return std::nullopt;
+            const auto it = mapNodes.find(*entry.first);
+            return ReportRecord {pDevice, entry.second, it != mapNodes.end() ? it->second : nullptr};
+        });
         break;
     }
     default:

@@ -20,6 +20,8 @@ constexpr double kLeastPercent = 0.01;
 constexpr double kPercentToMbit = 1e-8;
 // Large networks are ranked in slices on up to this many threads.
 constexpr unsigned kMaxSlices = 4;
+// How many ports ahead of the one ranked the walk fetches a record.
+constexpr size_t kFetchAhead = 8;
 
 // The side that supplies a port's utilization and usage: the receive side
 // when it passes and is not below the transmit side (so it wins a tie),
@@ -60,19 +62,36 @@ double Rate(std::string_view strRate)
     return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
 }
 
+// The texts of a port up to the last one the charts read, in one pass over
+// its texts: a port offers to eight charts from fifteen texts.
+class CPortTexts {
+public:
+    explicit CPortTexts(const CDbItem& port)
+    {
+        CTextBlock::CCursor cursor(port.m_texts);
+        for (size_t i = 0; i < m_arrTexts.size(); ++i)
+            m_arrTexts[i] = cursor.Next(i);
+    }
+    std::string_view operator[](size_t nIndex) const { return m_arrTexts[nIndex]; }
+
+private:
+    std::array<std::string_view, CDbItemTexts::k_m_strPortLastSeen + 1> m_arrTexts;
+};
+
 PortOffers OffersOf(const CDbItem& port)
 {
+    const CPortTexts texts(port);
     PortOffers offers;
     // The speed only for a port with traffic.
     std::optional<double> speed;
     auto mbits = [&](double dPercent) {
         if (!speed)
-            speed = ReadNumber(port.m_strPortSpeed);
+            speed = ReadNumber(texts[CDbItemTexts::k_m_strPortSpeed]);
         return dPercent * *speed * kPercentToMbit;
     };
-    const std::string_view strLastSeen = port.m_strPortLastSeen;
-    const double dReceive = Rate(port.m_strRcvRate);
-    const double dTransmit = Rate(port.m_strXmtRate);
+    const std::string_view strLastSeen = texts[CDbItemTexts::k_m_strPortLastSeen];
+    const double dReceive = Rate(texts[CDbItemTexts::k_m_strRcvRate]);
+    const double dTransmit = Rate(texts[CDbItemTexts::k_m_strXmtRate]);
     switch (BusierSide(dReceive, dTransmit)) {
     case Side::Receive:
         offers.Offer(TOP_UTILIZATION, mbits(dReceive), strLastSeen);
@@ -85,16 +104,16 @@ PortOffers OffersOf(const CDbItem& port)
     case Side::None:
         break;
     }
-    const double dMaxReceive = Rate(port.m_strMaxRcvRate);
-    const double dMaxTransmit = Rate(port.m_strMaxXmtRate);
+    const double dMaxReceive = Rate(texts[CDbItemTexts::k_m_strMaxRcvRate]);
+    const double dMaxTransmit = Rate(texts[CDbItemTexts::k_m_strMaxXmtRate]);
     switch (BusierSide(dMaxReceive, dMaxTransmit)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), port.m_strMaxRcvTime);
-        offers.Offer(TOP_USAGE_MAX, dMaxReceive, port.m_strMaxRcvTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), texts[CDbItemTexts::k_m_strMaxRcvTime]);
+        offers.Offer(TOP_USAGE_MAX, dMaxReceive, texts[CDbItemTexts::k_m_strMaxRcvTime]);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), port.m_strMaxXmtTime);
-        offers.Offer(TOP_USAGE_MAX, dMaxTransmit, port.m_strMaxXmtTime);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), texts[CDbItemTexts::k_m_strMaxXmtTime]);
+        offers.Offer(TOP_USAGE_MAX, dMaxTransmit, texts[CDbItemTexts::k_m_strMaxXmtTime]);
         break;
     case Side::None:
         break;
@@ -103,10 +122,11 @@ PortOffers OffersOf(const CDbItem& port)
         int nChart;
         std::string_view strValue;
         std::string_view strTime;
-    } arrCounts[] = {{TOP_BROADCASTS, port.m_strBcastRate, strLastSeen},
-                     {TOP_BROADCASTS_MAX, port.m_strMaxBcastRate, port.m_strMaxBcastTime},
-                     {TOP_ERRORS, port.m_strErrRate, strLastSeen},
-                     {TOP_ERRORS_MAX, port.m_strMaxErrRate, port.m_strMaxErrTime}};
+    } arrCounts[] = {
+        {TOP_BROADCASTS, texts[CDbItemTexts::k_m_strBcastRate], strLastSeen},
+        {TOP_BROADCASTS_MAX, texts[CDbItemTexts::k_m_strMaxBcastRate], texts[CDbItemTexts::k_m_strMaxBcastTime]},
+        {TOP_ERRORS, texts[CDbItemTexts::k_m_strErrRate], strLastSeen},
+        {TOP_ERRORS_MAX, texts[CDbItemTexts::k_m_strMaxErrRate], texts[CDbItemTexts::k_m_strMaxErrTime]}};
     for (const auto& count : arrCounts) {
         const double dValue = Rate(count.strValue);
         if (dValue > 0)
@@ -262,46 +282,49 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
     // Ports are visited device by device, each device's ports in the ports
     // map's order: the index walks records that lie together, the map's
     // chains do not.
-    std::vector<const std::vector<const CDbItem*>*> arrGroups;
+    std::vector<const CDbItem*> arrWalk;
     if (strSelected.empty()) {
-        arrGroups.reserve(m_ports.m_byDevice.size());
+        arrWalk.reserve(m_ports.m_map.GetCount());
         for (const auto& [strDevice, arrPorts] : m_ports.m_byDevice)
-            arrGroups.push_back(&arrPorts);
+            arrWalk.insert(arrWalk.end(), arrPorts.begin(), arrPorts.end());
     } else {
-        arrGroups.push_back(&m_ports.PortsOf(std::string(strSelected)));
+        arrWalk = m_ports.PortsOf(std::string(strSelected));
     }
 
     // A port that passes the filters stays a candidate of a chart only
     // while it can still win a place there; the texts of a bar are made
     // for the winners alone, after the walk.
-    auto rankGroups = [&](size_t nFirst, size_t nEnd, CandidateCharts& charts) {
+    auto rankPorts = [&](size_t nFirst, size_t nEnd, CandidateCharts& charts) {
         std::string strKey;
-        for (size_t g = nFirst; g < nEnd; ++g) {
-            for (const CDbItem* pPort : *arrGroups[g]) {
-                const CDbItem& port = *pPort;
-                // The filters and the device look-up only for a port that
-                // would win a place somewhere: most ports do not.
-                const PortOffers offers = OffersOf(port);
-                bool bPlace = false;
-                for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
-                    bPlace = offers.arrOffered[size_t(i)] && Takes(charts[size_t(i)], offers.arrValues[size_t(i)]);
-                if (!bPlace)
+        for (size_t n = nFirst; n < nEnd; ++n) {
+            // Reading the records is what takes the time, most of it
+            // waiting for memory: the record a few steps ahead is
+            // fetched meanwhile.
+            if (n + kFetchAhead < nEnd)
+                __builtin_prefetch(arrWalk[n + kFetchAhead]);
+            const CDbItem& port = *arrWalk[n];
+            // The filters and the device look-up only for a port that
+            // would win a place somewhere: most ports do not.
+            const PortOffers offers = OffersOf(port);
+            bool bPlace = false;
+            for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
+                bPlace = offers.arrOffered[size_t(i)] && Takes(charts[size_t(i)], offers.arrValues[size_t(i)]);
+            if (!bPlace)
+                continue;
+            const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
+            if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
+                continue;
+            if (bTrunkFilter) {
+                strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
+                if (trunks.contains(strKey) != bTrunking)
                     continue;
-                const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
-                if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
-                    continue;
-                if (bTrunkFilter) {
-                    strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
-                    if (trunks.contains(strKey) != bTrunking)
-                        continue;
-                }
-                for (int i = 0; i < TOP_CHARTS; ++i) {
-                    CandidateChart& chart = charts[size_t(i)];
-                    const double dValue = offers.arrValues[size_t(i)];
-                    if (offers.arrOffered[size_t(i)] && Takes(chart, dValue))
-                        PlaceBar(chart, PlaceOf(chart, dValue),
-                                 Candidate {dValue, offers.arrTimes[size_t(i)], &port, pDevice});
-                }
+            }
+            for (int i = 0; i < TOP_CHARTS; ++i) {
+                CandidateChart& chart = charts[size_t(i)];
+                const double dValue = offers.arrValues[size_t(i)];
+                if (offers.arrOffered[size_t(i)] && Takes(chart, dValue))
+                    PlaceBar(chart, PlaceOf(chart, dValue),
+                             Candidate {dValue, offers.arrTimes[size_t(i)], &port, pDevice});
             }
         }
     };
@@ -309,29 +332,26 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
     // A large network is ranked in slices side by side (reading the
     // records is what takes the time); the slices' charts then meet in
     // slice order, so that equal values keep the order of the walk.
-    size_t nVisits = 0;
-    for (const auto* pGroup : arrGroups)
-        nVisits += pGroup->size();
+    const size_t nVisits = arrWalk.size();
     const size_t nThreads = std::max(1u, std::min(kMaxSlices, std::thread::hardware_concurrency()));
-    const size_t nSlices =
-        std::min({std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads, arrGroups.size()});
-    std::vector<CandidateCharts> arrSlices(std::max<size_t>(nSlices, 1));
+    const size_t nSlices = std::min(std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads);
+    std::vector<CandidateCharts> arrSlices(nSlices);
     if (nSlices <= 1) {
-        rankGroups(0, arrGroups.size(), arrSlices[0]);
+        rankPorts(0, nVisits, arrSlices[0]);
         return Bars(*this, arrSlices[0], strSelected);
     }
     try {
         std::vector<std::jthread> arrThreads;
         for (size_t i = 0; i < nSlices; ++i) {
-            const size_t nFirst = arrGroups.size() * i / nSlices;
-            const size_t nEnd = arrGroups.size() * (i + 1) / nSlices;
+            const size_t nFirst = nVisits * i / nSlices;
+            const size_t nEnd = nVisits * (i + 1) / nSlices;
             arrThreads.emplace_back(
-                [&rankGroups, &arrSlices, nFirst, nEnd, i] { rankGroups(nFirst, nEnd, arrSlices[i]); });
+                [&rankPorts, &arrSlices, nFirst, nEnd, i] { rankPorts(nFirst, nEnd, arrSlices[i]); });
         }
     } catch (const std::system_error&) {
         // No thread to be had: the one walk (the threads started are done).
         CandidateCharts charts;
-        rankGroups(0, arrGroups.size(), charts);
+        rankPorts(0, nVisits, charts);
         return Bars(*this, charts, strSelected);
     }
     CandidateCharts charts = std::move(arrSlices[0]);

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <set>
 #include <initializer_list>
 #include <tuple>
 
@@ -298,6 +300,101 @@ TEST_F(ReportEngines, UnusedPortsCountLocalDays)
               Rows({{"a (10.0.0.1)", "31", "port 31", FormatDateTimeText(n31)},
                     {"a (10.0.0.1)", "never", "port never", "Never up"}}));
     EXPECT_NE(FormatDateTimeText(n31), "");
+}
+
+// Reports over tens of thousands of records are built in slices side by
+// side: their rows must be those of one walk over the maps in order,
+// worked out here record by record.
+TEST_F(ReportEngines, LongWalksGiveTheRowsOfOneWalkInMapOrder)
+{
+    BuiltinReportOptions options;
+    for (int d = 0; d < 700; ++d) {
+        const std::string strMac = "D" + std::to_string(d);
+        AddDevice(strMac, [d](CDbItem& device) {
+            device.m_strName = d % 3 == 0 ? "" : "dev " + std::to_string(d);
+            device.m_strSysName = "sys " + std::to_string(d);
+            device.m_strIpList = "10.0." + std::to_string(d / 250) + "." + std::to_string(d % 250);
+        });
+        if (d % 7 != 0)
+            options.arrDevices.push_back(strMac);
+    }
+    for (int i = 0; i < 70000; ++i) {
+        // Every 50th port lies on a device the snapshot lacks.
+        const std::string strDevice = i % 50 == 0 ? "GONE" : "D" + std::to_string(i % 700);
+        AddPort(strDevice, std::to_string(i), [i](CDbItem& p) {
+            p.m_strRcvRate = std::to_string(i * 7 % 40);
+            p.m_strXmtRate = std::to_string(i * 11 % 30);
+            p.m_strErrRate = std::to_string(i % 13);
+            p.m_strBcastRate = std::to_string(i % 17);
+            p.m_strPortLastUp = i % 61 == 60 ? "" : std::to_string(kNow - (i % 61) * kDay);
+        });
+    }
+    for (int n = 0; n < 45000; ++n) {
+        AddNode("N" + std::to_string(n), [n](CDbItem& node) {
+            node.m_strNodeIp = "10.9." + std::to_string(n / 250) + "." + std::to_string(n % 250);
+            node.m_strNodeDevice = "D" + std::to_string(n * 13 % 700);
+            node.m_strNodeIfIndex = std::to_string(n * 3 % 70000);
+            node.m_strNodeConnection = n % 4 == 0 ? "2" : "1";
+        });
+    }
+    const ReportSnapshots snapshots = Snapshots();
+    const HubDevices& devices = *snapshots.pDevices;
+    const auto title = [&](std::string_view strKey) { return ReportDeviceTitle(devices, strKey, m_settings); };
+    const std::set<std::string, std::less<>> ticked(options.arrDevices.begin(), options.arrDevices.end());
+    const auto listed = [&](const CDbItem& port) { return ticked.contains(port.m_strPortDevice.View()); };
+
+    // Each port's node in the mixed report: a direct one first, then the
+    // lowest MAC.
+    std::map<std::string, std::pair<bool, std::string>> shown; // by port key: direct, MAC
+    for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+        const bool bDirect = pNode->m_strNodeConnection == "1";
+        auto [it, bNew] = shown.try_emplace(pNode->m_strNodeDevice + "/" + pNode->m_strNodeIfIndex, bDirect, strMac);
+        if (!bNew && ((bDirect && !it->second.first) || (bDirect == it->second.first && strMac < it->second.second)))
+            it->second = {bDirect, strMac};
+    }
+    Rows health, unused, direct, mixed;
+    for (const auto& [strKey, pPort] : snapshots.pPorts->m_map) {
+        const CDbItem& p = *pPort;
+        const bool bBusy = std::stoi(p.m_strRcvRate) >= 20 || std::stoi(p.m_strXmtRate) >= 20
+            || std::stoi(p.m_strErrRate) >= 10 || std::stoi(p.m_strBcastRate) >= 10;
+        if (bBusy && listed(p))
+            health.push_back({title(p.m_strPortDevice), p.m_strPortDescr, p.m_strRcvRate, p.m_strXmtRate,
+                              p.m_strErrRate, p.m_strBcastRate});
+        // Up 31 days ago or more (whole days in UTC), or never.
+        const bool bNever = p.m_strPortLastUp.empty();
+        if (listed(p) && (bNever || kNow - std::stoll(p.m_strPortLastUp) > 30 * kDay))
+            unused.push_back({title(p.m_strPortDevice), p.m_strPortIfIndex, p.m_strPortDescr,
+                              bNever ? "Never up" : FormatDateTimeText(std::stoll(p.m_strPortLastUp))});
+        if (devices.m_map.Lookup(p.m_strPortDevice) && std::stoi(p.m_strRcvRate) > 10) {
+            const auto itNode = shown.find(p.m_strPortDevice + "/" + p.m_strPortIfIndex);
+            const std::string strNode = itNode == shown.end() ? "" : itNode->second.second;
+            mixed.push_back(
+                {devices.m_map.Lookup(p.m_strPortDevice)->m_strName, p.m_strPortIfIndex, p.m_strRcvRate, strNode});
+        }
+    }
+    for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+        if (pNode->m_strNodeConnection != "1")
+            continue;
+        const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(pNode->m_strNodeDevice + "/" + pNode->m_strNodeIfIndex);
+        direct.push_back({strMac, pNode->m_strNodeIp, "",
+                          title(pNode->m_strNodeDevice) + " - " + (pPort ? pPort->m_strPortDescr.str() : "")});
+    }
+    ASSERT_GT(health.size(), 40000u);
+    ASSERT_GT(unused.size(), 20000u);
+    ASSERT_GT(direct.size(), 30000u);
+    ASSERT_GT(mixed.size(), 30000u);
+
+    const auto builtin = [&](int nReport) {
+        return RunBuiltinReport(nReport, options, snapshots, m_settings, kNow).value().arrRows;
+    };
+    EXPECT_TRUE(builtin(REPORT_NETWORK_HEALTH) == health);
+    EXPECT_TRUE(builtin(REPORT_UNUSED_PORTS) == unused);
+    EXPECT_TRUE(builtin(REPORT_DIRECT_NODES) == direct);
+    CReportItem report;
+    report.m_arrProperties = {Column(true, REPORT_SOURCE_DEVICES, 10091), Column(true, REPORT_SOURCE_PORTS, 10114),
+                              Column(true, REPORT_SOURCE_PORTS, 10124, REPORT_CONDITION_HIGHER_THAN, "10"),
+                              Column(true, REPORT_SOURCE_NODES, 10134)};
+    EXPECT_TRUE(RunUserReport(report, snapshots, m_settings).arrRows == mixed);
 }
 
 TEST_F(ReportEngines, BuiltinLayouts)
