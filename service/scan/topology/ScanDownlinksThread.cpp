@@ -7,6 +7,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
+#include "service/core/ServiceHeap.h"
 #include "service/scan/topology/DownlinkResolver.h"
 
 namespace {
@@ -19,6 +20,9 @@ void CScanDownlinksThread::Run()
 {
     while (CRunState::IsRunning()) {
         RunPass();
+        // The pass's working copies are freed by now: their pages go back
+        // rather than staying resident until the next pass.
+        ReturnFreeHeap();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
     }
