@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <new>
-#include <sys/mman.h>
 
 namespace {
 
-// Blocks of kBlockSize bytes between captures: those with their pages in
-// (made ready for the next capture), and those whose pages went back to the
-// system.
+// Blocks of kBlockSize bytes that earlier captures used.
 struct CBlockPool {
     std::mutex cs;
-    std::vector<char*> arrReady;
-    std::vector<char*> arrReleased;
+    std::vector<std::unique_ptr<char[]>> arrFree;
 };
 
 CBlockPool& BlockPool()
@@ -57,90 +52,33 @@ private:
 
 } // namespace
 
-void CFrozenMap::CBlockBytes::operator()(char* p) const
+CFrozenMap::~CFrozenMap()
 {
-    if (nSize != kBlockSize) {
-        ::munmap(p, nSize);
-        return;
-    }
-    // A pool block keeps its address range; its pages go back to the system.
-    ::madvise(p, kBlockSize, MADV_DONTNEED);
     CBlockPool& pool = BlockPool();
     std::lock_guard lock(pool.cs);
-    pool.arrReleased.push_back(p);
+    for (CBlock& block : m_arrBlocks)
+        if (block.nSize == kBlockSize)
+            pool.arrFree.push_back(std::move(block.pBytes));
 }
-
-CFrozenMap::CBlock CFrozenMap::NewBlock(size_t nSize)
-{
-    char* p = nullptr;
-    if (nSize == kBlockSize) {
-        CBlockPool& pool = BlockPool();
-        std::lock_guard lock(pool.cs);
-        auto& arrFrom = pool.arrReady.empty() ? pool.arrReleased : pool.arrReady;
-        if (!arrFrom.empty()) {
-            p = arrFrom.back();
-            arrFrom.pop_back();
-        }
-    }
-    if (p == nullptr) {
-        void* pMapped = ::mmap(nullptr, nSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pMapped == MAP_FAILED)
-            throw std::bad_alloc();
-        p = static_cast<char*>(pMapped);
-    }
-    CBlock block;
-    block.pBytes = std::unique_ptr<char[], CBlockBytes>(p, CBlockBytes {nSize});
-    block.nSize = nSize;
-    return block;
-}
-
-void CFrozenMap::PrepareBlocks(size_t nBytes)
-{
-    // A little more than last time: a capture grows with the database.
-    const size_t nWanted = nBytes == 0 ? 0 : (nBytes + nBytes / 32) / kBlockSize + 2;
-    CBlockPool& pool = BlockPool();
-    std::vector<char*> arrFault;
-    {
-        std::lock_guard lock(pool.cs);
-        while (pool.arrReady.size() + arrFault.size() < nWanted && !pool.arrReleased.empty()) {
-            arrFault.push_back(pool.arrReleased.back());
-            pool.arrReleased.pop_back();
-        }
-        for (size_t n = pool.arrReady.size() + arrFault.size(); n < nWanted; ++n)
-            arrFault.push_back(nullptr);
-    }
-    for (char*& p : arrFault) {
-        if (p == nullptr) {
-            void* pMapped = ::mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (pMapped == MAP_FAILED)
-                continue;
-            p = static_cast<char*>(pMapped);
-        }
-        if (::madvise(p, kBlockSize, MADV_POPULATE_WRITE) != 0)
-            for (size_t n = 0; n < kBlockSize; n += 4096)
-                static_cast<volatile char*>(p)[n] = 0;
-    }
-    std::lock_guard lock(pool.cs);
-    for (char* p : arrFault)
-        if (p != nullptr)
-            pool.arrReady.push_back(p);
-}
-
-size_t CFrozenMap::GetBlockBytes() const
-{
-    size_t nBytes = 0;
-    for (const CBlock& block : m_arrBlocks)
-        nBytes += block.nSize;
-    return nBytes;
-}
-
-CFrozenMap::~CFrozenMap() = default;
 
 char* CFrozenMap::BeginEntry(size_t nSize)
 {
     const size_t nNeeded = sizeof(uint32_t) + nSize;
-    if (m_arrBlocks.empty() || m_arrBlocks.back().nSize - m_arrBlocks.back().nUsed < nNeeded)
-        m_arrBlocks.push_back(NewBlock(std::max(kBlockSize, nNeeded)));
+    if (m_arrBlocks.empty() || m_arrBlocks.back().nSize - m_arrBlocks.back().nUsed < nNeeded) {
+        CBlock block;
+        block.nSize = std::max(kBlockSize, nNeeded);
+        if (block.nSize == kBlockSize) {
+            CBlockPool& pool = BlockPool();
+            std::lock_guard lock(pool.cs);
+            if (!pool.arrFree.empty()) {
+                block.pBytes = std::move(pool.arrFree.back());
+                pool.arrFree.pop_back();
+            }
+        }
+        if (!block.pBytes)
+            block.pBytes.reset(new char[block.nSize]);
+        m_arrBlocks.push_back(std::move(block));
+    }
     CBlock& block = m_arrBlocks.back();
     return block.pBytes.get() + block.nUsed + sizeof(uint32_t);
 }

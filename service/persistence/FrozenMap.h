@@ -25,17 +25,8 @@ public:
     CFrozenMap() = default;
     CFrozenMap(CFrozenMap&&) = default;
     CFrozenMap& operator=(CFrozenMap&&) = default;
-    // Hands the blocks back for the next capture, without their pages.
+    // Hands the blocks back for the next capture.
     ~CFrozenMap();
-
-    // Makes ready, before a capture and outside the lock it runs under, the
-    // blocks that about nBytes of captured records will take: their pages
-    // are faulted in here rather than while the capture copies. The blocks
-    // waiting between captures hold no memory.
-    static void PrepareBlocks(size_t nBytes);
-
-    // The bytes of the blocks this capture took.
-    size_t GetBlockBytes() const;
 
     // Copies the map. fnVisit(key, record) is called on each record just
     // before it is copied (the save ages records there).
@@ -98,22 +89,16 @@ public:
 
 private:
     // Entries are kept in blocks of at least this size; an entry never
-    // spans two blocks. Blocks of this size keep their address range from
-    // one capture to the next; their pages go back to the system when the
-    // capture ends, and PrepareBlocks faults them in again.
+    // spans two blocks. Blocks of this size are reused from one capture to
+    // the next, so that a capture under a lock does not wait for fresh
+    // memory.
     static constexpr size_t kBlockSize = size_t {1} << 20;
 
-    // A block's pages, mapped on their own.
-    struct CBlockBytes {
-        void operator()(char* p) const;
-        size_t nSize;
-    };
     struct CBlock {
-        std::unique_ptr<char[], CBlockBytes> pBytes;
+        std::unique_ptr<char[]> pBytes;
         size_t nSize = 0;
         size_t nUsed = 0;
     };
-    static CBlock NewBlock(size_t nSize);
 
     // Stands for one captured record while the map is stored: it has the
     // record's class and, when stored, writes the record that the map has

@@ -343,9 +343,6 @@ private:
     };
     CRequestedKeys m_requestedSwitchScans;
     CRequestedKeys m_requestedDeviceScans;
-    // The capture blocks the last database snapshot took: the next one has
-    // them made ready before it takes the lock.
-    std::atomic<size_t> m_nDatabaseCaptureBytes {0};
 
     // Alerts (under m_csAlerts).
     // Opens the archive folder for a write; a folder refused as unsafe is

@@ -157,7 +157,6 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
     for (DataContent content : SelectDataContent(strFileName)) {
         switch (content) {
         case DataContent::Database: {
-            CFrozenMap::PrepareBlocks(m_nDatabaseCaptureBytes.load());
             std::lock_guard lock(m_csDatabase);
             if (bAge) {
                 // Each record is aged as it is copied: one pass over the database.
@@ -174,9 +173,6 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
                 snap.m_database.m_mapNodes.Capture(*m_pmapNodes);
             }
             snap.m_database.m_mapRoutes.Capture(*m_pmapRoutes);
-            m_nDatabaseCaptureBytes = snap.m_database.m_mapDevices.GetBlockBytes()
-                + snap.m_database.m_mapPorts.GetBlockBytes() + snap.m_database.m_mapNodes.GetBlockBytes()
-                + snap.m_database.m_mapRoutes.GetBlockBytes();
             break;
         }
         case DataContent::Alerts: {
