@@ -8,8 +8,3 @@ void TuneServiceHeap()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
-
-void ReturnFreeHeap()
-{
-    malloc_trim(0);
-}

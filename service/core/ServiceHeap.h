@@ -9,7 +9,3 @@
 // unmapped when freed), and a heap's free top above 1 MiB goes back to the
 // system. Called once at start, before the threads.
 void TuneServiceHeap();
-
-// Gives the free pages of every thread's heap back to the system; called
-// after a pass that freed much working memory.
-void ReturnFreeHeap();

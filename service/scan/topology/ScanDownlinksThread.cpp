@@ -7,7 +7,6 @@
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/core/RunState.h"
-#include "service/core/ServiceHeap.h"
 #include "service/scan/topology/DownlinkResolver.h"
 
 namespace {
@@ -20,9 +19,6 @@ void CScanDownlinksThread::Run()
 {
     while (CRunState::IsRunning()) {
         RunPass();
-        // The pass's working copies are freed by now: their pages go back
-        // rather than staying resident until the next pass.
-        ReturnFreeHeap();
         if (!CRunState::SleepWhileRunning(kPassInterval))
             break;
     }
