@@ -8,6 +8,10 @@
 //   growth of the resident memory over the last two thirds of the run
 //   (20 minutes of 30) < 5 % (the mean of the last minute's samples against
 //   that of the minute where the window starts).
+// After the run it loads the Zandrel.db the daemon left into a worker of its
+// own and times the worker's save of it (the CPU time of this process, the
+// median of three saves) against `cat` copying the file (its elapsed time,
+// the median of three): save CPU <= 2 x cat.
 // At the end it lists the daemon's largest anonymous mappings.
 //
 // Runs the lab, so it needs root, inside `unshare --net --mount
@@ -21,6 +25,7 @@
 #include "common/records/ArchiveClasses.h"
 #include "common/settings/ZandrelDoc.h"
 #include "service/persistence/ServiceSettingsFile.h"
+#include "service/worker/ZandrelFrm.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "tests/support/LabSession.h"
 
@@ -35,6 +40,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -159,6 +166,69 @@ double Mean(const std::vector<Sample>& arr, double dFrom, double dTo)
     return n == 0 ? 0 : dSum / n;
 }
 
+double CpuMs(const rusage& ru)
+{
+    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
+        + (static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
+}
+
+double Median(std::vector<double> arr)
+{
+    std::sort(arr.begin(), arr.end());
+    return arr.empty() ? 0 : arr[arr.size() / 2];
+}
+
+// The CPU time of a worker's save of the database in folder (ms, the median
+// of three saves of changed content), and `cat` copying the file there (its
+// elapsed ms, the median of three).
+std::pair<double, double> TimeSaveAgainstCat(const fs::path& folder)
+{
+    CZandrelFrm frm;
+    frm.m_strProgramFolder = folder.string();
+    CDatabaseFile db;
+    if (!LoadArchiveFile((folder / "Zandrel.db").string(), [&](CArchive& ar) { db.Serialize(ar); })
+        || db.m_mapDevices.GetCount() == 0)
+        return {0, 0};
+    *frm.m_pmapDevices = std::move(db.m_mapDevices);
+    *frm.m_pmapPorts = std::move(db.m_mapPorts);
+    *frm.m_pmapNodes = std::move(db.m_mapNodes);
+    *frm.m_pmapRoutes = std::move(db.m_mapRoutes);
+    auto pDoc = std::make_shared<CZandrelDoc>();
+    pDoc->m_nDevicesKeepDays = pDoc->m_nNodesKeepDays = pDoc->m_nAlertsKeepDays = 0; // ageing off, as in the run
+    frm.SetDoc(pDoc);
+    CDbItem* pDevice = frm.m_pmapDevices->begin().Value();
+    frm.SaveDatabase(); // the first save maps its blocks
+    std::vector<double> arrSave, arrCat;
+    for (int i = 0; i < 3; ++i) {
+        {
+            std::lock_guard lock(frm.m_csDatabase);
+            pDevice->m_strLastSeen = std::to_string(1800000000 + i); // the content changes: the file is written
+        }
+        rusage before {}, after {};
+        getrusage(RUSAGE_SELF, &before);
+        frm.SaveDatabase();
+        getrusage(RUSAGE_SELF, &after);
+        arrSave.push_back(CpuMs(after) - CpuMs(before));
+    }
+    const fs::path copy = folder / "cat-copy";
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = Clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(127);
+            execlp("cat", "cat", (folder / "Zandrel.db").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        arrCat.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    fs::remove(copy);
+    return {Median(arrSave), Median(arrCat)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,6 +350,11 @@ int main(int argc, char** argv)
     std::printf("%-46s %10.1fMB %10s\n", "largest resident after 1 min", dPeak, "");
     std::printf("%-46s %10.1fMB %10s\n", "Zandrel.db at the end", last.dFileMB, "");
     std::printf("%-46s %11.1fs %10s\n", "daemon CPU per minute (saves and scans)", dCpuPerMinute, "");
+    const auto [dSaveMs, dCatMs] = TimeSaveAgainstCat(state);
+    std::printf("%-46s %11.2fx %10s\n", "a save's CPU / cat's time (the file at the end)",
+                dCatMs > 0 ? dSaveMs / dCatMs : 0.0, "<= 2x");
+    std::printf("%-46s %10.0fms %10s\n", "a save's CPU", dSaveMs, "");
+    std::printf("%-46s %10.0fms %10s\n", "cat's time", dCatMs, "");
     std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes,
                 WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
     fs::remove_all(root);

@@ -37,19 +37,18 @@ CDownlinkResolver::CDownlinkResolver(const DownlinkInput& input)
 
 int CDownlinkResolver::Id(std::string_view str)
 {
-    std::string strText(str);
-    auto it = m_mapIds.find(strText);
+    auto it = m_mapIds.find(str);
     if (it != m_mapIds.end())
         return it->second;
     const int nId = static_cast<int>(m_arrTexts.size());
-    m_arrTexts.push_back(strText);
-    m_mapIds.emplace(std::move(strText), nId);
+    m_arrTexts.emplace_back(str);
+    m_mapIds.emplace(m_arrTexts.back(), nId);
     return nId;
 }
 
 int CDownlinkResolver::FindId(std::string_view str) const
 {
-    auto it = m_mapIds.find(std::string(str));
+    auto it = m_mapIds.find(str);
     return it == m_mapIds.end() ? kNone : it->second;
 }
 

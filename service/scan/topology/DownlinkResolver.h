@@ -168,8 +168,8 @@ private:
     void Refuse(int nDevice, const std::string& strUplink, const std::string& strDownlink);
 
     const DownlinkInput& m_input;
-    std::deque<std::string> m_arrTexts; // by id; a deque keeps references valid as it grows
-    std::unordered_map<std::string, int> m_mapIds;
+    std::deque<std::string> m_arrTexts;                 // by id; a deque keeps references valid as it grows
+    std::unordered_map<std::string_view, int> m_mapIds; // views of m_arrTexts
     std::unordered_map<int, DeviceState> m_mapStates;
 
     std::vector<Port> m_arrPorts;

@@ -195,6 +195,22 @@ const Case kCases[] = {
          expected[net.Key(g)] = {net.PortKey(g, 1), net.PortKey(f, 1)};
      },
      {"0A0000000200", "0A0000000300", "0F0000000100"}},
+    {"a wide tree: thousands of texts in the resolver's tables, each link the wiring's",
+     [](CWiredNetwork& net, DownlinkInput& input, Links& expected) {
+         // A core with 40 access switches, each with 6 edge switches: the
+         // core has the most ports that see switches.
+         const int core = net.AddDevice(MacKey(0x0C, 1), "10.9.0.1");
+         for (int a = 0; a < 40; ++a) {
+             const int access = net.AddDevice(MacKey(0x0D, a), "10.9.1." + std::to_string(a + 1));
+             net.Cable(core, a + 1, access, 1);
+             for (int e = 0; e < 6; ++e)
+                 net.Cable(access, e + 2, net.AddDevice(MacKey(0x0E, a * 6 + e), "10.9.2." + std::to_string(a * 6 + e)),
+                           1);
+         }
+         input = net.Build();
+         expected = net.Expected(core);
+     },
+     {}},
 };
 
 void PrintTo(const Case& c, std::ostream* os)
