@@ -280,8 +280,11 @@ int main(int argc, char** argv)
     std::printf("%-46s %10.1fMB %10s\n", "largest resident after 1 min", dPeak, "");
     std::printf("%-46s %10.1fMB %10s\n", "Zandrel.db at the end", last.dFileMB, "");
     std::printf("%-46s %11.1fs %10s\n", "daemon CPU per minute (saves and scans)", dCpuPerMinute, "");
-    std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes,
-                WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+    const int nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes, nExit);
+    // A daemon that did not stop cleanly (a sanitizer's finding, say) fails the run.
+    if (nExit != 0)
+        std::printf("its log:\n%s\n", ReadText(root / "daemon.log").c_str());
     fs::remove_all(root);
-    return 0;
+    return nExit == 0 ? 0 : 1;
 }

@@ -75,7 +75,8 @@ int main()
             const Clock::time_point layoutStart = Clock::now();
             std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0);
             const double dLayout = MsSince(layoutStart);
-            std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (CPU %.0f ms); peak %.1f MB\n",
+            std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms "
+                        "(target < 1000 ms; CPU %.0f ms); peak %.1f MB\n",
                         pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), ProcessCpuMs() - dCpuStart,
                         PeakKilobytes() / 1024.0);
         });

@@ -45,9 +45,10 @@ int main(int argc, char** argv)
     struct Shape {
         int nDevices, nPorts, nEnds;
         int nWidth, nHeight;
+        const char* pszTarget;
     };
-    for (const Shape& shape :
-         {Shape {20, 7, 6, 1920, 1080}, Shape {40, 20, 24, 1920, 1080}, Shape {100, 40, 49, 1920, 1080}}) {
+    for (const Shape& shape : {Shape {20, 7, 6, 1920, 1080, " (target <= 16 ms)"}, Shape {40, 20, 24, 1920, 1080, ""},
+                               Shape {100, 40, 49, 1920, 1080, ""}}) {
         CHyperMapCtrl ctrl;
         ctrl.resize(shape.nWidth, shape.nHeight);
         ctrl.CreateImageList();
@@ -68,9 +69,9 @@ int main(int argc, char** argv)
             nDrawn = std::max(nDrawn, ctrl.HitBoxes().size());
         }
         std::sort(arrFrames.begin(), arrFrames.end());
-        std::printf("%dx%d %7zu nodes: layout %.1f ms, %zu drawn with labels, frame best %.2f ms, median %.2f ms\n",
+        std::printf("%dx%d %7zu nodes: layout %.1f ms, %zu drawn with labels, frame best %.2f ms, median %.2f ms%s\n",
                     shape.nWidth, shape.nHeight, nNodes, dLayout, nDrawn, arrFrames.front(),
-                    arrFrames[arrFrames.size() / 2]);
+                    arrFrames[arrFrames.size() / 2], shape.pszTarget);
     }
     return 0;
 }

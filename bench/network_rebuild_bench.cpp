@@ -95,8 +95,9 @@ int main(int argc, char** argv)
         page.m_wndMap.repaint();
         const qint64 nPaint = paint.elapsed();
         tick.stop();
-        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms (CPU %.0f ms), first paint %lld ms, "
-                    "hand-over %lld ms; the GUI thread's longest wait for its events before it %lld ms\n",
+        std::printf("\"%s\": %d items; request %lld ms, handed over after %lld ms (target < 1000 ms) (CPU %.0f ms), "
+                    "first paint %lld ms (target < 100 ms), hand-over %lld ms (target < 100 ms); the GUI thread's "
+                    "longest wait for its events before it %lld ms\n",
                     pszLayers, page.m_wndMap.m_nItemCount, static_cast<long long>(nRequest),
                     static_cast<long long>(nHandedOver), dCpuHandedOver, static_cast<long long>(nPaint),
                     static_cast<long long>(nHandOver), static_cast<long long>(nLongestGap));
