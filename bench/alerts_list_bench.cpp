@@ -23,9 +23,9 @@ void Report(const char* pszWhat, unsigned nAlerts, QElapsedTimer& timer, CAlerts
 {
     QApplication::processEvents();
     wnd.m_ctlList.grab();
-    std::printf("%7u alerts: %-32s %6lld ms  (%d rows, count %s)\n", nAlerts, pszWhat,
-                static_cast<long long>(timer.restart()), wnd.m_ctlList.List().GetItemCount(),
-                wnd.m_wndHeader.CountText().toStdString().c_str());
+    std::printf("%7u alerts: %-32s %6lld ms%s  (%d rows, count %s)\n", nAlerts, pszWhat,
+                static_cast<long long>(timer.restart()), nAlerts <= 10000 ? " (target < 1000 ms)" : "",
+                wnd.m_ctlList.List().GetItemCount(), wnd.m_wndHeader.CountText().toStdString().c_str());
 }
 
 void Run(unsigned nAlerts)

@@ -355,8 +355,11 @@ int main(int argc, char** argv)
                 dCatMs > 0 ? dSaveMs / dCatMs : 0.0, "<= 2x");
     std::printf("%-46s %10.0fms %10s\n", "a save's CPU", dSaveMs, "");
     std::printf("%-46s %10.0fms %10s\n", "cat's time", dCatMs, "");
-    std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes,
-                WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+    const int nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    std::printf("run: %.1f minutes; exit status of the daemon %d\n", last.dMinutes, nExit);
+    // A daemon that did not stop cleanly (a sanitizer's finding, say) fails the run.
+    if (nExit != 0)
+        std::printf("its log:\n%s\n", ReadText(root / "daemon.log").c_str());
     fs::remove_all(root);
-    return 0;
+    return nExit == 0 ? 0 : 1;
 }

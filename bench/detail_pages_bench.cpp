@@ -35,7 +35,7 @@ void Time(const char* pszName, const std::function<size_t()>& fnRun)
         const Clock::time_point start = Clock::now();
         const double dCpuStart = ThreadCpuMs();
         const size_t nSize = fnRun();
-        std::printf("%s: %.2f ms (CPU %.2f ms), size %zu\n", pszName,
+        std::printf("%s: %.2f ms (target < 50 ms) (CPU %.2f ms), size %zu\n", pszName,
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ThreadCpuMs() - dCpuStart,
                     nSize);
     }

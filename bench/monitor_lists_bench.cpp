@@ -25,8 +25,9 @@ void Report(const char* pszWhat, QElapsedTimer& timer, CMonitorWnd& wnd)
 {
     QApplication::processEvents();
     wnd.m_wndNodesList.grab();
-    std::printf("%-40s %6lld ms  (%d rows, count %s)\n", pszWhat, static_cast<long long>(timer.restart()),
-                wnd.m_wndNodesList.List().GetItemCount(), wnd.m_wndNodesHeader.CountText().toStdString().c_str());
+    std::printf("%-40s %6lld ms (target < 1000 ms)  (%d rows, count %s)\n", pszWhat,
+                static_cast<long long>(timer.restart()), wnd.m_wndNodesList.List().GetItemCount(),
+                wnd.m_wndNodesHeader.CountText().toStdString().c_str());
 }
 
 } // namespace
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
         rowsTimer.start();
         const MonitorRows rows = BuildNodeRows(hub.CopyNodes()->m_map, hub.CopyDevices()->m_map, hub.CopyPorts()->m_map,
                                                *hub.CopySettings(), {ID_FILTER_ALL_NODES, -1, ""});
-        std::printf("%-40s %6lld ms  (%zu rows)\n", "node rows alone", static_cast<long long>(rowsTimer.elapsed()),
-                    rows.arrTexts.size());
+        std::printf("%-40s %6lld ms (target < 1000 ms)  (%zu rows)\n", "node rows alone",
+                    static_cast<long long>(rowsTimer.elapsed()), rows.arrTexts.size());
     }
 
     CMonitorWnd wnd(hub);

@@ -45,18 +45,18 @@ int main(int argc, char** argv)
     }
     model.AppendRows(std::move(arrRows));
     QApplication::processEvents();
-    std::printf("fill %d rows: %lld ms\n", kRows, static_cast<long long>(timer.restart()));
+    std::printf("fill %d rows: %lld ms (target < 1000 ms)\n", kRows, static_cast<long long>(timer.restart()));
 
     sorted.sort(2, Qt::DescendingOrder);
     QApplication::processEvents();
-    std::printf("sort by a text column: %lld ms\n", static_cast<long long>(timer.restart()));
+    std::printf("sort by a text column: %lld ms (target < 1000 ms)\n", static_cast<long long>(timer.restart()));
 
     sorted.sort(4, Qt::AscendingOrder);
     QApplication::processEvents();
-    std::printf("sort by a number column: %lld ms\n", static_cast<long long>(timer.restart()));
+    std::printf("sort by a number column: %lld ms (target < 1000 ms)\n", static_cast<long long>(timer.restart()));
 
     view.scrollToBottom();
     view.grab();
-    std::printf("scroll to the end and paint: %lld ms\n", static_cast<long long>(timer.restart()));
+    std::printf("scroll to the end and paint: %lld ms (target < 1000 ms)\n", static_cast<long long>(timer.restart()));
     return 0;
 }

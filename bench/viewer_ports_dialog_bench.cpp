@@ -42,9 +42,11 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         dlg.grab();
         const qint64 nChoice = timer.elapsed();
-        std::printf("run %d: open %4lld ms (%d devices in each list), choice %3lld ms (%d ports)\n", nRun + 1,
-                    static_cast<long long>(nOpen), dlg.m_arrDevices[0]->count(), static_cast<long long>(nChoice),
-                    dlg.m_pPorts->count());
+        std::printf(
+            "run %d: open %4lld ms (target < 500 ms; %d devices in each list), choice %3lld ms (target < 50 ms; "
+            "%d ports)\n",
+            nRun + 1, static_cast<long long>(nOpen), dlg.m_arrDevices[0]->count(), static_cast<long long>(nChoice),
+            dlg.m_pPorts->count());
     }
     return 0;
 }

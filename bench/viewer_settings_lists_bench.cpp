@@ -45,9 +45,11 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         dlg.grab();
         const qint64 nChoice = timer.elapsed();
-        std::printf("mode %d: open %4lld ms (%d devices in each list), choice %3lld ms (%d ports)\n", int(mode),
-                    static_cast<long long>(nOpen), dlg.m_pDevice->count(), static_cast<long long>(nChoice),
-                    dlg.m_pUplinkPort->count());
+        std::printf(
+            "mode %d: open %4lld ms (target < 300 ms; %d devices in each list), choice %3lld ms (target < 50 ms; "
+            "%d ports)\n",
+            int(mode), static_cast<long long>(nOpen), dlg.m_pDevice->count(), static_cast<long long>(nChoice),
+            dlg.m_pUplinkPort->count());
     }
     CSettingsDevicesVendors vendors(context);
     vendors.show();
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
         vendors.FillVendors();
         QApplication::processEvents();
         vendors.grab();
-        std::printf("run %d: vendors fill %3lld ms (%d identifications)\n", nRun + 1,
+        std::printf("run %d: vendors fill %3lld ms (target < 100 ms; %d identifications)\n", nRun + 1,
                     static_cast<long long>(timer.elapsed()), vendors.m_pVendor->count());
     }
     return 0;

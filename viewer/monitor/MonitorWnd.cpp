@@ -108,6 +108,16 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
     HideAll();
 }
 
+CMonitorWnd::~CMonitorWnd()
+{
+    // A list's destruction still sends it events (its focus going): they
+    // must not reach the filter once the lists are half gone.
+    for (CCustomDrawListCtrl* pList : {&m_wndDevicesList, &m_wndNodesList}) {
+        pList->viewport()->removeEventFilter(this);
+        pList->removeEventFilter(this);
+    }
+}
+
 void CMonitorWnd::SetUpList(CCustomDrawListCtrl& list, CMonitorSortProxy& sort,
                             const std::vector<unsigned>& arrHeadings, const std::vector<int>& arrWidths,
                             unsigned nEmptyText)

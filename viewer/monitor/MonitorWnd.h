@@ -24,6 +24,7 @@ class CMonitorWnd : public CMonitorPage {
     Q_OBJECT
 public:
     explicit CMonitorWnd(CDataHub& hub, QWidget* pParent = nullptr);
+    ~CMonitorWnd() override;
 
     // What the main view asks of the page.
     void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }

@@ -95,6 +95,10 @@ CAlertsWnd::CAlertsWnd(CDataHub& hub, QWidget* pParent)
 
 CAlertsWnd::~CAlertsWnd()
 {
+    // The list's destruction still sends it events (its focus going): they
+    // must not reach the filter once the list is half gone.
+    m_ctlList.viewport()->removeEventFilter(this);
+    m_ctlList.removeEventFilter(this);
     DropArchiveRead();
 }
 
