@@ -1,5 +1,6 @@
 #include "viewer/views/controls/HyperLayout.h"
 
+#include "viewer/views/controls/ArenaObjects.h"
 #include "viewer/views/controls/NetMapNode.h"
 #include "viewer/views/controls/SpreadWork.h"
 
@@ -93,8 +94,7 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
 
 std::unique_ptr<CHyperLayoutItem> CHyperLayoutItem::MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena)
 {
-    void* pMemory = pArena->allocate(sizeof(CHyperLayoutItem), alignof(CHyperLayoutItem));
-    auto* pItem = ::new (pMemory) CHyperLayoutItem;
+    auto* pItem = ConstructInArena<CHyperLayoutItem>(*pArena);
     pItem->m_pArena = std::move(pArena);
     return std::unique_ptr<CHyperLayoutItem>(pItem);
 }
@@ -102,12 +102,7 @@ std::unique_ptr<CHyperLayoutItem> CHyperLayoutItem::MakeIn(std::shared_ptr<std::
 void CHyperLayoutItem::operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t)
 {
     // The arena must stay until the item (its subtree first) is gone.
-    const std::shared_ptr<std::pmr::memory_resource> pArena = std::move(pItem->m_pArena);
-    pItem->~CHyperLayoutItem();
-    if (pArena)
-        pArena->deallocate(pItem, sizeof(CHyperLayoutItem), alignof(CHyperLayoutItem));
-    else
-        ::operator delete(pItem);
+    DestroyFromArena(pItem, std::move(pItem->m_pArena));
 }
 
 double GetWeight(const CNetMapNode& child, int nLevel)

@@ -40,12 +40,7 @@ CNetMapNode::~CNetMapNode()
 void CNetMapNode::operator delete(CNetMapNode* pNode, std::destroying_delete_t)
 {
     // The arena must stay until the node (its children first) is gone.
-    const std::shared_ptr<std::pmr::memory_resource> pArena = std::move(pNode->m_pArena);
-    pNode->~CNetMapNode();
-    if (pArena)
-        pArena->deallocate(pNode, sizeof(CNetMapNode), alignof(CNetMapNode));
-    else
-        ::operator delete(pNode);
+    DestroyFromArena(pNode, std::move(pNode->m_pArena));
 }
 
 std::unique_ptr<CNetMapNode> CNetMapNode::Detach()

@@ -10,6 +10,8 @@
 // block each: a node made there keeps its arena alive, so it may outlive
 // the tree it was made for, and deleting it (whichever way it was made)
 // hands its memory back to where it came from.
+#include "viewer/views/controls/ArenaObjects.h"
+
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -96,14 +98,7 @@ public:
     template <class... Args>
     static std::unique_ptr<CNetMapNode> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena, Args&&... args)
     {
-        void* pMemory = pArena->allocate(sizeof(CNetMapNode), alignof(CNetMapNode));
-        CNetMapNode* pNode = nullptr;
-        try {
-            pNode = ::new (pMemory) CNetMapNode(std::forward<Args>(args)...);
-        } catch (...) {
-            pArena->deallocate(pMemory, sizeof(CNetMapNode), alignof(CNetMapNode));
-            throw;
-        }
+        CNetMapNode* pNode = ConstructInArena<CNetMapNode>(*pArena, std::forward<Args>(args)...);
         pNode->m_pArena = std::move(pArena);
         return std::unique_ptr<CNetMapNode>(pNode);
     }
