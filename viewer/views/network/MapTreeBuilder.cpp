@@ -181,7 +181,14 @@ std::string_view CMapTreeBuilder::PortState(const CDbItem& port, Scratch& scratc
 
 const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratch& scratch)
 {
+    // Kept small: where nearly every record has its own moment, a map of
+    // all of them would cost more to grow than the texts it saves.
+    constexpr size_t kKeptDates = 4096;
     const int64_t nSeconds = ReadDecimal(strSeconds);
+    if (scratch.mapDates.size() >= kKeptDates)
+        scratch.mapDates.clear();
+    else if (scratch.mapDates.empty())
+        scratch.mapDates.reserve(kKeptDates);
     auto [it, bNew] = scratch.mapDates.try_emplace(nSeconds);
     if (bNew)
         it->second = FormatDateTimeText(nSeconds);

@@ -151,8 +151,9 @@ private:
     // unless the tree has one) and counts it.
     CNetMapNode* AddNode(CNetMapNode* pParent, std::unique_ptr<CNetMapNode> pNode);
     std::string_view PortState(const CDbItem& port, Scratch& scratch) const;
-    // The local date and time of seconds as text, made once a build for
-    // each moment: the records of one scan share their times.
+    // The local date and time of seconds as text, made once for each
+    // moment among the last few thousand: the records of one scan share
+    // their times. Valid until the next call.
     static const std::string& DateText(std::string_view strSeconds, Scratch& scratch);
     const std::string& DateText(std::string_view strSeconds) { return DateText(strSeconds, m_scratch); }
     // The parent of a port's node in the port layer, null for none.
