@@ -13,6 +13,7 @@ struct DateTimeFormats {
     locale_t loc = nullptr; // the process's locale for LC_TIME
     std::string strDate;
     std::string strTime;
+    std::string strDateTime; // strDate, " ", strTime: made once, not for every text
 };
 
 const DateTimeFormats& Formats()
@@ -39,6 +40,7 @@ const DateTimeFormats& Formats()
             f.strDate = nl_langinfo_l(D_FMT, f.loc);
             f.strTime = nl_langinfo_l(T_FMT, f.loc);
         }
+        f.strDateTime = f.strDate + " " + f.strTime;
         return f;
     }();
     return formats;
@@ -55,9 +57,8 @@ std::string FormatLocal(int64_t nSeconds, bool bDateOnly)
     if (localtime_r(&t, &local) == nullptr || local.tm_year + 1900 < 100 || local.tm_year + 1900 > 9999)
         return {};
     const DateTimeFormats& f = Formats();
-    std::string strFormat = f.strDate;
-    if (!bDateOnly && (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0))
-        strFormat += " " + f.strTime;
+    const std::string& strFormat =
+        !bDateOnly && (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) ? f.strDateTime : f.strDate;
     char buf[256];
     // Without a locale object the plain formats use no locale-dependent field.
     const size_t n = f.loc != nullptr ? strftime_l(buf, sizeof buf, strFormat.c_str(), &local, f.loc)

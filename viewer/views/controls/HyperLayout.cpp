@@ -137,13 +137,14 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
     double dAhead = kLayoutMinDistance;
     const int nChildren = node.ChildCount();
     if (nChildren > 0) {
-        std::vector<double> arrWeights(static_cast<size_t>(nChildren));
+        // The weights are cheap to work out again below: no list of them
+        // for every node with children.
         double dTotal = 0;
         double dSmallest = 1.0;
         for (int n = 0; n < nChildren; ++n) {
-            arrWeights[static_cast<size_t>(n)] = GetWeight(*node.Child(n), nLevel);
-            dTotal += arrWeights[static_cast<size_t>(n)];
-            dSmallest = std::min(dSmallest, arrWeights[static_cast<size_t>(n)]);
+            const double dWeight = GetWeight(*node.Child(n), nLevel);
+            dTotal += dWeight;
+            dSmallest = std::min(dSmallest, dWeight);
         }
         const double s = a / dTotal;
         const double theta = s * dSmallest;
@@ -158,7 +159,7 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
         double dPrevious = 0;
         pItem->m_children.reserve(static_cast<size_t>(nChildren));
         for (int n = 0; n < nChildren; ++n) {
-            const double h = s * arrWeights[static_cast<size_t>(n)];
+            const double h = s * GetWeight(*node.Child(n), nLevel);
             v *= Polar(h + dPrevious);
             dPrevious = h;
             const DiscPoint childPosition = Translate(p, f * v);

@@ -181,7 +181,14 @@ std::string_view CMapTreeBuilder::PortState(const CDbItem& port, Scratch& scratc
 
 const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratch& scratch)
 {
+    // Kept small: where nearly every record has its own moment, a map of
+    // all of them would cost more to grow than the texts it saves.
+    constexpr size_t kKeptDates = 4096;
     const int64_t nSeconds = ReadDecimal(strSeconds);
+    if (scratch.mapDates.size() >= kKeptDates)
+        scratch.mapDates.clear();
+    else if (scratch.mapDates.empty())
+        scratch.mapDates.reserve(kKeptDates);
     auto [it, bNew] = scratch.mapDates.try_emplace(nSeconds);
     if (bNew)
         it->second = FormatDateTimeText(nSeconds);
@@ -397,12 +404,12 @@ void CMapTreeBuilder::AddDownlinkDevices(const std::string& strMac, CNetMapNode*
     }
 }
 
-std::string CMapTreeBuilder::DeviceDetail(const CDbItem& device)
+std::string CMapTreeBuilder::DeviceDetail(const CDbItem& device, std::string_view strAddress)
 {
     std::string strDetail;
     strDetail.reserve(128);
     AppendDetailPair(strDetail, "Mac", device.m_strMac);
-    AppendDetailPair(strDetail, "Ip", DeviceAddress(device));
+    AppendDetailPair(strDetail, "Ip", strAddress);
     AppendDetailPairIfSet(strDetail, "Name", MapDeviceName(device));
     AppendDetailPair(strDetail, "Last seen", DateText(device.m_strLastSeen));
     return strDetail;
@@ -418,11 +425,11 @@ int CMapTreeBuilder::DeviceType(const CDbItem& device) const
     return device.m_bActive != 0 ? nType : nType + 1;
 }
 
-NetMapItemFields CMapTreeBuilder::DeviceFields(const CDbItem& device) const
+NetMapItemFields CMapTreeBuilder::DeviceFields(const CDbItem& device, const std::string& strAddress) const
 {
     NetMapItemFields fields;
     fields.strMac = device.m_strMac;
-    fields.strAddress = DeviceAddress(device);
+    fields.strAddress = strAddress;
     fields.strName = MapDeviceName(device);
     return fields;
 }
@@ -519,7 +526,7 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
 
     const std::string strAddress = DeviceAddress(*pDevice);
     const std::string strTitle = MapDeviceTitle(*pDevice, strAddress);
-    const std::string strDetail = DeviceDetail(*pDevice);
+    const std::string strDetail = DeviceDetail(*pDevice, strAddress);
     std::string strLinkName;
     std::string strLinkAddress;
     if (LinkTipsOn())
@@ -535,7 +542,7 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
             MakeNode(pVlanParent, strDetail, strTitle, strAddress, crLink, nType, strLinkName, strLinkAddress);
         if (pNode == nullptr)
             continue;
-        pNode->m_item = DeviceFields(*pDevice);
+        pNode->m_item = DeviceFields(*pDevice, strAddress);
         pNode->m_item.strVlan = strVlan;
         if (bExploredKey)
             m_tree.deviceNodes[strKey] = pNode;
@@ -677,15 +684,17 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     std::string strKey;
     strKey.reserve(strDevice.size() + 1 + pPort->m_strPortIfIndex.size());
     strKey.append(strDevice).append(1, '/').append(pPort->m_strPortIfIndex);
-    std::string strDetail;
-    strDetail.reserve(160);
+    // Written in the scratch's buffer, then copied at its size: a quarter
+    // million nodes' worth of spare room would be memory to fault in.
+    std::string& strDetail = scratch.strDetail;
+    strDetail.clear();
     AppendDetailPair(strDetail, "Port", strKey);
     AppendDetailPairIfSet(strDetail, "Name", strDescr);
     AppendDetailPairIfSet(strDetail, "Alias", pPort->m_strPortAlias);
     AppendDetailPair(strDetail, "Speed", MapSpeedText(pPort->m_strPortSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", pPort->m_strPortVlans);
     AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen, scratch));
-    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), std::move(strDetail), std::string(strDescr),
+    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strDescr),
                                      std::string(strDescr), kMapLabelBack, SpeedColour(pPort), 0, nType, nullptr);
     pNode->m_item.strMac = strDevice;
     pNode->m_item.strName = strDescr;
@@ -719,10 +728,10 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
                 DeviceLinkTexts(*pDevice, pNeighbour, false, strLinkName, strLinkAddress);
             const std::string strAddress = DeviceAddress(*pShown);
             CNetMapNode* pNode =
-                MakeNode(pPortNode, DeviceDetail(*pShown), MapDeviceTitle(*pShown, strAddress), strAddress,
+                MakeNode(pPortNode, DeviceDetail(*pShown, strAddress), MapDeviceTitle(*pShown, strAddress), strAddress,
                          pPortNode->m_crLink, DeviceType(*pShown), std::move(strLinkName), std::move(strLinkAddress));
             if (pNode != nullptr)
-                pNode->m_item = DeviceFields(*pShown);
+                pNode->m_item = DeviceFields(*pShown, strAddress);
         }
     }
 
@@ -796,15 +805,15 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     const std::string_view strNodeName = pEnd->m_strNodeName;
     const std::string_view strName = !strNodeName.empty() ? strNodeName : !strIp.empty() ? strIp : strNodeMac;
     const std::string_view strAddress = !strIp.empty() ? strIp : strNodeMac;
-    std::string strDetail;
-    strDetail.reserve(160);
+    std::string& strDetail = scratch.strDetail; // as for a port's node
+    strDetail.clear();
     AppendDetailPair(strDetail, "Mac", strNodeMac);
     AppendDetailPairIfSet(strDetail, "Ip", strIp);
     AppendDetailPairIfSet(strDetail, "Name", strNodeName);
     AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
     AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen, scratch));
     auto pNode =
-        CNetMapNode::MakeIn(NodeArena(scratch), std::move(strDetail), std::string(strName), std::string(strAddress),
+        CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strName), std::string(strAddress),
                             kMapLabelBack, SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
     pNode->m_item.strMac = strNodeMac;
     pNode->m_item.strAddress = strIp;

@@ -124,11 +124,12 @@ private:
         void DropVisited();
     };
 
-    // What one thread of a layer's item loop writes to: the joined-key
-    // buffer, the date texts already made and the arena its nodes are made
-    // in (one per thread and build; see NodeArena).
+    // What one thread of a layer's item loop writes to: the joined-key and
+    // detail text buffers, the date texts already made and the arena its
+    // nodes are made in (one per thread and build; see NodeArena).
     struct Scratch {
         std::string strJoined;
+        std::string strDetail;
         std::unordered_map<int64_t, std::string> mapDates;
         std::shared_ptr<std::pmr::memory_resource> pArena;
     };
@@ -151,8 +152,9 @@ private:
     // unless the tree has one) and counts it.
     CNetMapNode* AddNode(CNetMapNode* pParent, std::unique_ptr<CNetMapNode> pNode);
     std::string_view PortState(const CDbItem& port, Scratch& scratch) const;
-    // The local date and time of seconds as text, made once a build for
-    // each moment: the records of one scan share their times.
+    // The local date and time of seconds as text, made once for each
+    // moment among the last few thousand: the records of one scan share
+    // their times. Valid until the next call.
     static const std::string& DateText(std::string_view strSeconds, Scratch& scratch);
     const std::string& DateText(std::string_view strSeconds) { return DateText(strSeconds, m_scratch); }
     // The parent of a port's node in the port layer, null for none.
@@ -169,10 +171,11 @@ private:
     void ForChunks(size_t nCount, const Fn& fnChunk);
     std::string DeviceAddress(const CDbItem& device) const;
     // Device node texts and type, as the device layer and the neighbour
-    // devices of the end node layer make them.
-    std::string DeviceDetail(const CDbItem& device);
+    // devices of the end node layer make them; strAddress is the device's
+    // DeviceAddress, worked out once for all of them.
+    std::string DeviceDetail(const CDbItem& device, std::string_view strAddress);
     int DeviceType(const CDbItem& device) const;
-    NetMapItemFields DeviceFields(const CDbItem& device) const;
+    NetMapItemFields DeviceFields(const CDbItem& device, const std::string& strAddress) const;
     // The link texts of a device node, names and addresses form. bShortForm
     // writes the ifIndex for a missing port record; without it the part is
     // left out.
