@@ -319,6 +319,25 @@ protected:
         return {};
     }
 
+    // Queues one alert for the command channel and runs one pass of it, in
+    // this root service with the switch that lets entries without an account
+    // run; gives what the pass logged.
+    static std::string RunOnePass(ztest::CTestWorker& worker, std::unique_ptr<CAlertItem> pAlert)
+    {
+        CAlertLog& log = worker.m_frm.Alerts();
+        {
+            std::lock_guard lock(log.m_csAlerts);
+            log.Queue(AlertChannel::Run).SetAt("1700000000.0", std::move(pAlert));
+        }
+        CScanAlertsRun channel;
+        channel.m_ctx = worker.m_frm.Context();
+        testing::internal::CaptureStdout();
+        setenv(kRunAsRootSwitch, "1", 1);
+        EXPECT_TRUE(channel.RunPass());
+        unsetenv(kRunAsRootSwitch);
+        return testing::internal::GetCapturedStdout();
+    }
+
     // The processes whose parent is this one.
     static std::vector<std::string> Children()
     {
@@ -474,28 +493,18 @@ TEST_F(RunAsUser, ChannelStartsTheAcceptingEntries)
     doc.m_arrAlertTitles.assign(15, "Port $port | $current");
     doc.m_arrAlertDescriptions.assign(15, "$severity: was $before");
     worker.ApplyDoc();
-    CAlertLog& log = worker.m_frm.Alerts();
-    {
-        auto p = std::make_unique<CAlertItem>();
-        p->m_strKind = "State";
-        p->m_strType = "Port State";
-        p->m_strMac = "00AABB001122";
-        p->m_strIp = "10.0.0.5";
-        p->m_strName = "sw\" & evil";
-        p->m_strPort = "7";
-        p->m_nSeverity = 1;
-        p->m_strBefore = "up";
-        p->m_strCurrent = "down";
-        std::lock_guard lock(log.m_csAlerts);
-        log.Queue(AlertChannel::Run).SetAt("1700000000.0", std::move(p));
-    }
-    CScanAlertsRun channel;
-    channel.m_ctx = worker.m_frm.Context();
-    testing::internal::CaptureStdout();
-    setenv(kRunAsRootSwitch, "1", 1); // the entry without an account, in this root service
-    EXPECT_TRUE(channel.RunPass());
-    unsetenv(kRunAsRootSwitch);
-    const std::string strLog = testing::internal::GetCapturedStdout();
+    auto p = std::make_unique<CAlertItem>();
+    p->m_strKind = "State";
+    p->m_strType = "Port State";
+    p->m_strMac = "00AABB001122";
+    p->m_strIp = "10.0.0.5";
+    p->m_strName = "sw\" & evil";
+    p->m_strPort = "7";
+    p->m_nSeverity = 1;
+    p->m_strBefore = "up";
+    p->m_strCurrent = "down";
+    // the entry without an account runs in this root service
+    const std::string strLog = RunOnePass(worker, std::move(p));
     EXPECT_EQ(strLog,
               "Alert command not delivered (State) to " + m_strProgram
                   + ": the account \"zalert\" cannot be used (Authentication failure)\n"
@@ -531,23 +540,12 @@ TEST_F(RunAsUser, APortNameNeverReachesTheProgramAsAnOption)
     };
     doc.m_arrAlertDescriptions.assign(15, "$port state changed to $current.");
     worker.ApplyDoc();
-    CAlertLog& log = worker.m_frm.Alerts();
-    {
-        auto p = std::make_unique<CAlertItem>();
-        p->m_strKind = "State";
-        p->m_strType = "Port State";
-        p->m_strPort = "-oProxyCommand=touch " + strTouched + " #";
-        p->m_strCurrent = "down";
-        std::lock_guard lock(log.m_csAlerts);
-        log.Queue(AlertChannel::Run).SetAt("1700000000.0", std::move(p));
-    }
-    CScanAlertsRun channel;
-    channel.m_ctx = worker.m_frm.Context();
-    testing::internal::CaptureStdout();
-    setenv(kRunAsRootSwitch, "1", 1);
-    EXPECT_TRUE(channel.RunPass());
-    unsetenv(kRunAsRootSwitch);
-    const std::string strLog = testing::internal::GetCapturedStdout();
+    auto p = std::make_unique<CAlertItem>();
+    p->m_strKind = "State";
+    p->m_strType = "Port State";
+    p->m_strPort = "-oProxyCommand=touch " + strTouched + " #";
+    p->m_strCurrent = "down";
+    const std::string strLog = RunOnePass(worker, std::move(p));
     const std::string strRecord = Record(m_dir.Str() + "/record");
     EXPECT_NE(strRecord.find("\n[--text=-oProxyCommand=touch " + strTouched + " # state changed to down.]\n"),
               std::string::npos)
