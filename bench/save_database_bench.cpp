@@ -32,7 +32,7 @@
 
 #include "common/datafiles/DatabaseFile.h"
 #include "common/settings/ZandrelDoc.h"
-#include "service/persistence/FrozenMap.h"
+#include "service/persistence/RecordHash.h"
 #include "service/worker/ZandrelFrm.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
@@ -221,7 +221,7 @@ void BM_SaveDatabaseCpu(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDatabaseCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A save whose content is on disk already: copied and compared, not written.
+// A save whose content is on disk already: hashed and compared, not written.
 void BM_SaveDatabaseUnchanged(benchmark::State& state)
 {
     CZandrelFrm& frm = Worker().frm;
@@ -231,19 +231,20 @@ void BM_SaveDatabaseUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDatabaseUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The copy that a save makes under the lock, without the ageing.
-void BM_CaptureDatabase(benchmark::State& state)
+// The pass over the records that a save makes under the lock before it
+// knows whether the file must be written, without the ageing.
+void BM_HashDatabase(benchmark::State& state)
 {
     CZandrelFrm& frm = Worker().frm;
     for (auto _ : state) {
-        CFrozenMap devices, ports, nodes;
-        devices.Capture(*frm.m_pmapDevices);
-        ports.Capture(*frm.m_pmapPorts);
-        nodes.Capture(*frm.m_pmapNodes);
-        benchmark::DoNotOptimize(nodes);
+        size_t nHash = 0;
+        HashRecords(nHash, *frm.m_pmapDevices);
+        HashRecords(nHash, *frm.m_pmapPorts);
+        HashRecords(nHash, *frm.m_pmapNodes);
+        benchmark::DoNotOptimize(nHash);
     }
 }
-BENCHMARK(BM_CaptureDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HashDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "service/persistence/DataSnapshot.h"
 
 #include "common/archive/Archive.h"
+#include "service/persistence/RecordHash.h"
 
 #include <functional>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace {
 // Mixes one part into nSeed; clears bHashed for a part that is not copied.
 void HashPart(size_t& nSeed, const std::string& str, bool&)
 {
-    nSeed ^= std::hash<std::string_view>()(str) + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
+    MixHash(nSeed, std::hash<std::string_view>()(str));
 }
 
 void HashPart(size_t& nSeed, const CFrozenMap& map, bool&)
@@ -44,8 +45,11 @@ std::optional<size_t> CDataSnapshot::Hash() const
     size_t nSeed = 0;
     bool bHashed = true;
     ForEachContent(*this, [&](const auto& content) {
-        std::decay_t<decltype(content)>::ForEachPart(
-            content, [&](const char*, const auto& part) { HashPart(nSeed, part, bHashed); });
+        using Content = std::decay_t<decltype(content)>;
+        if constexpr (std::is_same_v<Content, TDatabaseFile<RefPart>>)
+            MixHash(nSeed, m_nDatabaseHash);
+        else
+            Content::ForEachPart(content, [&](const char*, const auto& part) { HashPart(nSeed, part, bHashed); });
     });
     if (!bHashed)
         return std::nullopt;
@@ -55,4 +59,6 @@ std::optional<size_t> CDataSnapshot::Hash() const
 void CDataSnapshot::Store(CArchive& ar)
 {
     ForEachContent(*this, [&ar](auto& content) { content.Serialize(ar); });
+    if (m_lockDatabase.owns_lock())
+        m_lockDatabase.unlock();
 }

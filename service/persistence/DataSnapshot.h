@@ -1,10 +1,13 @@
-// What one data file will hold, taken from the worker's collections under
-// their locks and written out after the locks are released. The file's name
-// selects the content (common/datafiles/DataFiles.h); each content is the data file's
-// own content type over copies of its parts, so the layout is the one that
-// type states.
+// What one data file will hold, taken from the worker's collections. The
+// file's name selects the content (common/datafiles/DataFiles.h); each
+// content is the data file's own content type over its parts, so the layout
+// is the one that type states. The small collections are copied under their
+// locks and written out after the locks are released. The database is not
+// copied: the snapshot holds the database's lock from the time it is taken
+// until Store has written the records, which it reads where they are.
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,7 +43,10 @@ using FrozenPart = typename FrozenOf<T>::type;
 struct CDataSnapshot {
     std::string m_strFileName;
 
-    TDatabaseFile<FrozenPart> m_database {};         // ".db"
+    // ".db": the live maps, while m_lockDatabase holds their lock.
+    std::unique_lock<std::recursive_mutex> m_lockDatabase;
+    std::optional<TDatabaseFile<RefPart>> m_database;
+    size_t m_nDatabaseHash = 0;                      // the records' hash, worked out when they were taken
     TAlertsFile<FrozenPart> m_alerts {};             // ".log"
     TReportAlertsFile<FrozenPart> m_reportAlerts {}; // ".eml"
     TSwitchScansFile<FrozenPart> m_switchScans {};   // ".sdl"
@@ -53,7 +59,7 @@ struct CDataSnapshot {
     std::optional<size_t> Hash() const;
 
     // Writes the file's content to ar (a file archive streams it out in
-    // bounded buffers).
+    // bounded buffers), then lets the database's lock go.
     void Store(CArchive& ar);
 
 private:
@@ -64,7 +70,7 @@ private:
         for (DataContent content : SelectDataContent(self.m_strFileName)) {
             switch (content) {
             case DataContent::Database:
-                fn(self.m_database);
+                fn(*self.m_database);
                 break;
             case DataContent::Alerts:
                 fn(self.m_alerts);

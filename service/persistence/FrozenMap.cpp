@@ -34,8 +34,6 @@ public:
         m_p += n;
         return str;
     }
-    void Value(CRecordText&) { }
-    void Value(int32_t& n) { n = Int<int32_t>(); }
 
 private:
     template <class N>
@@ -108,15 +106,9 @@ void CFrozenMap::Store(CArchive& ar) const
             const std::string_view strEntry = blockReader.Text();
             CCaptureReader entry(strEntry.data(), strEntry.size());
             ar.WriteString(entry.Text());
-            if (m_bPlain) {
-                CDbItem& scratch = *static_cast<CDbItem*>(m_pScratch);
-                CDbItem::ForEachArchivedField(scratch, [&entry](const char*, auto& member) { entry.Value(member); });
-                scratch.m_texts.AssignBytes(entry.Text());
-            } else {
-                const std::string_view strRecord = entry.Text();
-                CArchive record = CArchive::ForReading(strRecord.data(), strRecord.size());
-                m_pScratch->Serialize(record);
-            }
+            const std::string_view strRecord = entry.Text();
+            CArchive recordBytes = CArchive::ForReading(strRecord.data(), strRecord.size());
+            m_pScratch->Serialize(recordBytes);
             ar.WriteRecord(&record);
         }
     }
@@ -125,8 +117,7 @@ void CFrozenMap::Store(CArchive& ar) const
 
 void CFrozenMap::Hash(size_t& nSeed) const
 {
-    auto mix = [&nSeed](size_t nHash) { nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2); };
-    mix(m_nCount);
+    MixHash(nSeed, m_nCount);
     for (const CBlock& block : m_arrBlocks)
-        mix(std::hash<std::string_view>()(std::string_view(block.pBytes.get(), block.nUsed)));
+        MixHash(nSeed, std::hash<std::string_view>()(std::string_view(block.pBytes.get(), block.nUsed)));
 }

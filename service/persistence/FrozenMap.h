@@ -19,6 +19,7 @@
 #include "common/archive/Archive.h"
 #include "common/records/DbItem.h"
 #include "common/archive/ObMap.h"
+#include "service/persistence/RecordHash.h"
 
 class CFrozenMap {
 public:
@@ -35,40 +36,15 @@ public:
     {
         m_pClass = T::GetThisClass();
         m_nCount = static_cast<uint32_t>(map.GetCount());
-        m_bPlain = std::is_same_v<T, CDbItem>;
-        // The records lie all over memory: each is asked for a few records
-        // before it is copied.
-        auto itAhead = map.begin();
-        for (int n = 0; n < kPrefetchAhead && itAhead != map.end(); ++n, ++itAhead)
-            Prefetch(itAhead.Value());
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string& strKey = it.Key();
-            T* pRecord = it.Value();
-            if (itAhead != map.end()) {
-                Prefetch(itAhead.Value());
-                ++itAhead;
-            }
-            fnVisit(strKey, *pRecord);
-            if constexpr (std::is_same_v<T, CDbItem>) {
-                // The key, the integers, then the record's block of texts.
-                const std::string_view strTexts = pRecord->m_texts.GetBytes();
-                size_t nSize = TextBytes(strKey) + sizeof(uint32_t) + strTexts.size();
-                CDbItem::ForEachArchivedField(
-                    *pRecord, [&nSize](const char*, const auto& member) { nSize += ValueBytes(member); });
-                char* p = BeginEntry(nSize);
-                p = PutText(p, strKey);
-                CDbItem::ForEachArchivedField(*pRecord,
-                                              [&p](const char*, const auto& member) { p = PutValue(p, member); });
-                EndEntry(PutBytes(p, strTexts));
-            } else {
-                CArchive ar = CArchive::ForWriting();
-                pRecord->Serialize(ar);
-                const std::string strRecord = ar.TakeBytes();
-                char* p = BeginEntry(TextBytes(strKey) + TextBytes(strRecord));
-                p = PutText(p, strKey);
-                EndEntry(PutText(p, strRecord));
-            }
-        }
+        WalkRecords(map, [&](const std::string& strKey, T& record) {
+            fnVisit(strKey, record);
+            CArchive ar = CArchive::ForWriting();
+            record.Serialize(ar);
+            const std::string strRecord = ar.TakeBytes();
+            char* p = BeginEntry(TextBytes(strKey) + TextBytes(strRecord));
+            p = PutText(p, strKey);
+            EndEntry(PutText(p, strRecord));
+        });
     }
     template <class T>
     void Capture(const CObMap<T>& map)
@@ -116,24 +92,12 @@ private:
         const CFrozenMap* m_pMap;
     };
 
-    static constexpr int kPrefetchAhead = 4;
-
-    template <class T>
-    static void Prefetch(const T* pRecord)
-    {
-        const char* p = reinterpret_cast<const char*>(pRecord);
-        for (size_t n = 0; n < sizeof(T); n += 64)
-            __builtin_prefetch(p + n);
-    }
-
     // Room that a text takes: its length, its bytes, and the slack of the
     // 16-byte copy of a short text.
     static size_t TextBytes(std::string_view strText)
     {
         return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16);
     }
-    static size_t ValueBytes(const CRecordText&) { return 0; }
-    static size_t ValueBytes(int32_t) { return sizeof(int32_t); }
 
     static char* PutText(char* p, const std::string& strText)
     {
@@ -148,21 +112,6 @@ private:
             std::memcpy(p + sizeof n, strText.data(), n);
         return p + sizeof n + n;
     }
-    // A text of the record goes with the record's block.
-    static char* PutValue(char* p, const CRecordText&) { return p; }
-    static char* PutBytes(char* p, std::string_view bytes)
-    {
-        const uint32_t n = static_cast<uint32_t>(bytes.size());
-        std::memcpy(p, &n, sizeof n);
-        if (n > 0)
-            std::memcpy(p + sizeof n, bytes.data(), n);
-        return p + sizeof n + n;
-    }
-    static char* PutValue(char* p, int32_t nValue)
-    {
-        std::memcpy(p, &nValue, sizeof nValue);
-        return p + sizeof nValue;
-    }
 
     // Makes room for an entry of at most nSize bytes; returns where it goes.
     char* BeginEntry(size_t nSize);
@@ -171,7 +120,6 @@ private:
 
     const CRuntimeClass* m_pClass = nullptr;
     uint32_t m_nCount = 0;
-    bool m_bPlain = false; // device, port and node records: integers and block of texts copied
     std::vector<CBlock> m_arrBlocks;
     // While storing: the record rebuilt from the capture.
     mutable CObject* m_pScratch = nullptr;

@@ -7,6 +7,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/persistence/DataSnapshot.h"
 #include "service/persistence/DatabaseAgeing.h"
+#include "service/persistence/RecordHash.h"
 
 #include <algorithm>
 #include <string_view>
@@ -157,22 +158,24 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
     for (DataContent content : SelectDataContent(strFileName)) {
         switch (content) {
         case DataContent::Database: {
-            std::lock_guard lock(m_csDatabase);
+            // The lock is the snapshot's until it has written the records.
+            snap.m_lockDatabase = std::unique_lock(m_csDatabase);
+            snap.m_database.emplace(*m_pmapDevices, *m_pmapPorts, *m_pmapNodes, *m_pmapRoutes);
+            size_t& nHash = snap.m_nDatabaseHash;
             if (bAge) {
-                // Each record is aged as it is copied: one pass over the database.
+                // Each record is aged as it is hashed: one pass over the database.
                 CDatabaseAgeing ageing(Now(), *pDoc);
-                snap.m_database.m_mapDevices.Capture(
-                    *m_pmapDevices, [&](const std::string& strKey, CDbItem& device) { ageing.Device(strKey, device); });
-                snap.m_database.m_mapPorts.Capture(
-                    *m_pmapPorts, [&](const std::string& strKey, CDbItem& port) { ageing.Port(strKey, port); });
-                snap.m_database.m_mapNodes.Capture(*m_pmapNodes,
-                                                   [&](const std::string&, CDbItem& node) { ageing.Node(node); });
+                HashRecords(nHash, *m_pmapDevices,
+                            [&](const std::string& strKey, CDbItem& device) { ageing.Device(strKey, device); });
+                HashRecords(nHash, *m_pmapPorts,
+                            [&](const std::string& strKey, CDbItem& port) { ageing.Port(strKey, port); });
+                HashRecords(nHash, *m_pmapNodes, [&](const std::string&, CDbItem& node) { ageing.Node(node); });
             } else {
-                snap.m_database.m_mapDevices.Capture(*m_pmapDevices);
-                snap.m_database.m_mapPorts.Capture(*m_pmapPorts);
-                snap.m_database.m_mapNodes.Capture(*m_pmapNodes);
+                HashRecords(nHash, *m_pmapDevices);
+                HashRecords(nHash, *m_pmapPorts);
+                HashRecords(nHash, *m_pmapNodes);
             }
-            snap.m_database.m_mapRoutes.Capture(*m_pmapRoutes);
+            HashRecords(nHash, *m_pmapRoutes);
             break;
         }
         case DataContent::Alerts: {

@@ -15,6 +15,7 @@
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -230,20 +231,42 @@ TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
     EXPECT_EQ(in.GetBytesLeft(), 0u);
 }
 
+// Each kind of change in the database is a new file; a save with nothing
+// changed since the last one leaves the file alone.
 TEST_F(DataFiles, SavesSkipUnchangedContentAndWriteChangedContent)
 {
     CDbItem* pDevice = m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    CDbItem* pPort = m_pFrm->AddPort("0000AA000001/1", Port("0000AA000001", "1", "0000AA0000F1"));
+    CRouteItem* pRoute = m_pFrm->m_pmapRoutes->SetAt("10.0.0.1/10.1.0.0", std::make_unique<CRouteItem>());
+    const std::pair<const char*, std::function<void()>> aChanges[] = {
+        {"a device's text", [&] { pDevice->m_strSysName = "core"; }},
+        {"a device's number", [&] { pDevice->m_bRouter = !pDevice->m_bRouter; }},
+        {"a port's text", [&] { pPort->m_strRcvRate = "12"; }},
+        {"a port's number", [&] { pPort->m_bPortUp = !pPort->m_bPortUp; }},
+        {"a route", [&] { pRoute->m_strNextHop = "10.0.0.2"; }},
+        {"a new node", [&] { m_pFrm->AddNode("0000BB000001", Node("0000BB000001", m_nNow, "0000AA000001", "1")); }},
+    };
     m_pFrm->SaveDatabase();
-    const ino_t nFirst = InodeOf("Zandrel.db");
-    m_pFrm->SaveDatabase();
-    EXPECT_EQ(InodeOf("Zandrel.db"), nFirst);
-    {
-        std::lock_guard lock(m_pFrm->m_csDatabase);
-        pDevice->m_strSysName = "core";
+    ino_t nLast = InodeOf("Zandrel.db");
+    for (const auto& [pszChange, fnChange] : aChanges) {
+        SCOPED_TRACE(pszChange);
+        m_pFrm->SaveDatabase();
+        EXPECT_EQ(InodeOf("Zandrel.db"), nLast);
+        {
+            std::lock_guard lock(m_pFrm->m_csDatabase);
+            fnChange();
+        }
+        m_pFrm->SaveDatabase();
+        EXPECT_NE(InodeOf("Zandrel.db"), nLast);
+        nLast = InodeOf("Zandrel.db");
     }
-    m_pFrm->SaveDatabase();
-    EXPECT_NE(InodeOf("Zandrel.db"), nFirst);
     EXPECT_FALSE(Exists("Zandrel.db.tmp"));
+    auto pOther = NewWorker();
+    pOther->LoadDatabase();
+    const CDbItem* pLoaded = pOther->m_pmapPorts->Lookup("0000AA000001/1");
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->m_strRcvRate, "12");
+    EXPECT_EQ(pOther->m_pmapNodes->GetCount(), 1u);
 }
 
 // A map that became empty is written once (count 0) and then left alone; a

@@ -1,0 +1,79 @@
+// Walks over a map's records as a save does, and the hash of a map's
+// content that tells a save whether the file on disk holds it already.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "common/archive/Archive.h"
+#include "common/archive/ObMap.h"
+#include "common/records/DbItem.h"
+
+// Mixes nHash into nSeed.
+inline void MixHash(size_t& nSeed, size_t nHash)
+{
+    nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
+}
+
+// Calls fn(key, record) on each record of the map in its order. The records
+// lie all over memory: each is asked for a few records before it is reached.
+template <class T, class F>
+void WalkRecords(const CObMap<T>& map, F&& fn)
+{
+    constexpr int kAhead = 4;
+    auto prefetch = [](const T* pRecord) {
+        const char* p = reinterpret_cast<const char*>(pRecord);
+        for (size_t n = 0; n < sizeof(T); n += 64)
+            __builtin_prefetch(p + n);
+    };
+    auto itAhead = map.begin();
+    for (int n = 0; n < kAhead && itAhead != map.end(); ++n, ++itAhead)
+        prefetch(itAhead.Value());
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (itAhead != map.end()) {
+            prefetch(itAhead.Value());
+            ++itAhead;
+        }
+        fn(it.Key(), *it.Value());
+    }
+}
+
+// Mixes the map's content into nSeed, in the map's order: the count, then
+// each key and record. fnVisit(key, record) is called on each record just
+// before it is hashed (the save ages records there).
+template <class T, class F>
+void HashRecords(size_t& nSeed, CObMap<T>& map, F&& fnVisit)
+{
+    const std::hash<std::string_view> hash;
+    MixHash(nSeed, map.GetCount());
+    WalkRecords(map, [&](const std::string& strKey, T& record) {
+        fnVisit(strKey, record);
+        MixHash(nSeed, hash(strKey));
+        if constexpr (std::is_same_v<T, CDbItem>) {
+            // The integers, then the record's block of texts as it lies.
+            int32_t aValues[16];
+            size_t nValues = 0;
+            CDbItem::ForEachArchivedField(record, [&](const char*, const auto& member) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int32_t>)
+                    if (nValues < std::size(aValues))
+                        aValues[nValues++] = member;
+            });
+            MixHash(nSeed, hash(std::string_view(reinterpret_cast<const char*>(aValues), nValues * sizeof(int32_t))));
+            MixHash(nSeed, hash(record.m_texts.GetBytes()));
+        } else {
+            CArchive ar = CArchive::ForWriting();
+            record.Serialize(ar);
+            MixHash(nSeed, hash(ar.TakeBytes()));
+        }
+    });
+}
+template <class T>
+void HashRecords(size_t& nSeed, CObMap<T>& map)
+{
+    HashRecords(nSeed, map, [](const std::string&, T&) {});
+}
