@@ -8,10 +8,29 @@
 #include "common/archive/Archive.h"
 #include "common/archive/RecordArena.h"
 
+namespace {
+
+// Where Set builds a block that then replaces the old one in its place.
+char* ScratchBlock(size_t nSize)
+{
+    thread_local std::unique_ptr<char[]> pScratch;
+    thread_local size_t nScratch = 0;
+    if (nSize > nScratch) {
+        pScratch.reset();
+        nScratch = std::max<size_t>(nSize, 1024);
+        pScratch.reset(new char[nScratch]);
+    }
+    return pScratch.get();
+}
+
+} // namespace
+
 char* CTextBlock::Allocate(size_t nSize)
 {
-    char* p = static_cast<char*>(AllocateRecordMemory(nSize));
-    reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nSize);
+    // Allocations come in steps of 16 bytes anyway: the block may use them.
+    const size_t nCapacity = (nSize + 15) & ~size_t {15};
+    char* p = static_cast<char*>(AllocateRecordMemory(nCapacity));
+    reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nCapacity);
     return p;
 }
 
@@ -97,7 +116,12 @@ void CTextBlock::Set(size_t i, std::string_view str)
     const size_t nSize = sizeof(CHeader) + sizeof(uint32_t) * nCount + nData;
     if (nSize > UINT32_MAX)
         throw std::length_error("record texts longer than 4 GiB");
-    char* p = Allocate(nSize);
+    // A block that has the room keeps its place: the scanners set a few
+    // texts of every port at each pass, and a new block each time would
+    // leave the loaded one behind. A block that grows gets some room to
+    // spare for the next change.
+    const bool bInPlace = m_p != nullptr && Header().nCapacity >= nSize;
+    char* p = bInPlace ? ScratchBlock(nSize) : Allocate(m_p == nullptr ? nSize : nSize + nSize / 8);
     CHeader& header = *reinterpret_cast<CHeader*>(p);
     header.nMask = nMask;
     header.nSize = static_cast<uint32_t>(nSize);
@@ -111,6 +135,12 @@ void CTextBlock::Set(size_t i, std::string_view str)
         nEnd += static_cast<uint32_t>(strText.size());
         pData[nEnd++] = '\0';
         *pEnds++ = nEnd;
+    }
+    if (bInPlace) {
+        const uint32_t nCapacity = Header().nCapacity;
+        std::memcpy(m_p, p, nSize);
+        Header().nCapacity = nCapacity;
+        return;
     }
     Free(m_p);
     m_p = p;

@@ -131,3 +131,24 @@ TEST(RecordText, LoadedTextsSpanningTheReadBufferAreWhole)
     EXPECT_EQ(in.GetBytesLeft(), 0u);
     fclose(pFile);
 }
+
+// The scanners set a few texts of every record at each pass: a block that
+// has the room keeps its place rather than leave the loaded one behind.
+TEST(RecordText, ASetThatFitsKeepsTheBlockWhereItIs)
+{
+    CDbItem item;
+    item.m_strName = "core";
+    item.m_strRcvRate = "12345678";
+    const char* pBlock = item.m_texts.GetBytes().data();
+    item.m_strRcvRate = "9";
+    item.m_strRcvRate = "87654321";
+    item.m_strName.clear();
+    item.m_strName = "edge";
+    EXPECT_EQ(item.m_texts.GetBytes().data(), pBlock);
+    EXPECT_EQ(item.m_strName.View(), "edge");
+    EXPECT_EQ(item.m_strRcvRate.View(), "87654321");
+    item.m_strSysDescr = std::string(200, 'x');
+    EXPECT_NE(item.m_texts.GetBytes().data(), pBlock);
+    EXPECT_EQ(item.m_strName.View(), "edge");
+    EXPECT_EQ(item.m_strSysDescr.View(), std::string(200, 'x'));
+}
