@@ -70,14 +70,18 @@ void AgePortHistory(CObList<CMapStringToOb>& history, int64_t now, const std::fu
 std::unique_ptr<CMapStringToOb> TakePortSnapshot(const CObMap<CDbItem>& ports)
 {
     auto pSnapshot = std::make_unique<CMapStringToOb>();
+    // Each sample's texts are collected first and take one block of their size.
+    CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
     for (const auto& [strKey, pPort] : ports) {
         auto pSample = std::make_unique<CPortStatItem>();
-        pSample->m_strTime = pPort->m_strPortLastSeen;
-        pSample->m_strSpeed = pPort->m_strPortSpeed;
-        pSample->m_strRcvRate = pPort->m_strRcvRate;
-        pSample->m_strXmtRate = pPort->m_strXmtRate;
-        pSample->m_strErrRate = pPort->m_strErrRate;
-        pSample->m_strBcastRate = pPort->m_strBcastRate;
+        builder.Clear();
+        builder.Add(CPortStatItemTexts::k_m_strTime, pPort->m_strPortLastSeen);
+        builder.Add(CPortStatItemTexts::k_m_strSpeed, pPort->m_strPortSpeed);
+        builder.Add(CPortStatItemTexts::k_m_strRcvRate, pPort->m_strRcvRate);
+        builder.Add(CPortStatItemTexts::k_m_strXmtRate, pPort->m_strXmtRate);
+        builder.Add(CPortStatItemTexts::k_m_strErrRate, pPort->m_strErrRate);
+        builder.Add(CPortStatItemTexts::k_m_strBcastRate, pPort->m_strBcastRate);
+        pSample->m_texts.Assign(builder);
         pSnapshot->SetAt(strKey, std::move(pSample));
     }
     return pSnapshot;
