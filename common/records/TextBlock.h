@@ -100,6 +100,15 @@ public:
     // The block's bytes as they lie in memory, for a copy that AssignBytes
     // takes back; the allocation is reused when it is large enough.
     std::string_view GetBytes() const;
+    // Asks for the block's first bytes ahead of a read (a walk over many
+    // records); nothing for a record without texts.
+    void Prefetch() const
+    {
+        if (m_p != nullptr) {
+            __builtin_prefetch(m_p);
+            __builtin_prefetch(m_p + 64);
+        }
+    }
     void AssignBytes(std::string_view bytes);
 
 private:

@@ -58,7 +58,13 @@ std::optional<size_t> CDataSnapshot::Hash() const
 
 void CDataSnapshot::Store(CArchive& ar)
 {
-    ForEachContent(*this, [&ar](auto& content) { content.Serialize(ar); });
+    ForEachContent(*this, [&ar](auto& content) {
+        using Content = std::decay_t<decltype(content)>;
+        if constexpr (std::is_same_v<Content, TDatabaseFile<RefPart>>)
+            Content::ForEachPart(content, [&ar](const char*, const auto& map) { StoreRecords(ar, map); });
+        else
+            content.Serialize(ar);
+    });
     if (m_lockDatabase.owns_lock())
         m_lockDatabase.unlock();
 }

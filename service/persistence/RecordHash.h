@@ -1,5 +1,6 @@
-// Walks over a map's records as a save does, and the hash of a map's
-// content that tells a save whether the file on disk holds it already.
+// Walks over a map's records as a save does, the hash of a map's content
+// that tells a save whether the file on disk holds it already, and the
+// store of a map that the save writes from where its records lie.
 #pragma once
 
 #include <cstddef>
@@ -20,27 +21,53 @@ inline void MixHash(size_t& nSeed, size_t nHash)
     nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
 }
 
-// Calls fn(key, record) on each record of the map in its order. The records
-// lie all over memory: each is asked for a few records before it is reached.
+// Calls fn(key, record) on each record of the map in its order. The
+// entries, the records and their blocks of texts lie all over memory: a
+// walk asks for each record some entries before it is reached, and for its
+// texts once the record itself is at hand.
 template <class T, class F>
 void WalkRecords(const CObMap<T>& map, F&& fn)
 {
-    constexpr int kAhead = 4;
-    auto prefetch = [](const T* pRecord) {
+    constexpr int kRecordsAhead = 8;
+    constexpr int kTextsAhead = 4;
+    auto prefetchRecord = [](const T* pRecord) {
         const char* p = reinterpret_cast<const char*>(pRecord);
         for (size_t n = 0; n < sizeof(T); n += 64)
             __builtin_prefetch(p + n);
     };
-    auto itAhead = map.begin();
-    for (int n = 0; n < kAhead && itAhead != map.end(); ++n, ++itAhead)
-        prefetch(itAhead.Value());
+    auto prefetchTexts = [](const T* pRecord) {
+        if constexpr (requires { pRecord->m_texts.Prefetch(); })
+            pRecord->m_texts.Prefetch();
+    };
+    auto itRecords = map.begin();
+    for (int n = 0; n < kRecordsAhead && itRecords != map.end(); ++n, ++itRecords)
+        prefetchRecord(itRecords.Value());
+    auto itTexts = map.begin();
+    for (int n = 0; n < kTextsAhead && itTexts != map.end(); ++n, ++itTexts)
+        prefetchTexts(itTexts.Value());
     for (auto it = map.begin(); it != map.end(); ++it) {
-        if (itAhead != map.end()) {
-            prefetch(itAhead.Value());
-            ++itAhead;
+        if (itRecords != map.end()) {
+            prefetchRecord(itRecords.Value());
+            ++itRecords;
+        }
+        if (itTexts != map.end()) {
+            prefetchTexts(itTexts.Value());
+            ++itTexts;
         }
         fn(it.Key(), *it.Value());
     }
+}
+
+// Writes the map as the map itself would (its count, then each key and
+// record), walking it as above.
+template <class T>
+void StoreRecords(CArchive& ar, const CObMap<T>& map)
+{
+    ar.WriteCount(static_cast<uint32_t>(map.GetCount()));
+    WalkRecords(map, [&ar](const std::string& strKey, const T& record) {
+        ar.WriteString(strKey);
+        ar.WriteRecord(&record);
+    });
 }
 
 // Mixes the map's content into nSeed, in the map's order: the count, then
