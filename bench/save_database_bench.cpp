@@ -32,7 +32,7 @@
 
 #include "common/datafiles/DatabaseFile.h"
 #include "common/settings/ZandrelDoc.h"
-#include "service/persistence/RecordHash.h"
+#include "service/persistence/RecordWalk.h"
 #include "service/worker/ZandrelFrm.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 

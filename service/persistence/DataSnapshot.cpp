@@ -1,7 +1,7 @@
 #include "service/persistence/DataSnapshot.h"
 
 #include "common/archive/Archive.h"
-#include "service/persistence/RecordHash.h"
+#include "service/persistence/RecordWalk.h"
 
 #include <functional>
 #include <string_view>

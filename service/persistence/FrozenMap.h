@@ -19,7 +19,7 @@
 #include "common/archive/Archive.h"
 #include "common/records/DbItem.h"
 #include "common/archive/ObMap.h"
-#include "service/persistence/RecordHash.h"
+#include "service/persistence/RecordWalk.h"
 
 class CFrozenMap {
 public:

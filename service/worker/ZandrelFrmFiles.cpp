@@ -7,7 +7,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/persistence/DataSnapshot.h"
 #include "service/persistence/DatabaseAgeing.h"
-#include "service/persistence/RecordHash.h"
+#include "service/persistence/RecordWalk.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/settings/ZandrelDoc.h"
@@ -31,12 +33,15 @@ void CScanPortsThread::Run()
     });
 }
 
-void CScanPortsThread::ClearDeviceRates(const std::string& strDevice)
+void CScanPortsThread::ClearDeviceRates(const std::vector<std::string>& arrDevices)
 {
+    if (arrDevices.empty())
+        return;
+    const std::unordered_set<std::string_view> setDevices(arrDevices.begin(), arrDevices.end());
     const std::string strZero = "0";
     std::lock_guard lock(m_ctx.Db().m_csDatabase);
     for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
-        if (pPort->m_strPortDevice != strDevice)
+        if (!setDevices.contains(pPort->m_strPortDevice.View()))
             continue;
         for (CRecordText* p :
              {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate, &pPort->m_strBcastRate,
@@ -83,8 +88,7 @@ void CScanPortsThread::RunPass()
                                   pDevice->m_strSysObjectId});
         }
     }
-    for (const std::string& strMac : arrSkipped)
-        ClearDeviceRates(strMac);
+    ClearDeviceRates(arrSkipped);
 
     {
         CWorkerSlots slots(pDoc->m_bScanPerformance ? pDoc->m_nPortScanThreads : 1);

@@ -5,6 +5,7 @@
 // head and has the worker save it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
@@ -25,8 +26,9 @@ public:
     // One pass with the settings in force.
     void RunPass();
 
-    // Sets the four rates and four maxima of the device's ports to "0".
-    void ClearDeviceRates(const std::string& strDevice);
+    // Sets the four rates and four maxima of the devices' ports to "0", in
+    // one walk over the ports.
+    void ClearDeviceRates(const std::vector<std::string>& arrDevices);
 
 protected:
     void Run() override;

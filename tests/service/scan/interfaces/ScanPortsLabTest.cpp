@@ -209,12 +209,18 @@ TEST_F(ScanPortsLab, InterfaceRemovedBetweenPassesAndBack)
     EXPECT_EQ(status[0], "Waiting");
     EXPECT_FALSE(status[3].empty());
 
-    // A device that is down is not polled and its ports show no rates.
+    // A device that is down is not polled and its ports show no rates; the
+    // ports of other devices keep theirs.
     Port(1)->m_strRcvRate = Port(1)->m_strMaxRcvRate = "10.000";
+    auto pOther = std::make_unique<CDbItem>();
+    pOther->m_strPortDevice = "0000FFFF0001";
+    pOther->m_strRcvRate = "20.000";
+    CDbItem* pOtherPort = m_frm.m_pmapPorts->SetAt("0000FFFF0001/1", std::move(pOther));
     m_frm.m_pmapDevices->Lookup(kDevice)->m_bActive = 0;
     ports.RunPass();
     EXPECT_EQ(Port(1)->m_strRcvRate, "0");
     EXPECT_EQ(Port(1)->m_strMaxRcvRate, "0");
+    EXPECT_EQ(pOtherPort->m_strRcvRate, "20.000");
 
     // Switched off: no pass at all.
     m_doc.m_bScanPorts = 0;
