@@ -10,7 +10,9 @@
 // write-out) with its pause between devices (1 ms each) left out.
 // "PassGenerated" times the pass on the generated database the daemon's soak
 // loads (5,000 devices, 150,000 ports, 100,000 nodes). The counter "matched"
-// is the number of devices whose links match the wiring.
+// is the number of devices whose links match the wiring; "digest" is a hash
+// of every link written and every refusal, in order, to compare two builds
+// of the resolver by.
 //
 // Each pass or resolution runs on a thread of its own, as in the service,
 // with the service's heap settings. Its memory counters, the largest over
@@ -92,6 +94,46 @@ void operator delete[](void* p, size_t) noexcept
 }
 
 namespace {
+
+// A running hash of texts, below 10^6 so that a counter shows all its digits.
+class Digest {
+public:
+    void Add(std::string_view str)
+    {
+        for (unsigned char ch : str)
+            m_n = (m_n ^ ch) * 1099511628211u;
+        m_n = (m_n ^ 0xFF) * 1099511628211u;
+    }
+    double Value() const { return static_cast<double>(m_n % 999983u); }
+
+private:
+    uint64_t m_n = 14695981039346656037u;
+};
+
+double DigestOf(const DownlinkResult& result)
+{
+    Digest digest;
+    for (const DownlinkWrite& w : result.arrWrites) {
+        digest.Add(w.strDevice);
+        digest.Add(w.strUplinkPort);
+        digest.Add(w.strDownlinkPort);
+    }
+    for (const std::string& str : result.arrRefused)
+        digest.Add(str);
+    return digest.Value();
+}
+
+// The links stored in the devices after a pass.
+double DigestOf(const CZandrelFrm& frm)
+{
+    Digest digest;
+    for (const auto& [strKey, p] : *frm.m_pmapDevices) {
+        digest.Add(strKey);
+        digest.Add(p->m_strUplinkPort);
+        digest.Add(p->m_strDownlinkPort);
+    }
+    return digest.Value();
+}
 
 // A value of /proc/self/status in bytes.
 int64_t StatusBytes(const std::string& strKey)
@@ -250,6 +292,7 @@ void Resolve(benchmark::State& state, const Generated& g, bool bFlat)
     state.counters["ports"] = static_cast<double>(g.input.arrPorts.size());
     state.counters["nodes"] = static_cast<double>(g.input.arrNodes.size());
     state.counters["matched"] = CountMatched(g, result, strRoot);
+    state.counters["digest"] = DigestOf(result);
 }
 
 void BM_ResolveRouted(benchmark::State& state)
@@ -323,6 +366,7 @@ void BM_PassRouted(benchmark::State& state)
         nMatched += p && p->m_strUplinkPort == link.first && p->m_strDownlinkPort == link.second;
     }
     state.counters["matched"] = nMatched;
+    state.counters["digest"] = DigestOf(frm);
 }
 BENCHMARK(BM_PassRouted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -345,6 +389,7 @@ void BM_PassGenerated(benchmark::State& state)
     for (auto _ : state)
         watch.Measure([&] { thread.RunPass(); });
     watch.Report(state);
+    state.counters["digest"] = DigestOf(frm);
 }
 BENCHMARK(BM_PassGenerated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
