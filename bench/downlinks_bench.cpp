@@ -261,7 +261,7 @@ int CountMatched(const Generated& g, const DownlinkResult& result, const std::st
     const auto expected = strRoot.empty() ? g.expected : [&] {
         int nRoot = 0;
         for (size_t i = 0; i < g.input.arrDevices.size(); ++i)
-            if (g.input.arrDevices[i].strMac == strRoot)
+            if (g.input.View(g.input.arrDevices[i].strMac) == strRoot)
                 nRoot = static_cast<int>(i);
         return g.net.Expected(nRoot);
     }();
@@ -320,38 +320,39 @@ void BM_PassRouted(benchmark::State& state)
     const Generated& g = Routed();
     CZandrelFrm frm;
     frm.SetDoc(std::make_shared<const CZandrelDoc>());
-    for (const DownlinkInput::Device& d : g.input.arrDevices) {
+    const DownlinkInput& input = g.input;
+    for (const DownlinkInput::Device& d : input.arrDevices) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strMac = d.strMac;
-        p->m_strIpList = d.strIpList;
-        p->m_strSysObjectId = d.strSysObjectId;
+        p->m_strMac = input.View(d.strMac);
+        p->m_strIpList = input.View(d.strIpList);
+        p->m_strSysObjectId = input.View(d.strSysObjectId);
         p->m_bActive = 1;
         p->m_bRouter = d.bRouter;
-        frm.AddDevice(d.strMac, std::move(p));
+        frm.AddDevice(std::string(input.View(d.strMac)), std::move(p));
     }
-    for (const DownlinkInput::Port& in : g.input.arrPorts) {
+    for (const DownlinkInput::Port& in : input.arrPorts) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = in.strDevice;
-        p->m_strPortIfIndex = in.strIfIndex;
-        p->m_strPortType = in.strType;
-        p->m_strPortPhysAddress = in.strPhysAddress;
-        p->m_strPortSwitchMacs = in.strSwitchMacs;
-        p->m_strPortMacCount = in.strMacCount;
-        p->m_bPortUp = in.bUp;
-        frm.AddPort(in.strDevice + "/" + in.strIfIndex, std::move(p));
+        p->m_strPortDevice = input.PortDevice(in);
+        p->m_strPortIfIndex = input.PortIfIndex(in);
+        p->m_strPortType = input.View(in.strType);
+        p->m_strPortPhysAddress = input.View(in.strPhysAddress);
+        p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
+        p->m_strPortMacCount = std::to_string(in.nMacCount);
+        p->m_bPortUp = in.bUp ? 1 : 0;
+        frm.AddPort(std::string(input.View(in.strKey)), std::move(p));
     }
-    for (const DownlinkInput::Node& in : g.input.arrNodes) {
+    for (const DownlinkInput::Node& in : input.arrNodes) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strNodeMac = in.strMac;
-        p->m_strNodeIp = in.strIp;
-        frm.AddNode(in.strMac, std::move(p));
+        p->m_strNodeMac = input.View(in.strMac);
+        p->m_strNodeIp = input.View(in.strIp);
+        frm.AddNode(std::string(input.View(in.strMac)), std::move(p));
     }
-    for (const DownlinkInput::Route& in : g.input.arrRoutes) {
+    for (const DownlinkInput::Route& in : input.arrRoutes) {
         auto p = std::make_unique<CRouteItem>();
-        p->m_strNextHop = in.strNextHop;
-        p->m_strType = in.strType;
-        p->m_strIfIndex = in.strIfIndex;
-        frm.m_pmapRoutes->SetAt(in.strKey, std::move(p));
+        p->m_strNextHop = input.View(in.strNextHop);
+        p->m_strType = input.View(in.strType);
+        p->m_strIfIndex = input.View(in.strIfIndex);
+        frm.m_pmapRoutes->SetAt(std::string(input.View(in.strKey)), std::move(p));
     }
     CScanDownlinksThread thread;
     thread.m_ctx.m_pHost = &frm;
