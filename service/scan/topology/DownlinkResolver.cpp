@@ -39,8 +39,7 @@ int CDownlinkResolver::Id(std::string_view str)
     if (it != m_mapIds.end())
         return it->second;
     const int nId = static_cast<int>(m_arrTexts.size());
-    m_arrTexts.push_back(str);
-    m_mapIds.emplace(str, nId);
+    m_arrTexts.push_back(&m_mapIds.emplace(str, nId).first->first);
     return nId;
 }
 

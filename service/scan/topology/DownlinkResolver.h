@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,7 +111,7 @@ private:
     int Id(std::string_view str);
     int KeepId(std::string str);
     int FindId(std::string_view str) const;
-    std::string_view Text(int nId) const { return m_arrTexts[static_cast<size_t>(nId)]; }
+    std::string_view Text(int nId) const { return *m_arrTexts[static_cast<size_t>(nId)]; }
     std::span<const int> Switch(const Port& p) const
     {
         return {m_arrSwitchIds.data() + p.nSwitchFirst, p.nSwitchCount};
@@ -138,9 +139,13 @@ private:
     void Refuse(int nDevice, std::string_view strUplink, std::string_view strDownlink);
 
     const DownlinkInput& m_input;
-    std::vector<std::string_view> m_arrTexts;           // by id: views of the input's texts or of m_arrKept
-    std::deque<std::string> m_arrKept;                  // the texts made here; a deque keeps them in place
-    std::unordered_map<std::string_view, int> m_mapIds; // the views of m_arrTexts
+    std::deque<std::string> m_arrKept; // the texts made here; a deque keeps them in place
+    // Views of the input's texts or of m_arrKept, and their ids. The map's
+    // nodes, a few hundred thousand, lie in large blocks given back whole
+    // at the end: none stays behind in the thread's heap.
+    std::pmr::monotonic_buffer_resource m_idMemory {1 << 20};
+    std::pmr::unordered_map<std::string_view, int> m_mapIds {&m_idMemory};
+    std::vector<const std::string_view*> m_arrTexts; // by id: the keys of m_mapIds
     std::unordered_map<int, DeviceState> m_mapStates;
 
     std::vector<Port> m_arrPorts;
