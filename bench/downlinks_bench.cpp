@@ -15,7 +15,8 @@
 // of the resolver by.
 //
 // Each pass or resolution runs on a thread of its own, as in the service,
-// with the service's heap settings. Its memory counters, the largest over
+// with the service's heap settings (so the CPU column, the benchmark's own
+// thread, says nothing: read the time). Its memory counters, the largest over
 // the iterations: "heapMB", the most heap bytes it had in use at once (the
 // global allocation functions below count them); "residentMB", the most its
 // resident memory rose above where it started; "keptMB", the free memory the
