@@ -7,23 +7,177 @@
 //    uplink port has learnt the addresses of nearly every switch.
 // "Resolve" times the resolver on a copy of the records; "Pass" times a
 // whole pass of the thread (copy under the database lock, resolution,
-// write-out) with its pause between devices (1 ms each) left out. The
-// counter "matched" is the number of devices whose links match the wiring.
+// write-out) with its pause between devices (1 ms each) left out.
+// "PassGenerated" times the pass on the generated database the daemon's soak
+// loads (5,000 devices, 150,000 ports, 100,000 nodes). The counter "matched"
+// is the number of devices whose links match the wiring; "digest" is a hash
+// of every link written and every refusal, in order, to compare two builds
+// of the resolver by.
+//
+// Each pass or resolution runs on a thread of its own, as in the service,
+// with the service's heap settings (so the CPU column, the benchmark's own
+// thread, says nothing: read the time). Its memory counters, the largest over
+// the iterations: "heapMB", the most heap bytes it had in use at once (the
+// global allocation functions below count them); "residentMB", the most its
+// resident memory rose above where it started; "keptMB", the free memory the
+// heaps kept after it (allocated from the system, in use by nothing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
 #include "common/settings/ZandrelDoc.h"
+#include "service/core/ServiceHeap.h"
 #include "service/worker/ZandrelFrm.h"
 #include "service/scan/topology/DownlinkResolver.h"
 #include "service/scan/topology/ScanDownlinksThread.h"
+#include "tests/common/datafiles/GeneratedDatabase.h"
 #include "tests/service/scan/topology/WiredNetwork.h"
 
 namespace {
+
+std::atomic<int64_t> g_nHeapInUse {0};
+std::atomic<int64_t> g_nHeapPeak {0};
+
+void* CountedAlloc(size_t n)
+{
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p)
+        throw std::bad_alloc();
+    const int64_t nInUse = g_nHeapInUse += static_cast<int64_t>(malloc_usable_size(p));
+    int64_t nPeak = g_nHeapPeak.load(std::memory_order_relaxed);
+    while (nInUse > nPeak && !g_nHeapPeak.compare_exchange_weak(nPeak, nInUse, std::memory_order_relaxed)) { }
+    return p;
+}
+
+void CountedFree(void* p) noexcept
+{
+    if (p)
+        g_nHeapInUse -= static_cast<int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+
+} // namespace
+
+void* operator new(size_t n)
+{
+    return CountedAlloc(n);
+}
+void* operator new[](size_t n)
+{
+    return CountedAlloc(n);
+}
+void operator delete(void* p) noexcept
+{
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept
+{
+    CountedFree(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    CountedFree(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    CountedFree(p);
+}
+
+namespace {
+
+// A running hash of texts, below 10^6 so that a counter shows all its digits.
+class Digest {
+public:
+    void Add(std::string_view str)
+    {
+        for (unsigned char ch : str)
+            m_n = (m_n ^ ch) * 1099511628211u;
+        m_n = (m_n ^ 0xFF) * 1099511628211u;
+    }
+    double Value() const { return static_cast<double>(m_n % 999983u); }
+
+private:
+    uint64_t m_n = 14695981039346656037u;
+};
+
+double DigestOf(const DownlinkResult& result)
+{
+    Digest digest;
+    for (const DownlinkWrite& w : result.arrWrites) {
+        digest.Add(w.strDevice);
+        digest.Add(w.strUplinkPort);
+        digest.Add(w.strDownlinkPort);
+    }
+    for (const std::string& str : result.arrRefused)
+        digest.Add(str);
+    return digest.Value();
+}
+
+// The links stored in the devices after a pass.
+double DigestOf(const CZandrelFrm& frm)
+{
+    Digest digest;
+    for (const auto& [strKey, p] : *frm.m_pmapDevices) {
+        digest.Add(strKey);
+        digest.Add(p->m_strUplinkPort);
+        digest.Add(p->m_strDownlinkPort);
+    }
+    return digest.Value();
+}
+
+// A value of /proc/self/status in bytes.
+int64_t StatusBytes(const std::string& strKey)
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.starts_with(strKey))
+            return std::atoll(strLine.c_str() + strKey.size()) * 1024;
+    return 0;
+}
+
+// The memory counters of the work run by Measure, the largest over the calls.
+class MemoryWatch {
+public:
+    MemoryWatch() { TuneServiceHeap(); }
+
+    // Runs fn on a thread of its own and notes what it took.
+    template <class Fn>
+    void Measure(Fn fn)
+    {
+        std::ofstream("/proc/self/clear_refs") << "5"; // the resident peak starts again from here
+        const int64_t nResident = StatusBytes("VmRSS:");
+        const int64_t nHeap = g_nHeapInUse.load();
+        g_nHeapPeak = nHeap;
+        const size_t nFree = mallinfo2().fordblks;
+        std::thread(fn).join();
+        m_nHeap = std::max(m_nHeap, g_nHeapPeak.load() - nHeap);
+        m_nResident = std::max(m_nResident, StatusBytes("VmHWM:") - nResident);
+        m_nKept = std::max(m_nKept, static_cast<int64_t>(mallinfo2().fordblks) - static_cast<int64_t>(nFree));
+    }
+
+    void Report(benchmark::State& state) const
+    {
+        state.counters["heapMB"] = static_cast<double>(m_nHeap) / 1e6;
+        state.counters["residentMB"] = static_cast<double>(m_nResident) / 1e6;
+        state.counters["keptMB"] = static_cast<double>(m_nKept) / 1e6;
+    }
+
+private:
+    int64_t m_nHeap = 0;
+    int64_t m_nResident = 0;
+    int64_t m_nKept = 0;
+};
 
 constexpr int kSwitches = 3000;
 constexpr int kNodes = 100000;
@@ -108,7 +262,7 @@ int CountMatched(const Generated& g, const DownlinkResult& result, const std::st
     const auto expected = strRoot.empty() ? g.expected : [&] {
         int nRoot = 0;
         for (size_t i = 0; i < g.input.arrDevices.size(); ++i)
-            if (g.input.arrDevices[i].strMac == strRoot)
+            if (g.input.View(g.input.arrDevices[i].strMac) == strRoot)
                 nRoot = static_cast<int>(i);
         return g.net.Expected(nRoot);
     }();
@@ -122,10 +276,13 @@ void Resolve(benchmark::State& state, const Generated& g, bool bFlat)
 {
     DownlinkResult result;
     std::string strRoot;
-    for (auto _ : state) {
-        CDownlinkResolver resolver(g.input);
-        result = resolver.Resolve();
-    }
+    MemoryWatch watch;
+    for (auto _ : state)
+        watch.Measure([&] {
+            CDownlinkResolver resolver(g.input);
+            result = resolver.Resolve();
+        });
+    watch.Report(state);
     // The flat network hangs from the switch the rules chose as its root:
     // the one written with empty links.
     if (bFlat)
@@ -136,6 +293,7 @@ void Resolve(benchmark::State& state, const Generated& g, bool bFlat)
     state.counters["ports"] = static_cast<double>(g.input.arrPorts.size());
     state.counters["nodes"] = static_cast<double>(g.input.arrNodes.size());
     state.counters["matched"] = CountMatched(g, result, strRoot);
+    state.counters["digest"] = DigestOf(result);
 }
 
 void BM_ResolveRouted(benchmark::State& state)
@@ -163,52 +321,79 @@ void BM_PassRouted(benchmark::State& state)
     const Generated& g = Routed();
     CZandrelFrm frm;
     frm.SetDoc(std::make_shared<const CZandrelDoc>());
-    for (const DownlinkInput::Device& d : g.input.arrDevices) {
+    const DownlinkInput& input = g.input;
+    for (const DownlinkInput::Device& d : input.arrDevices) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strMac = d.strMac;
-        p->m_strIpList = d.strIpList;
-        p->m_strSysObjectId = d.strSysObjectId;
+        p->m_strMac = input.View(d.strMac);
+        p->m_strIpList = input.View(d.strIpList);
+        p->m_strSysObjectId = input.View(d.strSysObjectId);
         p->m_bActive = 1;
         p->m_bRouter = d.bRouter;
-        frm.AddDevice(d.strMac, std::move(p));
+        frm.AddDevice(std::string(input.View(d.strMac)), std::move(p));
     }
-    for (const DownlinkInput::Port& in : g.input.arrPorts) {
+    for (const DownlinkInput::Port& in : input.arrPorts) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = in.strDevice;
-        p->m_strPortIfIndex = in.strIfIndex;
-        p->m_strPortType = in.strType;
-        p->m_strPortPhysAddress = in.strPhysAddress;
-        p->m_strPortSwitchMacs = in.strSwitchMacs;
-        p->m_strPortMacCount = in.strMacCount;
-        p->m_bPortUp = in.bUp;
-        frm.AddPort(in.strDevice + "/" + in.strIfIndex, std::move(p));
+        p->m_strPortDevice = input.PortDevice(in);
+        p->m_strPortIfIndex = input.PortIfIndex(in);
+        p->m_strPortType = input.View(in.strType);
+        p->m_strPortPhysAddress = input.View(in.strPhysAddress);
+        p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
+        p->m_strPortMacCount = std::to_string(in.nMacCount);
+        p->m_bPortUp = in.bUp ? 1 : 0;
+        frm.AddPort(std::string(input.View(in.strKey)), std::move(p));
     }
-    for (const DownlinkInput::Node& in : g.input.arrNodes) {
+    for (const DownlinkInput::Node& in : input.arrNodes) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strNodeMac = in.strMac;
-        p->m_strNodeIp = in.strIp;
-        frm.AddNode(in.strMac, std::move(p));
+        p->m_strNodeMac = input.View(in.strMac);
+        p->m_strNodeIp = input.View(in.strIp);
+        frm.AddNode(std::string(input.View(in.strMac)), std::move(p));
     }
-    for (const DownlinkInput::Route& in : g.input.arrRoutes) {
+    for (const DownlinkInput::Route& in : input.arrRoutes) {
         auto p = std::make_unique<CRouteItem>();
-        p->m_strNextHop = in.strNextHop;
-        p->m_strType = in.strType;
-        p->m_strIfIndex = in.strIfIndex;
-        frm.m_pmapRoutes->SetAt(in.strKey, std::move(p));
+        p->m_strNextHop = input.View(in.strNextHop);
+        p->m_strType = input.View(in.strType);
+        p->m_strIfIndex = input.View(in.strIfIndex);
+        frm.m_pmapRoutes->SetAt(std::string(input.View(in.strKey)), std::move(p));
     }
     CScanDownlinksThread thread;
     thread.m_ctx.m_pHost = &frm;
     thread.m_pause = std::chrono::milliseconds(0);
+    MemoryWatch watch;
     for (auto _ : state)
-        thread.RunPass();
+        watch.Measure([&] { thread.RunPass(); });
+    watch.Report(state);
     int nMatched = 0;
     for (const auto& [strDevice, link] : g.expected) {
         const CDbItem* p = frm.m_pmapDevices->Lookup(strDevice);
         nMatched += p && p->m_strUplinkPort == link.first && p->m_strDownlinkPort == link.second;
     }
     state.counters["matched"] = nMatched;
+    state.counters["digest"] = DigestOf(frm);
 }
 BENCHMARK(BM_PassRouted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PassGenerated(benchmark::State& state)
+{
+    CZandrelFrm frm;
+    frm.SetDoc(std::make_shared<const CZandrelDoc>());
+    {
+        CDatabaseFile db;
+        FillGeneratedDatabase(db, 5000, 30, 100000);
+        *frm.m_pmapDevices = std::move(db.m_mapDevices);
+        *frm.m_pmapPorts = std::move(db.m_mapPorts);
+        *frm.m_pmapNodes = std::move(db.m_mapNodes);
+        *frm.m_pmapRoutes = std::move(db.m_mapRoutes);
+    }
+    CScanDownlinksThread thread;
+    thread.m_ctx.m_pHost = &frm;
+    thread.m_pause = std::chrono::milliseconds(0);
+    MemoryWatch watch;
+    for (auto _ : state)
+        watch.Measure([&] { thread.RunPass(); });
+    watch.Report(state);
+    state.counters["digest"] = DigestOf(frm);
+}
+BENCHMARK(BM_PassGenerated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

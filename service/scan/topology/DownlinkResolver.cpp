@@ -4,8 +4,6 @@
 #include <limits>
 #include <unordered_set>
 
-#include "common/text/DecimalText.h"
-
 namespace {
 
 constexpr std::string_view kZeroMac = "000000000000";
@@ -18,7 +16,7 @@ std::string_view DevicePart(std::string_view str)
     return str.substr(0, str.find('/'));
 }
 
-bool Holds(const std::vector<int>& arr, int n)
+bool Holds(std::span<const int> arr, int n)
 {
     return std::find(arr.begin(), arr.end(), n) != arr.end();
 }
@@ -41,9 +39,19 @@ int CDownlinkResolver::Id(std::string_view str)
     if (it != m_mapIds.end())
         return it->second;
     const int nId = static_cast<int>(m_arrTexts.size());
-    m_arrTexts.emplace_back(str);
-    m_mapIds.emplace(m_arrTexts.back(), nId);
+    m_arrTexts.push_back(&m_mapIds.emplace(str, nId).first->first);
     return nId;
+}
+
+int CDownlinkResolver::KeepId(std::string str)
+{
+    const int nId = FindId(str);
+    return nId != kNone ? nId : Id(m_arrKept.emplace_back(std::move(str)));
+}
+
+int CDownlinkResolver::At(const std::vector<int>& arr, int nId)
+{
+    return nId >= 0 && static_cast<size_t>(nId) < arr.size() ? arr[static_cast<size_t>(nId)] : kNone;
 }
 
 int CDownlinkResolver::FindId(std::string_view str) const
@@ -89,7 +97,7 @@ void CDownlinkResolver::SetUsed(int nKey, bool bUsed)
     m_arrUsed[static_cast<size_t>(nKey)] = bUsed;
 }
 
-int CDownlinkResolver::DeviceIdOfLink(const std::string& strLink)
+int CDownlinkResolver::DeviceIdOfLink(std::string_view strLink)
 {
     return strLink.empty() ? kNone : Id(DevicePart(strLink));
 }
@@ -110,11 +118,15 @@ bool CDownlinkResolver::ClosesLoop(int nDevice, int nParent) const
     return true; // longer than every device: already a loop
 }
 
-void CDownlinkResolver::Refuse(int nDevice, const std::string& strUplink, const std::string& strDownlink)
+void CDownlinkResolver::Refuse(int nDevice, std::string_view strUplink, std::string_view strDownlink)
 {
-    std::string strText = "Refused the link of device " + Text(nDevice) + " through "
-        + (strUplink.empty() ? std::string("(none)") : strUplink) + " under " + strDownlink
-        + ": it would make the device its own ancestor";
+    std::string strText = std::string("Refused the link of device ")
+                              .append(Text(nDevice))
+                              .append(" through ")
+                              .append(strUplink.empty() ? "(none)" : strUplink)
+                              .append(" under ")
+                              .append(strDownlink)
+                              .append(": it would make the device its own ancestor");
     if (m_mapRefusedSeen.emplace(strText, true).second)
         m_arrRefused.push_back(std::move(strText));
 }
@@ -182,38 +194,44 @@ void CDownlinkResolver::LearnAddress(std::unordered_map<int, Learnt>& mapLearnt,
 
 void CDownlinkResolver::BuildWorkingMaps()
 {
-    const std::unordered_set<std::string> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
-                                                       m_input.arrUnmanagedDevices.end());
+    const std::unordered_set<std::string_view> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
+                                                            m_input.arrUnmanagedDevices.end());
+    // Most texts get their ids here: the devices, and the ports' keys and
+    // addresses.
+    m_arrTexts.reserve(m_input.arrDevices.size() + 2 * m_input.arrPorts.size());
+    m_mapIds.reserve(m_arrTexts.capacity());
     for (size_t i = 0; i < m_input.arrDevices.size(); ++i)
-        State(Id(m_input.arrDevices[i].strMac)).nDevice = static_cast<int>(i);
+        State(Id(m_input.View(m_input.arrDevices[i].strMac))).nDevice = static_cast<int>(i);
 
     // 1. Address map.
     for (const DownlinkInput::Device& device : m_input.arrDevices) {
         if (m_fnPause)
             m_fnPause();
-        if (device.bRemoved || setUnmanaged.contains(device.strMac))
+        const std::string_view strMac = m_input.View(device.strMac);
+        if (device.bRemoved || setUnmanaged.contains(strMac))
             continue;
-        const int nDevice = Id(device.strMac);
-        const std::string& strList = device.strIpList;
-        if (strList.find(';') == std::string::npos) {
+        const int nDevice = Id(strMac);
+        const std::string_view strList = m_input.View(device.strIpList);
+        if (strList.find(';') == std::string_view::npos) {
             if (!strList.empty())
-                m_mapAddresses[strList] = nDevice;
+                m_mapAddresses[std::string(strList)] = nDevice;
             continue;
         }
-        for (size_t pos = 0, end; (end = strList.find(';', pos)) != std::string::npos; pos = end + 1)
+        for (size_t pos = 0, end; (end = strList.find(';', pos)) != std::string_view::npos; pos = end + 1)
             if (end > pos)
-                m_mapAddresses[strList.substr(pos, end - pos)] = nDevice;
+                m_mapAddresses[std::string(strList.substr(pos, end - pos))] = nDevice;
     }
 
     // 2. Node-device map (readers take a node's address up to any ";").
     for (const DownlinkInput::Node& node : m_input.arrNodes) {
         if (node.bRemoved)
             continue;
-        const std::string strIp = node.strIp.substr(0, node.strIp.find(';'));
+        const std::string_view strIpList = m_input.View(node.strIp);
+        const std::string strIp(strIpList.substr(0, strIpList.find(';')));
         auto it = strIp.empty() ? m_mapAddresses.end() : m_mapAddresses.find(strIp);
         if (it == m_mapAddresses.end())
             continue;
-        const int nMac = Id(node.strMac);
+        const int nMac = Id(m_input.View(node.strMac));
         if (m_mapNodeDevice.emplace(nMac, it->second).second)
             m_arrNodeDevices.emplace_back(nMac, it->second);
     }
@@ -223,8 +241,8 @@ void CDownlinkResolver::BuildWorkingMaps()
     for (const DownlinkInput::Route& route : m_input.arrRoutes) {
         if (route.bStale)
             continue;
-        auto itRouter = m_mapAddresses.find(std::string(DevicePart(route.strKey)));
-        auto itNext = m_mapAddresses.find(route.strNextHop);
+        auto itRouter = m_mapAddresses.find(std::string(DevicePart(m_input.View(route.strKey))));
+        auto itNext = m_mapAddresses.find(std::string(m_input.View(route.strNextHop)));
         if (itRouter == m_mapAddresses.end() || itNext == m_mapAddresses.end())
             continue;
         const int nRouter = itRouter->second;
@@ -232,46 +250,61 @@ void CDownlinkResolver::BuildWorkingMaps()
         if (bNew)
             m_arrRouteCounts.push_back({nRouter, {0, 0}});
         auto& counts = m_arrRouteCounts[itCount->second].second;
-        if (route.strType == "3")
+        const std::string_view strType = m_input.View(route.strType);
+        if (strType == "3")
             ++counts.first;
-        else if (route.strType == "4")
+        else if (strType == "4")
             ++counts.second;
         m_mapRoutesByPair[PairKey(nRouter, itNext->second)].push_back(static_cast<int>(m_arrRoutes.size()));
-        m_arrRoutes.push_back({nRouter, itNext->second, &route.strIfIndex});
+        m_arrRoutes.push_back({nRouter, itNext->second, m_input.View(route.strIfIndex)});
     }
 
-    // The ports, and 4. the port-owner map.
+    // The ports, and 4. the port-owner map. The switch address lists hold
+    // one entry more than their "; " separators.
+    size_t nSwitchEntries = 0;
+    for (const DownlinkInput::Port& in : m_input.arrPorts) {
+        const std::string_view strMacs = m_input.View(in.strSwitchMacs);
+        nSwitchEntries += !strMacs.empty();
+        for (size_t pos = strMacs.find("; "); pos != std::string_view::npos; pos = strMacs.find("; ", pos + 2))
+            ++nSwitchEntries;
+    }
+    m_arrSwitchIds.reserve(nSwitchEntries);
     m_arrPorts.resize(m_input.arrPorts.size());
+    std::vector<std::pair<int, int>> arrOwners; // port address id, device key id
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const DownlinkInput::Port& in = m_input.arrPorts[i];
         Port& p = m_arrPorts[i];
-        p.nKey = Id(in.strDevice + "/" + in.strIfIndex);
-        p.nDevice = Id(in.strDevice);
-        p.nAddress = in.strPhysAddress.empty() ? kNone : Id(in.strPhysAddress);
-        p.bEthernet = in.strType == kEthernet;
-        p.bUp = in.bUp == 1;
-        p.bRemoved = in.bRemoved != 0;
-        p.bHasSwitchMacs = !in.strSwitchMacs.empty();
-        p.nSwitchMacsLength = in.strSwitchMacs.size();
-        p.nMacCount = ReadDecimal(in.strMacCount);
-        p.pstrType = &in.strType;
+        p.nKey = Id(m_input.View(in.strKey));
+        p.nDevice = Id(m_input.PortDevice(in));
+        p.nAddress = in.strPhysAddress.nSize == 0 ? kNone : Id(m_input.View(in.strPhysAddress));
+        p.bEthernet = m_input.View(in.strType) == kEthernet;
+        p.bUp = in.bUp;
+        p.bRemoved = in.bRemoved;
+        p.bHasSwitchMacs = in.strSwitchMacs.nSize > 0;
+        p.nSwitchMacsLength = in.strSwitchMacs.nSize;
+        p.nMacCount = in.nMacCount;
+        p.nSwitchFirst = static_cast<uint32_t>(m_arrSwitchIds.size());
         if (p.bHasSwitchMacs) {
-            std::string_view strMacs = in.strSwitchMacs;
+            const std::string_view strMacs = m_input.View(in.strSwitchMacs);
             for (size_t pos = 0;;) {
                 const size_t end = strMacs.find("; ", pos);
                 const std::string_view strMac = strMacs.substr(pos, end == std::string_view::npos ? end : end - pos);
                 ++p.nSwitchEntries;
                 if (!strMac.empty() && strMac != kZeroMac)
-                    p.arrSwitch.push_back(Id(strMac));
+                    m_arrSwitchIds.push_back(Id(strMac));
                 if (end == std::string_view::npos)
                     break;
                 pos = end + 2;
             }
         }
+        p.nSwitchCount = static_cast<uint32_t>(m_arrSwitchIds.size() - p.nSwitchFirst);
         State(p.nDevice).arrPorts.push_back(static_cast<int>(i));
         if (!p.bRemoved && p.nAddress != kNone)
-            m_mapPortOwner[p.nAddress] = p.nDevice;
+            arrOwners.emplace_back(p.nAddress, p.nDevice);
     }
+    m_arrPortOwner.assign(m_arrTexts.size(), kNone);
+    for (const auto& [nAddress, nDevice] : arrOwners)
+        m_arrPortOwner[static_cast<size_t>(nAddress)] = nDevice;
 
     // 5. Neighbour lists: the distinct devices owning a port's switch
     // addresses. A device counts once per port: its mark holds the port.
@@ -280,34 +313,38 @@ void CDownlinkResolver::BuildWorkingMaps()
         Port& p = m_arrPorts[i];
         if (p.bRemoved || !p.bHasSwitchMacs)
             continue;
-        for (int nMac : p.arrSwitch) {
-            auto it = m_mapPortOwner.find(nMac);
-            if (it == m_mapPortOwner.end() || arrCountedFor[static_cast<size_t>(it->second)] == static_cast<int>(i))
+        for (int nMac : Switch(p)) {
+            const int nOwner = At(m_arrPortOwner, nMac);
+            if (nOwner == kNone || arrCountedFor[static_cast<size_t>(nOwner)] == static_cast<int>(i))
                 continue;
-            arrCountedFor[static_cast<size_t>(it->second)] = static_cast<int>(i);
+            arrCountedFor[static_cast<size_t>(nOwner)] = static_cast<int>(i);
             ++p.nNeighbours;
         }
     }
 
     // 6. First and unique ports, learnt addresses, uplink candidates, switch
     // port counts and address ports.
+    m_arrFirstPort.assign(m_arrTexts.size(), kNone);
+    m_arrUniquePort.assign(m_arrTexts.size(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
         const Port& p = m_arrPorts[i];
         if (p.bRemoved)
             continue;
         const int nPort = static_cast<int>(i);
         if (p.nAddress != kNone && Text(p.nDevice) != kZeroMac && Text(p.nAddress) != kZeroMac) {
-            auto itFirst = m_mapFirstPort.find(p.nAddress);
-            if (itFirst == m_mapFirstPort.end()) {
-                m_mapFirstPort[p.nAddress] = nPort;
-                m_mapUniquePort[p.nAddress] = nPort;
+            int& nFirst = m_arrFirstPort[static_cast<size_t>(p.nAddress)];
+            if (nFirst == kNone) {
+                nFirst = nPort;
+                m_arrUniquePort[static_cast<size_t>(p.nAddress)] = nPort;
             } else {
-                const Port& q = m_arrPorts[static_cast<size_t>(itFirst->second)];
+                const Port& q = m_arrPorts[static_cast<size_t>(nFirst)];
                 if ((p.bHasSwitchMacs && !q.bHasSwitchMacs) || (p.bEthernet && !q.bEthernet)) {
-                    itFirst->second = nPort;
-                    m_mapUniquePort[p.nAddress] = nPort;
-                } else if (p.bHasSwitchMacs == q.bHasSwitchMacs && *p.pstrType == *q.pstrType) {
-                    m_mapUniquePort.erase(p.nAddress); // the address is ambiguous
+                    nFirst = nPort;
+                    m_arrUniquePort[static_cast<size_t>(p.nAddress)] = nPort;
+                } else if (p.bHasSwitchMacs == q.bHasSwitchMacs
+                           && m_input.View(m_input.arrPorts[i].strType)
+                               == m_input.View(m_input.arrPorts[static_cast<size_t>(nFirst)].strType)) {
+                    m_arrUniquePort[static_cast<size_t>(p.nAddress)] = kNone; // the address is ambiguous
                 }
             }
         }
@@ -315,10 +352,10 @@ void CDownlinkResolver::BuildWorkingMaps()
         if (p.bHasSwitchMacs) {
             device.bHasSwitchText = true;
             device.nSwitchEntries += p.nSwitchEntries;
-            for (int nMac : p.arrSwitch)
+            for (int nMac : Switch(p))
                 if (p.nNeighbours > 0)
                     LearnAddress(m_mapLearnt, nMac, nPort, p.nNeighbours);
-            if (!p.arrSwitch.empty()) {
+            if (p.nSwitchCount > 0) {
                 const Port* pCandidate = device.nUplinkCandidate == kNone
                     ? nullptr
                     : &m_arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
@@ -349,7 +386,7 @@ std::string CDownlinkResolver::FindRootByRoutes()
     uint32_t nBestIndirect = 0;
     bool bPinned = false;
     int nBest = kNone;
-    auto isPermanentRoot = [this](const std::string& strKey) {
+    auto isPermanentRoot = [this](std::string_view strKey) {
         if (!m_input.bPermanentConnections)
             return false;
         return std::any_of(
@@ -372,7 +409,7 @@ std::string CDownlinkResolver::FindRootByRoutes()
             nBestIndirect = nIndirect;
         }
     }
-    return nBest == kNone ? std::string() : Text(nBest);
+    return nBest == kNone ? std::string() : std::string(Text(nBest));
 }
 
 std::string CDownlinkResolver::FindRootByPorts()
@@ -384,7 +421,7 @@ std::string CDownlinkResolver::FindRootByPorts()
         if (IsPlaced(nDevice))
             continue;
         const int nCount = State(nDevice).nSwitchPorts;
-        const std::string& strKey = Text(nDevice);
+        const std::string_view strKey = Text(nDevice);
         const bool bPermanentRoot = m_input.bPermanentConnections
             && std::any_of(m_input.arrPermanentConnections.begin(), m_input.arrPermanentConnections.end(),
                            [&](const std::string& e) {
@@ -402,7 +439,7 @@ std::string CDownlinkResolver::FindRootByPorts()
             nBestCount = nCount;
         }
     }
-    return nBest == kNone ? std::string() : Text(nBest);
+    return nBest == kNone ? std::string() : std::string(Text(nBest));
 }
 
 // ---------------------------------------------------------------- growth rules
@@ -423,10 +460,10 @@ bool CDownlinkResolver::LinkByRoutes()
         for (int nBack : itBack->second) {
             const RouteInfo& r2 = m_arrRoutes[static_cast<size_t>(nBack)];
             const DeviceState& st = State(b);
-            if (st.bHasLink && !(st.nUplink != kNone && Text(st.nUplink) == Text(b) + "/0"))
+            if (st.bHasLink && !(st.nUplink != kNone && Text(st.nUplink) == std::string(Text(b)) + "/0"))
                 continue;
-            const int nParentKey = Id(Text(a) + "/" + *r1.pstrIfIndex);
-            const int nUplinkKey = Id(Text(b) + "/" + *r2.pstrIfIndex);
+            const int nParentKey = KeepId(std::string(Text(a)).append("/").append(r1.strIfIndex));
+            const int nUplinkKey = KeepId(std::string(Text(b)).append("/").append(r2.strIfIndex));
             const int nParent = a;
             if (ClosesLoop(b, nParent)) {
                 Refuse(b, Text(nUplinkKey), Text(nParentKey));
@@ -461,22 +498,22 @@ void CDownlinkResolver::LinkByAddressBlock()
         if (!p || p->nDevice == kNone)
             return nullptr;
         const DownlinkInput::Device& d = m_input.arrDevices[static_cast<size_t>(p->nDevice)];
-        return std::string_view(d.strSysObjectId).starts_with(kChassisPrefix) ? &d : nullptr;
+        return m_input.View(d.strSysObjectId).starts_with(kChassisPrefix) ? &d : nullptr;
     };
     // The node MACs of the chassis routers, by their first 11 characters.
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> mapRouterNodes;
     for (const auto& [nMac, nDevice] : m_arrNodeDevices) {
         const DownlinkInput::Device* pRouter = isChassis(nDevice);
         if (pRouter && pRouter->bRouter == 1)
-            mapRouterNodes[Text(nMac).substr(0, 11)].emplace_back(nMac, nDevice);
+            mapRouterNodes[std::string(Text(nMac).substr(0, 11))].emplace_back(nMac, nDevice);
     }
     if (mapRouterNodes.empty())
         return;
     for (const Port& p : m_arrPorts) {
         if (p.nAddress == kNone)
             continue;
-        const std::string& strAddress = Text(p.nAddress);
-        const std::string strBlock = strAddress.substr(0, 11);
+        const std::string_view strAddress = Text(p.nAddress);
+        const std::string strBlock(strAddress.substr(0, 11));
         if (strAddress == kZeroMac || strBlock == Text(p.nDevice).substr(0, 11))
             continue;
         const DownlinkInput::Device* pSwitch = isChassis(p.nDevice);
@@ -495,7 +532,7 @@ void CDownlinkResolver::LinkByAddressBlock()
     }
 }
 
-void CDownlinkResolver::PlaceBelow(const std::string& strDevice)
+void CDownlinkResolver::PlaceBelow(std::string_view strDevice)
 {
     const int nStart = FindId(strDevice);
     if (nStart == kNone || !IsPlaced(nStart))
@@ -533,11 +570,11 @@ bool CDownlinkResolver::LinkByLearntAddresses()
         if (p.bRemoved || !p.bHasSwitchMacs)
             continue;
         if (p.nNeighbours > 0 && IsPlaced(p.nDevice) && !IsUsed(p.nKey))
-            for (int nMac : p.arrSwitch)
+            for (int nMac : Switch(p))
                 LearnAddress(mapLocal, nMac, static_cast<int>(i), p.nNeighbours);
-        for (int nMac : p.arrSwitch) {
-            auto itOwner = m_mapPortOwner.find(nMac);
-            if (IsPlaced(nMac) || (itOwner != m_mapPortOwner.end() && IsPlaced(itOwner->second))) {
+        for (int nMac : Switch(p)) {
+            const int nOwner = At(m_arrPortOwner, nMac);
+            if (IsPlaced(nMac) || (nOwner != kNone && IsPlaced(nOwner))) {
                 mapFacing[p.nDevice] = static_cast<int>(i);
                 break;
             }
@@ -593,13 +630,13 @@ void CDownlinkResolver::LinkByMutualPorts()
     for (const Port& p : m_arrPorts) {
         if (p.bRemoved || !p.bHasSwitchMacs || p.nAddress == kNone || setCandidates.contains(p.nKey))
             continue;
-        for (int nMac : p.arrSwitch) {
-            auto it = m_mapUniquePort.find(nMac);
-            if (it == m_mapUniquePort.end())
+        for (int nMac : Switch(p)) {
+            const int nUnique = At(m_arrUniquePort, nMac);
+            if (nUnique == kNone)
                 continue;
-            const Port& q = m_arrPorts[static_cast<size_t>(it->second)];
-            if (!IsKnownDevice(q.nDevice) || IsPlaced(q.nDevice) || State(q.nDevice).nUplinkCandidate != it->second
-                || !Holds(q.arrSwitch, p.nAddress))
+            const Port& q = m_arrPorts[static_cast<size_t>(nUnique)];
+            if (!IsKnownDevice(q.nDevice) || IsPlaced(q.nDevice) || State(q.nDevice).nUplinkCandidate != nUnique
+                || !Holds(Switch(q), p.nAddress))
                 continue;
             Link(q.nDevice, p.nKey, q.nKey);
         }
@@ -609,7 +646,7 @@ void CDownlinkResolver::LinkByMutualPorts()
 void CDownlinkResolver::LinkByPointToPoint()
 {
     for (const DownlinkInput::Device& device : m_input.arrDevices) {
-        const int nDevice = FindId(device.strMac);
+        const int nDevice = FindId(m_input.View(device.strMac));
         if (IsPlaced(nDevice))
             continue;
         // 1. The addresses the device's ports see, and the ports' own addresses.
@@ -621,7 +658,7 @@ void CDownlinkResolver::LinkByPointToPoint()
             if (p.bRemoved)
                 continue;
             bHasPorts = true;
-            for (int nMac : p.arrSwitch)
+            for (int nMac : Switch(p))
                 mapSeen[nMac] = nPort;
             if (p.nAddress != kNone)
                 setOwn.insert(p.nAddress);
@@ -635,21 +672,21 @@ void CDownlinkResolver::LinkByPointToPoint()
         // the ports' order.
         std::vector<int> arrTry;
         for (const auto& [nMac, nSeenBy] : mapSeen) {
-            auto it = m_mapUniquePort.find(nMac);
-            if (it != m_mapUniquePort.end())
-                arrTry.push_back(it->second);
+            const int nUnique = At(m_arrUniquePort, nMac);
+            if (nUnique != kNone)
+                arrTry.push_back(nUnique);
         }
         std::sort(arrTry.begin(), arrTry.end());
         arrTry.erase(std::unique(arrTry.begin(), arrTry.end()), arrTry.end());
         for (int nP2 : arrTry) {
             const Port& p2 = m_arrPorts[static_cast<size_t>(nP2)];
             if (p2.nDevice == nDevice || p2.bRemoved || !p2.bHasSwitchMacs || IsUsed(p2.nKey)
-                || Holds(p2.arrSwitch, p2.nAddress))
+                || Holds(Switch(p2), p2.nAddress))
                 continue;
             const int nCandidate = mapSeen.at(p2.nAddress);
             int nLeft = kNone;
             bool bFits = true;
-            for (int nMac : p2.arrSwitch) {
+            for (int nMac : Switch(p2)) {
                 if (mapSeen.contains(nMac) || nMac == nLeft)
                     continue;
                 if (nLeft != kNone || !setOwn.contains(nMac)) {
@@ -677,14 +714,13 @@ bool CDownlinkResolver::LinkByLargestNeighbour()
         int nChoice = kNone;
         int nBest = 0;
         bool bTie = false;
-        for (int nMac : p.arrSwitch) {
+        for (int nMac : Switch(p)) {
             int nScored = kNone;
             auto itNode = m_mapNodeDevice.find(nMac);
             if (itNode != m_mapNodeDevice.end() && scoredDevice(itNode->second))
                 nScored = itNode->second;
-            auto itUnique = m_mapUniquePort.find(nMac);
-            const int nUniqueDevice =
-                itUnique == m_mapUniquePort.end() ? kNone : m_arrPorts[static_cast<size_t>(itUnique->second)].nDevice;
+            const int nUnique = At(m_arrUniquePort, nMac);
+            const int nUniqueDevice = nUnique == kNone ? kNone : m_arrPorts[static_cast<size_t>(nUnique)].nDevice;
             if (nScored == kNone && nUniqueDevice != kNone && scoredDevice(nUniqueDevice))
                 nScored = nUniqueDevice;
             if (nScored != kNone) {
@@ -710,10 +746,8 @@ bool CDownlinkResolver::LinkByLargestNeighbour()
         if (nChoice == kNone || bTie || IsPlaced(nChoice))
             continue;
         int nUplink = State(nChoice).nUplinkCandidate;
-        if (nUplink == kNone && p.nSwitchMacsLength == 12 && p.arrSwitch.size() == 1) {
-            auto it = m_mapUniquePort.find(p.arrSwitch.front());
-            if (it != m_mapUniquePort.end())
-                nUplink = it->second;
+        if (nUplink == kNone && p.nSwitchMacsLength == 12 && Switch(p).size() == 1) {
+            nUplink = At(m_arrUniquePort, Switch(p).front());
         }
         if (nUplink != kNone) {
             const Port& u = m_arrPorts[static_cast<size_t>(nUplink)];
@@ -733,15 +767,14 @@ void CDownlinkResolver::LinkByUplinkCandidates()
         const Port& u = m_arrPorts[static_cast<size_t>(pState->nUplinkCandidate)];
         if (!u.bHasSwitchMacs)
             continue;
-        for (int nSeen : u.arrSwitch) {
-            auto it = m_mapUniquePort.find(nSeen);
-            if (it == m_mapUniquePort.end())
+        for (int nSeen : Switch(u)) {
+            const int nUnique = At(m_arrUniquePort, nSeen);
+            if (nUnique == kNone)
                 continue;
-            const Port& w = m_arrPorts[static_cast<size_t>(it->second)];
+            const Port& w = m_arrPorts[static_cast<size_t>(nUnique)];
             if (w.nDevice == u.nDevice || !IsPlaced(w.nDevice) || IsUsed(w.nKey))
                 continue;
-            if (w.bHasSwitchMacs && !(u.nAddress != kNone && Holds(w.arrSwitch, u.nAddress))
-                && !Holds(w.arrSwitch, nMac))
+            if (w.bHasSwitchMacs && !(u.nAddress != kNone && Holds(Switch(w), u.nAddress)) && !Holds(Switch(w), nMac))
                 continue;
             if (!setTaken.contains(u.nKey)) {
                 if (Link(nDevice, w.nKey, u.nKey))
@@ -767,7 +800,7 @@ void CDownlinkResolver::Grow()
         strRoot = FindRootByPorts();
 
     auto placeRoot = [this](const std::string& strKey) {
-        DeviceState& st = State(Id(strKey));
+        DeviceState& st = State(KeepId(strKey));
         if (!st.bPlaced) {
             st.bPlaced = true;
             ++m_nPlaced;
@@ -799,15 +832,16 @@ std::vector<DownlinkWrite> CDownlinkResolver::WriteOut()
     const bool bPermanent = m_input.bPermanentConnections;
     std::vector<DownlinkWrite> arrWanted;
     for (const DownlinkInput::Device& device : m_input.arrDevices) {
-        const DeviceState* p = FindState(FindId(device.strMac));
+        const std::string_view strMac = m_input.View(device.strMac);
+        const DeviceState* p = FindState(FindId(strMac));
         if (!p || !p->bHasLink || device.bActive != 1)
             continue;
         if (bPermanent && std::any_of(arrPermanent.begin(), arrPermanent.end(), [&](const std::string& e) {
-                return e.starts_with(device.strMac);
+                return e.starts_with(strMac);
             }))
             continue;
-        arrWanted.push_back({device.strMac, p->nUplink == kNone ? std::string() : Text(p->nUplink),
-                             p->nDownlink == kNone ? std::string() : Text(p->nDownlink)});
+        arrWanted.push_back({std::string(strMac), std::string(p->nUplink == kNone ? "" : Text(p->nUplink)),
+                             std::string(p->nDownlink == kNone ? "" : Text(p->nDownlink))});
     }
     if (bPermanent)
         for (const std::string& e : arrPermanent) {
@@ -825,8 +859,9 @@ std::vector<DownlinkWrite> CDownlinkResolver::WriteOut()
     // make its device its own ancestor is refused; the device keeps its links.
     std::unordered_map<std::string, std::string> mapParent;
     for (const DownlinkInput::Device& device : m_input.arrDevices)
-        if (!device.strDownlinkPort.empty())
-            mapParent[device.strMac] = std::string(DevicePart(device.strDownlinkPort));
+        if (device.strDownlinkPort.nSize > 0)
+            mapParent[std::string(m_input.View(device.strMac))] =
+                std::string(DevicePart(m_input.View(device.strDownlinkPort)));
     auto ancestorOf = [&](const std::string& strDevice, std::string strCurrent) {
         for (size_t nSteps = 0; !strCurrent.empty() && nSteps <= mapParent.size(); ++nSteps) {
             if (strCurrent == strDevice)
@@ -842,7 +877,7 @@ std::vector<DownlinkWrite> CDownlinkResolver::WriteOut()
     for (DownlinkWrite& w : arrWanted) {
         const std::string strParent(DevicePart(w.strDownlinkPort));
         if (ancestorOf(w.strDevice, strParent)) {
-            Refuse(Id(w.strDevice), w.strUplinkPort, w.strDownlinkPort);
+            Refuse(KeepId(w.strDevice), w.strUplinkPort, w.strDownlinkPort);
             continue;
         }
         if (strParent.empty())
@@ -857,7 +892,7 @@ std::vector<DownlinkWrite> CDownlinkResolver::WriteOut()
     std::unordered_map<std::string, int> mapMark; // 1 on the current walk, 2 done
     for (const DownlinkInput::Device& device : m_input.arrDevices) {
         std::vector<std::string> arrWalk;
-        std::string strCurrent = device.strMac;
+        std::string strCurrent(m_input.View(device.strMac));
         while (!strCurrent.empty() && mapMark[strCurrent] == 0) {
             mapMark[strCurrent] = 1;
             arrWalk.push_back(strCurrent);

@@ -15,54 +15,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// What the resolver reads of the records, in the maps' own order.
-struct DownlinkInput {
-    struct Device {
-        std::string strMac; // the key
-        std::string strIpList;
-        std::string strSysObjectId;
-        std::string strUplinkPort;   // as stored now
-        std::string strDownlinkPort; // as stored now
-        int32_t bActive = 0;
-        int32_t bRouter = 0;
-        int32_t bRemoved = 0;
-    };
-    struct Port {
-        std::string strDevice; // m_strPortDevice
-        std::string strIfIndex;
-        std::string strType;
-        std::string strPhysAddress;
-        std::string strSwitchMacs;
-        std::string strMacCount;
-        int32_t bUp = 0;
-        int32_t bRemoved = 0;
-    };
-    struct Node {
-        std::string strMac;
-        std::string strIp;
-        int32_t bRemoved = 0;
-    };
-    struct Route {
-        std::string strKey; // router address, "/", destination
-        std::string strNextHop;
-        std::string strType;
-        std::string strIfIndex;
-        int32_t bStale = 0;
-    };
-
-    std::vector<Device> arrDevices;
-    std::vector<Port> arrPorts;
-    std::vector<Node> arrNodes;
-    std::vector<Route> arrRoutes;
-    std::vector<std::string> arrUnmanagedDevices;
-    bool bPermanentConnections = false;
-    std::vector<std::string> arrPermanentConnections;
-};
+#include "service/scan/topology/DownlinkInput.h"
 
 // A device's new uplink and downlink port keys.
 struct DownlinkWrite {
@@ -97,7 +57,7 @@ public:
     // devices.
     bool LinkByRoutes();
     void LinkByAddressBlock();
-    void PlaceBelow(const std::string& strDevice);
+    void PlaceBelow(std::string_view strDevice);
     bool LinkByLearntAddresses();
     void LinkByMutualPorts();
     void LinkByPointToPoint();
@@ -115,12 +75,14 @@ private:
         bool bUp = false;
         bool bRemoved = false;
         bool bHasSwitchMacs = false; // m_strPortSwitchMacs is not empty
-        size_t nSwitchMacsLength = 0;
+        uint32_t nSwitchMacsLength = 0;
         int nSwitchEntries = 0; // "; "-separated entries of the text
+        int nNeighbours = 0;    // distinct devices owning the switch addresses
+        // The ids of the switch addresses: nSwitchCount from nSwitchFirst in
+        // m_arrSwitchIds (see Switch).
+        uint32_t nSwitchFirst = 0;
+        uint32_t nSwitchCount = 0;
         int64_t nMacCount = 0;
-        int nNeighbours = 0; // distinct devices owning the switch addresses
-        const std::string* pstrType = nullptr;
-        std::vector<int> arrSwitch; // ids of the switch addresses
     };
     struct Learnt {
         int nPort = kNone;   // the port that learnt the address
@@ -143,17 +105,26 @@ private:
         std::vector<int> arrPorts; // port indexes in map order
     };
 
-    // Texts and their ids: addresses, device keys and port keys share one table.
+    // Texts and their ids: addresses, device keys and port keys share one
+    // table. Id takes a text that lasts as long as the resolver (one of the
+    // input or of the table); KeepId copies a text made here when it is new.
     int Id(std::string_view str);
+    int KeepId(std::string str);
     int FindId(std::string_view str) const;
-    const std::string& Text(int nId) const { return m_arrTexts[static_cast<size_t>(nId)]; }
+    std::string_view Text(int nId) const { return *m_arrTexts[static_cast<size_t>(nId)]; }
+    std::span<const int> Switch(const Port& p) const
+    {
+        return {m_arrSwitchIds.data() + p.nSwitchFirst, p.nSwitchCount};
+    }
+    // The value for the id in a table by id; kNone beyond its end.
+    static int At(const std::vector<int>& arr, int nId);
     DeviceState& State(int nId);
     const DeviceState* FindState(int nId) const;
     bool IsKnownDevice(int nId) const;
     bool IsPlaced(int nId) const;
     bool IsUsed(int nKey) const;
     void SetUsed(int nKey, bool bUsed);
-    int DeviceIdOfLink(const std::string& strLink);
+    int DeviceIdOfLink(std::string_view strLink);
 
     void BuildWorkingMaps();
     void LearnAddress(std::unordered_map<int, Learnt>& mapLearnt, int nAddress, int nPort, int nNeighbours) const;
@@ -165,28 +136,34 @@ private:
     bool Link(int nDevice, int nParentKey, int nUplinkKey);
     bool ClosesLoop(int nDevice, int nParent) const;
     void Unlink(int nDevice);
-    void Refuse(int nDevice, const std::string& strUplink, const std::string& strDownlink);
+    void Refuse(int nDevice, std::string_view strUplink, std::string_view strDownlink);
 
     const DownlinkInput& m_input;
-    std::deque<std::string> m_arrTexts;                 // by id; a deque keeps references valid as it grows
-    std::unordered_map<std::string_view, int> m_mapIds; // views of m_arrTexts
+    std::deque<std::string> m_arrKept; // the texts made here; a deque keeps them in place
+    // Views of the input's texts or of m_arrKept, and their ids. The map's
+    // nodes, a few hundred thousand, lie in large blocks given back whole
+    // at the end: none stays behind in the thread's heap.
+    std::pmr::monotonic_buffer_resource m_idMemory {1 << 20};
+    std::pmr::unordered_map<std::string_view, int> m_mapIds {&m_idMemory};
+    std::vector<const std::string_view*> m_arrTexts; // by id: the keys of m_mapIds
     std::unordered_map<int, DeviceState> m_mapStates;
 
     std::vector<Port> m_arrPorts;
-    std::unordered_map<std::string, int> m_mapAddresses;                       // address -> device key id
-    std::vector<std::pair<int, int>> m_arrNodeDevices;                         // node MAC id, device key id
-    std::unordered_map<int, int> m_mapNodeDevice;                              // node MAC id -> device key id
+    std::vector<int> m_arrSwitchIds;                     // the ports' switch address ids, port after port
+    std::unordered_map<std::string, int> m_mapAddresses; // address -> device key id
+    std::vector<std::pair<int, int>> m_arrNodeDevices;   // node MAC id, device key id
+    std::unordered_map<int, int> m_mapNodeDevice;        // node MAC id -> device key id
     std::vector<std::pair<int, std::pair<int64_t, int64_t>>> m_arrRouteCounts; // device, direct, indirect
-    std::unordered_map<int, int> m_mapPortOwner;                               // port address id -> device key id
-    std::unordered_map<int, int> m_mapFirstPort;                               // port address id -> port index
-    std::unordered_map<int, int> m_mapUniquePort;                              // port address id -> port index
+    std::vector<int> m_arrPortOwner;                                           // by port address id: device key id
+    std::vector<int> m_arrFirstPort;                                           // by port address id: port index
+    std::vector<int> m_arrUniquePort;                                          // by port address id: port index
     std::unordered_map<int, Learnt> m_mapLearnt;                               // switch address id -> learning port
     std::vector<int> m_arrSwitchPortOrder;                                     // device key ids in order of first count
 
     struct RouteInfo {
         int nRouter = kNone;  // device key id of the router address
         int nNextHop = kNone; // device key id of the next hop
-        const std::string* pstrIfIndex = nullptr;
+        std::string_view strIfIndex;
     };
     std::vector<RouteInfo> m_arrRoutes; // current routes between known addresses, in map order
     std::unordered_map<uint64_t, std::vector<int>> m_mapRoutesByPair; // (router, next hop) -> routes

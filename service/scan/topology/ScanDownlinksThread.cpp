@@ -27,20 +27,23 @@ void CScanDownlinksThread::Run()
 void CScanDownlinksThread::TakeInput(DownlinkInput& input)
 {
     std::lock_guard lock(m_ctx.Db().m_csDatabase);
+    // The texts take about what they took in the pass before.
+    input.ReserveTexts(m_nInputTexts + m_nInputTexts / 16);
     input.arrDevices.reserve(m_ctx.Devices()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Devices())
-        input.arrDevices.push_back({strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort,
-                                    p->m_strDownlinkPort, p->m_bActive, p->m_bRouter, p->m_bRemoved});
+        input.AddDevice(strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort, p->m_strDownlinkPort,
+                        p->m_bActive, p->m_bRouter, p->m_bRemoved);
     input.arrPorts.reserve(m_ctx.Ports()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Ports())
-        input.arrPorts.push_back({p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
-                                  p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved});
+        input.AddPort(p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
+                      p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved);
     input.arrNodes.reserve(m_ctx.Nodes()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Nodes())
-        input.arrNodes.push_back({strKey, p->m_strNodeIp, p->m_bNodeRemoved});
+        input.AddNode(strKey, p->m_strNodeIp, p->m_bNodeRemoved);
     input.arrRoutes.reserve(m_ctx.Routes()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Routes())
-        input.arrRoutes.push_back({strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale});
+        input.AddRoute(strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale);
+    m_nInputTexts = input.TextBytes();
 }
 
 void CScanDownlinksThread::RunPass()

@@ -29,4 +29,5 @@ private:
     void TakeInput(DownlinkInput& input);
 
     std::unordered_set<std::string> m_setRefused; // refused in the last pass: logged already
+    size_t m_nInputTexts = 0;                     // the bytes of the input's texts in the last pass
 };

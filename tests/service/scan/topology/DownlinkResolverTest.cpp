@@ -165,8 +165,8 @@ const Case kCases[] = {
          net.SetSeen(r3, 1, {"0C000000BB01"});
          input = net.Build();
          // The routers' interface MACs as nodes with the routers' addresses.
-         input.arrNodes.push_back({"0C000000AA0F", "10.4.0.1", 0});
-         input.arrNodes.push_back({"0C000000BB0F", "10.4.0.3", 0});
+         input.AddNode("0C000000AA0F", "10.4.0.1", 0);
+         input.AddNode("0C000000BB0F", "10.4.0.3", 0);
          expected[net.Key(r1)] = {"", ""};
          expected[net.Key(s1)] = {net.PortKey(s1, 1), net.Key(r1)};
          expected[net.Key(r3)] = {net.PortKey(r3, 1), net.PortKey(s1, 2)};
@@ -232,7 +232,8 @@ TEST_P(DownlinkCases, UplinkAndDownlinkPortKeys)
     const DownlinkResult result = resolver.Resolve();
     Links links;
     for (const DownlinkInput::Device& d : input.arrDevices)
-        links[d.strMac] = {d.strUplinkPort, d.strDownlinkPort};
+        links[std::string(input.View(d.strMac))] = {std::string(input.View(d.strUplinkPort)),
+                                                    std::string(input.View(d.strDownlinkPort))};
     for (const DownlinkWrite& w : result.arrWrites)
         links[w.strDevice] = {w.strUplinkPort, w.strDownlinkPort};
     for (const auto& [strDevice, link] : expected) {
@@ -306,22 +307,22 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
     const DownlinkInput input = net.Build();
     for (const DownlinkInput::Device& d : input.arrDevices) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strMac = d.strMac;
-        p->m_strIpList = d.strIpList;
-        p->m_strSysObjectId = d.strSysObjectId;
+        p->m_strMac = input.View(d.strMac);
+        p->m_strIpList = input.View(d.strIpList);
+        p->m_strSysObjectId = input.View(d.strSysObjectId);
         p->m_bActive = 1;
-        frm.AddDevice(d.strMac, std::move(p));
+        frm.AddDevice(std::string(input.View(d.strMac)), std::move(p));
     }
     for (const DownlinkInput::Port& in : input.arrPorts) {
         auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = in.strDevice;
-        p->m_strPortIfIndex = in.strIfIndex;
-        p->m_strPortType = in.strType;
-        p->m_strPortPhysAddress = in.strPhysAddress;
-        p->m_strPortSwitchMacs = in.strSwitchMacs;
-        p->m_strPortMacCount = in.strMacCount;
-        p->m_bPortUp = in.bUp;
-        frm.AddPort(in.strDevice + "/" + in.strIfIndex, std::move(p));
+        p->m_strPortDevice = input.PortDevice(in);
+        p->m_strPortIfIndex = input.PortIfIndex(in);
+        p->m_strPortType = input.View(in.strType);
+        p->m_strPortPhysAddress = input.View(in.strPhysAddress);
+        p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
+        p->m_strPortMacCount = std::to_string(in.nMacCount);
+        p->m_bPortUp = in.bUp ? 1 : 0;
+        frm.AddPort(std::string(input.View(in.strKey)), std::move(p));
     }
     CScanDownlinksThread thread;
     thread.m_ctx.m_pHost = &frm;

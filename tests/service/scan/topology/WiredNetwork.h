@@ -58,12 +58,8 @@ public:
     void AddRoute(int nRouter, const std::string& strDestination, int nNextHop, const std::string& strType,
                   int nIfIndex)
     {
-        DownlinkInput::Route route;
-        route.strKey = m_arrDevices[static_cast<size_t>(nRouter)].strIp + "/" + strDestination;
-        route.strNextHop = m_arrDevices[static_cast<size_t>(nNextHop)].strIp;
-        route.strType = strType;
-        route.strIfIndex = std::to_string(nIfIndex);
-        m_arrRoutes.push_back(route);
+        m_arrRoutes.push_back({m_arrDevices[static_cast<size_t>(nRouter)].strIp + "/" + strDestination,
+                               m_arrDevices[static_cast<size_t>(nNextHop)].strIp, strType, std::to_string(nIfIndex)});
     }
 
     // Hand-written learnt addresses for one port, in place of the derived ones.
@@ -91,8 +87,8 @@ public:
         DownlinkInput input;
         for (size_t d = 0; d < m_arrDevices.size(); ++d) {
             const Device& device = m_arrDevices[d];
-            input.arrDevices.push_back({device.strKey, device.strIp, device.strSysObjectId, device.strUplink,
-                                        device.strDownlink, device.bActive ? 1 : 0, device.bRouter ? 1 : 0, 0});
+            input.AddDevice(device.strKey, device.strIp, device.strSysObjectId, device.strUplink, device.strDownlink,
+                            device.bActive ? 1 : 0, device.bRouter ? 1 : 0, 0);
             std::vector<int> arrIfs;
             for (const auto& [nIf, nSegment] : device.mapSegments)
                 arrIfs.push_back(nIf);
@@ -106,21 +102,20 @@ public:
                 std::string strMacs;
                 for (const std::string& str : arrSeen)
                     strMacs += (strMacs.empty() ? "" : "; ") + str;
-                input.arrPorts.push_back({device.strKey, std::to_string(nIf),
-                                          nIf == kManagementIf ? "l3ipvlan" : "ethernet-csmacd",
-                                          Address(static_cast<int>(d), nIf), strMacs, std::to_string(arrSeen.size()),
-                                          m_setDown.contains({static_cast<int>(d), nIf}) ? 0 : 1, 0});
+                input.AddPort(device.strKey, std::to_string(nIf), nIf == kManagementIf ? "l3ipvlan" : "ethernet-csmacd",
+                              Address(static_cast<int>(d), nIf), strMacs, std::to_string(arrSeen.size()),
+                              m_setDown.contains({static_cast<int>(d), nIf}) ? 0 : 1, 0);
             }
             if (!device.bRouter)
-                input.arrNodes.push_back({device.strKey, device.strIp, 0});
+                input.AddNode(device.strKey, device.strIp, 0);
         }
         for (int i = 0; i < nHostNodes; ++i) {
             char szMac[16];
             std::snprintf(szMac, sizeof szMac, "0C%010X", i);
-            input.arrNodes.push_back(
-                {szMac, "172.16." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 0});
+            input.AddNode(szMac, "172.16." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 0);
         }
-        input.arrRoutes = m_arrRoutes;
+        for (const Route& route : m_arrRoutes)
+            input.AddRoute(route.strKey, route.strNextHop, route.strType, route.strIfIndex, 0);
         return input;
     }
 
@@ -194,7 +189,14 @@ private:
 
     std::vector<Device> m_arrDevices;
     std::vector<std::vector<std::pair<int, int>>> m_arrSegments;
-    std::vector<DownlinkInput::Route> m_arrRoutes;
+    struct Route {
+        std::string strKey; // router address, "/", destination
+        std::string strNextHop;
+        std::string strType;
+        std::string strIfIndex;
+    };
+
+    std::vector<Route> m_arrRoutes;
     std::map<std::pair<int, int>, std::vector<std::string>> m_mapSeen;
     std::set<std::pair<int, int>> m_setDown;
     std::map<std::pair<int, int>, std::string> m_mapAddress;
