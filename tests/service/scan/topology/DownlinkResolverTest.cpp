@@ -18,6 +18,7 @@
 #include "service/worker/ZandrelFrm.h"
 #include "service/scan/topology/DownlinkResolver.h"
 #include "service/scan/topology/ScanDownlinksThread.h"
+#include "tests/service/scan/topology/InputRecords.h"
 #include "tests/service/scan/topology/WiredNetwork.h"
 
 namespace {
@@ -304,26 +305,7 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
     const int c = net.AddDevice("0A0000000300", "10.7.0.3");
     net.Cable(a, 1, b, 1);
     net.Cable(a, 2, c, 1);
-    const DownlinkInput input = net.Build();
-    for (const DownlinkInput::Device& d : input.arrDevices) {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strMac = input.View(d.strMac);
-        p->m_strIpList = input.View(d.strIpList);
-        p->m_strSysObjectId = input.View(d.strSysObjectId);
-        p->m_bActive = 1;
-        frm.AddDevice(std::string(input.View(d.strMac)), std::move(p));
-    }
-    for (const DownlinkInput::Port& in : input.arrPorts) {
-        auto p = std::make_unique<CDbItem>();
-        p->m_strPortDevice = input.PortDevice(in);
-        p->m_strPortIfIndex = input.PortIfIndex(in);
-        p->m_strPortType = input.View(in.strType);
-        p->m_strPortPhysAddress = input.View(in.strPhysAddress);
-        p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
-        p->m_strPortMacCount = std::to_string(in.nMacCount);
-        p->m_bPortUp = in.bUp ? 1 : 0;
-        frm.AddPort(std::string(input.View(in.strKey)), std::move(p));
-    }
+    EnterInputRecords(frm, net.Build());
     CScanDownlinksThread thread;
     thread.m_ctx.m_pHost = &frm;
     thread.m_pause = std::chrono::milliseconds(0);
