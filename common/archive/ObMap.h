@@ -140,6 +140,7 @@ public:
         RemoveSlot(static_cast<size_t>(pSlot - m_pSlots));
         DeleteAssoc(pAssoc);
         --m_nCount;
+        ShrinkIndex();
         return pValue;
     }
 
@@ -268,12 +269,40 @@ private:
     // Makes room in the index for nCount entries.
     void Reserve(size_t nCount)
     {
-        size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
-        if (4 * nCount <= 3 * nSlots)
+        const size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
+        if (4 * nCount > 3 * nSlots)
+            Rehash(SlotsFor(nCount));
+    }
+
+    // Gives the index back in steps once most entries are gone: a map that
+    // keeps a few entries of many (an old snapshot of the port history)
+    // must not keep the index of its largest size.
+    void ShrinkIndex()
+    {
+        const size_t nSlots = m_nMask + 1;
+        if (m_pSlots == nullptr || nSlots <= 1024 || 8 * m_nCount >= nSlots)
             return;
-        size_t nNewSlots = 16;
-        while (4 * nCount > 3 * nNewSlots)
-            nNewSlots *= 2;
+        try {
+            Rehash(SlotsFor(2 * m_nCount));
+        } catch (const std::bad_alloc&) {
+            // The larger index stays; it serves as well.
+        }
+    }
+
+    // The slots of an index that holds nCount entries at most three quarters
+    // full.
+    static size_t SlotsFor(size_t nCount)
+    {
+        size_t nSlots = 16;
+        while (4 * nCount > 3 * nSlots)
+            nSlots *= 2;
+        return nSlots;
+    }
+
+    // Moves the index to nNewSlots slots.
+    void Rehash(size_t nNewSlots)
+    {
+        const size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
         auto* pSlots = static_cast<CSlot*>(AllocateRecordTable(sizeof(CSlot) * nNewSlots));
         const size_t nMask = nNewSlots - 1;
         for (size_t n = 0; n < nSlots; ++n) {

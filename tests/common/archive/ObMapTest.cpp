@@ -2,6 +2,8 @@
 // of iteration and of the archive, ownership of its records.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <random>
 #include <set>
@@ -183,6 +185,34 @@ TEST_F(ObMap, LargeMapStaysConsistent)
         ++nSeen;
     }
     EXPECT_EQ(nSeen, map.GetCount());
+}
+
+// A map that keeps a few entries of many, as an old snapshot of the port
+// history does once its hour is folded, gives back the index of its
+// largest size; the entries left keep their order and are found.
+TEST_F(ObMap, EntriesRemovedWhileWalkingGiveTheLargeIndexBack)
+{
+    Map map;
+    const int nCount = 150000;
+    for (int i = 0; i < nCount; ++i)
+        map.SetAt(std::to_string(i), Item(i));
+    std::vector<std::string> arrKept;
+    for (const std::string& strKey : Keys(map))
+        if (std::stoi(strKey) % 1000 == 0)
+            arrKept.push_back(strKey);
+    const size_t nMappedBefore = mallinfo2().hblkhd;
+    for (auto it = map.begin(); it != map.end();)
+        it = std::stoi(it.Key()) % 1000 == 0 ? std::next(it) : map.Erase(it);
+    // The index of 150,000 entries took 4 MiB outside the heap's arenas.
+    EXPECT_GE(nMappedBefore - mallinfo2().hblkhd, size_t {3} << 20);
+    EXPECT_EQ(Keys(map), arrKept);
+    for (const std::string& strKey : arrKept)
+        ASSERT_EQ(map.Lookup(strKey)->m_nStep, std::stoi(strKey));
+    EXPECT_EQ(map.Lookup("1"), nullptr);
+    for (int i = 1; i < nCount; i += 1000)
+        map.SetAt(std::to_string(i), Item(-i));
+    EXPECT_EQ(map.GetCount(), arrKept.size() * 2);
+    EXPECT_EQ(map.Lookup("1001")->m_nStep, -1001);
 }
 
 // Random entries, removals and removals while iterating, on a key space small
