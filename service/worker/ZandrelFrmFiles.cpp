@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -155,7 +156,12 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
     CDataSnapshot snap;
     snap.m_strFileName = strFileName;
     const auto pDoc = GetDoc();
-    for (DataContent content : SelectDataContent(strFileName)) {
+    // The database's lock stays held until the store, so the database is
+    // taken last: no other content's lock is taken while it is held.
+    std::vector<DataContent> arrContent = SelectDataContent(strFileName);
+    std::stable_partition(arrContent.begin(), arrContent.end(),
+                          [](DataContent content) { return content != DataContent::Database; });
+    for (DataContent content : arrContent) {
         switch (content) {
         case DataContent::Database: {
             // The lock is the snapshot's until it has written the records.
