@@ -200,11 +200,13 @@ TEST_F(ObMap, EntriesRemovedWhileWalkingGiveTheLargeIndexBack)
     for (const std::string& strKey : Keys(map))
         if (std::stoi(strKey) % 1000 == 0)
             arrKept.push_back(strKey);
-    const size_t nMappedBefore = mallinfo2().hblkhd;
+    [[maybe_unused]] const size_t nMappedBefore = mallinfo2().hblkhd;
     for (auto it = map.begin(); it != map.end();)
         it = std::stoi(it.Key()) % 1000 == 0 ? std::next(it) : map.Erase(it);
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's allocator keeps no such count
     // The index of 150,000 entries took 4 MiB outside the heap's arenas.
     EXPECT_GE(nMappedBefore - mallinfo2().hblkhd, size_t {3} << 20);
+#endif
     EXPECT_EQ(Keys(map), arrKept);
     for (const std::string& strKey : arrKept)
         ASSERT_EQ(map.Lookup(strKey)->m_nStep, std::stoi(strKey));
