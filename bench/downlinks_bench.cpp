@@ -317,12 +317,10 @@ void BM_ResolveFlatForwardedOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ResolveFlatForwardedOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PassRouted(benchmark::State& state)
+// Times the downlinks thread's passes over the worker's records, with the
+// memory each takes.
+void TimePasses(benchmark::State& state, CZandrelFrm& frm)
 {
-    const Generated& g = Routed();
-    CZandrelFrm frm;
-    frm.SetDoc(std::make_shared<const CZandrelDoc>());
-    EnterInputRecords(frm, g.input);
     CScanDownlinksThread thread;
     thread.m_ctx.m_pHost = &frm;
     thread.m_pause = std::chrono::milliseconds(0);
@@ -330,6 +328,15 @@ void BM_PassRouted(benchmark::State& state)
     for (auto _ : state)
         watch.Measure([&] { thread.RunPass(); });
     watch.Report(state);
+}
+
+void BM_PassRouted(benchmark::State& state)
+{
+    const Generated& g = Routed();
+    CZandrelFrm frm;
+    frm.SetDoc(std::make_shared<const CZandrelDoc>());
+    EnterInputRecords(frm, g.input);
+    TimePasses(state, frm);
     int nMatched = 0;
     for (const auto& [strDevice, link] : g.expected) {
         const CDbItem* p = frm.m_pmapDevices->Lookup(strDevice);
@@ -352,13 +359,7 @@ void BM_PassGenerated(benchmark::State& state)
         *frm.m_pmapNodes = std::move(db.m_mapNodes);
         *frm.m_pmapRoutes = std::move(db.m_mapRoutes);
     }
-    CScanDownlinksThread thread;
-    thread.m_ctx.m_pHost = &frm;
-    thread.m_pause = std::chrono::milliseconds(0);
-    MemoryWatch watch;
-    for (auto _ : state)
-        watch.Measure([&] { thread.RunPass(); });
-    watch.Report(state);
+    TimePasses(state, frm);
     state.counters["digest"] = DigestOf(frm);
 }
 BENCHMARK(BM_PassGenerated)->Unit(benchmark::kMillisecond)->Iterations(3);
