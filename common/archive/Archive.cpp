@@ -361,7 +361,7 @@ static void CheckExpected(const CRuntimeClass* pClass, const CRuntimeClass* pExp
                                     + " is expected");
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* pExpected)
+const CRuntimeClass* CArchive::ReadNewObjectClass(const CRuntimeClass* pExpected)
 {
     uint16_t wTag;
     uint32_t v = ReadTag(wTag);
@@ -380,6 +380,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pExpected)
     }
     const CRuntimeClass* pClass = ReadClassReference(wTag, v);
     CheckExpected(pClass, pExpected);
+    return pClass;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pExpected)
+{
+    const CRuntimeClass* pClass = ReadNewObjectClass(pExpected);
+    if (pClass == nullptr)
+        return nullptr;
     std::unique_ptr<CObject> pObject(pClass->CreateObject());
     if (pObject == nullptr)
         throw CArchiveException(CArchiveException::generic,
@@ -387,6 +395,20 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pExpected)
     NextIndex();
     pObject->Serialize(*this);
     return pObject.release();
+}
+
+void CArchive::ReadRecordInto(CObject& record)
+{
+    const CRuntimeClass* pClass = record.GetRuntimeClass();
+    const CRuntimeClass* pStored = ReadNewObjectClass(pClass);
+    if (pStored == nullptr)
+        ThrowNoRecord(pClass);
+    if (pStored != pClass)
+        throw CArchiveException(CArchiveException::wrongClass,
+                                std::string("a ") + pStored->m_lpszClassName + " where a " + pClass->m_lpszClassName
+                                    + " is expected");
+    NextIndex();
+    record.Serialize(*this);
 }
 
 void CArchive::Flush()

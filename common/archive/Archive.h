@@ -203,6 +203,11 @@ public:
     void WriteRecord(const CObject* pRecord);
     // A new object of class T that a collection will own; a null reference
     // is rejected (wrongClass), as collections hold records only.
+    // Reads a reference to a new record into record, an object the caller
+    // keeps, instead of one the class registry makes: for a collection that
+    // keeps its records in a form of its own. The record stored must be of
+    // record's class; a null reference is rejected (wrongClass).
+    void ReadRecordInto(CObject& record);
     template <class T>
     std::unique_ptr<T> ReadRecord()
     {
@@ -276,6 +281,9 @@ private:
 
     [[noreturn]] static void ThrowEndOfFile();
     [[noreturn]] static void ThrowNoRecord(const CRuntimeClass* pExpected);
+    // The class of the new object whose reference comes next, checked
+    // against pExpected; null for the null tag.
+    const CRuntimeClass* ReadNewObjectClass(const CRuntimeClass* pExpected);
 
     bool m_bStoring;
     std::string m_strFileName;

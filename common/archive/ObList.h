@@ -56,8 +56,13 @@ public:
         } else {
             RemoveAll();
             uint32_t nCount = ar.ReadCount(2); // a reference takes at least its tag
-            for (uint32_t i = 0; i < nCount; ++i)
-                m_list.push_back(ar.ReadRecord<T>());
+            for (uint32_t i = 0; i < nCount; ++i) {
+                // An element kept in a form of its own reads itself.
+                if constexpr (requires { T::ReadRecordFrom(ar); })
+                    m_list.push_back(T::ReadRecordFrom(ar));
+                else
+                    m_list.push_back(ar.ReadRecord<T>());
+            }
         }
     }
 
