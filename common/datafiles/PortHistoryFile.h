@@ -1,14 +1,15 @@
 // The content of the port history file "Zandrel.hps": the list of port
-// snapshot maps, newest first.
+// snapshot maps, newest first. The service keeps its maps in a form of its
+// own that is stored as the same list.
 #pragma once
 
 #include "common/datafiles/DataFilePart.h"
 #include "common/records/MapStringToOb.h"
 #include "common/archive/ObList.h"
 
-template <template <class> class Part = OwnedPart>
+template <template <class> class Part = OwnedPart, class List = CObList<CMapStringToOb>>
 struct TPortHistoryFile {
-    Part<CObList<CMapStringToOb>> m_listPortHistory;
+    Part<List> m_listPortHistory;
 
     template <class Self, class F>
     static void ForEachPart(Self& self, F&& fn)

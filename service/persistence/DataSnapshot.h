@@ -52,7 +52,7 @@ struct CDataSnapshot {
     TSwitchScansFile<FrozenPart> m_switchScans {};   // ".sdl"
     TDeviceScansFile<FrozenPart> m_deviceScans {};   // ".dsm"
     TScanStatusFile<FrozenPart> m_status {};         // ".stf"
-    TPortHistoryFile<FrozenPart> m_portHistory {};   // ".hps"
+    TPortHistoryFile<FrozenPart, CPortHistoryList> m_portHistory {}; // ".hps"
 
     // The hash of the content; none for content that is not copied (the port
     // history), which is therefore always written.

@@ -59,7 +59,7 @@ void CZandrelFrm::Serialize(CArchive& ar)
             break;
         }
         case DataContent::PortHistory:
-            TPortHistoryFile<RefPart> {*m_plistPortHistory}.Serialize(ar);
+            TPortHistoryFile<RefPart, CPortHistoryList> {*m_plistPortHistory}.Serialize(ar);
             break;
         }
     }

@@ -7,10 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "common/records/DbItem.h"
-#include "common/records/MapStringToOb.h"
-#include "common/archive/ObList.h"
 #include "common/archive/ObMap.h"
+#include "common/records/DbItem.h"
+#include "service/core/Collections.h"
 
 // The start of the local hour that holds t (its minutes and seconds 0).
 int64_t LocalHourStart(int64_t t);
@@ -27,8 +26,8 @@ inline constexpr int64_t kHistoryKeepDays = 30;
 // (pairwise means, stamped with the start of the hour of the first one
 // folded), which goes to the head of the list. Maps left empty are deleted.
 // pause runs before the first visit and after every 50th.
-void AgePortHistory(CObList<CMapStringToOb>& history, int64_t now, const std::function<void()>& pause);
+void AgePortHistory(CPortHistoryList& history, int64_t now, const std::function<void()>& pause);
 
 // A snapshot of every port: time of its last poll, speed and the four rates,
 // under the port key.
-std::unique_ptr<CMapStringToOb> TakePortSnapshot(const CObMap<CDbItem>& ports);
+std::unique_ptr<CPortSampleMap> TakePortSnapshot(const CObMap<CDbItem>& ports);

@@ -105,7 +105,7 @@ void CScanPortsThread::RunPass()
     status.PassEnded(ScanGroup::Ports, nPassStart, m_ctx.Host().Now());
 
     AgePortHistory(*m_ctx.PortHistory(), m_ctx.Host().Now(), Yield);
-    std::unique_ptr<CMapStringToOb> pSnapshot;
+    std::unique_ptr<CPortSampleMap> pSnapshot;
     {
         std::lock_guard lock(m_ctx.Db().m_csDatabase);
         pSnapshot = TakePortSnapshot(*m_ctx.Ports());

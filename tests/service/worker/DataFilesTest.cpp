@@ -61,8 +61,8 @@ protected:
         });
         m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
         m_pFrm->m_pmapDeviceScans->SetAt("10.0.0.9", std::make_unique<CScanDeviceItem>());
-        auto pSnapshot = std::make_unique<CMapStringToOb>();
-        pSnapshot->SetAt("0000AA000001/1", std::make_unique<CPortStatItem>());
+        auto pSnapshot = std::make_unique<CPortSampleMap>();
+        pSnapshot->Add("0000AA000001/1", {});
         m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
         m_pFrm->m_scanStatus.PassStarted(ScanGroup::Devices, m_nNow);
         m_pFrm->SaveDataFiles();

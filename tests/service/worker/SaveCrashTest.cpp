@@ -42,9 +42,12 @@ protected:
             m_pFrm->AddNode(std::string("0000BB") + (szMac + 6), Node(std::string("0000BB") + (szMac + 6), m_nNow));
         }
         for (int i = 0; i < 2; ++i) {
-            auto pSnapshot = std::make_unique<CMapStringToOb>();
+            auto pSnapshot = std::make_unique<CPortSampleMap>();
+            const std::string strTime = std::to_string(i);
+            CPortSampleMap::CSample sample {};
+            sample[CPortStatItemTexts::k_m_strTime] = strTime;
             for (auto [strKey, pPort] : *m_pFrm->m_pmapPorts)
-                pSnapshot->SetAt(strKey, std::make_unique<CPortStatItem>())->m_strTime = std::to_string(i);
+                pSnapshot->Add(strKey, sample);
             m_pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
         }
         m_pFrm->m_pmapSwitchScans->SetAt("0000AA000001", std::make_unique<CScanSwitchItem>());
@@ -69,7 +72,12 @@ protected:
             m_pFrm->m_pmapSwitchScans->Lookup("0000AA000001")->m_nStep = (n + 1) % 3;
             m_pFrm->m_pmapDeviceScans->Lookup("10.0.0.1")->m_nStep = (n + 1) % 6;
             m_pFrm->m_scanStatus.PassStarted(ScanGroup::Ports, m_nNow);
-            m_pFrm->m_plistPortHistory->GetHead()->Lookup("0000AA000001/1")->m_strRcvRate = std::to_string(n);
+            CPortSampleMap& head = *m_pFrm->m_plistPortHistory->GetHead();
+            head.RemoveIf([](std::string_view strKey, const auto&) { return strKey == "0000AA000001/1"; });
+            const std::string strRate = std::to_string(n);
+            CPortSampleMap::CSample sample {};
+            sample[CPortStatItemTexts::k_m_strRcvRate] = strRate;
+            head.Add("0000AA000001/1", sample);
             for (int i = 0; i < 7; ++i)
                 (m_pFrm.get()->*apfnSave[(nFirst + i) % 7])();
         }
