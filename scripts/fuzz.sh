@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UBSan, every library instrumented) in a build folder of their own and runs
 # each from its checked-in seeds (tests/fuzz/seeds/TARGET/; the archive
-# reader's are written by make_seeds) for FUZZ_SECONDS (default 25),
+# reader's are written by make_seeds, and the port history load starts from
+# them too) for FUZZ_SECONDS (default 25),
 # FUZZ_JOBS at a time (default: the number of processors). Prints each
 # target's executions and findings, and fails on any crash, leak, time-out
 # or undefined behaviour; the input that caused it is kept in
@@ -47,8 +48,10 @@ run_one() {
   for d in "$top/tests/fuzz/seeds/$t" "$out/seeds/$t"; do
     [ -d "$d" ] && seeds+=("$d")
   done
+  # The service's port history load reads the archive reader's inputs.
+  [ "$t" = port_history_fuzz ] && seeds+=("$out/seeds/archive_fuzz")
   case "$t" in
-    archive_fuzz|settings_fuzz|netlink_fuzz|mount_info_fuzz) max_len=8192 ;;
+    archive_fuzz|settings_fuzz|netlink_fuzz|mount_info_fuzz|port_history_fuzz) max_len=8192 ;;
     ws_discovery_fuzz|dhcp_lease_fuzz) max_len=16384 ;;
   esac
   "$out/tests/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
