@@ -62,7 +62,7 @@ public:
         return sample;
     }
 
-    const CSample* m_pSample = nullptr;                                // the sample to store
+    const CSample* m_pSample = nullptr;                               // the sample to store
     std::array<std::string, CPortStatItemTexts::nTextCount> m_aTexts; // the texts loaded
 };
 
@@ -101,8 +101,7 @@ void CPortSampleMap::Serialize(CArchive& ar)
         std::sort(arrHashes.begin(), arrHashes.end());
         bool bTwice = false;
         for (size_t nRun = 0, nEnd = 0; nRun < arrHashes.size(); nRun = nEnd) {
-            for (nEnd = nRun + 1; nEnd < arrHashes.size() && arrHashes[nEnd].first == arrHashes[nRun].first; ++nEnd) {
-            }
+            for (nEnd = nRun + 1; nEnd < arrHashes.size() && arrHashes[nEnd].first == arrHashes[nRun].first; ++nEnd) { }
             for (size_t i = nRun; i < nEnd; ++i) {
                 uint32_t& nFirst = arrOffsets[arrHashes[i].second];
                 for (size_t j = i + 1; j < nEnd && nFirst != nRemoved; ++j) {
@@ -120,7 +119,6 @@ void CPortSampleMap::Serialize(CArchive& ar)
         EnterInMapOrder(arrOffsets);
         if (bTwice)
             Compact();
-        ShrinkToFit();
     } catch (...) {
         RemoveAll();
         throw;
@@ -146,7 +144,6 @@ std::unique_ptr<CPortSampleMap> CPortSampleMap::FromRecords(const CObMap<CPortSt
         arrOffsets.push_back(pMap->Append(strKey, sample));
     }
     pMap->EnterInMapOrder(arrOffsets);
-    pMap->ShrinkToFit();
     return pMap;
 }
 
@@ -165,11 +162,13 @@ void CPortSampleMap::Add(std::string_view strKey, const CSample& sample)
     ++m_nCount;
 }
 
-void CPortSampleMap::ShrinkToFit()
+size_t CPortSampleMap::EntryBytes(std::string_view strKey, const CSample& sample)
 {
-    m_bytes.shrink_to_fit();
-    for (std::vector<uint32_t>& arrBucket : m_aBuckets)
-        arrBucket.shrink_to_fit();
+    auto bytes = [](std::string_view str) { return (str.size() < 0xFF ? 1 : 5) + str.size(); };
+    size_t n = bytes(strKey);
+    for (std::string_view str : sample)
+        n += bytes(str);
+    return n;
 }
 
 std::optional<CPortSampleMap::CSample> CPortSampleMap::Lookup(std::string_view strKey) const
@@ -184,10 +183,7 @@ std::optional<CPortSampleMap::CSample> CPortSampleMap::Lookup(std::string_view s
 
 uint32_t CPortSampleMap::Append(std::string& bytes, std::string_view strKey, const CSample& sample)
 {
-    size_t nSize = strKey.size() + 5;
-    for (std::string_view str : sample)
-        nSize += str.size() + 5;
-    if (nSize >= nRemoved - bytes.size())
+    if (EntryBytes(strKey, sample) >= nRemoved - bytes.size())
         throw std::length_error("a map of port samples would pass 4 GiB");
     const auto nOffset = static_cast<uint32_t>(bytes.size());
     PutText(bytes, strKey);
@@ -306,6 +302,7 @@ void CPortSampleMap::CBuilder::Set(std::string_view strKey, const CSample& sampl
     m_bytes.append(m_scratch);
     if (m_arrSlots[nSlot] != 0) {
         m_arrOffsets[m_arrSlots[nSlot] - 1] = nOffset;
+        m_bReplaced = true;
         return;
     }
     m_arrOffsets.push_back(nOffset);
@@ -314,23 +311,21 @@ void CPortSampleMap::CBuilder::Set(std::string_view strKey, const CSample& sampl
 
 std::unique_ptr<CPortSampleMap> CPortSampleMap::CBuilder::TakeMap()
 {
-    auto pMap = std::make_unique<CPortSampleMap>();
-    size_t nBytes = 0;
-    for (uint32_t nOffset : m_arrOffsets) {
-        CSample sample;
-        ReadEntry(m_bytes.data() + nOffset, sample);
-        nBytes += static_cast<size_t>(sample.back().data() + sample.back().size() - (m_bytes.data() + nOffset));
-    }
-    pMap->m_bytes.reserve(nBytes);
-    for (uint32_t nOffset : m_arrOffsets) {
-        CSample sample;
-        const std::string_view strKey = ReadEntry(m_bytes.data() + nOffset, sample);
-        pMap->Add(strKey, sample);
-    }
-    pMap->ShrinkToFit();
-    m_bytes = std::string();
-    m_scratch = std::string();
-    m_arrOffsets = std::vector<uint32_t>();
+    // The buffer becomes the map's: the keys go to their buckets in the
+    // order entered, and samples replaced since are compacted away.
     m_arrSlots = std::vector<uint32_t>();
+    m_scratch = std::string();
+    auto pMap = std::make_unique<CPortSampleMap>();
+    pMap->m_bytes = std::move(m_bytes);
+    m_bytes = std::string();
+    for (uint32_t nOffset : m_arrOffsets) {
+        CSample sample;
+        pMap->m_aBuckets[Bucket(pMap->ReadEntry(nOffset, sample))].push_back(nOffset);
+    }
+    pMap->m_nCount = m_arrOffsets.size();
+    m_arrOffsets = std::vector<uint32_t>();
+    if (m_bReplaced)
+        pMap->Compact();
+    m_bReplaced = false;
     return pMap;
 }

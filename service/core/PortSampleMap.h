@@ -52,8 +52,10 @@ public:
     // Enters a sample under a key the map does not hold, as the newest entry
     // of its bucket (as SetAt enters a new key).
     void Add(std::string_view strKey, const CSample& sample);
-    // Gives back the room the buffers hold beyond their entries.
-    void ShrinkToFit();
+    // Makes room for entries of nBytes (EntryBytes) in all.
+    void Reserve(size_t nBytes) { m_bytes.reserve(m_bytes.size() + nBytes); }
+    // The bytes that an entry takes.
+    static size_t EntryBytes(std::string_view strKey, const CSample& sample);
     // The sample under the key. This walks the key's bucket: for tests and
     // small maps.
     std::optional<CSample> Lookup(std::string_view strKey) const;
@@ -119,6 +121,7 @@ public:
         std::string m_scratch;
         std::vector<uint32_t> m_arrOffsets; // each entry's last sample, in the order entered
         std::vector<uint32_t> m_arrSlots;   // the index: entry + 1, or 0 for a free slot
+        bool m_bReplaced = false;           // the buffer holds samples replaced since
     };
 
 private:

@@ -80,17 +80,23 @@ void AgePortHistory(CPortHistoryList& history, int64_t now, const std::function<
 
 std::unique_ptr<CPortSampleMap> TakePortSnapshot(const CObMap<CDbItem>& ports)
 {
-    auto pSnapshot = std::make_unique<CPortSampleMap>();
-    for (const auto& [strKey, pPort] : ports) {
+    auto sampleOf = [](const CDbItem& port) {
         CSample sample;
-        sample[Texts::k_m_strTime] = pPort->m_strPortLastSeen.View();
-        sample[Texts::k_m_strSpeed] = pPort->m_strPortSpeed.View();
-        sample[Texts::k_m_strRcvRate] = pPort->m_strRcvRate.View();
-        sample[Texts::k_m_strXmtRate] = pPort->m_strXmtRate.View();
-        sample[Texts::k_m_strErrRate] = pPort->m_strErrRate.View();
-        sample[Texts::k_m_strBcastRate] = pPort->m_strBcastRate.View();
-        pSnapshot->Add(strKey, sample);
-    }
-    pSnapshot->ShrinkToFit();
+        sample[Texts::k_m_strTime] = port.m_strPortLastSeen.View();
+        sample[Texts::k_m_strSpeed] = port.m_strPortSpeed.View();
+        sample[Texts::k_m_strRcvRate] = port.m_strRcvRate.View();
+        sample[Texts::k_m_strXmtRate] = port.m_strXmtRate.View();
+        sample[Texts::k_m_strErrRate] = port.m_strErrRate.View();
+        sample[Texts::k_m_strBcastRate] = port.m_strBcastRate.View();
+        return sample;
+    };
+    // The buffer is taken at its size at once: growing it would copy it.
+    size_t nBytes = 0;
+    for (const auto& [strKey, pPort] : ports)
+        nBytes += CPortSampleMap::EntryBytes(strKey, sampleOf(*pPort));
+    auto pSnapshot = std::make_unique<CPortSampleMap>();
+    pSnapshot->Reserve(nBytes);
+    for (const auto& [strKey, pPort] : ports)
+        pSnapshot->Add(strKey, sampleOf(*pPort));
     return pSnapshot;
 }

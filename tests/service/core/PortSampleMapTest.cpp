@@ -87,9 +87,9 @@ protected:
             std::vector<std::string> arrTexts;
             for (size_t t = 0; t < Texts::nTextCount; ++t) {
                 const unsigned nKind = m_random() % 10;
-                arrTexts.push_back(nKind == 0 ? std::string()
-                                   : nKind == 1 ? std::string(255 + m_random() % 300, 'x')
-                                                : std::to_string(m_random()));
+                arrTexts.push_back(nKind == 0       ? std::string()
+                                       : nKind == 1 ? std::string(255 + m_random() % 300, 'x')
+                                                    : std::to_string(m_random()));
             }
             CPortSampleMap::CSample sample;
             std::copy(arrTexts.begin(), arrTexts.end(), sample.begin());
