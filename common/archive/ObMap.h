@@ -49,9 +49,11 @@ private:
         std::string strKey;
         CAssoc* pPrev = nullptr; // towards the bucket's newest entry
         CAssoc* pNext = nullptr; // towards the bucket's oldest entry
-        size_t nHash = 0;
         uint32_t nBucket = 0;
     };
+    // Entries are the most numerous objects after the records: the index
+    // keeps the hashes, and an entry fills four 16-byte steps of the arena.
+    static_assert(sizeof(CAssoc) <= 64);
     // The look-up index: open addressing with linear probing over a power of
     // two of slots, at most three quarters full.
     struct CSlot {
@@ -233,7 +235,6 @@ private:
             DeleteAssoc(pAssoc);
             throw;
         }
-        pAssoc->nHash = nHash;
         pAssoc->nBucket = HashBucket(strKey);
         size_t i = nHash & m_nMask;
         while (m_pSlots[i].pAssoc != nullptr)
