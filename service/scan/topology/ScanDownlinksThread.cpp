@@ -1,6 +1,9 @@
 #include "service/scan/topology/ScanDownlinksThread.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
@@ -37,9 +40,24 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
     for (const auto& [strKey, p] : *m_ctx.Ports())
         input.AddPort(p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
                       p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved);
-    input.arrNodes.reserve(m_ctx.Nodes()->GetCount());
-    for (const auto& [strKey, p] : *m_ctx.Nodes())
-        input.AddNode(strKey, p->m_strNodeIp, p->m_bNodeRemoved);
+    // The resolver reads a node only when it is current and its address (up
+    // to any ";") is one of a device's: of some hundred thousand nodes a few
+    // thousand at most, so the others stay out of the copy.
+    std::unordered_set<std::string_view> setDeviceAddresses;
+    for (const auto& [strKey, p] : *m_ctx.Devices()) {
+        const std::string_view strList = p->m_strIpList;
+        for (size_t pos = 0; pos < strList.size();) {
+            const size_t end = std::min(strList.find(';', pos), strList.size());
+            if (end > pos)
+                setDeviceAddresses.insert(strList.substr(pos, end - pos));
+            pos = end + 1;
+        }
+    }
+    for (const auto& [strKey, p] : *m_ctx.Nodes()) {
+        const std::string_view strIp = p->m_strNodeIp;
+        if (p->m_bNodeRemoved == 0 && setDeviceAddresses.contains(strIp.substr(0, strIp.find(';'))))
+            input.AddNode(strKey, strIp, p->m_bNodeRemoved);
+    }
     input.arrRoutes.reserve(m_ctx.Routes()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Routes())
         input.AddRoute(strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale);

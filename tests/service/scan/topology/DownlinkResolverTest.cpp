@@ -331,4 +331,55 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
     EXPECT_EQ(nLogged, 1u) << strLog;
 }
 
+// A pass copies only the nodes the resolver can use (current, with a device's
+// address before any ";"): with many nodes that name no device, a removed
+// one, and the nodes that place the routers reached through the second
+// address of a list, the links and the refusal are those of the rules.
+TEST(DownlinkThread, NodesNamingNoDeviceAddressChangeNoLink)
+{
+    CZandrelFrm frm;
+    frm.SetDoc(std::make_shared<const CZandrelDoc>());
+    CWiredNetwork net;
+    const char* pszChassis = "1.3.6.1.4.1.9.1.1";
+    const int r1 = net.AddDevice("0C0000000100", "10.4.0.1", true, pszChassis);
+    const int s1 = net.AddDevice("0D0000000100", "10.4.0.2", false, pszChassis);
+    const int r3 = net.AddDevice("0E0000000100", "10.4.0.3", true, pszChassis);
+    net.AddRoute(r1, "10.4.9.0", r3, "4", 1);
+    net[r1].strIp = "10.4.0.1;10.4.5.1;";
+    net[r3].strIp = "10.4.0.3;10.4.5.3;";
+    net.SetSeen(r1, 1, {});
+    net.SetAddress(s1, 1, "0C000000AA01");
+    net.SetAddress(s1, 2, "0C000000BB01");
+    net.SetSeen(s1, 1, {});
+    net.SetSeen(s1, 2, {});
+    net.SetSeen(r3, 1, {"0C000000BB01"});
+    DownlinkInput input = net.Build(500);
+    input.AddNode("0C000000AA0F", "10.4.5.1", 0);
+    input.AddNode("0C000000BB0F", "10.4.5.3;fe80::3", 0);
+    EnterInputRecords(frm, input);
+    auto pRemoved = std::make_unique<CDbItem>();
+    pRemoved->m_strNodeMac = "0C000000BB0E";
+    pRemoved->m_strNodeIp = "10.4.0.1";
+    pRemoved->m_bNodeRemoved = 1;
+    frm.AddNode("0C000000BB0E", std::move(pRemoved));
+
+    CScanDownlinksThread thread;
+    thread.m_ctx.m_pHost = &frm;
+    thread.m_pause = std::chrono::milliseconds(0);
+    testing::internal::CaptureStdout();
+    thread.RunPass();
+    const std::string strLog = testing::internal::GetCapturedStdout();
+
+    const struct {
+        int nDevice;
+        std::string strUplink, strDownlink;
+    } kLinks[] = {{r1, "", ""}, {s1, net.PortKey(s1, 1), net.Key(r1)}, {r3, net.PortKey(r3, 1), net.PortKey(s1, 2)}};
+    for (const auto& link : kLinks) {
+        const CDbItem* p = frm.m_pmapDevices->Lookup(net.Key(link.nDevice));
+        EXPECT_EQ(p->m_strUplinkPort, link.strUplink) << net.Key(link.nDevice);
+        EXPECT_EQ(p->m_strDownlinkPort, link.strDownlink) << net.Key(link.nDevice);
+    }
+    EXPECT_NE(strLog.find("Refused the link of device 0D0000000100"), std::string::npos) << strLog;
+}
+
 } // namespace
