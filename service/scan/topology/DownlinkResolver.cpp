@@ -196,9 +196,8 @@ void CDownlinkResolver::BuildWorkingMaps()
 {
     const std::unordered_set<std::string_view> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
                                                             m_input.arrUnmanagedDevices.end());
-    // Most texts get their ids here: the devices, and the ports' keys and
-    // addresses.
-    m_arrTexts.reserve(m_input.arrDevices.size() + 2 * m_input.arrPorts.size());
+    // Most texts get their ids here: the devices and the ports' keys.
+    m_arrTexts.reserve(m_input.arrDevices.size() + m_input.arrPorts.size());
     m_mapIds.reserve(m_arrTexts.capacity());
     for (size_t i = 0; i < m_input.arrDevices.size(); ++i)
         State(Id(m_input.View(m_input.arrDevices[i].strMac))).nDevice = static_cast<int>(i);
@@ -270,13 +269,11 @@ void CDownlinkResolver::BuildWorkingMaps()
     }
     m_arrSwitchIds.reserve(nSwitchEntries);
     m_arrPorts.resize(m_input.arrPorts.size());
-    std::vector<std::pair<int, int>> arrOwners; // port address id, device key id
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const DownlinkInput::Port& in = m_input.arrPorts[i];
         Port& p = m_arrPorts[i];
         p.nKey = Id(m_input.View(in.strKey));
         p.nDevice = Id(m_input.PortDevice(in));
-        p.nAddress = in.strPhysAddress.nSize == 0 ? kNone : Id(m_input.View(in.strPhysAddress));
         p.bEthernet = m_input.View(in.strType) == kEthernet;
         p.bUp = in.bUp;
         p.bRemoved = in.bRemoved;
@@ -299,12 +296,23 @@ void CDownlinkResolver::BuildWorkingMaps()
         }
         p.nSwitchCount = static_cast<uint32_t>(m_arrSwitchIds.size() - p.nSwitchFirst);
         State(p.nDevice).arrPorts.push_back(static_cast<int>(i));
-        if (!p.bRemoved && p.nAddress != kNone)
-            arrOwners.emplace_back(p.nAddress, p.nDevice);
     }
+    // A port's own address is only ever compared with the switch addresses
+    // and the nodes' MACs (and found by their ids): it takes the id of the
+    // same text where there is one, and most addresses, which name nothing
+    // else, stay out of the table.
     m_arrPortOwner.assign(m_arrTexts.size(), kNone);
-    for (const auto& [nAddress, nDevice] : arrOwners)
-        m_arrPortOwner[static_cast<size_t>(nAddress)] = nDevice;
+    for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
+        const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
+        Port& p = m_arrPorts[i];
+        if (strAddress.empty())
+            continue;
+        p.nAddress = FindId(strAddress);
+        if (p.nAddress == kNone)
+            p.nAddress = kUnshared;
+        else if (!p.bRemoved)
+            m_arrPortOwner[static_cast<size_t>(p.nAddress)] = p.nDevice;
+    }
 
     // 5. Neighbour lists: the distinct devices owning a port's switch
     // addresses. A device counts once per port: its mark holds the port.
@@ -331,7 +339,7 @@ void CDownlinkResolver::BuildWorkingMaps()
         if (p.bRemoved)
             continue;
         const int nPort = static_cast<int>(i);
-        if (p.nAddress != kNone && Text(p.nDevice) != kZeroMac && Text(p.nAddress) != kZeroMac) {
+        if (p.nAddress >= 0 && Text(p.nDevice) != kZeroMac && Text(p.nAddress) != kZeroMac) {
             int& nFirst = m_arrFirstPort[static_cast<size_t>(p.nAddress)];
             if (nFirst == kNone) {
                 nFirst = nPort;
@@ -509,10 +517,11 @@ void CDownlinkResolver::LinkByAddressBlock()
     }
     if (mapRouterNodes.empty())
         return;
-    for (const Port& p : m_arrPorts) {
+    for (size_t i = 0; i < m_arrPorts.size(); ++i) {
+        const Port& p = m_arrPorts[i];
         if (p.nAddress == kNone)
             continue;
-        const std::string_view strAddress = Text(p.nAddress);
+        const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
         const std::string strBlock(strAddress.substr(0, 11));
         if (strAddress == kZeroMac || strBlock == Text(p.nDevice).substr(0, 11))
             continue;

@@ -66,11 +66,13 @@ public:
 
 private:
     static constexpr int kNone = -1;
+    // A port's address that no other text shares (see BuildWorkingMaps).
+    static constexpr int kUnshared = -2;
 
     struct Port {
         int nKey = kNone;     // id of the port key: device, "/", ifIndex
         int nDevice = kNone;  // id of m_strPortDevice
-        int nAddress = kNone; // id of the port's own address; kNone when empty
+        int nAddress = kNone; // id of the port's own address, kUnshared, or kNone when empty
         bool bEthernet = false;
         bool bUp = false;
         bool bRemoved = false;
