@@ -33,12 +33,29 @@ CDownlinkResolver::CDownlinkResolver(const DownlinkInput& input)
 {
 }
 
+void CDownlinkResolver::NumberPortKeys()
+{
+    const auto& arrIn = m_input.arrPorts;
+    std::vector<uint32_t> arrOrder(arrIn.size());
+    for (size_t i = 0; i < arrOrder.size(); ++i)
+        arrOrder[i] = static_cast<uint32_t>(i);
+    std::sort(arrOrder.begin(), arrOrder.end(),
+              [&](uint32_t a, uint32_t b) { return m_input.View(arrIn[a].strKey) < m_input.View(arrIn[b].strKey); });
+    m_arrPorts.resize(arrIn.size());
+    for (uint32_t nPort : arrOrder) {
+        if (m_arrKeyPorts.empty() || KeyText(m_arrKeyPorts.size() - 1) != m_input.View(arrIn[nPort].strKey))
+            m_arrKeyPorts.push_back(nPort);
+        m_arrPorts[nPort].nKey = static_cast<int>(m_arrKeyPorts.size()) - 1;
+    }
+    m_arrKeyPorts.shrink_to_fit();
+}
+
 int CDownlinkResolver::Id(std::string_view str)
 {
-    auto it = m_mapIds.find(str);
-    if (it != m_mapIds.end())
-        return it->second;
-    const int nId = static_cast<int>(m_arrTexts.size());
+    const int nFound = FindId(str);
+    if (nFound != kNone)
+        return nFound;
+    const int nId = static_cast<int>(TextCount());
     m_arrTexts.push_back(&m_mapIds.emplace(str, nId).first->first);
     return nId;
 }
@@ -57,7 +74,14 @@ int CDownlinkResolver::At(const std::vector<int>& arr, int nId)
 int CDownlinkResolver::FindId(std::string_view str) const
 {
     auto it = m_mapIds.find(str);
-    return it == m_mapIds.end() ? kNone : it->second;
+    if (it != m_mapIds.end())
+        return it->second;
+    auto itKey = std::lower_bound(m_arrKeyPorts.begin(), m_arrKeyPorts.end(), str, [this](uint32_t nPort, auto s) {
+        return m_input.View(m_input.arrPorts[nPort].strKey) < s;
+    });
+    return itKey != m_arrKeyPorts.end() && m_input.View(m_input.arrPorts[*itKey].strKey) == str
+        ? static_cast<int>(itKey - m_arrKeyPorts.begin())
+        : kNone;
 }
 
 CDownlinkResolver::DeviceState& CDownlinkResolver::State(int nId)
@@ -93,7 +117,7 @@ void CDownlinkResolver::SetUsed(int nKey, bool bUsed)
     if (nKey < 0)
         return;
     if (static_cast<size_t>(nKey) >= m_arrUsed.size())
-        m_arrUsed.resize(std::max(m_arrTexts.size(), static_cast<size_t>(nKey) + 1), 0);
+        m_arrUsed.resize(std::max(TextCount(), static_cast<size_t>(nKey) + 1), 0);
     m_arrUsed[static_cast<size_t>(nKey)] = bUsed;
 }
 
@@ -196,8 +220,9 @@ void CDownlinkResolver::BuildWorkingMaps()
 {
     const std::unordered_set<std::string_view> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
                                                             m_input.arrUnmanagedDevices.end());
-    // Most texts get their ids here: the devices and the ports' keys.
-    m_arrTexts.reserve(m_input.arrDevices.size() + m_input.arrPorts.size());
+    // Most texts get their ids here: the ports' keys and the devices.
+    NumberPortKeys();
+    m_arrTexts.reserve(m_input.arrDevices.size());
     m_mapIds.reserve(m_arrTexts.capacity());
     for (size_t i = 0; i < m_input.arrDevices.size(); ++i)
         State(Id(m_input.View(m_input.arrDevices[i].strMac))).nDevice = static_cast<int>(i);
@@ -268,11 +293,9 @@ void CDownlinkResolver::BuildWorkingMaps()
             ++nSwitchEntries;
     }
     m_arrSwitchIds.reserve(nSwitchEntries);
-    m_arrPorts.resize(m_input.arrPorts.size());
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const DownlinkInput::Port& in = m_input.arrPorts[i];
         Port& p = m_arrPorts[i];
-        p.nKey = Id(m_input.View(in.strKey));
         p.nDevice = Id(m_input.PortDevice(in));
         p.bEthernet = m_input.View(in.strType) == kEthernet;
         p.bUp = in.bUp;
@@ -301,7 +324,7 @@ void CDownlinkResolver::BuildWorkingMaps()
     // and the nodes' MACs (and found by their ids): it takes the id of the
     // same text where there is one, and most addresses, which name nothing
     // else, stay out of the table.
-    m_arrPortOwner.assign(m_arrTexts.size(), kNone);
+    m_arrPortOwner.assign(TextCount(), kNone);
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
         Port& p = m_arrPorts[i];
@@ -316,7 +339,7 @@ void CDownlinkResolver::BuildWorkingMaps()
 
     // 5. Neighbour lists: the distinct devices owning a port's switch
     // addresses. A device counts once per port: its mark holds the port.
-    std::vector<int> arrCountedFor(m_arrTexts.size(), kNone);
+    std::vector<int> arrCountedFor(TextCount(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
         Port& p = m_arrPorts[i];
         if (p.bRemoved || !p.bHasSwitchMacs)
@@ -332,8 +355,8 @@ void CDownlinkResolver::BuildWorkingMaps()
 
     // 6. First and unique ports, learnt addresses, uplink candidates, switch
     // port counts and address ports.
-    m_arrFirstPort.assign(m_arrTexts.size(), kNone);
-    m_arrUniquePort.assign(m_arrTexts.size(), kNone);
+    m_arrFirstPort.assign(TextCount(), kNone);
+    m_arrUniquePort.assign(TextCount(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
         const Port& p = m_arrPorts[i];
         if (p.bRemoved)

@@ -108,12 +108,22 @@ private:
     };
 
     // Texts and their ids: addresses, device keys and port keys share one
-    // table. Id takes a text that lasts as long as the resolver (one of the
-    // input or of the table); KeepId copies a text made here when it is new.
+    // numbering. The ports' keys take the first ids, in the order of their
+    // texts (m_arrKeyPorts), so that they need no entry in the table of the
+    // other texts. Id takes a text that lasts as long as the resolver (one
+    // of the input or of the table); KeepId copies a text made here when it
+    // is new.
+    void NumberPortKeys();
     int Id(std::string_view str);
     int KeepId(std::string str);
     int FindId(std::string_view str) const;
-    std::string_view Text(int nId) const { return *m_arrTexts[static_cast<size_t>(nId)]; }
+    std::string_view KeyText(size_t nKey) const { return m_input.View(m_input.arrPorts[m_arrKeyPorts[nKey]].strKey); }
+    std::string_view Text(int nId) const
+    {
+        const size_t n = static_cast<size_t>(nId);
+        return n < m_arrKeyPorts.size() ? KeyText(n) : *m_arrTexts[n - m_arrKeyPorts.size()];
+    }
+    size_t TextCount() const { return m_arrKeyPorts.size() + m_arrTexts.size(); }
     std::span<const int> Switch(const Port& p) const
     {
         return {m_arrSwitchIds.data() + p.nSwitchFirst, p.nSwitchCount};
@@ -147,7 +157,8 @@ private:
     // at the end: none stays behind in the thread's heap.
     std::pmr::monotonic_buffer_resource m_idMemory {1 << 20};
     std::pmr::unordered_map<std::string_view, int> m_mapIds {&m_idMemory};
-    std::vector<const std::string_view*> m_arrTexts; // by id: the keys of m_mapIds
+    std::vector<const std::string_view*> m_arrTexts; // by id after the port keys: the keys of m_mapIds
+    std::vector<uint32_t> m_arrKeyPorts;             // by port key id: a port with that key
     std::unordered_map<int, DeviceState> m_mapStates;
 
     std::vector<Port> m_arrPorts;
