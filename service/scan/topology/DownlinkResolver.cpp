@@ -301,15 +301,15 @@ void CDownlinkResolver::BuildWorkingMaps()
         p.bUp = in.bUp;
         p.bRemoved = in.bRemoved;
         p.bHasSwitchMacs = in.strSwitchMacs.nSize > 0;
-        p.nSwitchMacsLength = in.strSwitchMacs.nSize;
-        p.nMacCount = in.nMacCount;
+        p.bOneMacText = in.strSwitchMacs.nSize == 12;
         p.nSwitchFirst = static_cast<uint32_t>(m_arrSwitchIds.size());
+        DeviceState& device = State(p.nDevice);
         if (p.bHasSwitchMacs) {
             const std::string_view strMacs = m_input.View(in.strSwitchMacs);
             for (size_t pos = 0;;) {
                 const size_t end = strMacs.find("; ", pos);
                 const std::string_view strMac = strMacs.substr(pos, end == std::string_view::npos ? end : end - pos);
-                ++p.nSwitchEntries;
+                device.nSwitchEntries += !p.bRemoved;
                 if (!strMac.empty() && strMac != kZeroMac)
                     m_arrSwitchIds.push_back(Id(strMac));
                 if (end == std::string_view::npos)
@@ -318,7 +318,7 @@ void CDownlinkResolver::BuildWorkingMaps()
             }
         }
         p.nSwitchCount = static_cast<uint32_t>(m_arrSwitchIds.size() - p.nSwitchFirst);
-        State(p.nDevice).arrPorts.push_back(static_cast<int>(i));
+        device.arrPorts.push_back(static_cast<int>(i));
     }
     // A port's own address is only ever compared with the switch addresses
     // and the nodes' MACs (and found by their ids): it takes the id of the
@@ -382,16 +382,17 @@ void CDownlinkResolver::BuildWorkingMaps()
         DeviceState& device = State(p.nDevice);
         if (p.bHasSwitchMacs) {
             device.bHasSwitchText = true;
-            device.nSwitchEntries += p.nSwitchEntries;
             for (int nMac : Switch(p))
                 if (p.nNeighbours > 0)
                     LearnAddress(m_mapLearnt, nMac, nPort, p.nNeighbours);
             if (p.nSwitchCount > 0) {
-                const Port* pCandidate = device.nUplinkCandidate == kNone
+                // The longer switch address text wins, then the larger MAC count.
+                const DownlinkInput::Port& in = m_input.arrPorts[i];
+                const DownlinkInput::Port* pIn = device.nUplinkCandidate == kNone
                     ? nullptr
-                    : &m_arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
-                if (!pCandidate || p.nSwitchMacsLength > pCandidate->nSwitchMacsLength
-                    || (p.nSwitchMacsLength == pCandidate->nSwitchMacsLength && p.nMacCount > pCandidate->nMacCount))
+                    : &m_input.arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
+                if (!pIn || in.strSwitchMacs.nSize > pIn->strSwitchMacs.nSize
+                    || (in.strSwitchMacs.nSize == pIn->strSwitchMacs.nSize && in.nMacCount > pIn->nMacCount))
                     device.nUplinkCandidate = nPort;
             }
             if (device.nSwitchPorts++ == 0)
@@ -778,7 +779,7 @@ bool CDownlinkResolver::LinkByLargestNeighbour()
         if (nChoice == kNone || bTie || IsPlaced(nChoice))
             continue;
         int nUplink = State(nChoice).nUplinkCandidate;
-        if (nUplink == kNone && p.nSwitchMacsLength == 12 && Switch(p).size() == 1) {
+        if (nUplink == kNone && p.bOneMacText && Switch(p).size() == 1) {
             nUplink = At(m_arrUniquePort, Switch(p).front());
         }
         if (nUplink != kNone) {

@@ -77,14 +77,12 @@ private:
         bool bUp = false;
         bool bRemoved = false;
         bool bHasSwitchMacs = false; // m_strPortSwitchMacs is not empty
-        uint32_t nSwitchMacsLength = 0;
-        int nSwitchEntries = 0; // "; "-separated entries of the text
-        int nNeighbours = 0;    // distinct devices owning the switch addresses
+        bool bOneMacText = false;    // m_strPortSwitchMacs is 12 characters long
+        int nNeighbours = 0;         // distinct devices owning the switch addresses
         // The ids of the switch addresses: nSwitchCount from nSwitchFirst in
         // m_arrSwitchIds (see Switch).
         uint32_t nSwitchFirst = 0;
         uint32_t nSwitchCount = 0;
-        int64_t nMacCount = 0;
     };
     struct Learnt {
         int nPort = kNone;   // the port that learnt the address
@@ -102,7 +100,7 @@ private:
         int nUplinkCandidate = kNone; // port index
         int nAddressPort = kNone;     // port index
         int nSwitchPorts = 0;
-        int nSwitchEntries = 0;
+        int nSwitchEntries = 0; // "; "-separated entries of its current ports' switch address texts
         bool bHasSwitchText = false;
         std::vector<int> arrPorts; // port indexes in map order
     };
