@@ -76,6 +76,8 @@ struct DownlinkInput {
     // Room for the texts of the records to come, in bytes, and what they
     // take so far.
     void ReserveTexts(size_t nBytes) { m_strTexts.reserve(nBytes); }
+    // Gives back the room reserved beyond the texts.
+    void FitTexts() { m_strTexts.shrink_to_fit(); }
     size_t TextBytes() const { return m_strTexts.size(); }
 
 private:

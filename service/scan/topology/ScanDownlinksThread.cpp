@@ -31,7 +31,8 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
 {
     std::lock_guard lock(m_ctx.Db().m_csDatabase);
     // The texts take about what they took in the pass before.
-    input.ReserveTexts(m_nInputTexts + m_nInputTexts / 16);
+    const size_t nReserved = m_nInputTexts + m_nInputTexts / 16;
+    input.ReserveTexts(nReserved);
     input.arrDevices.reserve(m_ctx.Devices()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Devices())
         input.AddDevice(strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort, p->m_strDownlinkPort,
@@ -62,6 +63,9 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
     for (const auto& [strKey, p] : *m_ctx.Routes())
         input.AddRoute(strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale);
     m_nInputTexts = input.TextBytes();
+    // The first pass has no size to go by: its buffer grew by doubling.
+    if (nReserved == 0)
+        input.FitTexts();
 }
 
 void CScanDownlinksThread::RunPass()
