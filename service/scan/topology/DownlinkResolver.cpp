@@ -323,8 +323,9 @@ void CDownlinkResolver::BuildWorkingMaps()
     // A port's own address is only ever compared with the switch addresses
     // and the nodes' MACs (and found by their ids): it takes the id of the
     // same text where there is one, and most addresses, which name nothing
-    // else, stay out of the table.
-    m_arrPortOwner.assign(TextCount(), kNone);
+    // else, stay out of the table. The tables by address id start at the
+    // first such id (after the port keys, but for odd texts).
+    m_nFirstAddress = static_cast<int>(TextCount());
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
         Port& p = m_arrPorts[i];
@@ -333,9 +334,13 @@ void CDownlinkResolver::BuildWorkingMaps()
         p.nAddress = FindId(strAddress);
         if (p.nAddress == kNone)
             p.nAddress = kUnshared;
-        else if (!p.bRemoved)
-            m_arrPortOwner[static_cast<size_t>(p.nAddress)] = p.nDevice;
+        else
+            m_nFirstAddress = std::min(m_nFirstAddress, p.nAddress);
     }
+    m_arrPortOwner.assign(TextCount() - static_cast<size_t>(m_nFirstAddress), kNone);
+    for (const Port& p : m_arrPorts)
+        if (p.nAddress >= 0 && !p.bRemoved)
+            m_arrPortOwner[AddressIndex(p.nAddress)] = p.nDevice;
 
     // 5. Neighbour lists: the distinct devices owning a port's switch
     // addresses. A device counts once per port: its mark holds the port.
@@ -345,7 +350,7 @@ void CDownlinkResolver::BuildWorkingMaps()
         if (p.bRemoved || !p.bHasSwitchMacs)
             continue;
         for (int nMac : Switch(p)) {
-            const int nOwner = At(m_arrPortOwner, nMac);
+            const int nOwner = AtAddress(m_arrPortOwner, nMac);
             if (nOwner == kNone || arrCountedFor[static_cast<size_t>(nOwner)] == static_cast<int>(i))
                 continue;
             arrCountedFor[static_cast<size_t>(nOwner)] = static_cast<int>(i);
@@ -355,27 +360,28 @@ void CDownlinkResolver::BuildWorkingMaps()
 
     // 6. First and unique ports, learnt addresses, uplink candidates, switch
     // port counts and address ports.
-    m_arrFirstPort.assign(TextCount(), kNone);
-    m_arrUniquePort.assign(TextCount(), kNone);
+    arrCountedFor = std::vector<int>();
+    std::vector<int> arrFirstPort(m_arrPortOwner.size(), kNone);
+    m_arrUniquePort.assign(m_arrPortOwner.size(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
         const Port& p = m_arrPorts[i];
         if (p.bRemoved)
             continue;
         const int nPort = static_cast<int>(i);
         if (p.nAddress >= 0 && Text(p.nDevice) != kZeroMac && Text(p.nAddress) != kZeroMac) {
-            int& nFirst = m_arrFirstPort[static_cast<size_t>(p.nAddress)];
+            int& nFirst = arrFirstPort[AddressIndex(p.nAddress)];
             if (nFirst == kNone) {
                 nFirst = nPort;
-                m_arrUniquePort[static_cast<size_t>(p.nAddress)] = nPort;
+                m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
             } else {
                 const Port& q = m_arrPorts[static_cast<size_t>(nFirst)];
                 if ((p.bHasSwitchMacs && !q.bHasSwitchMacs) || (p.bEthernet && !q.bEthernet)) {
                     nFirst = nPort;
-                    m_arrUniquePort[static_cast<size_t>(p.nAddress)] = nPort;
+                    m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
                 } else if (p.bHasSwitchMacs == q.bHasSwitchMacs
                            && m_input.View(m_input.arrPorts[i].strType)
                                == m_input.View(m_input.arrPorts[static_cast<size_t>(nFirst)].strType)) {
-                    m_arrUniquePort[static_cast<size_t>(p.nAddress)] = kNone; // the address is ambiguous
+                    m_arrUniquePort[AddressIndex(p.nAddress)] = kNone; // the address is ambiguous
                 }
             }
         }
@@ -606,7 +612,7 @@ bool CDownlinkResolver::LinkByLearntAddresses()
             for (int nMac : Switch(p))
                 LearnAddress(mapLocal, nMac, static_cast<int>(i), p.nNeighbours);
         for (int nMac : Switch(p)) {
-            const int nOwner = At(m_arrPortOwner, nMac);
+            const int nOwner = AtAddress(m_arrPortOwner, nMac);
             if (IsPlaced(nMac) || (nOwner != kNone && IsPlaced(nOwner))) {
                 mapFacing[p.nDevice] = static_cast<int>(i);
                 break;
@@ -664,7 +670,7 @@ void CDownlinkResolver::LinkByMutualPorts()
         if (p.bRemoved || !p.bHasSwitchMacs || p.nAddress == kNone || setCandidates.contains(p.nKey))
             continue;
         for (int nMac : Switch(p)) {
-            const int nUnique = At(m_arrUniquePort, nMac);
+            const int nUnique = AtAddress(m_arrUniquePort, nMac);
             if (nUnique == kNone)
                 continue;
             const Port& q = m_arrPorts[static_cast<size_t>(nUnique)];
@@ -705,7 +711,7 @@ void CDownlinkResolver::LinkByPointToPoint()
         // the ports' order.
         std::vector<int> arrTry;
         for (const auto& [nMac, nSeenBy] : mapSeen) {
-            const int nUnique = At(m_arrUniquePort, nMac);
+            const int nUnique = AtAddress(m_arrUniquePort, nMac);
             if (nUnique != kNone)
                 arrTry.push_back(nUnique);
         }
@@ -752,7 +758,7 @@ bool CDownlinkResolver::LinkByLargestNeighbour()
             auto itNode = m_mapNodeDevice.find(nMac);
             if (itNode != m_mapNodeDevice.end() && scoredDevice(itNode->second))
                 nScored = itNode->second;
-            const int nUnique = At(m_arrUniquePort, nMac);
+            const int nUnique = AtAddress(m_arrUniquePort, nMac);
             const int nUniqueDevice = nUnique == kNone ? kNone : m_arrPorts[static_cast<size_t>(nUnique)].nDevice;
             if (nScored == kNone && nUniqueDevice != kNone && scoredDevice(nUniqueDevice))
                 nScored = nUniqueDevice;
@@ -780,7 +786,7 @@ bool CDownlinkResolver::LinkByLargestNeighbour()
             continue;
         int nUplink = State(nChoice).nUplinkCandidate;
         if (nUplink == kNone && p.bOneMacText && Switch(p).size() == 1) {
-            nUplink = At(m_arrUniquePort, Switch(p).front());
+            nUplink = AtAddress(m_arrUniquePort, Switch(p).front());
         }
         if (nUplink != kNone) {
             const Port& u = m_arrPorts[static_cast<size_t>(nUplink)];
@@ -801,7 +807,7 @@ void CDownlinkResolver::LinkByUplinkCandidates()
         if (!u.bHasSwitchMacs)
             continue;
         for (int nSeen : Switch(u)) {
-            const int nUnique = At(m_arrUniquePort, nSeen);
+            const int nUnique = AtAddress(m_arrUniquePort, nSeen);
             if (nUnique == kNone)
                 continue;
             const Port& w = m_arrPorts[static_cast<size_t>(nUnique)];

@@ -128,6 +128,9 @@ private:
     }
     // The value for the id in a table by id; kNone beyond its end.
     static int At(const std::vector<int>& arr, int nId);
+    // The same for the tables by port address id, and a present id's index.
+    int AtAddress(const std::vector<int>& arr, int nId) const { return At(arr, nId - m_nFirstAddress); }
+    size_t AddressIndex(int nId) const { return static_cast<size_t>(nId - m_nFirstAddress); }
     DeviceState& State(int nId);
     const DeviceState* FindState(int nId) const;
     bool IsKnownDevice(int nId) const;
@@ -165,11 +168,11 @@ private:
     std::vector<std::pair<int, int>> m_arrNodeDevices;   // node MAC id, device key id
     std::unordered_map<int, int> m_mapNodeDevice;        // node MAC id -> device key id
     std::vector<std::pair<int, std::pair<int64_t, int64_t>>> m_arrRouteCounts; // device, direct, indirect
-    std::vector<int> m_arrPortOwner;                                           // by port address id: device key id
-    std::vector<int> m_arrFirstPort;                                           // by port address id: port index
-    std::vector<int> m_arrUniquePort;                                          // by port address id: port index
-    std::unordered_map<int, Learnt> m_mapLearnt;                               // switch address id -> learning port
-    std::vector<int> m_arrSwitchPortOrder;                                     // device key ids in order of first count
+    int m_nFirstAddress = 0;                     // the ids of the tables by port address id start here
+    std::vector<int> m_arrPortOwner;             // by port address id: device key id
+    std::vector<int> m_arrUniquePort;            // by port address id: port index
+    std::unordered_map<int, Learnt> m_mapLearnt; // switch address id -> learning port
+    std::vector<int> m_arrSwitchPortOrder;       // device key ids in order of first count
 
     struct RouteInfo {
         int nRouter = kNone;  // device key id of the router address
