@@ -14,6 +14,17 @@ DownlinkInput::Text DownlinkInput::Append(std::string_view str)
     return text;
 }
 
+uint16_t DownlinkInput::TypeIndex(std::string_view strType)
+{
+    auto it = m_mapTypes.find(strType);
+    if (it != m_mapTypes.end())
+        return it->second;
+    if (arrTypes.size() > std::numeric_limits<uint16_t>::max())
+        throw std::length_error("the downlink input's ports pass 65,536 types");
+    arrTypes.push_back(Append(strType));
+    return m_mapTypes.emplace(strType, static_cast<uint16_t>(arrTypes.size() - 1)).first->second;
+}
+
 void DownlinkInput::AddDevice(std::string_view strMac, std::string_view strIpList, std::string_view strSysObjectId,
                               std::string_view strUplinkPort, std::string_view strDownlinkPort, int32_t bActive,
                               int32_t bRouter, int32_t bRemoved)
@@ -31,10 +42,9 @@ void DownlinkInput::AddPort(std::string_view strDevice, std::string_view strIfIn
     Append("/");
     port.strKey.nSize += 1 + Append(strIfIndex).nSize;
     port.nDeviceSize = static_cast<uint32_t>(strDevice.size());
-    // The ports of a device mostly share their type: the text of the port
-    // before serves again.
-    port.strType =
-        !arrPorts.empty() && View(arrPorts.back().strType) == strType ? arrPorts.back().strType : Append(strType);
+    // The ports of a device mostly share their type: the port before tells
+    // its index without a look-up.
+    port.nType = !arrPorts.empty() && PortType(arrPorts.back()) == strType ? arrPorts.back().nType : TypeIndex(strType);
     port.strPhysAddress = Append(strPhysAddress);
     port.strSwitchMacs = Append(strSwitchMacs);
     port.nMacCount = ReadDecimal(strMacCount);

@@ -6,6 +6,8 @@
 // (DownlinkInput::Text). The Add functions append a record; View gives a
 // field's text back.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +32,12 @@ struct DownlinkInput {
         // The port key, m_strPortDevice "/" m_strPortIfIndex: the device is
         // its first nDeviceSize characters, the ifIndex what follows the "/".
         Text strKey;
-        Text strType;
         Text strPhysAddress;
         Text strSwitchMacs;
         int64_t nMacCount = 0; // m_strPortMacCount read as a decimal
         uint32_t nDeviceSize = 0;
-        bool bUp = false; // m_bPortUp is 1
+        uint16_t nType = 0; // the type's index in arrTypes: equal types, equal indexes
+        bool bUp = false;   // m_bPortUp is 1
         bool bRemoved = false;
     };
     struct Node {
@@ -55,6 +57,7 @@ struct DownlinkInput {
     std::vector<Port> arrPorts;
     std::vector<Node> arrNodes;
     std::vector<Route> arrRoutes;
+    std::vector<Text> arrTypes; // the ports' types, each text once
     std::vector<std::string> arrUnmanagedDevices;
     bool bPermanentConnections = false;
     std::vector<std::string> arrPermanentConnections;
@@ -72,6 +75,7 @@ struct DownlinkInput {
     std::string_view View(Text text) const { return std::string_view(m_strTexts).substr(text.nOffset, text.nSize); }
     std::string_view PortDevice(const Port& port) const { return View(port.strKey).substr(0, port.nDeviceSize); }
     std::string_view PortIfIndex(const Port& port) const { return View(port.strKey).substr(port.nDeviceSize + 1); }
+    std::string_view PortType(const Port& port) const { return View(arrTypes[port.nType]); }
 
     // Room for the texts of the records to come, in bytes, and what they
     // take so far.
@@ -82,6 +86,8 @@ struct DownlinkInput {
 
 private:
     Text Append(std::string_view str);
+    uint16_t TypeIndex(std::string_view strType);
 
     std::string m_strTexts;
+    std::map<std::string, uint16_t, std::less<>> m_mapTypes; // type -> index in arrTypes
 };

@@ -297,7 +297,7 @@ void CDownlinkResolver::BuildWorkingMaps()
         const DownlinkInput::Port& in = m_input.arrPorts[i];
         Port& p = m_arrPorts[i];
         p.nDevice = Id(m_input.PortDevice(in));
-        p.bEthernet = m_input.View(in.strType) == kEthernet;
+        p.bEthernet = m_input.PortType(in) == kEthernet;
         p.bUp = in.bUp;
         p.bRemoved = in.bRemoved;
         p.bHasSwitchMacs = in.strSwitchMacs.nSize > 0;
@@ -379,8 +379,7 @@ void CDownlinkResolver::BuildWorkingMaps()
                     nFirst = nPort;
                     m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
                 } else if (p.bHasSwitchMacs == q.bHasSwitchMacs
-                           && m_input.View(m_input.arrPorts[i].strType)
-                               == m_input.View(m_input.arrPorts[static_cast<size_t>(nFirst)].strType)) {
+                           && m_input.arrPorts[i].nType == m_input.arrPorts[static_cast<size_t>(nFirst)].nType) {
                     m_arrUniquePort[AddressIndex(p.nAddress)] = kNone; // the address is ambiguous
                 }
             }

@@ -65,12 +65,15 @@ TEST(DownlinkInput, FieldsReadBackFromTheSharedTexts)
         EXPECT_EQ(input.View(p.strKey), c.pszKey) << i;
         EXPECT_EQ(input.PortDevice(p), c.pszDevice) << i;
         EXPECT_EQ(input.PortIfIndex(p), c.pszIfIndex) << i;
-        EXPECT_EQ(input.View(p.strType), c.pszType) << i;
+        EXPECT_EQ(input.PortType(p), c.pszType) << i;
         EXPECT_EQ(input.View(p.strPhysAddress), c.pszPhysAddress) << i;
         EXPECT_EQ(input.View(p.strSwitchMacs), c.pszSwitchMacs) << i;
         EXPECT_EQ(p.nMacCount, c.nMacCount) << i;
         EXPECT_EQ(p.bUp, c.bUpRead) << i;
         EXPECT_EQ(p.bRemoved, c.bRemovedRead) << i;
+        // The resolver compares types by their indexes.
+        for (size_t j = 0; j < std::size(kPorts); ++j)
+            EXPECT_EQ(p.nType == input.arrPorts[j].nType, std::string_view(c.pszType) == kPorts[j].pszType) << i << j;
     }
 
     ASSERT_EQ(input.arrNodes.size(), 1u);

@@ -25,7 +25,7 @@ inline void EnterInputRecords(CZandrelFrm& frm, const DownlinkInput& input)
         auto p = std::make_unique<CDbItem>();
         p->m_strPortDevice = input.PortDevice(in);
         p->m_strPortIfIndex = input.PortIfIndex(in);
-        p->m_strPortType = input.View(in.strType);
+        p->m_strPortType = input.PortType(in);
         p->m_strPortPhysAddress = input.View(in.strPhysAddress);
         p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
         p->m_strPortMacCount = std::to_string(in.nMacCount);
