@@ -38,15 +38,16 @@ void DownlinkInput::AddPort(std::string_view strDevice, std::string_view strIfIn
                             std::string_view strMacCount, int32_t bUp, int32_t bRemoved)
 {
     Port port;
+    // The ports of a device mostly share their type: the port before tells
+    // its index without a look-up. A new type's text goes first, so that
+    // the port's own texts lie one after another.
+    port.nType = !arrPorts.empty() && PortType(arrPorts.back()) == strType ? arrPorts.back().nType : TypeIndex(strType);
     port.strKey = Append(strDevice);
     Append("/");
     port.strKey.nSize += 1 + Append(strIfIndex).nSize;
     port.nDeviceSize = static_cast<uint32_t>(strDevice.size());
-    // The ports of a device mostly share their type: the port before tells
-    // its index without a look-up.
-    port.nType = !arrPorts.empty() && PortType(arrPorts.back()) == strType ? arrPorts.back().nType : TypeIndex(strType);
-    port.strPhysAddress = Append(strPhysAddress);
-    port.strSwitchMacs = Append(strSwitchMacs);
+    port.nPhysAddressSize = Append(strPhysAddress).nSize;
+    port.nSwitchMacsSize = Append(strSwitchMacs).nSize;
     port.nMacCount = ReadDecimal(strMacCount);
     port.bUp = bUp == 1;
     port.bRemoved = bRemoved != 0;

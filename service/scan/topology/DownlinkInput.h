@@ -31,9 +31,11 @@ struct DownlinkInput {
     struct Port {
         // The port key, m_strPortDevice "/" m_strPortIfIndex: the device is
         // its first nDeviceSize characters, the ifIndex what follows the "/".
+        // The port's address and its switch addresses follow it in the
+        // buffer, with these sizes.
         Text strKey;
-        Text strPhysAddress;
-        Text strSwitchMacs;
+        uint32_t nPhysAddressSize = 0;
+        uint32_t nSwitchMacsSize = 0;
         int64_t nMacCount = 0; // m_strPortMacCount read as a decimal
         uint32_t nDeviceSize = 0;
         uint16_t nType = 0; // the type's index in arrTypes: equal types, equal indexes
@@ -76,6 +78,14 @@ struct DownlinkInput {
     std::string_view PortDevice(const Port& port) const { return View(port.strKey).substr(0, port.nDeviceSize); }
     std::string_view PortIfIndex(const Port& port) const { return View(port.strKey).substr(port.nDeviceSize + 1); }
     std::string_view PortType(const Port& port) const { return View(arrTypes[port.nType]); }
+    std::string_view PortPhysAddress(const Port& port) const
+    {
+        return View({port.strKey.nOffset + port.strKey.nSize, port.nPhysAddressSize});
+    }
+    std::string_view PortSwitchMacs(const Port& port) const
+    {
+        return View({port.strKey.nOffset + port.strKey.nSize + port.nPhysAddressSize, port.nSwitchMacsSize});
+    }
 
     // Room for the texts of the records to come, in bytes, and what they
     // take so far.

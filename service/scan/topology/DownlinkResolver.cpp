@@ -287,7 +287,7 @@ void CDownlinkResolver::BuildWorkingMaps()
     // one entry more than their "; " separators.
     size_t nSwitchEntries = 0;
     for (const DownlinkInput::Port& in : m_input.arrPorts) {
-        const std::string_view strMacs = m_input.View(in.strSwitchMacs);
+        const std::string_view strMacs = m_input.PortSwitchMacs(in);
         nSwitchEntries += !strMacs.empty();
         for (size_t pos = strMacs.find("; "); pos != std::string_view::npos; pos = strMacs.find("; ", pos + 2))
             ++nSwitchEntries;
@@ -300,12 +300,12 @@ void CDownlinkResolver::BuildWorkingMaps()
         p.bEthernet = m_input.PortType(in) == kEthernet;
         p.bUp = in.bUp;
         p.bRemoved = in.bRemoved;
-        p.bHasSwitchMacs = in.strSwitchMacs.nSize > 0;
-        p.bOneMacText = in.strSwitchMacs.nSize == 12;
+        p.bHasSwitchMacs = in.nSwitchMacsSize > 0;
+        p.bOneMacText = in.nSwitchMacsSize == 12;
         p.nSwitchFirst = static_cast<uint32_t>(m_arrSwitchIds.size());
         DeviceState& device = State(p.nDevice);
         if (p.bHasSwitchMacs) {
-            const std::string_view strMacs = m_input.View(in.strSwitchMacs);
+            const std::string_view strMacs = m_input.PortSwitchMacs(in);
             for (size_t pos = 0;;) {
                 const size_t end = strMacs.find("; ", pos);
                 const std::string_view strMac = strMacs.substr(pos, end == std::string_view::npos ? end : end - pos);
@@ -327,7 +327,7 @@ void CDownlinkResolver::BuildWorkingMaps()
     // first such id (after the port keys, but for odd texts).
     m_nFirstAddress = static_cast<int>(TextCount());
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
-        const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
+        const std::string_view strAddress = m_input.PortPhysAddress(m_input.arrPorts[i]);
         Port& p = m_arrPorts[i];
         if (strAddress.empty())
             continue;
@@ -396,8 +396,8 @@ void CDownlinkResolver::BuildWorkingMaps()
                 const DownlinkInput::Port* pIn = device.nUplinkCandidate == kNone
                     ? nullptr
                     : &m_input.arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
-                if (!pIn || in.strSwitchMacs.nSize > pIn->strSwitchMacs.nSize
-                    || (in.strSwitchMacs.nSize == pIn->strSwitchMacs.nSize && in.nMacCount > pIn->nMacCount))
+                if (!pIn || in.nSwitchMacsSize > pIn->nSwitchMacsSize
+                    || (in.nSwitchMacsSize == pIn->nSwitchMacsSize && in.nMacCount > pIn->nMacCount))
                     device.nUplinkCandidate = nPort;
             }
             if (device.nSwitchPorts++ == 0)
@@ -550,7 +550,7 @@ void CDownlinkResolver::LinkByAddressBlock()
         const Port& p = m_arrPorts[i];
         if (p.nAddress == kNone)
             continue;
-        const std::string_view strAddress = m_input.View(m_input.arrPorts[i].strPhysAddress);
+        const std::string_view strAddress = m_input.PortPhysAddress(m_input.arrPorts[i]);
         const std::string strBlock(strAddress.substr(0, 11));
         if (strAddress == kZeroMac || strBlock == Text(p.nDevice).substr(0, 11))
             continue;

@@ -66,8 +66,8 @@ TEST(DownlinkInput, FieldsReadBackFromTheSharedTexts)
         EXPECT_EQ(input.PortDevice(p), c.pszDevice) << i;
         EXPECT_EQ(input.PortIfIndex(p), c.pszIfIndex) << i;
         EXPECT_EQ(input.PortType(p), c.pszType) << i;
-        EXPECT_EQ(input.View(p.strPhysAddress), c.pszPhysAddress) << i;
-        EXPECT_EQ(input.View(p.strSwitchMacs), c.pszSwitchMacs) << i;
+        EXPECT_EQ(input.PortPhysAddress(p), c.pszPhysAddress) << i;
+        EXPECT_EQ(input.PortSwitchMacs(p), c.pszSwitchMacs) << i;
         EXPECT_EQ(p.nMacCount, c.nMacCount) << i;
         EXPECT_EQ(p.bUp, c.bUpRead) << i;
         EXPECT_EQ(p.bRemoved, c.bRemovedRead) << i;

@@ -26,8 +26,8 @@ inline void EnterInputRecords(CZandrelFrm& frm, const DownlinkInput& input)
         p->m_strPortDevice = input.PortDevice(in);
         p->m_strPortIfIndex = input.PortIfIndex(in);
         p->m_strPortType = input.PortType(in);
-        p->m_strPortPhysAddress = input.View(in.strPhysAddress);
-        p->m_strPortSwitchMacs = input.View(in.strSwitchMacs);
+        p->m_strPortPhysAddress = input.PortPhysAddress(in);
+        p->m_strPortSwitchMacs = input.PortSwitchMacs(in);
         p->m_strPortMacCount = std::to_string(in.nMacCount);
         p->m_bPortUp = in.bUp ? 1 : 0;
         frm.AddPort(std::string(input.View(in.strKey)), std::move(p));
