@@ -153,9 +153,10 @@ private:
 
     const DownlinkInput& m_input;
     std::deque<std::string> m_arrKept; // the texts made here; a deque keeps them in place
-    // Views of the input's texts or of m_arrKept, and their ids. The map's
-    // nodes, a few hundred thousand, lie in large blocks given back whole
-    // at the end: none stays behind in the thread's heap.
+    // Views of the input's texts or of m_arrKept, and their ids (device
+    // keys, switch and node MACs, the keys made here; not the port keys).
+    // The map's nodes lie in large blocks given back whole at the end: none
+    // stays behind in the thread's heap.
     std::pmr::monotonic_buffer_resource m_idMemory {1 << 20};
     std::pmr::unordered_map<std::string_view, int> m_mapIds {&m_idMemory};
     std::vector<const std::string_view*> m_arrTexts; // by id after the port keys: the keys of m_mapIds
