@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -17,17 +17,38 @@ constexpr std::chrono::milliseconds kPassPause {10000};
 constexpr std::chrono::milliseconds kRecordPause {1};
 
 // The keys and look-up addresses of a map's records, copied under the
-// database lock; an empty address marks a record that is skipped.
-template <class F>
-std::vector<std::pair<std::string, std::string>> Collect(IScanHost& host, CDbMap& map, F&& fnAddress)
-{
-    std::vector<std::pair<std::string, std::string>> arr;
-    std::lock_guard lock(host.Database().m_csDatabase);
-    arr.reserve(map.GetCount());
-    for (auto [strKey, pItem] : map)
-        arr.emplace_back(strKey, fnAddress(*pItem));
-    return arr;
-}
+// database lock; an empty address marks a record that is skipped. A pass
+// keeps the copy of some hundred thousand nodes while it looks them up one
+// after another, so the texts lie in one buffer rather than in a pair of
+// strings each.
+class CTargets {
+public:
+    template <class F>
+    CTargets(IScanHost& host, CDbMap& map, F&& fnAddress)
+    {
+        std::lock_guard lock(host.Database().m_csDatabase);
+        m_arrEnds.reserve(2 * map.GetCount());
+        for (auto [strKey, pItem] : map) {
+            m_strTexts.append(strKey);
+            m_arrEnds.push_back(m_strTexts.size());
+            m_strTexts.append(fnAddress(*pItem));
+            m_arrEnds.push_back(m_strTexts.size());
+        }
+    }
+    size_t GetCount() const { return m_arrEnds.size() / 2; }
+    std::string_view Key(size_t i) const { return Text(2 * i); }
+    std::string_view Address(size_t i) const { return Text(2 * i + 1); }
+
+private:
+    std::string_view Text(size_t j) const
+    {
+        const size_t nStart = j == 0 ? 0 : m_arrEnds[j - 1];
+        return std::string_view(m_strTexts).substr(nStart, m_arrEnds[j] - nStart);
+    }
+
+    std::string m_strTexts;
+    std::vector<size_t> m_arrEnds; // of each key and each address
+};
 
 } // namespace
 
@@ -45,12 +66,14 @@ std::string CScanNamesThread::NodeAddress(const std::string& strNodeIp)
 void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
 {
     IScanHost& host = m_ctx.Host();
-    auto arrDevices = Collect(host, *m_ctx.Devices(), [&](const CDbItem& d) {
+    const CTargets devices(host, *m_ctx.Devices(), [&](const CDbItem& d) {
         return d.m_bRemoved || d.m_strIpList.empty() ? std::string() : DeviceAddress(d, doc);
     });
-    for (const auto& [strKey, strAddress] : arrDevices) {
+    for (size_t i = 0; i < devices.GetCount(); ++i) {
         if (!CRunState::IsRunning())
             return;
+        const std::string_view strKey = devices.Key(i);
+        const std::string_view strAddress = devices.Address(i);
         std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
         if (!strName.empty()) {
             std::lock_guard lock(host.Database().m_csDatabase);
@@ -60,12 +83,14 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
         std::this_thread::sleep_for(kRecordPause);
     }
 
-    auto arrNodes = Collect(host, *m_ctx.Nodes(), [](const CDbItem& n) {
+    const CTargets nodes(host, *m_ctx.Nodes(), [](const CDbItem& n) {
         return n.m_bNodeRemoved || n.m_strNodeIp.empty() ? std::string() : NodeAddress(n.m_strNodeIp);
     });
-    for (const auto& [strKey, strAddress] : arrNodes) {
+    for (size_t i = 0; i < nodes.GetCount(); ++i) {
         if (!CRunState::IsRunning())
             return;
+        const std::string_view strKey = nodes.Key(i);
+        const std::string_view strAddress = nodes.Address(i);
         std::string strName = strAddress.empty() ? std::string() : zname::ResolveName(strAddress);
         if (!strName.empty()) {
             std::lock_guard lock(host.Database().m_csDatabase);
