@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     std::printf("Zandrel.db %.1f MB; %zu records with texts (devices, ports, nodes), %zu blocks\n", dFileBytes / 1e6,
                 figures.nRecords, figures.nBlocks);
     std::printf("%-36s %12.1f\n", "block bytes used, per block", static_cast<double>(figures.nUsed) / dBlocks);
-    std::printf("%-36s %12.1f\n", "block bytes allocated, per block", static_cast<double>(figures.nAllocated) / dBlocks);
+    std::printf("%-36s %12.1f\n", "block bytes allocated, per block",
+                static_cast<double>(figures.nAllocated) / dBlocks);
     std::printf("%-36s %12.1f\n", "block bytes used, MiB", static_cast<double>(figures.nUsed) / 1048576.0);
     std::printf("%-36s %12.1f\n", "block bytes allocated, MiB", static_cast<double>(figures.nAllocated) / 1048576.0);
     std::printf("%-36s %12.1f\n", "resident added by the load, MiB", dResidentAdded / 1048576.0);

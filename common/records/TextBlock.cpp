@@ -25,19 +25,43 @@ char* ScratchBlock(size_t nSize)
 
 } // namespace
 
-char* CTextBlock::Allocate(size_t nSize)
+size_t CTextBlock::Size() const
+{
+    const CLayout layout = Layout(Mask());
+    return static_cast<size_t>(layout.pData - m_p) + layout.End(layout.nCount - 1);
+}
+
+size_t CTextBlock::Capacity(const char* p)
+{
+    if (IsWide(p)) {
+        uint32_t n;
+        std::memcpy(&n, p + 8, sizeof n);
+        return n & ~uint32_t {1};
+    }
+    uint16_t n;
+    std::memcpy(&n, p + 8, sizeof n);
+    return n;
+}
+
+char* CTextBlock::Allocate(size_t nWant, bool bWide)
 {
     // Allocations come in steps of 16 bytes anyway: the block may use them.
-    const size_t nCapacity = (nSize + 15) & ~size_t {15};
+    size_t nCapacity = std::min<size_t>((nWant + 15) & ~size_t {15}, bWide ? nMaxWide : nMaxNarrow);
     char* p = static_cast<char*>(AllocateRecordMemory(nCapacity));
-    reinterpret_cast<CHeader*>(p)->nCapacity = static_cast<uint32_t>(nCapacity);
+    if (bWide) {
+        const uint32_t n = static_cast<uint32_t>(nCapacity) | 1;
+        std::memcpy(p + 8, &n, sizeof n);
+    } else {
+        const uint16_t n = static_cast<uint16_t>(nCapacity);
+        std::memcpy(p + 8, &n, sizeof n);
+    }
     return p;
 }
 
 void CTextBlock::Free(char* p)
 {
     if (p != nullptr)
-        FreeRecordMemory(p, reinterpret_cast<const CHeader*>(p)->nCapacity);
+        FreeRecordMemory(p, Capacity(p));
 }
 
 CTextBlock::CTextBlock(const CTextBlock& other)
@@ -77,7 +101,7 @@ std::string_view CTextBlock::GetBytes() const
 {
     if (m_p == nullptr)
         return {};
-    return {m_p, Header().nSize};
+    return {m_p, Size()};
 }
 
 void CTextBlock::AssignBytes(std::string_view bytes)
@@ -86,21 +110,22 @@ void CTextBlock::AssignBytes(std::string_view bytes)
         Clear();
         return;
     }
-    if (m_p == nullptr || Header().nCapacity < bytes.size()) {
-        char* p = Allocate(bytes.size());
+    const bool bWide = IsWide(bytes.data());
+    if (m_p == nullptr || IsWide(m_p) != bWide || Capacity(m_p) < bytes.size()) {
+        char* p = Allocate(bytes.size(), bWide);
         Free(m_p);
         m_p = p;
     }
-    // The capacity stays that of this allocation.
-    const uint32_t nCapacity = Header().nCapacity;
-    std::memcpy(m_p, bytes.data(), bytes.size());
-    Header().nCapacity = nCapacity;
+    // All but the allocation's size, which stays that of this allocation.
+    const size_t nHeader = bWide ? nWideHeader : nNarrowHeader;
+    std::memcpy(m_p, bytes.data(), sizeof(uint64_t));
+    std::memcpy(m_p + nHeader, bytes.data() + nHeader, bytes.size() - nHeader);
 }
 
 void CTextBlock::Set(size_t i, std::string_view str)
 {
     const uint64_t nBit = uint64_t {1} << i;
-    const uint64_t nOldMask = m_p == nullptr ? 0 : Header().nMask;
+    const uint64_t nOldMask = m_p == nullptr ? 0 : Mask();
     if ((nOldMask & nBit) == 0 && str.empty())
         return;
     const uint64_t nMask = str.empty() ? nOldMask & ~nBit : nOldMask | nBit;
@@ -109,24 +134,31 @@ void CTextBlock::Set(size_t i, std::string_view str)
         return;
     }
     // The new block is built beside the old one: str may lie in the old one.
+    size_t nOldData = 0;
+    if (m_p != nullptr) {
+        const CLayout layout = Layout(nOldMask);
+        nOldData = layout.End(layout.nCount - 1);
+    }
     const size_t nOld = Get(i).size() + ((nOldMask & nBit) != 0);
-    const size_t nOldData = m_p == nullptr ? 0 : Header().nSize - (Data() - m_p);
     const size_t nData = nOldData - nOld + (str.empty() ? 0 : str.size() + 1);
     const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
-    const size_t nSize = sizeof(CHeader) + sizeof(uint32_t) * nCount + nData;
-    if (nSize > UINT32_MAX)
+    const size_t nNarrow = nNarrowHeader + 2 * nCount + nData;
+    const size_t nWide = nWideHeader + 4 * nCount + nData;
+    if (nWide > nMaxWide)
         throw std::length_error("record texts longer than 4 GiB");
-    // A block that has the room keeps its place: the scanners set a few
-    // texts of every port at each pass, and a new block each time would
-    // leave the loaded one behind. A block that grows gets some room to
-    // spare for the next change.
-    const bool bInPlace = m_p != nullptr && Header().nCapacity >= nSize;
-    char* p = bInPlace ? ScratchBlock(nSize) : Allocate(m_p == nullptr ? nSize : nSize + nSize / 8);
-    CHeader& header = *reinterpret_cast<CHeader*>(p);
-    header.nMask = nMask;
-    header.nSize = static_cast<uint32_t>(nSize);
-    uint32_t* pEnds = reinterpret_cast<uint32_t*>(p + sizeof(CHeader));
-    char* pData = p + sizeof(CHeader) + sizeof(uint32_t) * nCount;
+    // A block that has the room keeps its place (and its form): the
+    // scanners set a few texts of every port at each pass, and a new block
+    // each time would leave the loaded one behind. A block that grows gets
+    // some room to spare for the next change.
+    const bool bInPlace = m_p != nullptr && Capacity(m_p) >= (IsWide(m_p) ? nWide : nNarrow);
+    const bool bWide = bInPlace ? IsWide(m_p) : nNarrow > nMaxNarrow;
+    const size_t nSize = bWide ? nWide : nNarrow;
+    char* p = bInPlace ? ScratchBlock(nSize) : Allocate(m_p == nullptr ? nSize : nSize + nSize / 8, bWide);
+    const size_t nHeader = bWide ? nWideHeader : nNarrowHeader;
+    const size_t nWidth = bWide ? 4 : 2;
+    std::memcpy(p, &nMask, sizeof nMask);
+    char* pEnds = p + nHeader;
+    char* pData = pEnds + nWidth * nCount;
     uint32_t nEnd = 0;
     for (uint64_t nRest = nMask; nRest != 0; nRest &= nRest - 1) {
         const size_t k = static_cast<size_t>(__builtin_ctzll(nRest));
@@ -134,12 +166,13 @@ void CTextBlock::Set(size_t i, std::string_view str)
         std::memcpy(pData + nEnd, strText.data(), strText.size());
         nEnd += static_cast<uint32_t>(strText.size());
         pData[nEnd++] = '\0';
-        *pEnds++ = nEnd;
+        StoreEnd(pEnds, nEnd, nWidth);
+        pEnds += nWidth;
     }
     if (bInPlace) {
-        const uint32_t nCapacity = Header().nCapacity;
-        std::memcpy(m_p, p, nSize);
-        Header().nCapacity = nCapacity;
+        // All but the allocation's size.
+        std::memcpy(m_p, p, sizeof nMask);
+        std::memcpy(m_p + nHeader, p + nHeader, nSize - nHeader);
         return;
     }
     Free(m_p);
@@ -152,19 +185,27 @@ void CTextBlock::Assign(const CTextBlockBuilder& builder)
         Clear();
         return;
     }
-    const size_t nEnds = sizeof(uint32_t) * builder.m_nCount;
-    const size_t nSize = sizeof(CHeader) + nEnds + builder.m_nSize;
-    if (nSize > UINT32_MAX)
+    const size_t nCount = builder.m_nCount;
+    const size_t nNarrow = nNarrowHeader + 2 * nCount + builder.m_nSize;
+    const size_t nWide = nWideHeader + 4 * nCount + builder.m_nSize;
+    if (nWide > nMaxWide)
         throw std::length_error("record texts longer than 4 GiB");
-    if (m_p == nullptr || Header().nCapacity < nSize) {
-        char* p = Allocate(nSize);
+    if (m_p == nullptr || Capacity(m_p) < (IsWide(m_p) ? nWide : nNarrow)) {
+        char* p = Allocate(nNarrow > nMaxNarrow ? nWide : nNarrow, nNarrow > nMaxNarrow);
         Free(m_p);
         m_p = p;
     }
-    Header().nMask = builder.m_nMask;
-    Header().nSize = static_cast<uint32_t>(nSize);
-    std::memcpy(m_p + sizeof(CHeader), builder.m_aEnds, nEnds);
-    std::memcpy(m_p + sizeof(CHeader) + nEnds, builder.m_pBytes.get(), builder.m_nSize);
+    std::memcpy(m_p, &builder.m_nMask, sizeof builder.m_nMask);
+    char* pData;
+    if (IsWide(m_p)) {
+        pData = m_p + nWideHeader + 4 * nCount;
+        std::memcpy(m_p + nWideHeader, builder.m_aEnds, 4 * nCount);
+    } else {
+        pData = m_p + nNarrowHeader + 2 * nCount;
+        for (size_t j = 0; j < nCount; ++j)
+            StoreEnd(m_p + nNarrowHeader + 2 * j, builder.m_aEnds[j], 2);
+    }
+    std::memcpy(pData, builder.m_pBytes.get(), builder.m_nSize);
 }
 
 void CTextBlockBuilder::AddSlow(size_t i, std::string_view str)

@@ -2,14 +2,20 @@
 // mostly empty texts pays only for the texts it has: an empty text takes no
 // room at all, and a record whose texts are all empty holds a null pointer.
 //
-// The block: a header (which texts are present, the bytes used and
-// allocated), the end offset of each present text, then the present texts one
-// after another, each followed by a zero byte so that it can be handed out as
-// a C string. Setting one text builds the block anew; records are set a few
-// texts at a time, while loading fills a whole record through a
-// CTextBlockBuilder and allocates once.
+// The block: a header (which texts are present, the bytes allocated), the
+// end offset of each present text, then the present texts one after another,
+// each followed by a zero byte so that it can be handed out as a C string.
+// The bytes used end with the last text. A block of up to nMaxNarrow bytes
+// allocated is narrow: 2-byte allocation and offsets. A larger one is wide:
+// 4 bytes each. The allocation is a multiple of 16, so its lowest bit tells
+// the forms apart: set in a wide block. A block keeps its form while it is
+// changed in place; one that moves takes the form its size needs. Setting
+// one text builds the block anew; records are set a few texts at a time,
+// while loading fills a whole record through a CTextBlockBuilder and
+// allocates once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +29,14 @@ class CTextBlockBuilder;
 class CTextBlock {
 public:
     static constexpr size_t nMaxTexts = 64;
+    // The bytes before the end offsets: the mask of present texts, then the
+    // allocation's size.
+    static constexpr size_t nNarrowHeader = 8 + 2;
+    static constexpr size_t nWideHeader = 8 + 4;
+    // The largest allocation of a narrow block: below 64 KiB in steps of 16.
+    static constexpr size_t nMaxNarrow = 65536 - 16;
+    // The largest allocation of a wide block.
+    static constexpr size_t nMaxWide = UINT32_MAX & ~size_t {15};
 
     CTextBlock() = default;
     CTextBlock(const CTextBlock& other);
@@ -41,14 +55,14 @@ public:
     {
         if (m_p == nullptr)
             return {};
-        const CHeader& header = Header();
+        const uint64_t nMask = Mask();
         const uint64_t nBit = uint64_t {1} << i;
-        if ((header.nMask & nBit) == 0)
+        if ((nMask & nBit) == 0)
             return {};
-        const uint32_t* pEnds = Ends();
-        const int j = __builtin_popcountll(header.nMask & (nBit - 1));
-        const uint32_t nStart = j == 0 ? 0 : pEnds[j - 1];
-        return {Data() + nStart, pEnds[j] - nStart - 1};
+        const CLayout layout = Layout(nMask);
+        const size_t j = static_cast<size_t>(__builtin_popcountll(nMask & (nBit - 1)));
+        const uint32_t nStart = j == 0 ? 0 : layout.End(j - 1);
+        return {layout.pData + nStart, layout.End(j) - nStart - 1};
     }
     // Walks the texts in order of index, the fast way through all texts of a
     // record: Next(i) is text i, for i = 0, 1, 2, ... in turn. The block must
@@ -58,10 +72,13 @@ public:
         explicit CCursor(const CTextBlock& block)
         {
             if (block.m_p != nullptr) {
-                m_nMask = block.Header().nMask;
-                m_pEnds = block.Ends();
-                m_pData = block.Data();
-                m_pBlockEnd = block.m_p + block.Header().nSize;
+                m_nMask = block.Mask();
+                const CLayout layout = block.Layout(m_nMask);
+                m_pEnds = layout.pEnds;
+                m_pData = layout.pData;
+                m_nWidth = layout.nWidth;
+                m_nEndMask = layout.nEndMask;
+                m_pBlockEnd = layout.pData + layout.End(layout.nCount - 1);
             }
         }
         // The end of the block: the texts may be read past their ends up to
@@ -71,7 +88,8 @@ public:
         {
             if ((m_nMask >> i & 1) == 0)
                 return {};
-            const uint32_t nEnd = *m_pEnds++;
+            const uint32_t nEnd = LoadEnd(m_pEnds, m_nEndMask);
+            m_pEnds += m_nWidth;
             const std::string_view str(m_pData + m_nStart, nEnd - m_nStart - 1);
             m_nStart = nEnd;
             return str;
@@ -79,9 +97,11 @@ public:
 
     private:
         uint64_t m_nMask = 0;
-        const uint32_t* m_pEnds = nullptr;
+        const char* m_pEnds = nullptr;
         const char* m_pData = nullptr;
         const char* m_pBlockEnd = nullptr;
+        size_t m_nWidth = 0;
+        uint32_t m_nEndMask = 0;
         uint32_t m_nStart = 0;
     };
     // Text i followed by a zero byte.
@@ -112,21 +132,50 @@ public:
     void AssignBytes(std::string_view bytes);
 
 private:
-    struct CHeader {
-        uint64_t nMask;     // bit i set: text i is present (not empty)
-        uint32_t nSize;     // bytes used, header included
-        uint32_t nCapacity; // bytes allocated
+    static_assert(std::endian::native == std::endian::little, "an offset is read as the low bytes of 4");
+
+    // Where the end offsets and the texts of a block lie.
+    struct CLayout {
+        const char* pEnds;
+        const char* pData;
+        size_t nCount;     // present texts
+        size_t nWidth;     // bytes per offset: 2 or 4
+        uint32_t nEndMask; // the bytes of an offset in 4 read
+        // The end of the j-th present text from pData. A narrow offset is
+        // read with the 2 bytes after it, the next offset's or the first
+        // text's (which has at least 2 bytes), then masked.
+        uint32_t End(size_t j) const { return LoadEnd(pEnds + nWidth * j, nEndMask); }
     };
-    const CHeader& Header() const { return *reinterpret_cast<const CHeader*>(m_p); }
-    CHeader& Header() { return *reinterpret_cast<CHeader*>(m_p); }
-    const uint32_t* Ends() const { return reinterpret_cast<const uint32_t*>(m_p + sizeof(CHeader)); }
-    const char* Data() const
+    static uint32_t LoadEnd(const char* p, uint32_t nEndMask)
     {
-        return m_p + sizeof(CHeader) + sizeof(uint32_t) * static_cast<size_t>(__builtin_popcountll(Header().nMask));
+        uint32_t n;
+        std::memcpy(&n, p, sizeof n);
+        return n & nEndMask;
     }
-    // A new allocation of nSize bytes with its header's capacity set.
-    static char* Allocate(size_t nSize);
+    static bool IsWide(const char* p) { return (static_cast<unsigned char>(p[8]) & 1) != 0; }
+    uint64_t Mask() const
+    {
+        uint64_t n;
+        std::memcpy(&n, m_p, sizeof n);
+        return n;
+    }
+    CLayout Layout(uint64_t nMask) const
+    {
+        const bool bWide = IsWide(m_p);
+        const size_t nWidth = bWide ? 4 : 2;
+        const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
+        const char* pEnds = m_p + (bWide ? nWideHeader : nNarrowHeader);
+        return {pEnds, pEnds + nWidth * nCount, nCount, nWidth, bWide ? UINT32_MAX : UINT32_C(0xFFFF)};
+    }
+    // The bytes the block uses.
+    size_t Size() const;
+    // The bytes allocated at p.
+    static size_t Capacity(const char* p);
+    // A new allocation of nWant bytes, in steps of 16, of the form given,
+    // with its header's allocation set. A narrow one stops at nMaxNarrow.
+    static char* Allocate(size_t nWant, bool bWide);
     static void Free(char* p);
+    static void StoreEnd(char* p, uint32_t nEnd, size_t nWidth) { std::memcpy(p, &nEnd, nWidth); }
 
     char* m_p = nullptr;
 };

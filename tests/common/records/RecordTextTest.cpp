@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -23,31 +24,55 @@ CRecordText& Text(CDbItem& item, size_t i)
     return *aTexts[i];
 }
 
-void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCount>& arrModel)
+// The texts read one by one and through a cursor, and the block's bytes: a
+// 10-byte header (the mask, a 2-byte allocation) and 2-byte end offsets for
+// a block of up to 65520 bytes, or a 12-byte header and 4-byte offsets,
+// which a larger block must have; then the texts with their zero bytes.
+// *pbWide, when given, tells which.
+void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCount>& arrModel, bool* pbWide = nullptr)
 {
+    CTextBlock::CCursor cursor(item.m_texts);
+    size_t nCount = 0, nData = 0;
     for (size_t i = 0; i < arrModel.size(); ++i) {
         ASSERT_EQ(Text(item, i).View(), arrModel[i]) << "text " << i;
         ASSERT_EQ(std::strlen(Text(item, i).c_str()), arrModel[i].size()) << "text " << i;
+        ASSERT_EQ(cursor.Next(i), arrModel[i]) << "text " << i << " through the cursor";
+        if (!arrModel[i].empty()) {
+            ++nCount;
+            nData += arrModel[i].size() + 1;
+        }
     }
+    const std::string_view bytes = item.m_texts.GetBytes();
+    if (nCount == 0) {
+        ASSERT_TRUE(bytes.empty());
+        return;
+    }
+    ASSERT_EQ(cursor.BlockEnd(), bytes.data() + bytes.size());
+    const size_t nNarrow = 10 + 2 * nCount + nData, nWide = 12 + 4 * nCount + nData;
+    ASSERT_TRUE((bytes.size() == nNarrow && nNarrow <= 65520) || bytes.size() == nWide)
+        << bytes.size() << " bytes for " << nCount << " texts of " << nData << " bytes";
+    if (pbWide != nullptr)
+        *pbWide = bytes.size() == nWide;
 }
 
-} // namespace
-
-// Random sets, clears and copies between texts of one record, checked
-// against plain strings after every step.
-TEST(RecordText, EveryTextReadsWhatWasLastSetIntoIt)
+// Random steps on one record, checked against plain strings after every
+// step: sets of texts of fnLength() bytes, clears, copies between texts of
+// the record. With bWholeRecord also loads of the record into itself and
+// copies of the whole record to and from a spare one. anForms counts the
+// steps that left the block narrow and wide.
+void RunRandomSteps(std::mt19937& random, int nSteps, const std::function<size_t()>& fnLength, bool bWholeRecord,
+                    size_t (&anForms)[2])
 {
-    std::mt19937 random(18);
-    CDbItem item;
-    std::array<std::string, CDbItem::nTextCount> arrModel;
+    CDbItem item, spare;
+    std::array<std::string, CDbItem::nTextCount> arrModel, arrSpare;
     auto pick = [&random]() { return static_cast<size_t>(random() % CDbItem::nTextCount); };
-    for (int nStep = 0; nStep < 5000; ++nStep) {
+    for (int nStep = 0; nStep < nSteps; ++nStep) {
         SCOPED_TRACE(nStep);
         const size_t i = pick();
-        switch (random() % 5) {
+        switch (random() % (bWholeRecord ? 8 : 5)) {
         case 0:
         case 1: {
-            std::string str(random() % 40, static_cast<char>('a' + random() % 26));
+            std::string str(fnLength(), static_cast<char>('a' + random() % 26));
             Text(item, i) = str;
             arrModel[i] = str;
             break;
@@ -69,12 +94,58 @@ TEST(RecordText, EveryTextReadsWhatWasLastSetIntoIt)
             arrModel[i] = arrModel[j].substr(arrModel[j].size() / 2);
             break;
         }
+        case 5: { // loaded over itself: the block is filled anew
+            CArchive out = CArchive::ForWriting();
+            item.Serialize(out);
+            const std::string strBytes = out.TakeBytes();
+            CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+            item.Serialize(in);
+            ASSERT_EQ(in.GetBytesLeft(), 0u);
+            break;
         }
-        ExpectTexts(item, arrModel);
+        case 6:
+            spare = item;
+            arrSpare = arrModel;
+            ExpectTexts(spare, arrSpare);
+            break;
+        case 7:
+            item = spare;
+            arrModel = arrSpare;
+            break;
+        }
+        bool bWide = false;
+        ExpectTexts(item, arrModel, &bWide);
+        ++anForms[bWide];
     }
     for (size_t i = 0; i < arrModel.size(); ++i)
         Text(item, i).clear();
     EXPECT_TRUE(item.m_texts.GetBytes().empty()); // nothing left allocated
+}
+
+} // namespace
+
+// Random sets, clears and copies between texts of one record, checked
+// against plain strings after every step.
+TEST(RecordText, EveryTextReadsWhatWasLastSetIntoIt)
+{
+    std::mt19937 random(18);
+    size_t anForms[2] = {};
+    RunRandomSteps(
+        random, 5000, [&random]() { return static_cast<size_t>(random() % 40); }, false, anForms);
+}
+
+// The same with now and then a long text, so that the block crosses 64 KiB
+// up and down, and with whole records loaded and copied.
+TEST(RecordText, EveryTextReadsWhatWasLastSetIntoItAcrossTheWideForm)
+{
+    std::mt19937 random(77);
+    size_t anForms[2] = {};
+    RunRandomSteps(
+        random, 1500,
+        [&random]() { return static_cast<size_t>(random() % 8 == 0 ? 4000 + random() % 16000 : random() % 40); }, true,
+        anForms);
+    EXPECT_GT(anForms[0], 100u) << "narrow steps";
+    EXPECT_GT(anForms[1], 100u) << "wide steps";
 }
 
 TEST(RecordText, CopiesOfARecordAreIndependent)
@@ -151,4 +222,136 @@ TEST(RecordText, ASetThatFitsKeepsTheBlockWhereItIs)
     EXPECT_NE(item.m_texts.GetBytes().data(), pBlock);
     EXPECT_EQ(item.m_strName.View(), "edge");
     EXPECT_EQ(item.m_strSysDescr.View(), std::string(200, 'x'));
+}
+
+namespace {
+
+using TextModel = std::array<std::string, CDbItem::nTextCount>;
+
+// A record of three texts, the long one of nLong bytes.
+CDbItem ThreeTexts(TextModel& arrModel, size_t nLong)
+{
+    CDbItem item;
+    item.m_strMac = arrModel[CDbItem::k_m_strMac] = "0000AA000001";
+    item.m_strNodeLastSeen = arrModel[CDbItem::k_m_strNodeLastSeen] = "1700000000";
+    item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = std::string(nLong, 'x');
+    return item;
+}
+
+} // namespace
+
+// A block of up to 65520 bytes is narrow, a larger one wide, whether a Set
+// or a load makes it; a Set that takes it over 65520 bytes makes it wide.
+TEST(RecordText, ABlockTurnsWideAbove65520Bytes)
+{
+    // The three texts of ThreeTexts with n bytes in the long one take
+    // n + 41 bytes in a narrow block: 10 of header, 3 x 2 of offsets, 13 + 11
+    // + n + 1 of texts.
+    const struct {
+        size_t nNarrow;
+        bool bWide;
+    } aCases[] = {{100, false}, {65512, false}, {65519, false}, {65520, false}, {65521, true}, {70000, true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nNarrow);
+        const size_t nLong = c.nNarrow - 41;
+        TextModel arrModel;
+        CDbItem item = ThreeTexts(arrModel, 5);
+        bool bWide = true;
+        ExpectTexts(item, arrModel, &bWide);
+        EXPECT_FALSE(bWide);
+        // Grown by a Set, by one byte more, then shrunk again.
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = std::string(nLong, 'x');
+        ExpectTexts(item, arrModel, &bWide);
+        EXPECT_EQ(bWide, c.bWide);
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = std::string(nLong + 1, 'y');
+        ExpectTexts(item, arrModel, &bWide);
+        EXPECT_EQ(bWide, c.nNarrow + 1 > 65520);
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = "short";
+        ExpectTexts(item, arrModel);
+
+        // Loaded into a new record, over a record of a small narrow block
+        // and over one of a large wide block: the texts kept only in memory
+        // stay.
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = std::string(nLong, 'z');
+        CArchive out = CArchive::ForWriting();
+        item.Serialize(out);
+        const std::string strBytes = out.TakeBytes();
+        CDbItem fresh, overNarrow, overWide;
+        overNarrow.m_strName = "edge";
+        overNarrow.m_strPrevInOctets = "12345";
+        overWide.m_strSysDescr = std::string(100000, 'w');
+        overWide.m_strPrevInOctets = "12345";
+        for (CDbItem* pRead : {&fresh, &overNarrow, &overWide}) {
+            CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+            pRead->Serialize(in);
+            ASSERT_EQ(in.GetBytesLeft(), 0u);
+        }
+        ExpectTexts(fresh, arrModel, &bWide);
+        EXPECT_EQ(bWide, c.bWide);
+        // The kept text adds an offset of 2 bytes and 6 bytes of text.
+        arrModel[CDbItem::k_m_strPrevInOctets] = "12345";
+        ExpectTexts(overNarrow, arrModel, &bWide);
+        EXPECT_EQ(bWide, c.nNarrow + 8 > 65520);
+        ExpectTexts(overWide, arrModel);
+    }
+}
+
+// A copy takes its source's bytes and form, into a new allocation or into
+// the target's own when that is of the same form and large enough; either
+// way the two change apart from then on.
+TEST(RecordText, CopiesOfBothFormsKeepTheirTexts)
+{
+    // Sources and targets: a narrow block, a wide one shrunk to a few bytes
+    // (it keeps its form in place), and targets with large room of either
+    // form.
+    auto narrow = [](TextModel& arrModel) { return ThreeTexts(arrModel, 20); };
+    auto shrunkWide = [](TextModel& arrModel) {
+        CDbItem item = ThreeTexts(arrModel, 70000);
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = "shrunk";
+        return item;
+    };
+    auto roomyNarrow = [](TextModel& arrModel) {
+        CDbItem item = ThreeTexts(arrModel, 60000);
+        item.m_strSysDescr = arrModel[CDbItem::k_m_strSysDescr] = "roomy";
+        return item;
+    };
+    auto empty = [](TextModel&) { return CDbItem(); };
+    const struct {
+        std::function<CDbItem(TextModel&)> fnMake;
+        bool bWide;
+    } aSources[] = {{narrow, false}, {shrunkWide, true}},
+      aTargets[] = {{empty, false}, {narrow, false}, {shrunkWide, true}, {roomyNarrow, false}};
+    for (size_t nSource = 0; nSource < std::size(aSources); ++nSource) {
+        for (size_t nTarget = 0; nTarget < std::size(aTargets); ++nTarget) {
+            SCOPED_TRACE("source " + std::to_string(nSource) + ", target " + std::to_string(nTarget));
+            TextModel arrSource, arrTarget;
+            CDbItem source = aSources[nSource].fnMake(arrSource);
+            const bool bSourceWide = aSources[nSource].bWide;
+            bool bWide = !bSourceWide;
+            ExpectTexts(source, arrSource, &bWide);
+            ASSERT_EQ(bWide, bSourceWide);
+            for (int nWay = 0; nWay < 2; ++nWay) {
+                CDbItem target = aTargets[nTarget].fnMake(arrTarget);
+                const char* pOld = target.m_texts.GetBytes().data();
+                if (nWay == 0)
+                    target = source;
+                else
+                    target.m_texts.AssignBytes(source.m_texts.GetBytes());
+                bWide = !bSourceWide;
+                ExpectTexts(target, arrSource, &bWide);
+                EXPECT_EQ(bWide, bSourceWide);
+                if (pOld != nullptr && aTargets[nTarget].bWide == bSourceWide) {
+                    EXPECT_EQ(target.m_texts.GetBytes().data(), pOld) << "the target's room is used";
+                }
+                // Apart from then on, and the copy grows and shrinks.
+                TextModel arrCopy = arrSource;
+                target.m_strMac = arrCopy[CDbItem::k_m_strMac] = std::string(300, 'm');
+                target.m_strNodeName = arrCopy[CDbItem::k_m_strNodeName] = "node";
+                ExpectTexts(target, arrCopy);
+                target.m_strMac = arrCopy[CDbItem::k_m_strMac] = "m";
+                ExpectTexts(target, arrCopy);
+                ExpectTexts(source, arrSource);
+            }
+        }
+    }
 }
