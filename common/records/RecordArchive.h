@@ -28,9 +28,8 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
         // bytes in the block and a length form, every integer 4 bytes.
         size_t nFields = 0;
         Record::ForEachArchivedField(record, [&nFields](const char*, const auto&) { ++nFields; });
-        char* p =
-            ar.Reserve(record.m_texts.GetBytes().size() + nFields * CArchive::nMaxLengthBytes + CArchive::nShortCopy);
         CTextBlock::CCursor cursor(record.m_texts);
+        char* p = ar.Reserve(cursor.TextBytes() + nFields * CArchive::nMaxLengthBytes + CArchive::nShortCopy);
         const char* pBlockEnd = cursor.BlockEnd();
         Record::ForEachArchivedField(record, [&p, &cursor, pBlockEnd](const char*, const auto& member) {
             if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>)

@@ -84,6 +84,8 @@ public:
         // The end of the block: the texts may be read past their ends up to
         // here.
         const char* BlockEnd() const { return m_pBlockEnd; }
+        // The bytes of all texts, each with its zero byte.
+        size_t TextBytes() const { return static_cast<size_t>(m_pBlockEnd - m_pData); }
         std::string_view Next(size_t i)
         {
             if ((m_nMask >> i & 1) == 0)

@@ -42,6 +42,7 @@ void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCoun
             nData += arrModel[i].size() + 1;
         }
     }
+    ASSERT_EQ(cursor.TextBytes(), nData);
     const std::string_view bytes = item.m_texts.GetBytes();
     if (nCount == 0) {
         ASSERT_TRUE(bytes.empty());
