@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ResidentBytes.h"
 #include "common/records/ArchiveClasses.h"
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
@@ -76,19 +77,6 @@ const BenchFiles& Files()
 {
     static BenchFiles files;
     return files;
-}
-
-// The process's resident memory in bytes, after freed memory went back to
-// the system.
-double ResidentBytes()
-{
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string strLine;
-    while (std::getline(status, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0)
-            return std::stod(strLine.substr(6)) * 1024;
-    return 0;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point tStart)

@@ -7,6 +7,7 @@
 // added, and the load's time (the median of three loads). Options: --devices
 // N (default 5000), --ports N (per device, default 30), --nodes N (default
 // 100000).
+#include "bench/ResidentBytes.h"
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "common/records/ArchiveClasses.h"
@@ -27,19 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The process's resident memory in bytes, after freed memory went back to
-// the system.
-double ResidentBytes()
-{
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string strLine;
-    while (std::getline(status, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0)
-            return std::stod(strLine.substr(6)) * 1024;
-    return 0;
-}
 
 struct BlockFigures {
     size_t nRecords = 0;
