@@ -141,7 +141,7 @@ void CTextBlock::Set(size_t i, std::string_view str)
     }
     const size_t nOld = Get(i).size() + ((nOldMask & nBit) != 0);
     const size_t nData = nOldData - nOld + (str.empty() ? 0 : str.size() + 1);
-    const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
+    const size_t nCount = CountBits(nMask);
     const size_t nNarrow = nNarrowHeader + 2 * nCount + nData;
     const size_t nWide = nWideHeader + 4 * nCount + nData;
     if (nWide > nMaxWide)

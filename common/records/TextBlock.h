@@ -26,6 +26,18 @@
 class CArchive;
 class CTextBlockBuilder;
 
+// The bits set in n. The build targets processors without a population
+// count instruction, where the compiler's builtin is a library call; the
+// blocks count their texts on every read of a layout, and the save reads
+// the layout of every record.
+inline size_t CountBits(uint64_t n)
+{
+    n -= (n >> 1) & 0x5555555555555555ULL;
+    n = (n & 0x3333333333333333ULL) + ((n >> 2) & 0x3333333333333333ULL);
+    n = (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<size_t>((n * 0x0101010101010101ULL) >> 56);
+}
+
 class CTextBlock {
 public:
     static constexpr size_t nMaxTexts = 64;
@@ -60,7 +72,7 @@ public:
         if ((nMask & nBit) == 0)
             return {};
         const CLayout layout = Layout(nMask);
-        const size_t j = static_cast<size_t>(__builtin_popcountll(nMask & (nBit - 1)));
+        const size_t j = CountBits(nMask & (nBit - 1));
         const uint32_t nStart = j == 0 ? 0 : layout.End(j - 1);
         return {layout.pData + nStart, layout.End(j) - nStart - 1};
     }
@@ -165,7 +177,7 @@ private:
     {
         const bool bWide = IsWide(m_p);
         const size_t nWidth = bWide ? 4 : 2;
-        const size_t nCount = static_cast<size_t>(__builtin_popcountll(nMask));
+        const size_t nCount = CountBits(nMask);
         const char* pEnds = m_p + (bWide ? nWideHeader : nNarrowHeader);
         return {pEnds, pEnds + nWidth * nCount, nCount, nWidth, bWide ? UINT32_MAX : UINT32_C(0xFFFF)};
     }
