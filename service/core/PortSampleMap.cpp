@@ -203,8 +203,8 @@ std::string_view CPortSampleMap::ReadEntry(const char* p, CSample& sample)
 size_t CPortSampleMap::EntrySize(uint32_t nOffset) const
 {
     CSample sample;
-    ReadEntry(nOffset, sample);
-    return static_cast<size_t>(sample.back().data() + sample.back().size() - (m_bytes.data() + nOffset));
+    const std::string_view strKey = ReadEntry(nOffset, sample);
+    return EntryBytes(strKey, sample);
 }
 
 void CPortSampleMap::EnterInMapOrder(const std::vector<uint32_t>& arrOffsets)
