@@ -86,6 +86,6 @@ struct CScanContext {
     CDbMap* Ports() const { return Db().m_pmapPorts.get(); }
     CDbMap* Nodes() const { return Db().m_pmapNodes.get(); }
     CRouteMap* Routes() const { return Db().m_pmapRoutes.get(); }
-    CPortsByMacMap* PortsByMac() const { return Db().m_pmapPortsByMac.get(); }
+    CPortMacSet* PortsByMac() const { return Db().m_pmapPortsByMac.get(); }
     CPortHistoryList* PortHistory() const { return &m_pHost->PortHistory(); }
 };

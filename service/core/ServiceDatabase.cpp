@@ -52,7 +52,7 @@ CServiceDatabase::CServiceDatabase(std::function<int64_t()> fnNow)
       m_pmapPorts(std::make_unique<CDbMap>()),
       m_pmapNodes(std::make_unique<CDbMap>()),
       m_pmapRoutes(std::make_unique<CRouteMap>()),
-      m_pmapPortsByMac(std::make_unique<CPortsByMacMap>()),
+      m_pmapPortsByMac(std::make_unique<CPortMacSet>()),
       m_fnNow(std::move(fnNow))
 {
 }
@@ -145,18 +145,17 @@ void CServiceDatabase::PurgeRoutes()
     DropIf(*m_pmapRoutes, [](const CRouteItem& route) { return route.m_bStale != 0; });
 }
 
-// Drops the ports that are removed or whose device is gone, and indexes the
-// others by their own MAC address (a later port with the same address, an
-// empty one included, takes the key).
+// Drops the ports that are removed or whose device is gone, and keeps the
+// own MAC addresses of the others (an empty one included).
 void CServiceDatabase::IndexPorts()
 {
     std::lock_guard lock(m_csDatabase);
-    m_pmapPortsByMac->clear();
+    m_pmapPortsByMac->Clear();
     DropIf(*m_pmapPorts, [this](const CDbItem& port) {
         return port.m_bPortRemoved != 0 || m_pmapDevices->Lookup(port.m_strPortDevice) == nullptr;
     });
     for (auto [strKey, pPort] : *m_pmapPorts)
-        (*m_pmapPortsByMac)[pPort->m_strPortPhysAddress] = pPort;
+        m_pmapPortsByMac->Insert(pPort->m_strPortPhysAddress);
 }
 
 void CServiceDatabase::PurgeNodes(int nKeepDays)

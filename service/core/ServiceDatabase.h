@@ -24,11 +24,11 @@ public:
     // (the whole order is in service/worker/ZandrelFrm.h).
     std::recursive_mutex m_csDatabase;
 
-    std::unique_ptr<CDbMap> m_pmapDevices;            // device MAC to device
-    std::unique_ptr<CDbMap> m_pmapPorts;              // port key to port
-    std::unique_ptr<CDbMap> m_pmapNodes;              // node MAC to node
-    std::unique_ptr<CRouteMap> m_pmapRoutes;          // router address, "/", destination to route
-    std::unique_ptr<CPortsByMacMap> m_pmapPortsByMac; // port MAC to port record (not owning)
+    std::unique_ptr<CDbMap> m_pmapDevices;         // device MAC to device
+    std::unique_ptr<CDbMap> m_pmapPorts;           // port key to port
+    std::unique_ptr<CDbMap> m_pmapNodes;           // node MAC to node
+    std::unique_ptr<CRouteMap> m_pmapRoutes;       // router address, "/", destination to route
+    std::unique_ptr<CPortMacSet> m_pmapPortsByMac; // the ports' own MAC addresses
 
     // --- Update operations (each under m_csDatabase) ----------------------
     // Inserts the record under the key unless the key is present; returns

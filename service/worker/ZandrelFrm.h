@@ -238,7 +238,7 @@ public:
     std::unique_ptr<CAlertMap>& m_pmapReportAlerts = m_report.m_pmapReportAlerts;
     std::unique_ptr<CAlertMap>& m_pmapSyslogQueue = m_alertLog.m_pmapSyslogQueue;
     std::unique_ptr<CSwitchScanMap> m_pmapSwitchScans; // m_csSwitchScans
-    std::unique_ptr<CPortsByMacMap>& m_pmapPortsByMac = m_database.m_pmapPortsByMac;
+    std::unique_ptr<CPortMacSet>& m_pmapPortsByMac = m_database.m_pmapPortsByMac;
 
     // Report times of the e-mail channel; m_csReport.
     std::string& m_strNextDailyReport = m_report.m_times.m_strNextDailyReport;

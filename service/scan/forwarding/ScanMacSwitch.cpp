@@ -244,7 +244,7 @@ void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strD
             {
                 std::lock_guard lock(m_ctx.Db().m_csDatabase);
                 for (const std::string& strMac : port.arrMacs)
-                    if (m_ctx.PortsByMac()->contains(strMac))
+                    if (m_ctx.PortsByMac()->Contains(strMac))
                         strSwitchMacs += (strSwitchMacs.empty() ? "" : "; ") + strMac;
             }
             for (const std::string& strMac : port.arrMacs)

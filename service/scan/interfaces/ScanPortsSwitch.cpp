@@ -198,7 +198,7 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
             UpdatePortRecord(*pPort, strDevice, sample, *pDoc, now, arrAlerts);
         else
             pPort = m_ctx.Db().AddPort(strKey, NewPortRecord(strDevice, sample, now));
-        (*m_ctx.PortsByMac())[pPort->m_strPortPhysAddress] = pPort;
+        m_ctx.PortsByMac()->Insert(pPort->m_strPortPhysAddress);
     }
     // Alerts take the alerts lock and then the database lock: never raised
     // while the database lock is held.

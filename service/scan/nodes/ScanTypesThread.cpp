@@ -115,7 +115,7 @@ void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
         std::lock_guard lock(host.Database().m_csDatabase);
         for (auto [strKey, pNode] : *m_ctx.Nodes()) {
             if (!pNode->m_bNodeRemoved && !pNode->m_strNodeIp.empty() && !m_ctx.Devices()->Lookup(pNode->m_strNodeMac)
-                && !m_ctx.PortsByMac()->count(pNode->m_strNodeMac))
+                && !m_ctx.PortsByMac()->Contains(pNode->m_strNodeMac))
                 arrNodes.emplace_back(strKey, pNode->m_strNodeIp);
         }
     }

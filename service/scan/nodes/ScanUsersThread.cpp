@@ -66,7 +66,7 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
         arrNodes.reserve(m_ctx.Nodes()->GetCount());
         for (auto [strKey, pNode] : *m_ctx.Nodes()) {
             bool bAsk = !pNode->m_bNodeRemoved && !pNode->m_strNodeName.empty()
-                && !m_ctx.Devices()->Lookup(pNode->m_strNodeMac) && !m_ctx.PortsByMac()->count(pNode->m_strNodeMac);
+                && !m_ctx.Devices()->Lookup(pNode->m_strNodeMac) && !m_ctx.PortsByMac()->Contains(pNode->m_strNodeMac);
             arrNodes.emplace_back(strKey, bAsk ? pNode->m_strNodeName : std::string());
         }
     }

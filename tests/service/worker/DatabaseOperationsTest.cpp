@@ -170,15 +170,13 @@ TEST_F(DatabaseOperations, StartUpHousekeeping)
     EXPECT_NE(m_pFrm->m_pmapRoutes->Lookup("R/2"), nullptr);
     EXPECT_EQ(m_pFrm->m_pmapRoutes->GetCount(), 1u);
     EXPECT_EQ(m_pFrm->m_pmapPorts->GetCount(), 3u); // E/1, E/3, E/4
-    const CPortsByMacMap& byMac = *m_pFrm->m_pmapPortsByMac;
-    EXPECT_EQ(byMac.size(), 2u);
-    EXPECT_EQ(byMac.at("MAC-E1"), m_pFrm->m_pmapPorts->Lookup("E/1"));
-    // Of the two ports without an address, the one later in the map's order holds the key.
-    const CDbItem* pLater = nullptr;
-    for (auto [strKey, pPort] : *m_pFrm->m_pmapPorts)
-        if (pPort->m_strPortPhysAddress.empty())
-            pLater = pPort;
-    EXPECT_EQ(byMac.at(""), pLater);
+    // The two ports without an address share the empty key.
+    const CPortMacSet& byMac = *m_pFrm->m_pmapPortsByMac;
+    EXPECT_EQ(byMac.Size(), 2u);
+    EXPECT_TRUE(byMac.Contains("MAC-E1"));
+    EXPECT_TRUE(byMac.Contains(""));
+    EXPECT_FALSE(byMac.Contains("MAC-D1")); // its device is gone
+    EXPECT_FALSE(byMac.Contains("MAC-E2")); // removed
     EXPECT_EQ(m_pFrm->m_pmapNodes->GetCount(), 2u);
     EXPECT_EQ(m_pFrm->m_pmapNodes->Lookup("N1")->m_strNodeDevice, "");
     EXPECT_EQ(m_pFrm->m_pmapNodes->Lookup("N1")->m_strNodeIfIndex, "");

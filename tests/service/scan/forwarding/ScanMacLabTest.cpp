@@ -123,7 +123,7 @@ TEST_F(ScanMacLab, PerVlanTablesPlaceEveryLearntMac)
     for (const char* pszMac : {"0016E3010003", "0016E3140002"}) {
         CDbItem* pOther = AddPort("0016E3AAAA00", pszMac);
         pOther->m_strPortPhysAddress = pszMac;
-        (*m_pFrm->m_pmapPortsByMac)[pszMac] = pOther;
+        m_pFrm->m_pmapPortsByMac->Insert(pszMac);
     }
 
     Scan(kDevice, "10.77.2.40", "1.3.6.1.4.1.9.1.1208");

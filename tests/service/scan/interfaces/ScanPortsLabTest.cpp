@@ -116,9 +116,8 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
     EXPECT_EQ(Port(4)->m_strBcastRate, "50");
 
     std::lock_guard lock(m_frm.m_csDatabase);
-    auto it = m_frm.m_pmapPortsByMac->find("0016E3001002");
-    ASSERT_NE(it, m_frm.m_pmapPortsByMac->end());
-    EXPECT_EQ(it->second, Port(2));
+    EXPECT_EQ(Port(2)->m_strPortPhysAddress, "0016E3001002");
+    EXPECT_TRUE(m_frm.m_pmapPortsByMac->Contains("0016E3001002"));
 }
 
 TEST_F(ScanPortsLab, ThresholdCrossedOnceAndBackToNormalOnce)

@@ -100,8 +100,7 @@ TEST(ScanUsers, NetworkEquipmentIsNeverAskedAndSilentHostsEmptyTheList)
     CDbItem* pSwitchPort = AddNode(frm, "00000000000A", "10.0.0.1");
     pSwitchPort->m_strNodeName = "sw-port.invalid";
     pSwitchPort->m_strNodeUsers = "old@CORP";
-    CDbItem port;
-    (*frm.m_pmapPortsByMac)["00000000000A"] = &port;
+    frm.m_pmapPortsByMac->Insert("00000000000A");
     CDbItem* pHost = AddNode(frm, "00000000000B", "10.0.0.2");
     pHost->m_strNodeName = "gone.invalid";
     pHost->m_strNodeUsers = "old@CORP";
