@@ -4,7 +4,9 @@
 // daemon saves every ten seconds; this samples its memory and CPU time and
 // prints them beside the targets:
 //   resident memory <= 3 x Zandrel.db (the largest sample after the first
-//   minute, and the last one), and
+//   minute, the last one, and the highest resident memory between samples,
+//   which the kernel keeps and this resets at every sample: a pass of a few
+//   seconds falls between samples), and
 //   growth of the resident memory over the last two thirds of the run
 //   (20 minutes of 30) < 5 % (the mean of the last minute's samples against
 //   that of the minute where the window starts).
@@ -55,6 +57,7 @@ namespace fs = std::filesystem;
 struct Sample {
     double dMinutes = 0;
     double dResidentMB = 0;
+    double dHighestMB = 0; // the highest resident memory since the sample before
     double dAnonMB = 0;
     double dFileMB = 0; // Zandrel.db
     double dCpuSeconds = 0;
@@ -84,6 +87,9 @@ bool TakeSample(pid_t pid, const fs::path& database, double dMinutes, Sample& s)
         return false;
     s.dMinutes = dMinutes;
     s.dResidentMB = StatusMB(strStatus, "VmRSS:");
+    s.dHighestMB = StatusMB(strStatus, "VmHWM:");
+    // "5" resets the high-water mark to the resident memory now.
+    std::ofstream(proc / "clear_refs") << "5";
     s.dAnonMB = StatusMB(strStatus, "RssAnon:");
     s.nThreads = static_cast<int>(StatusMB(strStatus, "Threads:") * 1024);
     std::error_code ec;
@@ -291,7 +297,8 @@ int main(int argc, char** argv)
     }
     std::printf("ZandrelSrv %d in lab %s; Zandrel.db %.1f MB at the start; %.0f minutes, a sample every %.0f s\n",
                 static_cast<int>(pid), pLab->Id().c_str(), dStartFileMB, dMinutes, dSampleSeconds);
-    std::printf("%8s %10s %9s %9s %7s %8s %8s\n", "minutes", "resident", "anon", "db_MB", "ratio", "cpu_s", "threads");
+    std::printf("%8s %10s %10s %9s %9s %7s %8s %8s\n", "minutes", "resident", "highest", "anon", "db_MB", "ratio",
+                "cpu_s", "threads");
 
     std::vector<Sample> arrSamples;
     const auto tStart = Clock::now();
@@ -312,8 +319,9 @@ int main(int argc, char** argv)
         arrSamples.push_back(s);
         if (dNow - dLastPrinted >= 1 - 1e-9 || arrSamples.size() == 1) {
             dLastPrinted = dNow;
-            std::printf("%8.2f %8.1fMB %7.1fMB %9.1f %7.2f %8.1f %8d\n", s.dMinutes, s.dResidentMB, s.dAnonMB,
-                        s.dFileMB, s.dFileMB > 0 ? s.dResidentMB / s.dFileMB : 0.0, s.dCpuSeconds, s.nThreads);
+            std::printf("%8.2f %8.1fMB %8.1fMB %7.1fMB %9.1f %7.2f %8.1f %8d\n", s.dMinutes, s.dResidentMB,
+                        s.dHighestMB, s.dAnonMB, s.dFileMB, s.dFileMB > 0 ? s.dResidentMB / s.dFileMB : 0.0,
+                        s.dCpuSeconds, s.nThreads);
             std::fflush(stdout);
         }
     }
@@ -330,12 +338,20 @@ int main(int argc, char** argv)
     }
 
     // The first minute holds the load of the database: the figures start after it.
-    double dPeak = 0, dPeakRatio = 0;
-    for (const Sample& s : arrSamples)
-        if (s.dMinutes >= 1 && s.dFileMB > 0) {
-            dPeak = std::max(dPeak, s.dResidentMB);
-            dPeakRatio = std::max(dPeakRatio, s.dResidentMB / s.dFileMB);
+    double dPeak = 0, dPeakRatio = 0, dHighest = 0, dHighestRatio = 0;
+    for (size_t i = 1; i < arrSamples.size(); ++i) {
+        const Sample& s = arrSamples[i];
+        if (s.dMinutes < 1 || s.dFileMB <= 0)
+            continue;
+        dPeak = std::max(dPeak, s.dResidentMB);
+        dPeakRatio = std::max(dPeakRatio, s.dResidentMB / s.dFileMB);
+        // The high-water mark covers the time since the sample before: the
+        // file may have been smaller then, not larger.
+        if (arrSamples[i - 1].dMinutes >= 1 && arrSamples[i - 1].dFileMB > 0) {
+            dHighest = std::max(dHighest, s.dHighestMB);
+            dHighestRatio = std::max(dHighestRatio, s.dHighestMB / std::max(s.dFileMB, arrSamples[i - 1].dFileMB));
         }
+    }
     const Sample& last = arrSamples.back();
     const double dWindowStart = last.dMinutes / 3;
     const double dAtWindowStart = Mean(arrSamples, dWindowStart, dWindowStart + 1);
@@ -344,10 +360,12 @@ int main(int argc, char** argv)
     const double dCpuPerMinute = last.dMinutes > 0 ? last.dCpuSeconds / last.dMinutes : 0;
     std::printf("\n%-46s %12s %10s\n", "figure", "measured", "target");
     std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, largest after 1 min", dPeakRatio, "<= 3x");
+    std::printf("%-46s %11.2fx %10s\n", "highest resident between samples / Zandrel.db", dHighestRatio, "<= 3x");
     std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, last sample",
                 last.dFileMB > 0 ? last.dResidentMB / last.dFileMB : 0.0, "<= 3x");
     std::printf("%-46s %11.1f%% %10s\n", "resident growth, last two thirds of the run", dGrowth, "< 5%");
     std::printf("%-46s %10.1fMB %10s\n", "largest resident after 1 min", dPeak, "");
+    std::printf("%-46s %10.1fMB %10s\n", "highest resident between samples after 1 min", dHighest, "");
     std::printf("%-46s %10.1fMB %10s\n", "Zandrel.db at the end", last.dFileMB, "");
     std::printf("%-46s %11.1fs %10s\n", "daemon CPU per minute (saves and scans)", dCpuPerMinute, "");
     const auto [dSaveMs, dCatMs] = TimeSaveAgainstCat(state);
