@@ -6,7 +6,10 @@
 #include "service/core/RunState.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -26,20 +29,29 @@ public:
     template <class F>
     CTargets(IScanHost& host, CDbMap& map, F&& fnAddress)
     {
-        std::lock_guard lock(host.Database().m_csDatabase);
-        m_arrEnds.reserve(2 * map.GetCount());
-        for (auto [strKey, pItem] : map) {
-            m_strTexts.append(strKey);
-            m_arrEnds.push_back(m_strTexts.size());
-            m_strTexts.append(fnAddress(*pItem));
-            m_arrEnds.push_back(m_strTexts.size());
+        {
+            std::lock_guard lock(host.Database().m_csDatabase);
+            m_arrEnds.reserve(2 * map.GetCount());
+            for (auto [strKey, pItem] : map) {
+                Append(strKey);
+                Append(fnAddress(*pItem));
+            }
         }
+        // The buffer grew by doubling: the pass keeps only what it holds.
+        m_strTexts.shrink_to_fit();
     }
     size_t GetCount() const { return m_arrEnds.size() / 2; }
     std::string_view Key(size_t i) const { return Text(2 * i); }
     std::string_view Address(size_t i) const { return Text(2 * i + 1); }
 
 private:
+    void Append(std::string_view str)
+    {
+        if (m_strTexts.size() + str.size() > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("the names pass's texts pass 4 GiB");
+        m_strTexts.append(str);
+        m_arrEnds.push_back(static_cast<uint32_t>(m_strTexts.size()));
+    }
     std::string_view Text(size_t j) const
     {
         const size_t nStart = j == 0 ? 0 : m_arrEnds[j - 1];
@@ -47,7 +59,7 @@ private:
     }
 
     std::string m_strTexts;
-    std::vector<size_t> m_arrEnds; // of each key and each address
+    std::vector<uint32_t> m_arrEnds; // of each key and each address
 };
 
 } // namespace

@@ -354,7 +354,8 @@ void CDownlinkResolver::BuildWorkingMaps()
             if (nOwner == kNone || arrCountedFor[static_cast<size_t>(nOwner)] == static_cast<int>(i))
                 continue;
             arrCountedFor[static_cast<size_t>(nOwner)] = static_cast<int>(i);
-            ++p.nNeighbours;
+            if (p.nNeighbours < std::numeric_limits<uint16_t>::max())
+                ++p.nNeighbours;
         }
     }
 

@@ -69,21 +69,25 @@ private:
     // A port's address that no other text shares (see BuildWorkingMaps).
     static constexpr int kUnshared = -2;
 
+    // One per port of the input, some 150,000 of them for each pass: 24 bytes.
     struct Port {
         int nKey = kNone;     // id of the port key: device, "/", ifIndex
         int nDevice = kNone;  // id of m_strPortDevice
         int nAddress = kNone; // id of the port's own address, kUnshared, or kNone when empty
-        bool bEthernet = false;
-        bool bUp = false;
-        bool bRemoved = false;
-        bool bHasSwitchMacs = false; // m_strPortSwitchMacs is not empty
-        bool bOneMacText = false;    // m_strPortSwitchMacs is 12 characters long
-        int nNeighbours = 0;         // distinct devices owning the switch addresses
         // The ids of the switch addresses: nSwitchCount from nSwitchFirst in
         // m_arrSwitchIds (see Switch).
         uint32_t nSwitchFirst = 0;
         uint32_t nSwitchCount = 0;
+        // Distinct devices owning the switch addresses. Only none, one and
+        // more than one differ: the count stops at its largest value.
+        uint16_t nNeighbours = 0;
+        bool bEthernet : 1 = false;
+        bool bUp : 1 = false;
+        bool bRemoved : 1 = false;
+        bool bHasSwitchMacs : 1 = false; // m_strPortSwitchMacs is not empty
+        bool bOneMacText : 1 = false;    // m_strPortSwitchMacs is 12 characters long
     };
+    static_assert(sizeof(Port) == 24);
     struct Learnt {
         int nPort = kNone;   // the port that learnt the address
         int nNeighbours = 0; // the neighbour count stored with it
