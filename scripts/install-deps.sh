@@ -9,7 +9,7 @@ PACKAGES=(
   # build
   build-essential cmake g++ pkg-config git
   # libraries
-  libssl-dev libsnmp-dev nlohmann-json3-dev unixodbc-dev
+  libssl-dev libsnmp-dev nlohmann-json3-dev unixodbc-dev libxxhash-dev
   # password checks of the accounts alert commands run as
   libpam0g-dev
   # the database export: the ODBC driver manager and its two drivers, SQLite

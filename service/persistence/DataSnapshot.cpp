@@ -12,7 +12,7 @@ namespace {
 // Mixes one part into nSeed; clears bHashed for a part that is not copied.
 void HashPart(size_t& nSeed, const std::string& str, bool&)
 {
-    MixHash(nSeed, std::hash<std::string_view>()(str));
+    MixHash(nSeed, HashBytes(str));
 }
 
 void HashPart(size_t& nSeed, const CFrozenMap& map, bool&)

@@ -119,5 +119,5 @@ void CFrozenMap::Hash(size_t& nSeed) const
 {
     MixHash(nSeed, m_nCount);
     for (const CBlock& block : m_arrBlocks)
-        MixHash(nSeed, std::hash<std::string_view>()(std::string_view(block.pBytes.get(), block.nUsed)));
+        MixHash(nSeed, HashBytes(std::string_view(block.pBytes.get(), block.nUsed)));
 }

@@ -21,6 +21,12 @@ inline void MixHash(size_t& nSeed, size_t nHash)
     nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
 }
 
+// The hash of bytes that a save compares: some 750,000 texts and blocks at
+// 5,000 switches, under the database lock, so a hash made for speed (the
+// xxHash library's XXH3). It is never stored: a file written by another
+// build compares by its own.
+size_t HashBytes(std::string_view str);
+
 // Calls fn(key, record) on each record of the map in its order. The
 // entries, the records and their blocks of texts lie all over memory: a
 // walk asks for each record some entries before it is reached, and for its
@@ -76,11 +82,10 @@ void StoreRecords(CArchive& ar, const CObMap<T>& map)
 template <class T, class F>
 void HashRecords(size_t& nSeed, CObMap<T>& map, F&& fnVisit)
 {
-    const std::hash<std::string_view> hash;
     MixHash(nSeed, map.GetCount());
     WalkRecords(map, [&](const std::string& strKey, T& record) {
         fnVisit(strKey, record);
-        MixHash(nSeed, hash(strKey));
+        MixHash(nSeed, HashBytes(strKey));
         if constexpr (std::is_same_v<T, CDbItem>) {
             // The integers, then the record's block of texts as it lies.
             int32_t aValues[16];
@@ -90,12 +95,13 @@ void HashRecords(size_t& nSeed, CObMap<T>& map, F&& fnVisit)
                     if (nValues < std::size(aValues))
                         aValues[nValues++] = member;
             });
-            MixHash(nSeed, hash(std::string_view(reinterpret_cast<const char*>(aValues), nValues * sizeof(int32_t))));
-            MixHash(nSeed, hash(record.m_texts.GetBytes()));
+            MixHash(nSeed,
+                    HashBytes(std::string_view(reinterpret_cast<const char*>(aValues), nValues * sizeof(int32_t))));
+            MixHash(nSeed, HashBytes(record.m_texts.GetBytes()));
         } else {
             CArchive ar = CArchive::ForWriting();
             record.Serialize(ar);
-            MixHash(nSeed, hash(ar.TakeBytes()));
+            MixHash(nSeed, HashBytes(ar.TakeBytes()));
         }
     });
 }
