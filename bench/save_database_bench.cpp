@@ -32,7 +32,6 @@
 
 #include "common/datafiles/DatabaseFile.h"
 #include "common/settings/ZandrelDoc.h"
-#include "service/persistence/RecordWalk.h"
 #include "service/worker/ZandrelFrm.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
@@ -221,7 +220,8 @@ void BM_SaveDatabaseCpu(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDatabaseCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A save whose content is on disk already: hashed and compared, not written.
+// A save whose content is on disk already: written out, found the same by
+// its hashes and dropped.
 void BM_SaveDatabaseUnchanged(benchmark::State& state)
 {
     CZandrelFrm& frm = Worker().frm;
@@ -230,21 +230,6 @@ void BM_SaveDatabaseUnchanged(benchmark::State& state)
         frm.SaveDatabase();
 }
 BENCHMARK(BM_SaveDatabaseUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The pass over the records that a save makes under the lock before it
-// knows whether the file must be written, without the ageing.
-void BM_HashDatabase(benchmark::State& state)
-{
-    CZandrelFrm& frm = Worker().frm;
-    for (auto _ : state) {
-        size_t nHash = 0;
-        HashRecords(nHash, *frm.m_pmapDevices);
-        HashRecords(nHash, *frm.m_pmapPorts);
-        HashRecords(nHash, *frm.m_pmapNodes);
-        benchmark::DoNotOptimize(nHash);
-    }
-}
-BENCHMARK(BM_HashDatabase)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

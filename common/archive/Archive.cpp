@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/text/TextConversion.h"
 
@@ -30,10 +31,12 @@ CArchive CArchive::ForWriting(std::string strFileName)
     return ar;
 }
 
-CArchive CArchive::ForWritingFile(int fd, std::string strFileName)
+CArchive CArchive::ForWritingFile(int fd, std::string strFileName, const CChunkHashes* pWrittenBefore)
 {
     CArchive ar(true, std::move(strFileName));
     ar.m_fd = fd;
+    if (pWrittenBefore != nullptr)
+        ar.m_arrWrittenBefore = *pWrittenBefore;
     ar.m_strBytes = CArchiveFileWriter::TakeBuffer(nWriteBufferSize);
     return ar;
 }
@@ -42,7 +45,8 @@ void CArchive::MakeRoom(size_t n)
 {
     if (m_fd >= 0 && m_nUsed > 0) {
         if (m_pFileWriter == nullptr)
-            m_pFileWriter = std::make_unique<CArchiveFileWriter>(m_fd, m_strFileName);
+            m_pFileWriter = std::make_unique<CArchiveFileWriter>(m_fd, m_strFileName,
+                                                                 m_arrWrittenBefore ? &*m_arrWrittenBefore : nullptr);
         m_strBytes = m_pFileWriter->HandOver(std::move(m_strBytes), m_nUsed);
         m_nUsed = 0;
     }
@@ -423,6 +427,8 @@ void CArchive::Flush()
         return;
     }
     std::string_view bytes(m_strBytes.data(), m_nUsed);
+    if (!bytes.empty())
+        m_arrWrittenHashes = HashChunks(bytes);
     while (!bytes.empty()) {
         ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
@@ -433,6 +439,13 @@ void CArchive::Flush()
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     m_nUsed = 0;
+}
+
+CChunkHashes CArchive::TakeWrittenHashes()
+{
+    if (m_pFileWriter != nullptr)
+        return m_pFileWriter->TakeHashes();
+    return std::exchange(m_arrWrittenHashes, {});
 }
 
 std::string CArchive::TakeBytes()

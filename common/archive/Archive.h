@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,8 +37,11 @@ public:
     // bytes are meant for (the data files select their content by it).
     static CArchive ForWriting(std::string strFileName = {});
     // A writer streaming to the open file descriptor fd (not closed here);
-    // call Flush after the last value.
-    static CArchive ForWritingFile(int fd, std::string strFileName);
+    // call Flush after the last value. pWrittenBefore, when given, lists the
+    // chunk hashes of the file this one is to replace: the kernel's
+    // writeback of the new file starts only once its bytes differ from
+    // those (a file found unchanged and dropped never reaches the disk).
+    static CArchive ForWritingFile(int fd, std::string strFileName, const CChunkHashes* pWrittenBefore = nullptr);
     // A reader over size bytes at data; the bytes must outlive the archive.
     static CArchive ForReading(const void* pData, size_t nSize, std::string strFileName = {});
     // A reader streaming the open regular file fd (not closed here) from its
@@ -240,6 +244,8 @@ public:
     // Writer to a file: writes the bytes still buffered (nothing to do in
     // memory). Throws fileError.
     void Flush();
+    // Writer to a file, after Flush: the chunk hashes of all bytes written.
+    CChunkHashes TakeWrittenHashes();
 
 private:
     CArchive(bool bStoring, std::string strFileName);
@@ -294,6 +300,8 @@ private:
     int m_fd = -1;                                               // the file read or written, or -1 in memory
     // A file writer's thread, once the first buffer is full.
     std::unique_ptr<CArchiveFileWriter> m_pFileWriter;
+    std::optional<CChunkHashes> m_arrWrittenBefore; // for the file writer
+    CChunkHashes m_arrWrittenHashes;                // what Flush wrote without one
 
     // Writer: the first m_nUsed bytes of m_strBytes are everything written, or
     // what awaits the file; the rest is room.

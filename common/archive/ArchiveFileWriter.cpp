@@ -9,10 +9,13 @@
 
 #include "common/archive/ArchiveException.h"
 
-CArchiveFileWriter::CArchiveFileWriter(int fd, std::string strFileName)
+CArchiveFileWriter::CArchiveFileWriter(int fd, std::string strFileName, const CChunkHashes* pWrittenBefore)
     : m_fd(fd),
-      m_strFileName(std::move(strFileName))
+      m_strFileName(std::move(strFileName)),
+      m_bDiffers(pWrittenBefore == nullptr)
 {
+    if (pWrittenBefore != nullptr)
+        m_arrBefore = *pWrittenBefore;
     struct stat st { };
     m_bRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     m_thread = std::thread([this] { Run(); });
@@ -108,6 +111,28 @@ void CArchiveFileWriter::Finish()
     ThrowIfFailed();
 }
 
+CChunkHashes CArchiveFileWriter::TakeHashes()
+{
+    std::lock_guard lock(m_mutex);
+    return m_hasher.Finish();
+}
+
+void CArchiveFileWriter::Written(std::string_view bytes)
+{
+    m_hasher.Add(bytes);
+    m_nOffset += bytes.size();
+    const CChunkHashes& arrDone = m_hasher.Done();
+    for (; !m_bDiffers && m_nChunksCompared < arrDone.size(); ++m_nChunksCompared)
+        m_bDiffers =
+            m_nChunksCompared >= m_arrBefore->size() || arrDone[m_nChunksCompared] != (*m_arrBefore)[m_nChunksCompared];
+    if (m_bDiffers && m_bRegular) {
+        // Only a start: nothing waits for the disk here.
+        ::sync_file_range(m_fd, static_cast<off64_t>(m_nWritebackEnd),
+                          static_cast<off64_t>(m_nOffset - m_nWritebackEnd), SYNC_FILE_RANGE_WRITE);
+        m_nWritebackEnd = m_nOffset;
+    }
+}
+
 void CArchiveFileWriter::Run()
 {
     std::unique_lock lock(m_mutex);
@@ -134,12 +159,8 @@ void CArchiveFileWriter::Run()
             p += n;
             nLeft -= static_cast<size_t>(n);
         }
-        if (nError == 0 && m_bRegular) {
-            // Only a start: nothing waits for the disk here.
-            ::sync_file_range(m_fd, static_cast<off64_t>(m_nOffset), static_cast<off64_t>(nUsed),
-                              SYNC_FILE_RANGE_WRITE);
-            m_nOffset += nUsed;
-        }
+        if (nError == 0)
+            Written(std::string_view(strBuffer.data(), nUsed));
 
         lock.lock();
         m_bBusy = false;

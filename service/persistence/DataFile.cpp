@@ -31,6 +31,7 @@ CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
         }
         try {
             fnRead(bytes);
+            m_arrWrittenBytes = HashChunks(bytes);
             return LoadResult::Loaded;
         } catch (const std::exception& e) {
             strFailure = e.what();
@@ -65,10 +66,12 @@ int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
     if (fd < 0)
         return -fd;
     int rc = 0;
+    CChunkHashes arrBytes;
     try {
-        CArchive ar = CArchive::ForWritingFile(fd, m_strName);
+        CArchive ar = CArchive::ForWritingFile(fd, m_strName, m_arrWrittenBytes ? &*m_arrWrittenBytes : nullptr);
         fnStore(ar);
         ar.Flush();
+        arrBytes = ar.TakeWrittenHashes();
     } catch (const CArchiveException&) {
         rc = EIO; // the archive's message names the cause; the caller only retries
     } catch (...) {
@@ -81,8 +84,17 @@ int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
         ::unlink(strTmp.c_str());
         return rc;
     }
-    rc = zfile::ReplaceWithTemporary(fd, strTmp, strPath);
-    if (rc == 0)
+    if (arrBytes == m_arrWrittenBytes) {
+        // The same bytes as on disk: the file stays as it is.
+        ::close(fd);
+        ::unlink(strTmp.c_str());
         m_nWrittenHash = nHash;
+        return 0;
+    }
+    rc = zfile::ReplaceWithTemporary(fd, strTmp, strPath);
+    if (rc == 0) {
+        m_nWrittenHash = nHash;
+        m_arrWrittenBytes = std::move(arrBytes);
+    }
     return rc;
 }

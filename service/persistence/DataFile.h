@@ -1,6 +1,12 @@
 // One data file of the service folder: its load, tried again when the file
 // exists but cannot be read, and its saves, which write only content that
 // changed and never overwrite a file that could not be read.
+//
+// A save knows the content on disk in two ways: by the hashes of the file's
+// bytes, taken as the file is loaded or written (a save that finds it wrote
+// the same bytes drops its temporary file), and, for content hashed before
+// it is written, by that hash (such a save is skipped before any file is
+// opened).
 #pragma once
 
 #include <chrono>
@@ -9,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "common/archive/ByteHash.h"
 
 class CArchive;
 
@@ -33,7 +41,7 @@ public:
     const std::string& Name() const { return m_strName; }
 
     // Reads the file of strFolder whole and hands its bytes to fnRead, which
-    // throws on malformed content. A missing file is empty at once; any other
+    // throws on malformed content; the hashes of a file read are kept. A missing file is empty at once; any other
     // failure is tried again, up to kLoadTries tries retryWait apart (a stop
     // of the service ends the waiting). A file that failed is renamed aside
     // by the next Save before anything is written.
@@ -46,7 +54,9 @@ public:
 
     // Writes the file of strFolder atomically: fnStore streams the content
     // into NAME.tmp through the archive's bounded buffers, then the
-    // temporary is fsync'ed and renamed over NAME. When the load failed, the
+    // temporary is fsync'ed and renamed over NAME, unless its bytes are those
+    // of the file last loaded or written: then it is removed, nothing on
+    // disk changes and the save counts as done. When the load failed, the
     // original is first renamed to NAME.bad-<time> and that is logged; when
     // that rename fails nothing is written. nHash is the content's hash,
     // remembered once it is on disk. Returns 0 or an errno value; a failed
@@ -59,8 +69,9 @@ public:
 
 private:
     const std::string m_strName;
-    std::optional<size_t> m_nWrittenHash;
-    bool m_bRenameAside = false; // the load failed: keep the original
+    std::optional<size_t> m_nWrittenHash;          // of the content on disk, when it was hashed before
+    std::optional<CChunkHashes> m_arrWrittenBytes; // of the bytes on disk
+    bool m_bRenameAside = false;                   // the load failed: keep the original
     bool m_bAsideFailureLogged = false;
     std::string m_strLoadFailure; // why it failed, for the log
 };

@@ -47,7 +47,7 @@ std::optional<size_t> CDataSnapshot::Hash() const
     ForEachContent(*this, [&](const auto& content) {
         using Content = std::decay_t<decltype(content)>;
         if constexpr (std::is_same_v<Content, TDatabaseFile<RefPart>>)
-            MixHash(nSeed, m_nDatabaseHash);
+            bHashed = false;
         else
             Content::ForEachPart(content, [&](const char*, const auto& part) { HashPart(nSeed, part, bHashed); });
     });
@@ -56,12 +56,34 @@ std::optional<size_t> CDataSnapshot::Hash() const
     return nSeed;
 }
 
+// The maps in file order, each record aged as it is written: the ageing
+// visits devices, then ports, then nodes, as the file holds them.
+void CDataSnapshot::StoreDatabase(CArchive& ar, TDatabaseFile<RefPart>& database)
+{
+    TDatabaseFile<RefPart>::ForEachPart(database, [&](const char*, const auto& map) {
+        if constexpr (std::is_same_v<decltype(map), const CObMap<CDbItem>&>) {
+            if (!m_ageing)
+                StoreRecords(ar, map);
+            else if (&map == &database.m_mapDevices)
+                StoreRecords(ar, map,
+                             [this](const std::string& strKey, CDbItem& device) { m_ageing->Device(strKey, device); });
+            else if (&map == &database.m_mapPorts)
+                StoreRecords(ar, map,
+                             [this](const std::string& strKey, CDbItem& port) { m_ageing->Port(strKey, port); });
+            else
+                StoreRecords(ar, map, [this](const std::string&, CDbItem& node) { m_ageing->Node(node); });
+        } else {
+            StoreRecords(ar, map);
+        }
+    });
+}
+
 void CDataSnapshot::Store(CArchive& ar)
 {
-    ForEachContent(*this, [&ar](auto& content) {
+    ForEachContent(*this, [&](auto& content) {
         using Content = std::decay_t<decltype(content)>;
         if constexpr (std::is_same_v<Content, TDatabaseFile<RefPart>>)
-            Content::ForEachPart(content, [&ar](const char*, const auto& map) { StoreRecords(ar, map); });
+            StoreDatabase(ar, content);
         else
             content.Serialize(ar);
     });

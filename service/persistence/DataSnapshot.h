@@ -4,7 +4,8 @@
 // is the one that type states. The small collections are copied under their
 // locks and written out after the locks are released. The database is not
 // copied: the snapshot holds the database's lock from the time it is taken
-// until Store has written the records, which it reads where they are.
+// until Store has written the records, which it reads where they are and
+// ages as it goes.
 #pragma once
 
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "common/datafiles/ReportAlertsFile.h"
 #include "common/datafiles/ScanStatusFile.h"
 #include "common/datafiles/SwitchScansFile.h"
+#include "service/persistence/DatabaseAgeing.h"
 #include "service/persistence/FrozenMap.h"
 #include "service/core/Collections.h"
 
@@ -43,19 +45,21 @@ using FrozenPart = typename FrozenOf<T>::type;
 struct CDataSnapshot {
     std::string m_strFileName;
 
-    // ".db": the live maps, while m_lockDatabase holds their lock.
+    // ".db": the live maps, while m_lockDatabase holds their lock, and the
+    // ageing that Store applies to each record just before writing it.
     std::unique_lock<std::recursive_mutex> m_lockDatabase;
     std::optional<TDatabaseFile<RefPart>> m_database;
-    size_t m_nDatabaseHash = 0;                      // the records' hash, worked out when they were taken
-    TAlertsFile<FrozenPart> m_alerts {};             // ".log"
-    TReportAlertsFile<FrozenPart> m_reportAlerts {}; // ".eml"
-    TSwitchScansFile<FrozenPart> m_switchScans {};   // ".sdl"
-    TDeviceScansFile<FrozenPart> m_deviceScans {};   // ".dsm"
-    TScanStatusFile<FrozenPart> m_status {};         // ".stf"
+    std::optional<CDatabaseAgeing> m_ageing;
+    TAlertsFile<FrozenPart> m_alerts {};                             // ".log"
+    TReportAlertsFile<FrozenPart> m_reportAlerts {};                 // ".eml"
+    TSwitchScansFile<FrozenPart> m_switchScans {};                   // ".sdl"
+    TDeviceScansFile<FrozenPart> m_deviceScans {};                   // ".dsm"
+    TScanStatusFile<FrozenPart> m_status {};                         // ".stf"
     TPortHistoryFile<FrozenPart, CPortHistoryList> m_portHistory {}; // ".hps"
 
-    // The hash of the content; none for content that is not copied (the port
-    // history), which is therefore always written.
+    // The hash of the content; none for content that is not copied (the
+    // database and the port history), which is written out and compared by
+    // its bytes (DataFile.h).
     std::optional<size_t> Hash() const;
 
     // Writes the file's content to ar (a file archive streams it out in
@@ -63,6 +67,8 @@ struct CDataSnapshot {
     void Store(CArchive& ar);
 
 private:
+    void StoreDatabase(CArchive& ar, TDatabaseFile<RefPart>& database);
+
     // Calls fn(content) for each content the file's name selects, in order.
     template <class Self, class F>
     static void ForEachContent(Self& self, F&& fn)

@@ -1,6 +1,5 @@
-// Walks over a map's records as a save does, the hash of a map's content
-// that tells a save whether the file on disk holds it already, and the
-// store of a map that the save writes from where its records lie.
+// Walks over a map's records as a save does, and the store of a map that
+// the save writes from where its records lie.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <type_traits>
 
 #include "common/archive/Archive.h"
+#include "common/archive/ByteHash.h"
 #include "common/archive/ObMap.h"
 #include "common/records/DbItem.h"
 
@@ -20,12 +20,6 @@ inline void MixHash(size_t& nSeed, size_t nHash)
 {
     nSeed ^= nHash + 0x9e3779b97f4a7c15ULL + (nSeed << 6) + (nSeed >> 2);
 }
-
-// The hash of bytes that a save compares: some 750,000 texts and blocks at
-// 5,000 switches, under the database lock, so a hash made for speed (the
-// xxHash library's XXH3). It is never stored: a file written by another
-// build compares by its own.
-size_t HashBytes(std::string_view str);
 
 // Calls fn(key, record) on each record of the map in its order. The
 // entries, the records and their blocks of texts lie all over memory: a
@@ -65,48 +59,20 @@ void WalkRecords(const CObMap<T>& map, F&& fn)
 }
 
 // Writes the map as the map itself would (its count, then each key and
-// record), walking it as above.
-template <class T>
-void StoreRecords(CArchive& ar, const CObMap<T>& map)
+// record), walking it as above. fnVisit(key, record) is called on each
+// record just before it is written (the save ages records there).
+template <class T, class F>
+void StoreRecords(CArchive& ar, const CObMap<T>& map, F&& fnVisit)
 {
     ar.WriteCount(static_cast<uint32_t>(map.GetCount()));
-    WalkRecords(map, [&ar](const std::string& strKey, const T& record) {
+    WalkRecords(map, [&](const std::string& strKey, T& record) {
+        fnVisit(strKey, record);
         ar.WriteString(strKey);
         ar.WriteRecord(&record);
     });
 }
-
-// Mixes the map's content into nSeed, in the map's order: the count, then
-// each key and record. fnVisit(key, record) is called on each record just
-// before it is hashed (the save ages records there).
-template <class T, class F>
-void HashRecords(size_t& nSeed, CObMap<T>& map, F&& fnVisit)
-{
-    MixHash(nSeed, map.GetCount());
-    WalkRecords(map, [&](const std::string& strKey, T& record) {
-        fnVisit(strKey, record);
-        MixHash(nSeed, HashBytes(strKey));
-        if constexpr (std::is_same_v<T, CDbItem>) {
-            // The integers, then the record's block of texts as it lies.
-            int32_t aValues[16];
-            size_t nValues = 0;
-            CDbItem::ForEachArchivedField(record, [&](const char*, const auto& member) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int32_t>)
-                    if (nValues < std::size(aValues))
-                        aValues[nValues++] = member;
-            });
-            MixHash(nSeed,
-                    HashBytes(std::string_view(reinterpret_cast<const char*>(aValues), nValues * sizeof(int32_t))));
-            MixHash(nSeed, HashBytes(record.m_texts.GetBytes()));
-        } else {
-            CArchive ar = CArchive::ForWriting();
-            record.Serialize(ar);
-            MixHash(nSeed, HashBytes(ar.TakeBytes()));
-        }
-    });
-}
 template <class T>
-void HashRecords(size_t& nSeed, CObMap<T>& map)
+void StoreRecords(CArchive& ar, const CObMap<T>& map)
 {
-    HashRecords(nSeed, map, [](const std::string&, T&) {});
+    StoreRecords(ar, map, [](const std::string&, T&) {});
 }

@@ -320,8 +320,9 @@ private:
 
     // Data files.
     CDataFile::LoadResult LoadDataFile(CDataFile& file, std::recursive_mutex* pcsLock);
-    // Marks the state of a file just loaded as being on disk, so that it is
-    // written only once it changes.
+    // Marks the content of a small file or the alert log just loaded as
+    // being on disk, so that it is written only once it changes (the
+    // database is compared by its bytes, which the load keeps).
     void RememberLoaded(CDataFile& file);
     void SaveDataFile(CDataFile& file);
     // Copies what the file's name selects, each content under its lock; with

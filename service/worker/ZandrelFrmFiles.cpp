@@ -7,7 +7,6 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/persistence/DataSnapshot.h"
 #include "service/persistence/DatabaseAgeing.h"
-#include "service/persistence/RecordWalk.h"
 
 #include <algorithm>
 #include <string_view>
@@ -89,7 +88,8 @@ void CZandrelFrm::RememberLoaded(CDataFile& file)
 
 // A database or alert log loaded whole is rewritten only once it changes
 // (the start-up purges may change it at once); a missing one is written by
-// the first save.
+// the first save. The database is compared by the bytes of the file, which
+// the load keeps (DataFile.h).
 void CZandrelFrm::LoadAlerts()
 {
     if (LoadDataFile(m_fileAlerts, &m_csAlerts) == CDataFile::LoadResult::Loaded)
@@ -98,8 +98,7 @@ void CZandrelFrm::LoadAlerts()
 
 void CZandrelFrm::LoadDatabase()
 {
-    if (LoadDataFile(m_fileDatabase, &m_csDatabase) == CDataFile::LoadResult::Loaded)
-        RememberLoaded(m_fileDatabase);
+    LoadDataFile(m_fileDatabase, &m_csDatabase);
 }
 
 void CZandrelFrm::LoadPortHistory()
@@ -167,21 +166,8 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
             // The lock is the snapshot's until it has written the records.
             snap.m_lockDatabase = std::unique_lock(m_csDatabase);
             snap.m_database.emplace(*m_pmapDevices, *m_pmapPorts, *m_pmapNodes, *m_pmapRoutes);
-            size_t& nHash = snap.m_nDatabaseHash;
-            if (bAge) {
-                // Each record is aged as it is hashed: one pass over the database.
-                CDatabaseAgeing ageing(Now(), *pDoc);
-                HashRecords(nHash, *m_pmapDevices,
-                            [&](const std::string& strKey, CDbItem& device) { ageing.Device(strKey, device); });
-                HashRecords(nHash, *m_pmapPorts,
-                            [&](const std::string& strKey, CDbItem& port) { ageing.Port(strKey, port); });
-                HashRecords(nHash, *m_pmapNodes, [&](const std::string&, CDbItem& node) { ageing.Node(node); });
-            } else {
-                HashRecords(nHash, *m_pmapDevices);
-                HashRecords(nHash, *m_pmapPorts);
-                HashRecords(nHash, *m_pmapNodes);
-            }
-            HashRecords(nHash, *m_pmapRoutes);
+            if (bAge)
+                snap.m_ageing.emplace(Now(), *pDoc);
             break;
         }
         case DataContent::Alerts: {

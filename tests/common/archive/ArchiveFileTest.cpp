@@ -198,6 +198,32 @@ TEST_F(ArchiveFile, LargeWriteThroughTheWriterThreadKeepsEveryByte)
     }
 }
 
+// The hashes a file archive reports are those of the bytes in the file,
+// whether it wrote them itself (small) or through its writer thread, with
+// or without the hashes of a file it replaces.
+TEST_F(ArchiveFile, WrittenHashesAreThoseOfTheFileBytes)
+{
+    for (int nTexts : {10, 300000}) {
+        for (bool bBefore : {false, true}) {
+            SCOPED_TRACE(std::to_string(nTexts) + (bBefore ? " texts, replacing a file" : " texts"));
+            const std::string strPath = (m_folder / "Hashed.db").string();
+            const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);
+            ASSERT_GE(fd, 0);
+            const CChunkHashes arrBefore = HashChunks(std::string(5 << 20, 'x'));
+            CArchive ar = CArchive::ForWritingFile(fd, "Hashed.db", bBefore ? &arrBefore : nullptr);
+            for (int i = 0; i < nTexts; ++i)
+                ar.WriteString("text " + std::to_string(i));
+            ar.Flush();
+            const CChunkHashes arrWritten = ar.TakeWrittenHashes();
+            ::close(fd);
+            std::string strBytes;
+            ASSERT_TRUE(ReadWholeFile(strPath, strBytes));
+            EXPECT_EQ(arrWritten, HashChunks(strBytes));
+            EXPECT_EQ(arrWritten.size(), (strBytes.size() + CChunkHasher::kChunkSize - 1) / CChunkHasher::kChunkSize);
+        }
+    }
+}
+
 TEST_F(ArchiveFile, FailedWriteFailsTheSave)
 {
     int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

@@ -122,7 +122,8 @@ TEST_F(DatabaseOperations, AgeingAndPurgeEdges)
 }
 
 // With keep days 0 the save still marks the ports of removed devices and
-// unlocates the nodes on removed ports.
+// unlocates the nodes on removed ports, and the file it writes holds the
+// marks.
 TEST_F(DatabaseOperations, SaveMarksPortsOfRemovedDevicesAndUnlocatesTheirNodes)
 {
     m_pFrm->AddDevice("D", Device("D", 1))->m_bRemoved = 1;
@@ -138,6 +139,14 @@ TEST_F(DatabaseOperations, SaveMarksPortsOfRemovedDevicesAndUnlocatesTheirNodes)
     EXPECT_EQ(m_pFrm->m_pmapNodes->Lookup("N1")->m_strNodeConnection, "");
     EXPECT_EQ(m_pFrm->m_pmapNodes->Lookup("N2")->m_strNodeDevice, "E");
     EXPECT_EQ(m_pFrm->m_pmapNodes->Lookup("N1")->m_bNodeRemoved, 0);
+
+    auto pLoaded = NewWorker();
+    pLoaded->LoadDatabase();
+    ASSERT_EQ(pLoaded->m_pmapNodes->GetCount(), 2u);
+    EXPECT_EQ(pLoaded->m_pmapPorts->Lookup("D/1")->m_bPortRemoved, 1);
+    EXPECT_EQ(pLoaded->m_pmapPorts->Lookup("E/1")->m_bPortRemoved, 0);
+    EXPECT_EQ(pLoaded->m_pmapNodes->Lookup("N1")->m_strNodeDevice, "");
+    EXPECT_EQ(pLoaded->m_pmapNodes->Lookup("N2")->m_strNodeDevice, "E");
 }
 
 // The start-up steps in their order: marked records go, stale routes go,
