@@ -41,10 +41,11 @@ public:
     const std::string& Name() const { return m_strName; }
 
     // Reads the file of strFolder whole and hands its bytes to fnRead, which
-    // throws on malformed content; the hashes of a file read are kept. A missing file is empty at once; any other
-    // failure is tried again, up to kLoadTries tries retryWait apart (a stop
-    // of the service ends the waiting). A file that failed is renamed aside
-    // by the next Save before anything is written.
+    // throws on malformed content; the hashes of a file read are kept. A
+    // missing file is empty at once; any other failure is tried again, up to
+    // kLoadTries tries retryWait apart (a stop of the service ends the
+    // waiting). A file that failed is renamed aside by the next Save before
+    // anything is written.
     LoadResult Load(const std::string& strFolder, const std::function<void(const std::string&)>& fnRead,
                     std::chrono::milliseconds retryWait);
 
