@@ -3,6 +3,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
+#include "service/snmp/SnmpAnswerMatch.h"
 #include "service/snmp/SnmpBootCounter.h"
 #include "service/snmp/SnmpSessionCache.h"
 #include "service/snmp/SnmpValueText.h"
@@ -465,6 +466,11 @@ bool CSnmpRequester::ReadAnswer(const Call& call, const netsnmp_pdu& response, l
             LogEvent("SNMP value %s of %s is too big for the agent's messages", pTable[0].m_szOid, call.pszAddress);
         return false;
     }
+
+    // An answer to something else than was asked is no answer.
+    if (!AnswerMatchesRequest(call.nKind, call.pRequests->data(), static_cast<size_t>(call.nEntries),
+                              response.variables))
+        return false;
 
     bool bResult = false;
     const variable_list* pVar = response.variables;

@@ -78,6 +78,9 @@ public:
     // on; the result is that of the last entry. An entry whose answer is an
     // exception (noSuchObject, noSuchInstance, endOfMibView), or whose walk
     // ends, keeps what it held.
+    // An answer that does not match the request (its request id; one binding
+    // per entry; for a GET the identifiers asked, in order) is no answer:
+    // false, and the table keeps what it held.
     // A GET of several identifiers that the agent answers with an error (one
     // value too big for its message, or missing for an SNMPv1 agent) is asked
     // again one identifier at a time, so one bad value blanks no other. A
