@@ -10,6 +10,7 @@
 
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
+#include "platform/EventLog.h"
 #include "service/scan/BridgeOids.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
@@ -18,11 +19,19 @@ namespace {
 
 constexpr const char* kNoMac = "000000000000";
 
-std::string Upper(std::string str)
+std::mutex g_csLoggedAgents;
+std::set<std::string> g_setLoggedAgents; // agents whose unusable key was logged
+
+// A value that is not a 6-byte address, logged once per agent.
+void LogUnusableKey(const std::string& strAddress, const std::string& strValue)
 {
-    std::transform(str.begin(), str.end(), str.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return str;
+    {
+        std::lock_guard lock(g_csLoggedAgents);
+        if (!g_setLoggedAgents.insert(strAddress).second)
+            return;
+    }
+    LogEvent("The agent at %s gives no 6-byte bridge address (%.64s); it makes no device", strAddress.c_str(),
+             strValue.c_str());
 }
 
 // The hardware address of the interface of the first own address that has
@@ -32,9 +41,8 @@ std::string MacFromAddressTable(CSnmpTable& snmp)
     std::string strMac;
     snmp.Walk({kIpAdEntAddrColumn, kIpAdEntIfIndexColumn}, [&](const std::vector<std::string>& row) {
         std::string strPhys;
-        if (snmp.Get({std::string(kIfPhysAddressColumn) + "." + row[1]}, {&strPhys}, true) && !strPhys.empty()
-            && strPhys != kNoMac)
-            strMac = strPhys;
+        if (snmp.Get({std::string(kIfPhysAddressColumn) + "." + row[1]}, {&strPhys}, true))
+            strMac = DeviceKeyOf(strPhys);
         return strMac.empty();
     });
     return strMac;
@@ -54,8 +62,8 @@ std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::str
     if (nRows > 0)
         snmp.Walk({kIfIndexColumn, kIfPhysAddressColumn},
                   [&](const std::vector<std::string>& row) {
-                      const std::string strPhys = Upper(row[1]);
-                      if (!strPhys.empty() && strPhys != kNoMac) {
+                      const std::string strPhys = DeviceKeyOf(row[1]);
+                      if (!strPhys.empty()) {
                           setPhys.insert(strPhys);
                           std::lock_guard lock(pHost->Database().m_csDatabase);
                           if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
@@ -72,6 +80,16 @@ std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::str
 }
 
 } // namespace
+
+std::string DeviceKeyOf(std::string_view strValue)
+{
+    if (strValue.size() != 12 || strValue.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
+        return {};
+    std::string strKey(strValue);
+    std::transform(strKey.begin(), strKey.end(), strKey.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return strKey == kNoMac ? std::string() : strKey;
+}
 
 bool IsAddressTableFamily(const std::string& strObjectId)
 {
@@ -92,14 +110,19 @@ DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc
     } else {
         std::string strBridge;
         if (snmp.Get({kBridgeAddress}, {&strBridge}, true)) {
+            result.strMac = DeviceKeyOf(strBridge);
+            if (result.strMac.empty() && !strBridge.empty() && strBridge != kNoMac) {
+                // Something else than an address where the bridge address
+                // belongs: the agent is not to be trusted with a key.
+                LogUnusableKey(strAddress, strBridge);
+                return {};
+            }
             result.bSwitch = true;
-            result.strMac = strBridge;
-            if (result.strMac.empty() || result.strMac == kNoMac)
+            if (result.strMac.empty())
                 result.strMac = MacFromAddressTable(snmp);
         }
     }
     if (result.strMac.empty() && bRouter)
         result.strMac = MacFromInterfaces(snmp, pHost, strObjectId);
-    result.strMac = Upper(result.strMac);
     return result;
 }
