@@ -84,29 +84,26 @@ std::vector<std::string> CScanMacSwitch::BuildCommunityList(const std::string& s
     return arrCommunities;
 }
 
-std::string CScanMacSwitch::MacOfVlanRow(const std::string& strOid)
+std::optional<std::string> CScanMacSwitch::MacOfVlanRow(std::string_view strOid)
 {
+    constexpr size_t kFirstOctet = 14; // arcs before the address: the column's 13 and the database number
+    constexpr char kHex[] = "0123456789ABCDEF";
     std::string strMac;
-    size_t nComponent = 0;
-    size_t pos = 0;
-    while (pos <= strOid.size() && !strOid.empty()) {
+    size_t nArc = 0;
+    for (size_t pos = 0; pos <= strOid.size() && !strOid.empty(); ++nArc) {
         size_t dot = strOid.find('.', pos);
-        if (dot == std::string::npos)
+        if (dot == std::string_view::npos)
             dot = strOid.size();
-        if (++nComponent >= 15) {
-            const std::string_view strPart(strOid.data() + pos, dot - pos);
-            if (strPart.empty() || strPart.find_first_not_of("0123456789") != std::string_view::npos)
-                return {};
-            // Upper-case hexadecimal digits, at least two.
-            char szHex[24];
-            const auto r =
-                std::to_chars(szHex, szHex + sizeof szHex, static_cast<unsigned long long>(ReadDecimal(strPart)), 16);
-            if (r.ptr - szHex < 2)
-                strMac += '0';
-            for (const char* p = szHex; p < r.ptr; ++p)
-                strMac += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-            if (strMac.size() > 12)
-                return {};
+        if (nArc >= kFirstOctet) {
+            const std::string_view strArc = strOid.substr(pos, dot - pos);
+            unsigned nOctet = 0;
+            const auto [ptr, ec] = std::from_chars(strArc.data(), strArc.data() + strArc.size(), nOctet);
+            if (strArc.empty() || ptr != strArc.data() + strArc.size())
+                return std::string(); // not an identifier's arc
+            if (ec != std::errc() || nOctet > 255)
+                return std::nullopt; // a number, but no octet
+            strMac += kHex[nOctet >> 4];
+            strMac += kHex[nOctet & 15];
         }
         pos = dot + 1;
     }
@@ -221,7 +218,10 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
                       return;
                   if (IsNoPort(strPort))
                       return;
-                  std::string strMac = MacOfVlanRow(row.arrOids[2]);
+                  const std::optional<std::string> mac = MacOfVlanRow(row.arrOids[2]);
+                  if (!mac)
+                      return; // an index that names no address
+                  std::string strMac = *mac;
                   if (strMac.empty()) {
                       if (row.arrValues[0].size() != 12)
                           return;

@@ -11,7 +11,9 @@
 // The forwarding-table scanner runs one per active device on every pass;
 // scan-now runs one for a single switch.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "service/core/Collections.h"
@@ -46,8 +48,10 @@ public:
                                                        const ColumnReader& readColumn);
     // The MAC of a VLAN-aware forwarding row: the identifier's components from
     // the 15th on (the six octets after the column and the filtering database
-    // number), "%02X" each; empty when that does not give 12 digits.
-    static std::string MacOfVlanRow(const std::string& strOid);
+    // number), "%02X" each. Empty when there are not six of them (the row's
+    // address value may stand in); nullopt when one of them is not an octet
+    // (over 255): such an index names no address, and the row is refused.
+    static std::optional<std::string> MacOfVlanRow(std::string_view strOid);
     // Whether the device keeps its forwarding table in the vendor table.
     static bool HasVendorTable(const std::string& strSysObjectId);
 

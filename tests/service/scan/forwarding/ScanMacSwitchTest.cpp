@@ -58,6 +58,7 @@ TEST(ScanMacSwitch, CommunityList)
 
 TEST(ScanMacSwitch, MacOfVlanRow)
 {
+    // nullptr: the row is refused.
     const struct {
         const char* pszOid;
         const char* pszMac;
@@ -66,11 +67,21 @@ TEST(ScanMacSwitch, MacOfVlanRow)
         {"1.3.6.1.2.1.17.7.1.2.2.1.2.4094.255.255.255.255.255.254", "FFFFFFFFFFFE"},
         {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0", ""},     // five octets
         {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0.1.7", ""}, // seven
-        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0.256", ""}, // not an octet
         {"", ""},
+        // Arcs over 255 name no address, whatever digits they would give.
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.227.11.0.256", nullptr},
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.4095.4095.4095.4095", nullptr}, // "FFF" four times
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.4294967295.0.0.0.0.1", nullptr},
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.99999999999999999999.0.0.0.0.1", nullptr},
+        {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.x.11.0.1", ""}, // no identifier
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CScanMacSwitch::MacOfVlanRow(c.pszOid), c.pszMac) << c.pszOid;
+    for (const auto& c : cases) {
+        const std::optional<std::string> mac = CScanMacSwitch::MacOfVlanRow(c.pszOid);
+        if (c.pszMac == nullptr)
+            EXPECT_FALSE(mac.has_value()) << c.pszOid << " gave " << mac.value_or("");
+        else
+            EXPECT_EQ(mac, std::optional<std::string>(c.pszMac)) << c.pszOid;
+    }
 }
 
 TEST(ScanMacSwitch, VendorTableModels)
