@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "service/core/RunState.h"
+#include "service/scan/WalkBound.h"
 #include "service/snmp/SnmpRequester.h"
 
 CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
@@ -48,7 +49,8 @@ bool CSnmpColumnWalk::Walk(const std::vector<std::string>& arrColumns, const std
     row.arrValues.resize(arrColumns.size());
     std::vector<std::string> arrRequests(arrColumns.size());
     bool bAnswered = false;
-    for (long long nRow = 0; CRunState::IsRunning(); ++nRow) {
+    CWalkBound bound(m_strAddress, arrColumns.front());
+    for (long long nRow = 0; bound.Next(nRow); ++nRow) {
         const auto tRowStart = std::chrono::steady_clock::now();
         for (size_t i = 0; i < table.size(); ++i)
             arrRequests[i] = table[i].m_szOid;

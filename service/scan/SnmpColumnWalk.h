@@ -26,7 +26,8 @@ public:
     CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout, int nRetries,
                     int nRate);
 
-    // Walks the columns until the walk ends or the service stops, handing each
+    // Walks the columns until the walk ends, reaches its bound (WalkBound.h:
+    // kMaxTableRows rows, kWalkTimeBudget) or the service stops, handing each
     // row to fnRow. arrHex: per column, octet strings as hexadecimal digits
     // (MAC addresses), whatever their bytes. Returns true when the first
     // request was answered (the agent works with this community).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "service/scan/WalkBound.h"
 #include "service/snmp/SnmpRequester.h"
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
@@ -40,8 +41,11 @@ void CSnmpTable::Walk(const std::vector<std::string>& arrColumns,
         arrTable[i].m_bHexValue = arrHex[i];
     }
     std::vector<std::string> arrRow(arrColumns.size());
-    while (m_snmp.Query(SNMP_QUERY_GETNEXT, m_strAddress.c_str(), m_strCommunity.c_str(), m_nTimeout, m_nRetries,
-                        static_cast<int>(arrTable.size()), nDepth, arrTable.data())) {
+    CWalkBound bound(m_strAddress, arrColumns.front());
+    for (int64_t nRow = 0; bound.Next(nRow)
+         && m_snmp.Query(SNMP_QUERY_GETNEXT, m_strAddress.c_str(), m_strCommunity.c_str(), m_nTimeout, m_nRetries,
+                         static_cast<int>(arrTable.size()), nDepth, arrTable.data());
+         ++nRow) {
         for (size_t i = 0; i < arrTable.size(); ++i)
             arrRow[i] = arrTable[i].m_szValue;
         if (!fnRow(arrRow))
