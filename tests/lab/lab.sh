@@ -14,7 +14,9 @@
 # agents.conf, snmpd for the SNMPv3 users, snmptrapd logging to a file, and a
 # responder that answers every GETNEXT with an identifier lower than the one
 # asked ("backstep"), and the long-named switch behind an agent whose
-# messages are small ("toobig": a GET whose answer would not fit fails).
+# messages are small ("toobig": a GET whose answer would not fit fails), and
+# a switch that reports 2,147,483,647 interfaces in a table without end
+# ("endless").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -36,6 +38,7 @@ SNMPD_ADDR6=fd77::3:1
 TRAPD_ADDR=10.77.3.2
 BACKSTEP_ADDR=10.77.3.3
 TOOBIG_ADDR=10.77.3.4
+ENDLESS_ADDR=10.77.3.5
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -241,6 +244,18 @@ ready_toobig() {
         || die "toobig responder did not start (see $LAB_DIR/toobig.log)"
 }
 
+start_endless() {
+    ip -n "$LAB_LAN_NS" addr add "$ENDLESS_ADDR/16" dev br0
+    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/endless_agent.py" "$ENDLESS_ADDR" \
+        </dev/null >"$LAB_DIR/endless.log" 2>&1 &
+    echo $! >"$LAB_DIR/endless.pid"
+}
+
+ready_endless() {
+    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$ENDLESS_ADDR'" \
+        || die "endless agent did not start (see $LAB_DIR/endless.log)"
+}
+
 # ---------------------------------------------------------------- commands
 
 cmd_netem() { # id impairment|off
@@ -304,6 +319,7 @@ LAB_TRAPD=$TRAPD_ADDR
 LAB_TRAP_LOG=$LAB_DIR/traps.log
 LAB_BACKSTEP=$BACKSTEP_ADDR
 LAB_TOOBIG=$TOOBIG_ADDR
+LAB_ENDLESS=$ENDLESS_ADDR
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -328,11 +344,13 @@ EOF
     if wanted trapd; then start_trapd; fi
     if wanted backstep; then start_backstep; fi
     if wanted toobig; then start_toobig; fi
+    if wanted endless; then start_endless; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
     if wanted backstep; then ready_backstep; fi
     if wanted toobig; then ready_toobig; fi
+    if wanted endless; then ready_endless; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
@@ -404,5 +422,5 @@ case "${1:-}" in
     exec) shift; cmd_exec "$@" ;;
     netem) need_root; cmd_netem "$2" "$3" ;;
     run) shift; cmd_run "$@" ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
 esac

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""A lying SNMPv1 agent for the lab: a switch (bridge address 02:00:5E:00:53:77)
+that reports 2,147,483,647 interfaces and whose interface table has no end:
+the next row after row N is row N + 1, for every column walked, and every
+row has an ifInBroadcastPkts. Its system group and ifNumber answer GETs; a
+GETNEXT past what it serves, or a GET of anything else, gets noSuchName.
+
+Messages are read and written with a few lines of BER of its own, so that a
+walk of a hundred thousand rows takes seconds of the agent's time, not
+minutes. Usage: endless_agent.py ADDRESS"""
+import socket
+import sys
+
+IF_ENTRY = (1, 3, 6, 1, 2, 1, 2, 2, 1)
+IF_X_ENTRY = (1, 3, 6, 1, 2, 1, 31, 1, 1, 1)
+# The columns of a row, by table: column -> (tag, value of row n).
+ROW_COLUMNS = {
+    IF_ENTRY: {
+        1: (0x02, lambda n: n),                     # ifIndex
+        2: (0x04, lambda n: b'port %d' % n),        # ifDescr
+        3: (0x02, lambda n: 6),                     # ifType
+        5: (0x42, lambda n: 100000000),             # ifSpeed
+        6: (0x04, lambda n: bytes([2, 0, 0x5e, (n >> 16) & 255, (n >> 8) & 255, n & 255])),
+        7: (0x02, lambda n: 1),                     # ifAdminStatus
+        8: (0x02, lambda n: 1),                     # ifOperStatus
+        9: (0x43, lambda n: 0),                     # ifLastChange
+        10: (0x41, lambda n: n),                    # ifInOctets
+        14: (0x41, lambda n: 0),                    # ifInErrors
+        16: (0x41, lambda n: n),                    # ifOutOctets
+    },
+    IF_X_ENTRY: {3: (0x41, lambda n: 0)},           # ifInBroadcastPkts
+}
+SCALARS = sorted({
+    (1, 3, 6, 1, 2, 1, 1, 1, 0): (0x04, b'endless switch'),
+    (1, 3, 6, 1, 2, 1, 1, 2, 0): (0x06, (1, 3, 6, 1, 4, 1, 8072, 3, 2, 10)),
+    (1, 3, 6, 1, 2, 1, 1, 3, 0): (0x43, 4200),
+    (1, 3, 6, 1, 2, 1, 1, 4, 0): (0x04, b'lab'),
+    (1, 3, 6, 1, 2, 1, 1, 5, 0): (0x04, b'endless'),
+    (1, 3, 6, 1, 2, 1, 1, 6, 0): (0x04, b'lab'),
+    (1, 3, 6, 1, 2, 1, 2, 1, 0): (0x02, 2147483647),                      # ifNumber
+    (1, 3, 6, 1, 2, 1, 17, 1, 1, 0): (0x04, bytes([2, 0, 0x5e, 0, 0x53, 0x77])),  # dot1dBaseBridgeAddress
+}.items())
+LAST_ROW = 4294967295  # the largest arc
+
+
+def read_tlv(data, i):
+    tag = data[i]
+    n = data[i + 1]
+    i += 2
+    if n & 0x80:
+        k = n & 0x7f
+        n = int.from_bytes(data[i:i + k], 'big')
+        i += k
+    return tag, i, i + n
+
+
+def read_int(data, start, end):
+    return int.from_bytes(data[start:end], 'big', signed=True)
+
+
+def read_oid(data, start, end):
+    arcs, v = [], 0
+    for b in data[start:end]:
+        v = (v << 7) | (b & 0x7f)
+        if not b & 0x80:
+            arcs.append(v)
+            v = 0
+    first = arcs[0]
+    return tuple([min(first // 40, 2), first - 40 * min(first // 40, 2)] + arcs[1:])
+
+
+def enc_len(n):
+    if n < 0x80:
+        return bytes([n])
+    b = n.to_bytes((n.bit_length() + 7) // 8, 'big')
+    return bytes([0x80 | len(b)]) + b
+
+
+def tlv(tag, body):
+    return bytes([tag]) + enc_len(len(body)) + body
+
+
+def enc_int(tag, v):
+    return tlv(tag, v.to_bytes(max(1, (v.bit_length() + 8) // 8), 'big', signed=True))
+
+
+def enc_oid(arcs):
+    out = bytearray()
+    for a in [arcs[0] * 40 + arcs[1]] + list(arcs[2:]):
+        chunk = [a & 0x7f]
+        a >>= 7
+        while a:
+            chunk.append(0x80 | (a & 0x7f))
+            a >>= 7
+        out += bytes(reversed(chunk))
+    return tlv(0x06, bytes(out))
+
+
+def enc_value(tag, value):
+    if tag == 0x04:
+        return tlv(0x04, value)
+    if tag == 0x06:
+        return enc_oid(value)
+    return enc_int(tag, value)
+
+
+def row_value(oid):
+    """The value of oid when it is a cell of a served row."""
+    for entry, columns in ROW_COLUMNS.items():
+        k = len(entry)
+        if oid[:k] == entry and len(oid) == k + 2 and oid[k] in columns and 1 <= oid[k + 1] <= LAST_ROW:
+            return columns[oid[k]]
+    return None
+
+
+def next_of(oid):
+    """The served identifier after oid and its (tag, value), or None."""
+    for entry, columns in sorted(ROW_COLUMNS.items()):
+        k = len(entry)
+        if oid[:k] == entry and len(oid) > k and oid[k] in columns:
+            row = oid[k + 1] + 1 if len(oid) > k + 1 else 1
+            if row <= LAST_ROW:
+                tag, f = columns[oid[k]]
+                return entry + (oid[k], row), (tag, f(row))
+    candidates = [(s, tv) for s, tv in SCALARS if s > oid]
+    for entry, columns in ROW_COLUMNS.items():
+        for c in sorted(columns):
+            first = entry + (c, 1)
+            if first > oid:
+                tag, f = columns[c]
+                candidates.append((first, (tag, f(1))))
+    return min(candidates) if candidates else None
+
+
+def answer(data):
+    _, i, _ = read_tlv(data, 0)                     # message
+    _, s, e = read_tlv(data, i)                     # version
+    if read_int(data, s, e) != 0:
+        return None
+    _, s, e = read_tlv(data, e)                     # community
+    community = data[s:e]
+    pdu_tag, i, _ = read_tlv(data, e)
+    if pdu_tag not in (0xA0, 0xA1):
+        return None
+    _, s, e = read_tlv(data, i)
+    reqid = read_int(data, s, e)
+    _, s, e = read_tlv(data, e)                     # error status
+    _, s, e = read_tlv(data, e)                     # error index
+    _, i, end = read_tlv(data, e)                   # bindings
+    asked = []
+    while i < end:
+        _, bs, be = read_tlv(data, i)
+        _, os_, oe = read_tlv(data, bs)
+        asked.append(read_oid(data, os_, oe))
+        i = be
+    binds, error = [], 0
+    for n, oid in enumerate(asked):
+        if pdu_tag == 0xA0:
+            found = dict(SCALARS).get(oid)
+            if found is None:
+                cell = row_value(oid)
+                found = (cell[0], cell[1](oid[-1])) if cell else None
+            got = (oid, found) if found else None
+        else:
+            got = next_of(oid)
+        if got is None:
+            error = error or n + 1
+            binds.append(tlv(0x30, enc_oid(oid) + b'\x05\x00'))
+        else:
+            binds.append(tlv(0x30, enc_oid(got[0]) + enc_value(*got[1])))
+    if error:
+        binds = [tlv(0x30, enc_oid(oid) + b'\x05\x00') for oid in asked]
+    pdu = tlv(0xA2, enc_int(0x02, reqid) + enc_int(0x02, 2 if error else 0) + enc_int(0x02, error)
+              + tlv(0x30, b''.join(binds)))
+    return tlv(0x30, enc_int(0x02, 0) + tlv(0x04, community) + pdu)
+
+
+def serve(address):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((address, 161))
+    while True:
+        data, peer = sock.recvfrom(65535)
+        try:
+            out = answer(data)
+        except (IndexError, ValueError):
+            continue
+        if out is not None:
+            sock.sendto(out, peer)
+
+
+if __name__ == '__main__':
+    serve(sys.argv[1])
