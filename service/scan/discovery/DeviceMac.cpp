@@ -81,16 +81,6 @@ std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::str
 
 } // namespace
 
-std::string DeviceKeyOf(std::string_view strValue)
-{
-    if (strValue.size() != 12 || strValue.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
-        return {};
-    std::string strKey(strValue);
-    std::transform(strKey.begin(), strKey.end(), strKey.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return strKey == kNoMac ? std::string() : strKey;
-}
-
 bool IsAddressTableFamily(const std::string& strObjectId)
 {
     static const std::string kPrefix = "1.3.6.1.4.1.81.17.1.1";

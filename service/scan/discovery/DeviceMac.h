@@ -9,7 +9,8 @@
 // address is a key: an agent that offers anything else makes no device, and
 // that is logged once per agent.
 #include <string>
-#include <string_view>
+
+#include "service/scan/discovery/DeviceKey.h"
 
 class CSnmpRequester;
 class CZandrelDoc;
@@ -19,12 +20,6 @@ struct DeviceMacResult {
     std::string strMac;   // upper case; empty when none was found
     bool bSwitch = false; // the bridge address answered (or the family keys by table)
 };
-
-// The device key that an agent's address value gives: the value (as the
-// query object gives a MAC column, hexadecimal digits) in upper case when it
-// is a 6-byte address other than all zeros, 12 hexadecimal digits; empty
-// for anything else (a longer or shorter value, text, no value).
-std::string DeviceKeyOf(std::string_view strValue);
 
 // bRouter: the agent is a router, which may be keyed through its interfaces
 // when it has no bridge address and no address-table MAC. pHost's devices map

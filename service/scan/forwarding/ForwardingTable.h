@@ -3,12 +3,20 @@
 // across all its communities: the bridge ports with their interfaces, and
 // the MACs learnt on each bridge port (each MAC once per port).
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CForwardingTable {
 public:
+    // The MAC of a VLAN-aware forwarding row: the identifier's components from
+    // the 15th on (the six octets after the column and the filtering database
+    // number), "%02X" each. Empty when there are not six of them (the row's
+    // address value may stand in); nullopt when one of them is not an octet
+    // (over 255): such an index names no address, and the row is refused.
+    static std::optional<std::string> MacOfVlanRow(std::string_view strOid);
     // Bridge port (decimal text) to ifIndex; a later value replaces an earlier one.
     void SetPort(const std::string& strBridgePort, const std::string& strIfIndex);
     bool HasPort(const std::string& strBridgePort) const { return m_mapPorts.contains(strBridgePort); }

@@ -84,32 +84,6 @@ std::vector<std::string> CScanMacSwitch::BuildCommunityList(const std::string& s
     return arrCommunities;
 }
 
-std::optional<std::string> CScanMacSwitch::MacOfVlanRow(std::string_view strOid)
-{
-    constexpr size_t kFirstOctet = 14; // arcs before the address: the column's 13 and the database number
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string strMac;
-    size_t nArc = 0;
-    for (size_t pos = 0; pos <= strOid.size() && !strOid.empty(); ++nArc) {
-        size_t dot = strOid.find('.', pos);
-        if (dot == std::string_view::npos)
-            dot = strOid.size();
-        if (nArc >= kFirstOctet) {
-            const std::string_view strArc = strOid.substr(pos, dot - pos);
-            unsigned nOctet = 0;
-            const auto [ptr, ec] = std::from_chars(strArc.data(), strArc.data() + strArc.size(), nOctet);
-            if (strArc.empty() || ptr != strArc.data() + strArc.size())
-                return std::string(); // not an identifier's arc
-            if (ec != std::errc() || nOctet > 255)
-                return std::nullopt; // a number, but no octet
-            strMac += kHex[nOctet >> 4];
-            strMac += kHex[nOctet & 15];
-        }
-        pos = dot + 1;
-    }
-    return strMac.size() == 12 ? strMac : std::string();
-}
-
 void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std::string& strAddress,
                                          const std::string& strCommunity, const std::string& strSysObjectId)
 {
@@ -218,7 +192,7 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
                       return;
                   if (IsNoPort(strPort))
                       return;
-                  const std::optional<std::string> mac = MacOfVlanRow(row.arrOids[2]);
+                  const std::optional<std::string> mac = CForwardingTable::MacOfVlanRow(row.arrOids[2]);
                   if (!mac)
                       return; // an index that names no address
                   std::string strMac = *mac;

@@ -11,9 +11,7 @@
 // The forwarding-table scanner runs one per active device on every pass;
 // scan-now runs one for a single switch.
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "service/core/Collections.h"
@@ -46,12 +44,6 @@ public:
     static std::vector<std::string> BuildCommunityList(const std::string& strCommunity,
                                                        const std::string& strSysObjectId,
                                                        const ColumnReader& readColumn);
-    // The MAC of a VLAN-aware forwarding row: the identifier's components from
-    // the 15th on (the six octets after the column and the filtering database
-    // number), "%02X" each. Empty when there are not six of them (the row's
-    // address value may stand in); nullopt when one of them is not an octet
-    // (over 255): such an index names no address, and the row is refused.
-    static std::optional<std::string> MacOfVlanRow(std::string_view strOid);
     // Whether the device keeps its forwarding table in the vendor table.
     static bool HasVendorTable(const std::string& strSysObjectId);
 

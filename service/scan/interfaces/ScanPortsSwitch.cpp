@@ -1,7 +1,6 @@
 #include "service/scan/interfaces/ScanPortsSwitch.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,20 +17,8 @@
 
 namespace {
 
-// The interface table's columns that one walk step reads, in the order of
-// the row's texts: ifIndex, ifDescr, ifType, ifSpeed, ifPhysAddress,
-// ifAdminStatus, ifOperStatus, ifLastChange, ifInOctets, ifInErrors,
-// ifOutOctets.
-constexpr std::array<const char*, 11> kColumns = {
-    kIfIndexColumn,       kIfDescrColumn,       kIfTypeColumn,       kIfSpeedColumn,
-    kIfPhysAddressColumn, kIfAdminStatusColumn, kIfOperStatusColumn, kIfLastChangeColumn,
-    kIfInOctetsColumn,    kIfInErrorsColumn,    kIfOutOctetsColumn,
-};
+// The entry of the step that asks for ifPhysAddress.
 constexpr size_t kPhysAddressColumn = 4;
-// sysUpTime rides along with every step, so that each row's counters come
-// with the device's uptime at the same moment.
-static_assert(CScanPortsSwitch::kStepEntries == kColumns.size() + 1);
-constexpr size_t kStepEntries = CScanPortsSwitch::kStepEntries;
 
 constexpr const char* kVendorInBits = "1.3.6.1.4.1.9.2.2.1.1.6.";
 constexpr const char* kVendorOutBits = "1.3.6.1.4.1.9.2.2.1.1.8.";
@@ -82,70 +69,6 @@ bool CScanPortsSwitch::Pace(const CZandrelDoc& doc, int64_t nRemaining)
     return CRunState::IsRunning();
 }
 
-std::vector<std::string> CScanPortsSwitch::StepRequests(const std::string& strLastIndex)
-{
-    std::vector<std::string> arrRequests;
-    arrRequests.reserve(kStepEntries);
-    for (const char* pszColumn : kColumns)
-        arrRequests.push_back(strLastIndex.empty() ? pszColumn : std::string(pszColumn) + "." + strLastIndex);
-    arrRequests.emplace_back(kSysUpTime);
-    return arrRequests;
-}
-
-CScanPortsSwitch::WalkStep CScanPortsSwitch::ReadStep(const std::string& strLastIndex,
-                                                      const std::vector<std::string>& arrOids,
-                                                      const std::vector<std::string>& arrValues)
-{
-    const std::vector<std::string> arrRequests = StepRequests(strLastIndex);
-    auto oidOf = [&](size_t i) -> const std::string& { return i < arrOids.size() ? arrOids[i] : arrRequests[i]; };
-    auto valueOf = [&](size_t i) { return i < arrValues.size() ? arrValues[i] : std::string(); };
-    WalkStep step;
-    bool bAnswered = false;
-    for (size_t i = 0; i < kStepEntries; ++i)
-        bAnswered = bAnswered || oidOf(i) != arrRequests[i];
-    if (!bAnswered)
-        return step;
-    // A row counts only when the index column moved on inside its column;
-    // an answer from beyond the column is the end of the table.
-    const std::string_view strOid0 = oidOf(0);
-    const std::string strIndexColumn = std::string(kColumns[0]) + ".";
-    if (strOid0 == arrRequests[0]) {
-        step.nKind = WalkStep::kStuck;
-        return step;
-    }
-    if (!strOid0.starts_with(strIndexColumn) || strOid0.size() == strIndexColumn.size()) {
-        step.nKind = WalkStep::kEnd;
-        return step;
-    }
-    step.nKind = WalkStep::kRow;
-    step.strIndex = std::string(strOid0.substr(strIndexColumn.size()));
-
-    // Each column's value of this row; a column that answered another row
-    // gives none.
-    std::array<std::string, kColumns.size()> arrRow;
-    for (size_t i = 0; i < kColumns.size(); ++i)
-        if (oidOf(i) == std::string(kColumns[i]) + "." + step.strIndex)
-            arrRow[i] = valueOf(i);
-    step.bPort = ReadDecimal(arrRow[0]) > 0;
-    if (!step.bPort)
-        return step;
-    PortSample& sample = step.sample;
-    sample.strIfIndex = arrRow[0];
-    sample.strDescr = arrRow[1];
-    sample.strType = arrRow[2];
-    sample.strSpeed = arrRow[3];
-    sample.strPhysAddress = arrRow[4];
-    sample.strAdminStatus = arrRow[5];
-    sample.strOperStatus = arrRow[6];
-    sample.strLastChange = arrRow[7];
-    sample.strInOctets = arrRow[8];
-    sample.strInErrors = arrRow[9];
-    sample.strOutOctets = arrRow[10];
-    if (oidOf(kColumns.size()) == kSysUpTimeValue)
-        sample.nUpTime = ReadDecimal(valueOf(kColumns.size()));
-    return step;
-}
-
 void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::string& strAddress,
                                       const std::string& strCommunity)
 {
@@ -157,8 +80,8 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
     // that the columns stay on one row; a column without that row gives an
     // empty text. The device's count is its own word: the walk reads at most
     // kMaxInterfaces rows, for at most the walk's time budget.
-    std::vector<SnmpQueryEntry> table(kStepEntries);
-    std::vector<std::string> arrOids(kStepEntries), arrValues(kStepEntries);
+    std::vector<SnmpQueryEntry> table(kPortWalkEntries);
+    std::vector<std::string> arrOids(kPortWalkEntries), arrValues(kPortWalkEntries);
     std::string strIndex; // of the last row; empty before the first
     std::unordered_set<std::string> setSeen;
     bool bComplete = nSteps <= 0;
@@ -168,23 +91,23 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
         if (!bound.Next(nStep - 1))
             break; // the bound or the service's stop: unfinished, the rows read are kept
         const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
-        const std::vector<std::string> arrRequests = StepRequests(strIndex);
-        for (size_t i = 0; i < kStepEntries; ++i) {
+        const std::vector<std::string> arrRequests = PortWalkRequests(strIndex);
+        for (size_t i = 0; i < kPortWalkEntries; ++i) {
             table[i].SetOid(arrRequests[i]);
             table[i].SetValue("");
             table[i].m_bHexValue = i == kPhysAddressColumn;
         }
         m_ctx.m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
-                             pDoc->m_nSnmpRetries, static_cast<int>(kStepEntries), 0, table.data());
-        for (size_t i = 0; i < kStepEntries; ++i) {
+                             pDoc->m_nSnmpRetries, static_cast<int>(kPortWalkEntries), 0, table.data());
+        for (size_t i = 0; i < kPortWalkEntries; ++i) {
             arrOids[i] = table[i].m_szOid;
             arrValues[i] = table[i].m_szValue;
         }
 
-        WalkStep step = ReadStep(strIndex, arrOids, arrValues);
-        if (step.nKind == WalkStep::kNoAnswer || step.nKind == WalkStep::kStuck)
+        PortWalkStep step = ReadPortWalkStep(strIndex, arrOids, arrValues);
+        if (step.nKind == PortWalkStep::kNoAnswer || step.nKind == PortWalkStep::kStuck)
             break; // the walk ends here, unfinished
-        if (step.nKind == WalkStep::kEnd) {
+        if (step.nKind == PortWalkStep::kEnd) {
             bComplete = true;
             Pace(*pDoc, nSteps - nStep);
             break;

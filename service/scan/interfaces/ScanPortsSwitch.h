@@ -13,6 +13,7 @@
 
 #include "service/core/Collections.h"
 #include "service/scan/interfaces/PortUpdate.h"
+#include "service/scan/interfaces/PortWalkStep.h"
 #include "service/core/ScanHost.h"
 
 class CSnmpRequester;
@@ -38,29 +39,6 @@ public:
     // devices whose agents leave out one row from that count. The walk
     // itself reads at most kMaxInterfaces rows (WalkBound.h).
     static int64_t GetWalkCount(const std::string& strIfNumber, const std::string& strSysObjectId);
-
-    // The entries of one walk step: the eleven interface columns, then sysUpTime.
-    static constexpr size_t kStepEntries = 12;
-    // The identifiers one step asks for after the row strLastIndex (empty
-    // before the first row): each column's next row after that index, and
-    // sysUpTime.
-    static std::vector<std::string> StepRequests(const std::string& strLastIndex);
-    // What one step's answer (per entry the identifier and value the query
-    // left, in the order of StepRequests) tells.
-    struct WalkStep {
-        enum Kind {
-            kNoAnswer, // no entry moved: the agent did not answer
-            kStuck,    // the index column made no progress: the walk ends unfinished
-            kEnd,      // the index column left its column: the table's end
-            kRow,      // a row
-        };
-        Kind nKind = kNoAnswer;
-        std::string strIndex; // kRow: the row's index (below the index column), the next step's start
-        bool bPort = false;   // kRow: the row's ifIndex is a number above 0
-        PortSample sample;    // bPort: the row's values; a column that gave another row is empty
-    };
-    static WalkStep ReadStep(const std::string& strLastIndex, const std::vector<std::string>& arrOids,
-                             const std::vector<std::string>& arrValues);
 
 private:
     // One GET; the values of the identifiers, empty where the agent gave none.

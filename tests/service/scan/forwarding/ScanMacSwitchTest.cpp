@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "service/scan/forwarding/ForwardingTable.h"
 #include "service/scan/forwarding/ScanMacSwitch.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(ScanMacSwitch, MacOfVlanRow)
         {"1.3.6.1.2.1.17.7.1.2.2.1.2.1.0.22.x.11.0.1", ""}, // no identifier
     };
     for (const auto& c : cases) {
-        const std::optional<std::string> mac = CScanMacSwitch::MacOfVlanRow(c.pszOid);
+        const std::optional<std::string> mac = CForwardingTable::MacOfVlanRow(c.pszOid);
         if (c.pszMac == nullptr)
             EXPECT_FALSE(mac.has_value()) << c.pszOid << " gave " << mac.value_or("");
         else

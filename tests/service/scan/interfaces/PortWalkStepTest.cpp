@@ -1,7 +1,7 @@
 // One step of the interface walk read from what the query left in its
 // entries: a row, the table's end, an agent that made no progress or gave
 // no answer.
-#include "service/scan/interfaces/ScanPortsSwitch.h"
+#include "service/scan/interfaces/PortWalkStep.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,9 +9,9 @@
 
 namespace {
 
-const char* const kColumns[] = {"1.3.6.1.2.1.2.2.1.1",  "1.3.6.1.2.1.2.2.1.2",  "1.3.6.1.2.1.2.2.1.3",
-                                "1.3.6.1.2.1.2.2.1.5",  "1.3.6.1.2.1.2.2.1.6",  "1.3.6.1.2.1.2.2.1.7",
-                                "1.3.6.1.2.1.2.2.1.8",  "1.3.6.1.2.1.2.2.1.9",  "1.3.6.1.2.1.2.2.1.10",
+const char* const kColumns[] = {"1.3.6.1.2.1.2.2.1.1",  "1.3.6.1.2.1.2.2.1.2", "1.3.6.1.2.1.2.2.1.3",
+                                "1.3.6.1.2.1.2.2.1.5",  "1.3.6.1.2.1.2.2.1.6", "1.3.6.1.2.1.2.2.1.7",
+                                "1.3.6.1.2.1.2.2.1.8",  "1.3.6.1.2.1.2.2.1.9", "1.3.6.1.2.1.2.2.1.10",
                                 "1.3.6.1.2.1.2.2.1.14", "1.3.6.1.2.1.2.2.1.16"};
 
 // Every column answered row strIndex, with the values "v0".."v10" (ifIndex: strIfIndex).
@@ -32,16 +32,16 @@ void RowAnswer(const std::string& strIndex, const std::string& strIfIndex, std::
 
 TEST(PortWalkStep, StepsReadAsRowsEndsAndFailures)
 {
-    using Step = CScanPortsSwitch::WalkStep;
+    using Step = PortWalkStep;
     std::vector<std::string> arrOids, arrValues;
 
     // The first step asks for each column's first row.
-    EXPECT_EQ(CScanPortsSwitch::StepRequests("")[0], kColumns[0]);
-    EXPECT_EQ(CScanPortsSwitch::StepRequests("7")[10], "1.3.6.1.2.1.2.2.1.16.7");
-    EXPECT_EQ(CScanPortsSwitch::StepRequests("7")[11], "1.3.6.1.2.1.1.3");
+    EXPECT_EQ(PortWalkRequests("")[0], kColumns[0]);
+    EXPECT_EQ(PortWalkRequests("7")[10], "1.3.6.1.2.1.2.2.1.16.7");
+    EXPECT_EQ(PortWalkRequests("7")[11], "1.3.6.1.2.1.1.3");
 
     RowAnswer("8", "8", arrOids, arrValues);
-    Step step = CScanPortsSwitch::ReadStep("7", arrOids, arrValues);
+    Step step = ReadPortWalkStep("7", arrOids, arrValues);
     EXPECT_EQ(step.nKind, Step::kRow);
     EXPECT_EQ(step.strIndex, "8");
     ASSERT_TRUE(step.bPort);
@@ -51,13 +51,13 @@ TEST(PortWalkStep, StepsReadAsRowsEndsAndFailures)
 
     // A column that answered another row gives no value for this one.
     arrOids[1] = std::string(kColumns[1]) + ".9";
-    step = CScanPortsSwitch::ReadStep("7", arrOids, arrValues);
+    step = ReadPortWalkStep("7", arrOids, arrValues);
     EXPECT_EQ(step.sample.strDescr, "");
     EXPECT_EQ(step.sample.strType, "v2");
 
     // A row whose ifIndex is no number above 0 is walked past, not kept.
     RowAnswer("9", "0", arrOids, arrValues);
-    step = CScanPortsSwitch::ReadStep("8", arrOids, arrValues);
+    step = ReadPortWalkStep("8", arrOids, arrValues);
     EXPECT_EQ(step.nKind, Step::kRow);
     EXPECT_EQ(step.strIndex, "9");
     EXPECT_FALSE(step.bPort);
@@ -65,12 +65,12 @@ TEST(PortWalkStep, StepsReadAsRowsEndsAndFailures)
     // The index column left its column: the end of the table.
     RowAnswer("9", "9", arrOids, arrValues);
     arrOids[0] = "1.3.6.1.2.1.2.2.1.2.1";
-    EXPECT_EQ(CScanPortsSwitch::ReadStep("8", arrOids, arrValues).nKind, Step::kEnd);
+    EXPECT_EQ(ReadPortWalkStep("8", arrOids, arrValues).nKind, Step::kEnd);
 
     // The index column kept its request: no progress.
     arrOids[0] = "1.3.6.1.2.1.2.2.1.1.8";
-    EXPECT_EQ(CScanPortsSwitch::ReadStep("8", arrOids, arrValues).nKind, Step::kStuck);
+    EXPECT_EQ(ReadPortWalkStep("8", arrOids, arrValues).nKind, Step::kStuck);
 
     // Nothing moved: no answer.
-    EXPECT_EQ(CScanPortsSwitch::ReadStep("8", CScanPortsSwitch::StepRequests("8"), arrValues).nKind, Step::kNoAnswer);
+    EXPECT_EQ(ReadPortWalkStep("8", PortWalkRequests("8"), arrValues).nKind, Step::kNoAnswer);
 }
