@@ -111,7 +111,9 @@ struct Placement {
 
 // fdb-vlan: VLAN columns name VLANs 1 and 20 (20 twice, 0 once); the plain
 // community holds the standard and the VLAN-aware tables with learnt, self,
-// invalid, other and management entries and entries on port 0.
+// invalid, other and management entries and entries on port 0, and a
+// learnt VLAN-aware row on port 7 whose index has arcs over 255
+// ("1.4095.4095.4095.4095", whose hexadecimal digits would make twelve).
 TEST_F(ScanMacLab, PerVlanTablesPlaceEveryLearntMac)
 {
     const std::string kDevice = "0016E30100FF";
@@ -147,7 +149,9 @@ TEST_F(ScanMacLab, PerVlanTablesPlaceEveryLearntMac)
     }
     // Left out: the switch itself (4), invalid (2), other (1), and the
     // entries whose port is 0 (the switch does not know where they are).
-    for (const char* pszMac : {"0016E30100FF", "0016E3010009", "0016E301000A", "0016E301000C", "0016E301000D"})
+    // And the row whose index names no address.
+    for (const char* pszMac :
+         {"0016E30100FF", "0016E3010009", "0016E301000A", "0016E301000C", "0016E301000D", "FFFFFFFFFFFF"})
         EXPECT_EQ(Node(pszMac), nullptr) << pszMac;
     EXPECT_EQ(m_pFrm->m_pmapNodes->GetCount(), std::size(placed));
 
