@@ -136,19 +136,21 @@ int CServiceHost::RunOnce()
     const bool bEnded = m_pWorkerThread->WaitEnded(CZandrelFrm::kStopBound + std::chrono::milliseconds(3000));
     control.Stop();
     const bool bStartFailed = m_pWorkerThread->StartFailed();
-    LogEvent(bStartFailed ? "Service stopped: start-up failed" : "Service stopped");
-    if (bStartFailed) {
+    // A data file whose last save failed lost content: the stop is a failure
+    // (systemd shows it), and no restart follows.
+    const bool bSaveFailed = bEnded && m_pWorkerThread->FinalSaveFailed();
+    LogEvent(bStartFailed ? "Service stopped: start-up failed"
+                          : (bSaveFailed ? "Service stopped: data files not saved" : "Service stopped"));
+    const int rc = bStartFailed || bSaveFailed ? 1 : 0;
+    if (rc != 0)
         m_bRestart.store(false);
-        m_pWorkerThread.reset();
-        return 1;
-    }
     if (!bEnded || !m_pWorkerThread->AllThreadsEnded()) {
         // Threads that did not end must not meet the exit's destructors.
         std::fflush(nullptr);
-        ::_exit(0);
+        ::_exit(rc);
     }
     m_pWorkerThread.reset();
-    return 0;
+    return rc;
 }
 
 void CServiceHost::RequestRestart()

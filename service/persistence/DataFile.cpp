@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <unistd.h>
 
 CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
@@ -42,59 +43,56 @@ CDataFile::LoadResult CDataFile::Load(const std::string& strFolder,
     return LoadResult::Failed;
 }
 
-int CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
-                    const std::function<void(CArchive&)>& fnStore)
+namespace {
+
+[[noreturn]] void ThrowSaveError(int nError, const std::string& strWhat)
+{
+    throw std::system_error(nError, std::generic_category(), strWhat);
+}
+
+} // namespace
+
+void CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
+                     const std::function<void(CArchive&)>& fnStore)
 {
     const std::string strPath = zpath::Join(strFolder, m_strName);
     if (m_bRenameAside) {
         const std::string strAside = zfile::RenameAside(strPath);
         const int nRenameError = strAside.empty() ? errno : 0;
-        if (!strAside.empty()) {
+        if (!strAside.empty())
             LogEvent("The data file %s could not be read (%s); it was kept as %s", strPath.c_str(),
                      m_strLoadFailure.c_str(), strAside.c_str());
-        } else if (nRenameError != ENOENT) {
-            if (!m_bAsideFailureLogged)
-                LogEvent("The data file %s could not be read and cannot be renamed aside (%s); it is not saved",
-                         strPath.c_str(), std::strerror(nRenameError));
-            m_bAsideFailureLogged = true;
-            return nRenameError;
-        }
+        else if (nRenameError != ENOENT)
+            ThrowSaveError(nRenameError, "the file could not be read and cannot be renamed aside");
         m_bRenameAside = false;
     }
     const std::string strTmp = strPath + ".tmp";
     const int fd = zfile::CreateTemporary(strTmp, 0640);
     if (fd < 0)
-        return -fd;
-    int rc = 0;
+        ThrowSaveError(-fd, "cannot create " + m_strName + ".tmp");
     CChunkHashes arrBytes;
     try {
         CArchive ar = CArchive::ForWritingFile(fd, m_strName, m_arrWrittenBytes ? &*m_arrWrittenBytes : nullptr);
         fnStore(ar);
         ar.Flush();
         arrBytes = ar.TakeWrittenHashes();
-    } catch (const CArchiveException&) {
-        rc = EIO; // the archive's message names the cause; the caller only retries
     } catch (...) {
+        // The archive's message names the cause (the system's reason for a
+        // failed write).
         ::close(fd);
         ::unlink(strTmp.c_str());
         throw;
-    }
-    if (rc != 0) {
-        ::close(fd);
-        ::unlink(strTmp.c_str());
-        return rc;
     }
     if (arrBytes == m_arrWrittenBytes) {
         // The same bytes as on disk: the file stays as it is.
         ::close(fd);
         ::unlink(strTmp.c_str());
         m_nWrittenHash = nHash;
-        return 0;
+        return;
     }
-    rc = zfile::ReplaceWithTemporary(fd, strTmp, strPath);
-    if (rc == 0) {
-        m_nWrittenHash = nHash;
-        m_arrWrittenBytes = std::move(arrBytes);
-    }
-    return rc;
+    if (const int rc = zfile::ReplaceWithTemporary(fd, strTmp, strPath); rc != 0)
+        ThrowSaveError(rc, "cannot replace " + m_strName);
+    // Only now is the content on disk.
+    m_nWrittenHash = nHash;
+    m_arrWrittenBytes = std::move(arrBytes);
 }

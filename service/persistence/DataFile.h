@@ -59,10 +59,12 @@ public:
     // of the file last loaded or written: then it is removed, nothing on
     // disk changes and the save counts as done. When the load failed, the
     // original is first renamed to NAME.bad-<time> and that is logged; when
-    // that rename fails nothing is written. nHash is the content's hash,
-    // remembered once it is on disk. Returns 0 or an errno value; a failed
-    // write leaves the previous file and no temporary.
-    int Save(const std::string& strFolder, std::optional<size_t> nHash, const std::function<void(CArchive&)>& fnStore);
+    // that rename fails nothing is written. nHash is the content's hash.
+    // The content counts as on disk (its hashes kept) only once the file is
+    // in place. A failure throws (the message gives the system's reason)
+    // and leaves the previous file and no temporary, so that the next save
+    // writes the content again.
+    void Save(const std::string& strFolder, std::optional<size_t> nHash, const std::function<void(CArchive&)>& fnStore);
 
     // Held by a save from taking its snapshot to writing it, so that two
     // saves of the file never cross.
@@ -73,6 +75,5 @@ private:
     std::optional<size_t> m_nWrittenHash;          // of the content on disk, when it was hashed before
     std::optional<CChunkHashes> m_arrWrittenBytes; // of the bytes on disk
     bool m_bRenameAside = false;                   // the load failed: keep the original
-    bool m_bAsideFailureLogged = false;
-    std::string m_strLoadFailure; // why it failed, for the log
+    std::string m_strLoadFailure;                  // why it failed, for the log
 };

@@ -6,12 +6,12 @@
 
 bool CSaveSteps::Run(const std::string& strName, const std::function<void()>& fnStep)
 {
-    // Logs the failure, unless it is logged already; short of memory even
-    // for that, it stays unlogged rather than end the caller.
+    // Logs the failure, unless its streak is logged already; short of memory
+    // even for that, it stays unlogged rather than end the caller.
     auto failed = [&](const char* pszWhy) noexcept {
         try {
             std::lock_guard lock(m_cs);
-            if (m_setFailing.insert(strName).second)
+            if (m_mapFailing.insert_or_assign(strName, pszWhy).second)
                 LogEvent("Saving %s failed: %s; the service goes on and tries again at the next save", strName.c_str(),
                          pszWhy);
         } catch (...) {
@@ -26,6 +26,19 @@ bool CSaveSteps::Run(const std::string& strName, const std::function<void()>& fn
         return failed("an unknown error");
     }
     std::lock_guard lock(m_cs);
-    m_setFailing.erase(strName);
+    if (m_mapFailing.erase(strName) != 0)
+        LogEvent("Saving %s works again", strName.c_str());
     return true;
+}
+
+std::vector<std::pair<std::string, std::string>> CSaveSteps::Failing() const
+{
+    std::lock_guard lock(m_cs);
+    return {m_mapFailing.begin(), m_mapFailing.end()};
+}
+
+bool CSaveSteps::IsFailing(const std::string& strName) const
+{
+    std::lock_guard lock(m_cs);
+    return m_mapFailing.contains(strName);
 }

@@ -192,7 +192,12 @@ void CZandrelFrm::Run()
     }
 
     StopThreads();
+    // The port history's own writer has ended: a save of it that is still
+    // failing gets its last try here.
+    if (m_bAllThreadsEnded.load() && m_saveSteps.IsFailing(m_filePortHistory.Name()))
+        SavePortHistory();
     SaveDataFiles();
+    m_bFinalSaveFailed.store(!ReportFinalSave());
 }
 
 void CZandrelFrm::StartThreads()

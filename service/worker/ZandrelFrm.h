@@ -101,6 +101,9 @@ public:
     // set by the service module before Start().
     std::function<void()> m_pfnStartFailed;
     bool StartFailed() const { return m_bStartFailed.load(); }
+    // After the worker ended: a save of the stop (or an earlier one not
+    // repeated at the stop) failed, and its content is lost (logged).
+    bool FinalSaveFailed() const { return m_bFinalSaveFailed.load(); }
 
     // --- Data files (all in m_strProgramFolder) ---------------------------
     // Stores or loads the collections that the archive's file name selects
@@ -325,6 +328,8 @@ private:
     // database is compared by its bytes, which the load keeps).
     void RememberLoaded(CDataFile& file);
     void SaveDataFile(CDataFile& file);
+    // Logs each save that is still failing after the stop's; true when none.
+    bool ReportFinalSave();
     // Copies what the file's name selects, each content under its lock; with
     // bAge the ageing and pruning of that file run first.
     CDataSnapshot TakeSnapshot(const std::string& strFileName, bool bAge);
@@ -368,6 +373,7 @@ private:
     std::atomic<bool> m_bStartFailed {false};
     std::atomic<bool> m_bEnded {false};
     std::atomic<bool> m_bAllThreadsEnded {true};
+    std::atomic<bool> m_bFinalSaveFailed {false};
 
     mutable std::mutex m_csDoc;
     std::shared_ptr<const CZandrelDoc> m_pDoc;

@@ -5,6 +5,7 @@
 #include "common/archive/Archive.h"
 #include "common/datafiles/DataFiles.h"
 #include "common/settings/ZandrelDoc.h"
+#include "platform/EventLog.h"
 #include "service/persistence/DataSnapshot.h"
 #include "service/persistence/DatabaseAgeing.h"
 
@@ -214,7 +215,8 @@ CDataSnapshot CZandrelFrm::TakeSnapshot(const std::string& strFileName, bool bAg
 
 void CZandrelFrm::SaveDataFile(CDataFile& file)
 {
-    // A failed write leaves the previous file; the next save tries again.
+    // A failed write leaves the previous file and its content unsaved: the
+    // next save writes it again.
     m_saveSteps.Run(file.Name(), [&] {
         std::lock_guard save(file.m_csSave);
         CDataSnapshot snap = TakeSnapshot(file.Name(), true);
@@ -261,6 +263,15 @@ void CZandrelFrm::SaveReportAlerts()
 void CZandrelFrm::SavePortHistory()
 {
     SaveDataFile(m_filePortHistory);
+}
+
+bool CZandrelFrm::ReportFinalSave()
+{
+    const auto arrFailing = m_saveSteps.Failing();
+    for (const auto& [strName, strWhy] : arrFailing)
+        LogEvent("The final save of %s failed: %s; what changed since its last save is lost", strName.c_str(),
+                 strWhy.c_str());
+    return arrFailing.empty();
 }
 
 void CZandrelFrm::SaveDataFiles()

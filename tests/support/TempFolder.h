@@ -36,4 +36,25 @@ private:
     CTempFolder m_root {"zandrel-folders"};
 };
 
+// A tmpfs of nBytes mounted over the folder strPath, in a mount namespace
+// of the calling thread's own (no other process sees it), unmounted at
+// destruction: a small file system the test can fill. Needs root; without
+// it Mounted() is false.
+class CTmpfsMount {
+public:
+    CTmpfsMount(const std::string& strPath, size_t nBytes, unsigned nMode = 0700);
+    ~CTmpfsMount();
+    CTmpfsMount(const CTmpfsMount&) = delete;
+    CTmpfsMount& operator=(const CTmpfsMount&) = delete;
+
+    bool Mounted() const { return m_bMounted; }
+    // Fills the file system with the file strFiller (in it) until nLeft
+    // bytes are free; false when it could not.
+    bool FillUpTo(const std::string& strFiller, size_t nLeft) const;
+
+private:
+    std::string m_strPath;
+    bool m_bMounted = false;
+};
+
 } // namespace ztest

@@ -385,7 +385,8 @@ TEST_F(AlertRaising, ASaveStepOutOfMemoryIsLoggedOnceAndTheOthersAreSaved)
     m_pFrm->m_fnNow = [this] { return m_nNow; };
     testing::internal::CaptureStdout();
     m_pFrm->SaveDataFiles();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Saving Zandrel.log works again\nSaving Zandrel.db works again\n");
     EXPECT_TRUE(Exists("Zandrel.log"));
     EXPECT_TRUE(Exists("Zandrel.db"));
     m_pFrm->m_fnNow = []() -> int64_t { throw std::bad_alloc(); };

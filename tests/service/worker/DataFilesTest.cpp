@@ -13,6 +13,7 @@
 #include "common/datafiles/ScanStatusFile.h"
 #include "common/datafiles/SwitchScansFile.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <functional>
@@ -211,6 +212,74 @@ TEST_F(DataFiles, AWriteThatFailsPartWayKeepsThePreviousFile)
 
     m_pFrm->SaveDatabase();
     EXPECT_GT(ReadFile("Zandrel.db").size(), size_t {3} << 20);
+}
+
+// On a file system that is full (a small tmpfs, filled): a save that fails
+// is logged once with the system's reason, leaves the previous file (or
+// none) and no temporary, and is not taken as done: every later save tries
+// again, unlogged, until room comes back, and one line tells the recovery.
+// The database is compared by its bytes, the switch scans by the hash of
+// their content: neither may count as written before it is on disk.
+TEST_F(DataFiles, AFailedSaveIsLoggedOnceRetriedAtEverySaveAndItsRecoveryLogged)
+{
+    ztest::CTmpfsMount fs(m_strFolder, 1 << 20);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    CDbItem* pDevice = m_pFrm->AddDevice("0000AA000001", Device("0000AA000001", m_nNow));
+    m_pFrm->SaveDataFiles();
+    const std::string before = ReadFile("Zandrel.db"), scansBefore = ReadFile("Zandrel.sdl");
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(scansBefore.empty());
+
+    ASSERT_TRUE(fs.FillUpTo(PathOf("filler"), 16 << 10));
+    {
+        std::lock_guard lock(m_pFrm->m_csDatabase);
+        pDevice->m_strSysDescr = std::string(256 << 10, 'd');
+    }
+    std::vector<std::string> arrKeys;
+    for (int i = 0; i < 4000; ++i)
+        arrKeys.push_back(GeneratedMac(0x00CC, static_cast<unsigned>(i)));
+    EditDoc([&](CZandrelDoc& doc) { doc.m_arrScanNowRequests = arrKeys; });
+    {
+        std::lock_guard lock(m_pFrm->m_csSwitchScans);
+        for (const std::string& strKey : arrKeys)
+            m_pFrm->m_pmapSwitchScans->SetAt(strKey, std::make_unique<CScanSwitchItem>());
+    }
+    const std::string strFailed =
+        "failed: cannot write %s: No space left on device; the service goes on and tries again at the next save\n";
+    auto failed = [&](const char* pszName) {
+        std::string str = "Saving " + std::string(pszName) + " " + strFailed;
+        return str.replace(str.find("%s"), 2, pszName);
+    };
+    for (int nSave = 0; nSave < 3; ++nSave) {
+        SCOPED_TRACE(nSave);
+        testing::internal::CaptureStdout();
+        m_pFrm->SaveDataFiles();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  nSave == 0 ? failed("Zandrel.db") + failed("Zandrel.sdl") : "");
+        EXPECT_TRUE(ReadFile("Zandrel.db") == before);
+        EXPECT_TRUE(ReadFile("Zandrel.sdl") == scansBefore);
+        EXPECT_EQ(FilesIn(m_strFolder),
+                  (std::vector<std::string> {"Zandrel.db", "Zandrel.dsm", "Zandrel.eml", "Zandrel.log", "Zandrel.sdl",
+                                             "Zandrel.stf", "filler"}));
+    }
+
+    std::filesystem::remove(PathOf("filler"));
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Saving Zandrel.db works again\nSaving Zandrel.sdl works again\n");
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    auto pOther = NewWorker();
+    pOther->LoadDatabase();
+    pOther->LoadSwitchScans();
+    const CDbItem* pLoaded = pOther->m_pmapDevices->Lookup("0000AA000001");
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->m_strSysDescr.size(), size_t {256} << 10);
+    EXPECT_EQ(pOther->m_pmapSwitchScans->GetCount(), arrKeys.size());
 }
 
 TEST_F(DataFiles, ANameWithDatabaseAndLogCarriesTheFourMapsThenTheAlerts)
