@@ -28,14 +28,20 @@ bool ClearName(const std::string& strPath, const struct stat& st)
 }
 
 // Keeps a refused hand-off for the administrators as a file of the
-// service's own (0640) holding the bytes read from it, and removes the taken
+// service's own (0640, in the state folder's group, which is the
+// administrators') holding the bytes read from it, and removes the taken
 // file: that one stays its writer's, who could still change or grow it
 // through a descriptor kept open.
 void KeepAsBad(const std::string& strTaken, const std::string& strStateDir, const std::string& bytes)
 {
     const std::string strBad = zpath::Join(strStateDir, kBadName);
+    struct stat dirSt { };
     if (const int rc = zfile::WriteAtomic(strBad, bytes, 0640); rc != 0)
         LogEvent("The refused hand-off could not be kept (%s)", std::strerror(rc));
+    else if (::stat(strStateDir.c_str(), &dirSt) != 0
+             || ::lchown(strBad.c_str(), static_cast<uid_t>(-1), dirSt.st_gid) != 0)
+        LogEvent("The refused hand-off kept as %s is not in the state folder's group (%s)", strBad.c_str(),
+                 std::strerror(errno));
     if (::unlink(strTaken.c_str()) != 0 && errno != ENOENT)
         LogEvent("The refused hand-off could not be removed (%s)", std::strerror(errno));
 }
@@ -138,11 +144,19 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     }
 
     // Take the file by rename: a hand-off written after this moment is a new
-    // file and waits for the next code.
+    // file and waits for the next code. A hand-off folder on another file
+    // system than the state folder keeps the taken file in itself: only the
+    // bounded read below copies its bytes into the state folder.
     ClearSettingsTakeOver(strStateDir);
-    const std::string strTaken = zpath::Join(strStateDir, kTakenName);
-    if (::rename(strHandoff.c_str(), strTaken.c_str()) != 0) {
-        LogEvent("Settings hand-off could not be taken (%s)", std::strerror(errno));
+    std::string strTaken = zpath::Join(strStateDir, kTakenName);
+    int rc = ::rename(strHandoff.c_str(), strTaken.c_str()) == 0 ? 0 : errno;
+    if (rc == EXDEV) {
+        ClearSettingsTakeOver(strHandoffDir);
+        strTaken = zpath::Join(strHandoffDir, kTakenName);
+        rc = ::rename(strHandoff.c_str(), strTaken.c_str()) == 0 ? 0 : errno;
+    }
+    if (rc != 0) {
+        LogEvent("Settings hand-off could not be taken (%s)", std::strerror(rc));
         return HandoffResult::Refused;
     }
 
@@ -173,7 +187,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     // read: the handed-over file stays its writer's, who could still change
     // or grow it through a descriptor kept open.
     const std::string strSettings = zpath::Join(strStateDir, kSettingsName);
-    if (const int rc = zfile::WriteAtomic(strSettings, bytes, 0640); rc != 0) {
+    if (rc = zfile::WriteAtomic(strSettings, bytes, 0640); rc != 0) {
         LogEvent("Settings hand-off could not replace the settings (%s)", std::strerror(rc));
         KeepAsBad(strTaken, strStateDir, bytes);
         return HandoffResult::Refused;

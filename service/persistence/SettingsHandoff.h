@@ -6,13 +6,16 @@
 // refused where it lies and cleared from the hand-off folder (a folder is
 // renamed aside, anything else removed), so that the next hand-off can be
 // written. A regular file is renamed to a private take-over name in the
-// state folder, checked again on the open file (regular, within the bound,
+// state folder (in the hand-off folder when that is on another file system:
+// only the bytes read from it reach the state folder), checked again on the
+// open file (regular, within the bound,
 // owned by root, the service's user or a member of the administrators'
 // group) and parsed into a fresh document; only when that succeeds are the
 // bytes read written into a new file of the service's own (0640, fsync'ed)
 // that is renamed over the settings file, and the taken file removed. Of a
 // refused file that was read, the bytes read are kept the same way as
-// "Zandrel.ini.handoff.bad" in the state folder (the service's, 0640) and
+// "Zandrel.ini.handoff.bad" in the state folder (the service's, 0640, in
+// the state folder's group) and
 // the taken file is removed; one that could not be read (oversized, not a
 // regular file) is only removed. Every refusal is logged.
 #include <cstddef>

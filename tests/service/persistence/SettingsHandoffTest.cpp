@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <grp.h>
 #include <sched.h>
 #include <string>
@@ -174,12 +175,27 @@ private:
     gid_t m_gid = 0;
 };
 
-TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTaken)
+// Each kind of hand-off, with the hand-off folder on the state folder's
+// file system and on a file system of its own (a tmpfs), where the file
+// cannot be renamed into the state folder and is copied by its read.
+class SettingsHandoffFileSystems : public SettingsHandoff, public ::testing::WithParamInterface<bool> { };
+
+INSTANTIATE_TEST_SUITE_P(, SettingsHandoffFileSystems, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HandoffOnItsOwn" : "OneFileSystem"; });
+
+TEST_P(SettingsHandoffFileSystems, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTaken)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for owners and a private group database";
     AdminGroupView view(m_folders.Root());
     ASSERT_NE(view.Gid(), 0u) << "no private group database";
+    // The state folder's group is the administrators', as the set-up makes it.
+    ASSERT_EQ(chown(m_state.c_str(), static_cast<uid_t>(-1), view.Gid()), 0);
+    std::optional<ztest::CTmpfsMount> handoffFs;
+    if (GetParam()) {
+        handoffFs.emplace(m_handoff, 16 << 20, 02770);
+        ASSERT_TRUE(handoffFs->Mounted()) << "no file system for the hand-off folder";
+    }
     const std::string handoff = m_handoff + "/Zandrel.ini";
     auto good = [&](int nDays) {
         CZandrelDoc doc = m_template;
@@ -262,6 +278,7 @@ TEST_F(SettingsHandoff, EachKindOfHandoffIsRefusedOrTakenAndTheNextGoodOneIsTake
             struct stat st { };
             ASSERT_EQ(lstat(bad.c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, geteuid());
+            EXPECT_EQ(st.st_gid, view.Gid()) << "the administrators cannot read it";
             EXPECT_EQ(st.st_mode & 07777, 0640u);
             std::string kept;
             EXPECT_EQ(zfile::ReadWhole(bad, kept), 0);
