@@ -59,8 +59,12 @@ int CControlServer::Start(const std::string& path, Handler handler)
     if (path.size() >= sizeof addr.sun_path)
         return ENAMETOOLONG;
     auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        ::mkdir(path.substr(0, slash).c_str(), 0750);
+    if (slash != std::string::npos && slash > 0 && ::mkdir(path.substr(0, slash).c_str(), 0750) != 0
+        && errno != EEXIST) {
+        const int rc = errno; // the folder's own error, not the socket's that would follow
+        LogEvent("Could not create the folder %s: %s", path.substr(0, slash).c_str(), std::strerror(rc));
+        return rc;
+    }
 
     // One server per socket: the lock beside it is held while serving, so a
     // second instance on the same folders fails here instead of taking the

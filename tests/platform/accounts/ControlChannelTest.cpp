@@ -18,6 +18,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -273,6 +275,28 @@ TEST_F(ControlChannel, SecondServerOnTheSameSocketIsRefused)
     ASSERT_EQ(next.Start(m_path, [](uint32_t) { return zctl::kNotReady; }), 0);
     ASSERT_EQ(zctl::SendControlCode(4, status, m_path), 0);
     EXPECT_EQ(status, zctl::kNotReady);
+}
+
+// A socket folder that cannot be made is logged with the folder's own error.
+TEST_F(ControlChannel, AFolderThatCannotBeMadeIsLoggedWithItsError)
+{
+    const std::string strFile = m_dir.Str() + "/file";
+    ASSERT_EQ(close(open(strFile.c_str(), O_WRONLY | O_CREAT, 0600)), 0);
+    const struct {
+        std::string strFolder;
+        int nError;
+    } cases[] = {
+        {m_dir.Str() + "/missing/run", ENOENT},
+        {strFile + "/run", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strFolder);
+        zctl::CControlServer server;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(server.Start(c.strFolder + "/control", [](uint32_t) { return zctl::kAccepted; }), c.nError);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Could not create the folder " + c.strFolder + ": " + std::strerror(c.nError) + "\n");
+    }
 }
 
 TEST_F(ControlChannel, NoServiceIsAnErrorNotAStatus)
