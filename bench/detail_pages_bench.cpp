@@ -4,6 +4,7 @@
 // (single graph and four graphs) and the connectivity and ports reports of
 // the device above them. Target: under 50 ms each. Prints, for five runs
 // of each, the wall and CPU times and the page size or row count.
+#include "bench/CpuTime.h"
 #include "common/records/PortStatItem.h"
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
@@ -20,24 +21,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// CPU time of the calling thread: on a busy machine the wall time also
-// counts the waits for a core.
-double ThreadCpuMs()
-{
-    timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
-}
-
 void Time(const char* pszName, const std::function<size_t()>& fnRun)
 {
     for (int i = 0; i < 5; ++i) {
         const Clock::time_point start = Clock::now();
-        const double dCpuStart = ThreadCpuMs();
+        const double dCpuStart = zbench::ThreadCpuMs();
         const size_t nSize = fnRun();
         std::printf("%s: %.2f ms (target < 50 ms) (CPU %.2f ms), size %zu\n", pszName,
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ThreadCpuMs() - dCpuStart,
-                    nSize);
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                    zbench::ThreadCpuMs() - dCpuStart, nSize);
     }
 }
 

@@ -6,6 +6,7 @@
 // under a second each. Prints, for three runs of each, the build and
 // layout times (wall and CPU) beside the target, the item counts and the
 // process's peak memory.
+#include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
 #include "viewer/views/network/MapTreeBuilder.h"
@@ -25,16 +26,6 @@ long PeakKilobytes()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// CPU time of the process (the main thread waits meanwhile, so this is the
-// build's, its helper threads included): on a busy machine the wall time
-// also counts the waits for a core.
-double ProcessCpuMs()
-{
-    timespec time {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
 double MsSince(Clock::time_point start)
@@ -68,7 +59,7 @@ int main()
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
         std::thread worker([&] {
             const Clock::time_point start = Clock::now();
-            const double dCpuStart = ProcessCpuMs();
+            const double dCpuStart = zbench::ProcessCpuMs();
             MapLayerMemory memory;
             CMapTreeBuilder builder(inputs, memory);
             MapTree tree = builder.Build(pszLayers);
@@ -78,7 +69,7 @@ int main()
             const double dLayout = MsSince(layoutStart);
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
                         "ms); peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), ProcessCpuMs() - dCpuStart,
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), zbench::ProcessCpuMs() - dCpuStart,
                         PeakKilobytes() / 1024.0);
         });
         worker.join();

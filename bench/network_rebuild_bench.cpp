@@ -7,6 +7,7 @@
 // kept from its events. Three runs of "1;2;" and of "1;2;3;4;". On a shared
 // machine the wall times also count waits for a core: the process's CPU
 // time from the request to the hand-over is printed beside them.
+#include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
@@ -23,13 +24,6 @@
 #include <ctime>
 
 namespace {
-
-double ProcessCpuMs()
-{
-    timespec time {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
-}
 
 } // namespace
 
@@ -74,7 +68,7 @@ int main(int argc, char** argv)
         QObject::connect(&tick, &QTimer::timeout, [&] { nLongestGap = std::max(nLongestGap, gaps.restart()); });
         const int n = page.m_nRebuilds;
         QElapsedTimer total;
-        const double dCpuStart = ProcessCpuMs();
+        const double dCpuStart = zbench::ProcessCpuMs();
         double dCpuHandedOver = 0;
         total.start();
         gaps.start();
@@ -85,7 +79,7 @@ int main(int argc, char** argv)
         qint64 nHandOver = 0; // since the last tick: the hand-over's own time
         QObject::connect(&page, &CNetworkViewWnd::mapRebuilt, &tick, [&] {
             nHandedOver = total.elapsed();
-            dCpuHandedOver = ProcessCpuMs() - dCpuStart;
+            dCpuHandedOver = zbench::ProcessCpuMs() - dCpuStart;
             nHandOver = gaps.elapsed();
         });
         while (page.m_nRebuilds == n)

@@ -7,6 +7,7 @@
 // CPU time of the whole process (the ranking runs in slices on up to four
 // threads) and the number of bars; "one thread" ranks in a single slice.
 // Each time is printed beside the target.
+#include "bench/CpuTime.h"
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/HubSnapshots.h"
@@ -23,22 +24,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuMs()
-{
-    timespec time {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
-}
-
 void Time(const char* pszName, const std::function<size_t()>& fnRun)
 {
     for (int i = 0; i < 5; ++i) {
         const Clock::time_point start = Clock::now();
-        const double dCpuStart = ProcessCpuMs();
+        const double dCpuStart = zbench::ProcessCpuMs();
         const size_t nBars = fnRun();
         const double dMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         std::printf("%s: %.2f ms (target < 100 ms%s) (CPU %.2f ms), %zu bars\n", pszName, dMs,
-                    dMs < 100 ? "" : ", MISSED", ProcessCpuMs() - dCpuStart, nBars);
+                    dMs < 100 ? "" : ", MISSED", zbench::ProcessCpuMs() - dCpuStart, nBars);
     }
 }
 

@@ -13,6 +13,7 @@
 // "gui_cpu_ms" the most CPU time the GUI thread spent between two ticks:
 // the part of a gap that is its own work, not waits for a busy machine's
 // cores. The label gives each figure beside its target.
+#include "bench/CpuTime.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -121,14 +122,6 @@ void Label(benchmark::State& state, double dSlowestMs, double dSwapMicros)
     state.SetLabel(szLabel);
 }
 
-// The calling thread's CPU time.
-double ThreadCpuMilliseconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 double MillisecondsSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -205,9 +198,9 @@ void BM_LoadAndHandOver(benchmark::State& state)
         QTimer timer;
         QElapsedTimer sinceTick;
         qint64 nLongest = 0;
-        double dCpuAtTick = ThreadCpuMilliseconds();
+        double dCpuAtTick = zbench::ThreadCpuMs();
         const auto fnTick = [&] {
-            const double dNow = ThreadCpuMilliseconds();
+            const double dNow = zbench::ThreadCpuMs();
             dCpu = std::max(dCpu, dNow - dCpuAtTick);
             dCpuAtTick = dNow;
             nLongest = std::max(nLongest, sinceTick.restart());

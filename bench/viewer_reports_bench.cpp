@@ -7,6 +7,7 @@
 // gives the slowest run beside the target, with the CPU time of the
 // slowest run, of every thread of the process (what a loaded machine does
 // not inflate; a long report is built on several threads).
+#include "bench/CpuTime.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -53,13 +54,6 @@ Data& TheData()
 
 // Runs fnRun on a worker thread while this thread's event loop serves a
 // 10 ms timer; returns the longest gap between ticks in milliseconds.
-double ProcessCpuMs()
-{
-    timespec time {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
-}
-
 double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, double& dSlowestMs, double& dCpuMs)
 {
     QElapsedTimer run;
@@ -73,9 +67,9 @@ double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, doubl
     sinceTick.start();
     timer.start();
     std::thread worker([&] {
-        const double dCpuStart = ProcessCpuMs();
+        const double dCpuStart = zbench::ProcessCpuMs();
         nRows = fnRun();
-        dCpuMs = std::max(dCpuMs, ProcessCpuMs() - dCpuStart);
+        dCpuMs = std::max(dCpuMs, zbench::ProcessCpuMs() - dCpuStart);
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
