@@ -64,6 +64,8 @@ void SetReach(CHyperLayoutItem& item)
     constexpr double kWiden = 1.0 + 1e-9;
     item.m_dReach = dReach * kWiden;
     item.m_dReachExtents = dExtents * kWiden;
+    item.m_dReachTanh = std::tanh(item.m_dReach / 2);
+    item.m_dReachExtentsTanh = std::tanh(item.m_dReachExtents / 2);
 }
 
 // The reaches of the items above kDeferDepth, once the subtrees below are

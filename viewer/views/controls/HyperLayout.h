@@ -31,6 +31,10 @@ public:
     // subtree can lie without visiting it.
     double m_dReach = std::numeric_limits<double>::infinity();
     double m_dReachExtents = std::numeric_limits<double>::infinity();
+    // tanh of half of each (1 when not known): the Euclidean radii of those
+    // discs about the centre, which the paint works from on every frame.
+    double m_dReachTanh = 1.0;
+    double m_dReachExtentsTanh = 1.0;
     std::vector<std::unique_ptr<CHyperLayoutItem>> m_children; // one per child, in the child list's order
 
     // An item in the arena's memory, which it keeps alive; an arena that is

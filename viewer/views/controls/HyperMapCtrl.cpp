@@ -66,7 +66,11 @@ public:
         std::sort(m_arrKept.begin(), m_arrKept.end());
     }
 
-    void DrawTree(const CHyperLayoutItem& root) { DrawSubtree(root, m_ctrl.ScreenPointOf(root), true); }
+    void DrawTree(const CHyperLayoutItem& root)
+    {
+        DrawSubtree(root, m_ctrl.ScreenPointOf(root), true, true);
+        FlushLines();
+    }
 
 private:
     QPoint Pixel(DiscPoint z) const { return {m_ctrl.m_window.PixelX(z), m_ctrl.m_window.PixelY(z)}; }
@@ -74,11 +78,14 @@ private:
     // The item's links to its children, the item, then the children's
     // subtrees. Each child's point is worked out once, for its link and its
     // own drawing (m_arrPoints is the stack of the children's points).
-    void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
+    // bLabels is false once no room in the subtree can take a label: its
+    // nodes then draw nothing, and their rooms are not worked out.
+    void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot, bool bLabels)
     {
-        if (!bRoot && DrawsNothing(item, point)) {
-            m_bLastLine = false; // as after the item's own DrawNode
-            return;
+        if (!bRoot) {
+            bLabels = bLabels && !LabelsCannotFit(item, point);
+            if (!bLabels && OnOnePixel(item, point) && !Kept(item))
+                return;
         }
         const size_t nFirst = m_arrPoints.size();
         if (item.m_nExpanded != 0) {
@@ -86,10 +93,11 @@ private:
                 m_arrPoints.push_back(m_ctrl.ScreenPointOf(*pChild));
             DrawLinks(item, point, nFirst);
         }
-        DrawNode(item, point, bRoot);
+        if (bLabels || bRoot)
+            DrawNode(item, point, bRoot);
         if (item.m_nExpanded != 0) {
             for (size_t n = 0; n < item.m_children.size(); ++n)
-                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false);
+                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false, bLabels);
         }
         m_arrPoints.resize(nFirst);
     }
@@ -97,40 +105,52 @@ private:
     // The disc on the screen that holds every point of a subtree whose
     // item is at point q and whose points lie within hyperbolic distance
     // dReach of it (a hyperbolic disc is a Euclidean one): its centre and
-    // radius, widened for rounding.
-    std::pair<DiscPoint, double> ReachDisc(DiscPoint q, double dReach) const
+    // radius, widened for rounding. t is tanh(dReach / 2), 1 for an
+    // unknown reach: the whole disc.
+    std::pair<DiscPoint, double> ReachDisc(DiscPoint q, double t) const
     {
-        const double t = std::tanh(dReach / 2); // 1 for an unknown reach: the whole disc
         const double s2 = std::norm(q);
         const double k = 1.0 - s2 * t * t;
         const double r = t * (1.0 - s2) / k;
         return {q * ((1.0 - t * t) / k), r * (1.0 + 1e-6) + m_dSlack};
     }
 
-    // True when the item's subtree, drawn, would change no pixel and add no
-    // hit box: every point of it falls on one pixel, so no thin link joins
-    // two pixels, no link in it is marked or hot, and no room in it reaches
-    // a label's height. (The whole disc is always inside the window: a
-    // subtree far off the view lies on the rim and is caught here.) Its
-    // links' tips are all on that pixel, where the link to the item, kept
-    // before them, already answers hover tests.
-    bool DrawsNothing(const CHyperLayoutItem& item, DiscPoint q) const
+    // A subtree whose every room is below a label's height draws no node,
+    // and one whose every point also falls on one pixel draws nothing and
+    // adds no hit box: no thin link joins two pixels, and unless a link in
+    // it is marked or hot (Kept) none is drawn. (The whole disc is always
+    // inside the window: a subtree far off the view lies on the rim and is
+    // caught here.) Its links' tips are all on that pixel, where the link to
+    // the item, kept before them, already answers hover tests.
+
+    // True when no room in the item's subtree reaches a label's height: a
+    // room's half height is at most 2 sqrt(2) times the radius of a disc
+    // holding the node's point and its three extent points (NodeExtent),
+    // stretched as the disc's height is. A subtree's disc holds those of
+    // its items' subtrees, so this holds for them too.
+    bool LabelsCannotFit(const CHyperLayoutItem& item, DiscPoint q) const
+    {
+        const double dExtentRadius = ReachDisc(q, item.m_dReachExtentsTanh).second;
+        return 2.0 * std::numbers::sqrt2 * dExtentRadius * m_ctrl.m_window.nHalfHeight < m_nHeight;
+    }
+
+    // True when every point of the item's subtree falls on one pixel.
+    bool OnOnePixel(const CHyperLayoutItem& item, DiscPoint q) const
     {
         const DiscWindow& window = m_ctrl.m_window;
-        // A room is at most 2 sqrt(2) times the radius of a disc holding
-        // the node's point and its three extent points (NodeExtent).
-        const double dExtentRadius = ReachDisc(q, item.m_dReachExtents).second;
-        if (!(2.0 * std::numbers::sqrt2 * dExtentRadius * std::max(window.nHalfWidth, window.nHalfHeight) < m_nHeight))
-            return false;
-        const auto [centre, dRadius] = ReachDisc(q, item.m_dReach);
+        const auto [centre, dRadius] = ReachDisc(q, item.m_dReachTanh);
         auto onePixel = [dRadius](double dCentre, int nHalf) {
             const double d0 = (dCentre - dRadius + 1.0) * nHalf + 0.5;
             const double d1 = (dCentre + dRadius + 1.0) * nHalf + 0.5;
             return d0 >= 0 && std::floor(d0) == std::floor(d1);
         };
-        if (!onePixel(centre.real(), window.nHalfWidth) || !onePixel(centre.imag(), window.nHalfHeight))
-            return false;
-        return !std::binary_search(m_arrKept.begin(), m_arrKept.end(), item.m_pNode);
+        return onePixel(centre.real(), window.nHalfWidth) && onePixel(centre.imag(), window.nHalfHeight);
+    }
+
+    // True when the item's subtree holds a marked or hot link.
+    bool Kept(const CHyperLayoutItem& item) const
+    {
+        return std::binary_search(m_arrKept.begin(), m_arrKept.end(), item.m_pNode);
     }
 
     // The links from the item to its children, whose points are in
@@ -166,22 +186,32 @@ private:
         // antialiasing, in an opaque colour, it would change no pixel).
         if (m_bLastLine && a == m_ptLastA && b == m_ptLastB && cr == m_crPen && nWidth == m_nPenWidth)
             return;
-        // Most links share a few pens: the pen is set only when it changes.
+        // Most links share a few pens: the pen is set only when it changes,
+        // and the lines of one pen go to the painter together.
         if (!m_bPen || cr != m_crPen || nWidth != m_nPenWidth) {
+            FlushLines();
             m_painter.setPen(QPen(ColourOf(cr), nWidth, Qt::SolidLine, nWidth > 1 ? Qt::RoundCap : Qt::SquareCap));
             m_bPen = true;
             m_crPen = cr;
             m_nPenWidth = nWidth;
         }
-        m_painter.drawLine(a, b);
+        m_arrLines.emplace_back(a, b);
         m_bLastLine = true;
         m_ptLastA = a;
         m_ptLastB = b;
     }
 
+    // Draws the lines waiting for the painter, in their order: before
+    // anything else is drawn over them.
+    void FlushLines()
+    {
+        if (!m_arrLines.empty())
+            m_painter.drawLines(m_arrLines.data(), static_cast<int>(m_arrLines.size()));
+        m_arrLines.clear();
+    }
+
     void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
     {
-        m_bLastLine = false; // a label may cover the last line
         const CHyperMoebius& motion = m_ctrl.m_motion;
         const std::optional<NodeRoom> room =
             NodeExtent(point, ClampToDisc(motion(item.m_back)), ClampToDisc(motion(item.m_ahead)),
@@ -213,6 +243,8 @@ private:
         int x = std::max(std::min(mx - rx + (2 * rx - w) / 2, nx), nx - w);
         int b = std::max(std::min(my, ny + m_nAscent), ny + m_nAscent - m_nHeight);
 
+        m_bLastLine = false; // the label may cover the last line
+        FlushLines();
         const QImage* pPicture = nullptr;
         if (m_ctrl.m_bPictures && node.m_nType >= 0 && node.m_nType < static_cast<int>(m_ctrl.m_imlNodes.size())
             && !m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)].isNull())
@@ -260,6 +292,7 @@ private:
     bool m_bLastLine = false; // the last thing drawn is the line m_ptLastA to m_ptLastB in that pen
     QPoint m_ptLastA;
     QPoint m_ptLastB;
+    std::vector<QLine> m_arrLines; // drawn in the current pen, not yet given to the painter
     std::vector<DiscPoint> m_arrPoints;
     double m_dSlack;                           // the rounding of points worked out through the motion, in disc units
     std::vector<const CNetMapNode*> m_arrKept; // sorted: the nodes whose subtrees hold a marked or hot link

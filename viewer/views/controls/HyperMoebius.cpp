@@ -26,8 +26,17 @@ CHyperMoebius::CHyperMoebius(DiscPoint a, DiscPoint theta)
 
 DiscPoint CHyperMoebius::operator()(DiscPoint z) const
 {
-    const DiscPoint tz = m_theta * z;
-    return (tz + m_a) / (1.0 + std::conj(m_a) * tz);
+    // In real arithmetic: a complex division is a library call that guards
+    // against overflow, and here the denominator 1 + conj(a) theta z lies
+    // within 1 of 1 (|a| < 1, |z| < 1), where plain arithmetic is exact
+    // enough and far cheaper. The map transforms every drawn point with it.
+    const double ax = m_a.real(), ay = m_a.imag();
+    const double tx = m_theta.real() * z.real() - m_theta.imag() * z.imag();
+    const double ty = m_theta.real() * z.imag() + m_theta.imag() * z.real();
+    const double nx = tx + ax, ny = ty + ay;
+    const double dx = 1.0 + ax * tx + ay * ty, dy = ax * ty - ay * tx;
+    const double d2 = dx * dx + dy * dy;
+    return {(nx * dx + ny * dy) / d2, (ny * dx - nx * dy) / d2};
 }
 
 CHyperMoebius CHyperMoebius::Inverse() const

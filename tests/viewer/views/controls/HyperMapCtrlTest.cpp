@@ -347,6 +347,7 @@ TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
     ForEachItem(*pUnknown, [](const CHyperLayoutItem& item) {
         auto& unknown = const_cast<CHyperLayoutItem&>(item);
         unknown.m_dReach = unknown.m_dReachExtents = std::numeric_limits<double>::infinity();
+        unknown.m_dReachTanh = unknown.m_dReachExtentsTanh = 1.0;
     });
 
     struct Paint {
