@@ -2,6 +2,7 @@
 
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/MapPictures.h"
+#include "viewer/views/controls/ThinLine.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -46,6 +47,7 @@ public:
     CPaint(CHyperMapCtrl& ctrl, QPainter& painter)
         : m_ctrl(ctrl),
           m_painter(painter),
+          m_image(ctrl.m_image),
           m_metrics(ctrl.m_fontLabel),
           m_nAscent(m_metrics.ascent()),
           m_nHeight(m_metrics.height()),
@@ -66,11 +68,7 @@ public:
         std::sort(m_arrKept.begin(), m_arrKept.end());
     }
 
-    void DrawTree(const CHyperLayoutItem& root)
-    {
-        DrawSubtree(root, m_ctrl.ScreenPointOf(root), true, true);
-        FlushLines();
-    }
+    void DrawTree(const CHyperLayoutItem& root) { DrawSubtree(root, m_ctrl.ScreenPointOf(root), true, true); }
 
 private:
     QPoint Pixel(DiscPoint z) const { return {m_ctrl.m_window.PixelX(z), m_ctrl.m_window.PixelY(z)}; }
@@ -184,30 +182,26 @@ private:
         // Near the rim many siblings fall on one pixel: a line just drawn,
         // with nothing drawn since, is not drawn again (without
         // antialiasing, in an opaque colour, it would change no pixel).
-        if (m_bLastLine && a == m_ptLastA && b == m_ptLastB && cr == m_crPen && nWidth == m_nPenWidth)
+        if (m_bLastLine && a == m_ptLastA && b == m_ptLastB && cr == m_crLast && nWidth == m_nWidthLast)
             return;
-        // Most links share a few pens: the pen is set only when it changes,
-        // and the lines of one pen go to the painter together.
-        if (!m_bPen || cr != m_crPen || nWidth != m_nPenWidth) {
-            FlushLines();
-            m_painter.setPen(QPen(ColourOf(cr), nWidth, Qt::SolidLine, nWidth > 1 ? Qt::RoundCap : Qt::SquareCap));
-            m_bPen = true;
-            m_crPen = cr;
-            m_nPenWidth = nWidth;
+        if (nWidth == 1) {
+            DrawThinLine(m_image, a, b, ColourOf(cr).rgb());
+        } else {
+            // The few wide lines (marked, hot) share a few pens: the pen is
+            // set only when it changes.
+            if (!m_bPen || cr != m_crPen || nWidth != m_nPenWidth) {
+                m_painter.setPen(QPen(ColourOf(cr), nWidth, Qt::SolidLine, Qt::RoundCap));
+                m_bPen = true;
+                m_crPen = cr;
+                m_nPenWidth = nWidth;
+            }
+            m_painter.drawLine(a, b);
         }
-        m_arrLines.emplace_back(a, b);
         m_bLastLine = true;
         m_ptLastA = a;
         m_ptLastB = b;
-    }
-
-    // Draws the lines waiting for the painter, in their order: before
-    // anything else is drawn over them.
-    void FlushLines()
-    {
-        if (!m_arrLines.empty())
-            m_painter.drawLines(m_arrLines.data(), static_cast<int>(m_arrLines.size()));
-        m_arrLines.clear();
+        m_crLast = cr;
+        m_nWidthLast = nWidth;
     }
 
     void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
@@ -244,7 +238,6 @@ private:
         int b = std::max(std::min(my, ny + m_nAscent), ny + m_nAscent - m_nHeight);
 
         m_bLastLine = false; // the label may cover the last line
-        FlushLines();
         const QImage* pPicture = nullptr;
         if (m_ctrl.m_bPictures && node.m_nType >= 0 && node.m_nType < static_cast<int>(m_ctrl.m_imlNodes.size())
             && !m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)].isNull())
@@ -282,6 +275,7 @@ private:
 
     CHyperMapCtrl& m_ctrl;
     QPainter& m_painter;
+    QImage& m_image; // what the painter paints on, RGB32 with no transform: thin links go straight in
     QFontMetrics m_metrics;
     int m_nAscent;
     int m_nHeight;
@@ -289,10 +283,11 @@ private:
     bool m_bPen = false; // the painter holds the pen of m_crPen, m_nPenWidth
     MapColour m_crPen = 0;
     int m_nPenWidth = 0;
-    bool m_bLastLine = false; // the last thing drawn is the line m_ptLastA to m_ptLastB in that pen
+    bool m_bLastLine = false; // the last thing drawn is the line m_ptLastA to m_ptLastB, m_crLast, m_nWidthLast
     QPoint m_ptLastA;
     QPoint m_ptLastB;
-    std::vector<QLine> m_arrLines; // drawn in the current pen, not yet given to the painter
+    MapColour m_crLast = 0;
+    int m_nWidthLast = 0;
     std::vector<DiscPoint> m_arrPoints;
     double m_dSlack;                           // the rounding of points worked out through the motion, in disc units
     std::vector<const CNetMapNode*> m_arrKept; // sorted: the nodes whose subtrees hold a marked or hot link

@@ -277,8 +277,9 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     // 40 children with 60 grandchildren and 3 great-grandchildren each,
     // links in three colours: near the rim whole families share pixels,
     // and labels lie over links. The pictures, before and after a drag,
-    // are those the map drew before links drawn twice were skipped and
-    // each point was worked out once (digests of the pixels).
+    // are those the map draws when it visits every node and draws every
+    // link, skipping nothing (digests of the pixels; worked out so when the
+    // links' walk replaced the painter's lines).
     auto pRoot = Root(0);
     static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
     for (int c = 0; c < 40; ++c) {
@@ -305,10 +306,10 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
         return h;
     };
     const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(first), 6900721687382787290ull);
+    EXPECT_EQ(digest(first), 615401567556940536ull);
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(dragged), 8147805190488703075ull);
+    EXPECT_EQ(digest(dragged), 1472133267009892390ull);
 }
 
 TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
