@@ -2,11 +2,13 @@
 // ports, each device hanging on a port of the one before it by tens): the
 // eight top-ten charts of all devices, once with rates spread at random
 // and once with rates rising in the map's order, so that nearly every port
-// wins a place somewhere and its bar texts are made. Target: under 100 ms
-// for the eight charts. Prints, for five runs of each, the wall time, the
-// CPU time of the whole process (the ranking runs in slices on up to four
-// threads) and the number of bars; "one thread" ranks in a single slice.
-// Each time is printed beside the target.
+// wins a place somewhere and its bar texts are made. Targets: under 100 ms
+// for the eight charts, and at most 50 ms of CPU. The ports' rates are read
+// into the snapshot when it is made (the hub load's bench counts that).
+// Prints, for five runs of each, the wall time, the CPU time of the whole
+// process (the ranking runs in slices on up to four threads) and the
+// number of bars; "one thread" ranks in a single slice. Each time is
+// printed beside its target.
 #include "bench/CpuTime.h"
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
@@ -31,8 +33,9 @@ void Time(const char* pszName, const std::function<size_t()>& fnRun)
         const double dCpuStart = zbench::ProcessCpuMs();
         const size_t nBars = fnRun();
         const double dMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%s: %.2f ms (target < 100 ms%s) (CPU %.2f ms), %zu bars\n", pszName, dMs,
-                    dMs < 100 ? "" : ", MISSED", zbench::ProcessCpuMs() - dCpuStart, nBars);
+        const double dCpuMs = zbench::ProcessCpuMs() - dCpuStart;
+        std::printf("%s: %.2f ms (target < 100 ms%s) (CPU %.2f ms, target <= 50 ms%s), %zu bars\n", pszName, dMs,
+                    dMs < 100 ? "" : ", MISSED", dCpuMs, dCpuMs <= 50 ? "" : ", MISSED", nBars);
     }
 }
 

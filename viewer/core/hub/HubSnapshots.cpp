@@ -6,6 +6,7 @@
 #include "viewer/core/hub/SnapshotRelease.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace {
@@ -67,15 +68,66 @@ std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDo
     return pDevices;
 }
 
+namespace {
+
+// A rate text as a number; the usual "0" without parsing.
+double Rate(std::string_view strRate)
+{
+    return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
+}
+
+// The port's numbers, its texts read in one pass up to the last rate.
+HubPortRates RatesOf(const CDbItem& port)
+{
+    std::array<std::string_view, CDbItemTexts::k_m_strMaxBcastRate + 1> arrTexts;
+    CTextBlock::CCursor cursor(port.m_texts);
+    for (size_t i = 0; i < arrTexts.size(); ++i)
+        arrTexts[i] = cursor.Next(i);
+    HubPortRates rates;
+    rates.pPort = &port;
+    rates.dSpeed = Rate(arrTexts[CDbItemTexts::k_m_strPortSpeed]);
+    rates.dRcv = Rate(arrTexts[CDbItemTexts::k_m_strRcvRate]);
+    rates.dXmt = Rate(arrTexts[CDbItemTexts::k_m_strXmtRate]);
+    rates.dMaxRcv = Rate(arrTexts[CDbItemTexts::k_m_strMaxRcvRate]);
+    rates.dMaxXmt = Rate(arrTexts[CDbItemTexts::k_m_strMaxXmtRate]);
+    rates.dBcast = Rate(arrTexts[CDbItemTexts::k_m_strBcastRate]);
+    rates.dMaxBcast = Rate(arrTexts[CDbItemTexts::k_m_strMaxBcastRate]);
+    rates.dErr = Rate(arrTexts[CDbItemTexts::k_m_strErrRate]);
+    rates.dMaxErr = Rate(arrTexts[CDbItemTexts::k_m_strMaxErrRate]);
+    return rates;
+}
+
+} // namespace
+
 std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
 {
     auto pPorts = MakeSnapshot<HubPorts>();
-    for (const auto& [strKey, pPort] : map)
-        pPorts->m_dUsageSum =
-            AddRounded(pPorts->m_dUsageSum, std::max(ReadNumber(pPort->m_strRcvRate), ReadNumber(pPort->m_strXmtRate)));
     pPorts->m_map = std::move(map);
-    for (const auto& [strKey, pPort] : pPorts->m_map)
-        pPorts->m_byDevice[pPort->m_strPortDevice.str()].push_back(pPort);
+    // One pass in the map's order reads the rates (the usage sum adds them
+    // in that order, as the gauge does) and groups the ports by device; the
+    // rates are then laid out device by device.
+    const size_t nPorts = pPorts->m_map.GetCount();
+    std::vector<HubPortRates> arrByMap;
+    arrByMap.reserve(nPorts);
+    std::unordered_map<std::string, std::vector<uint32_t>> byDevice;
+    for (const auto& [strKey, pPort] : pPorts->m_map) {
+        const HubPortRates& rates = arrByMap.emplace_back(RatesOf(*pPort));
+        pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum, std::max(rates.dRcv, rates.dXmt));
+        byDevice[pPort->m_strPortDevice.str()].push_back(static_cast<uint32_t>(arrByMap.size() - 1));
+    }
+    pPorts->m_arrRates.reserve(nPorts);
+    pPorts->m_byDevice.reserve(byDevice.size());
+    pPorts->m_rateRuns.reserve(byDevice.size());
+    for (auto& [strDevice, arrPlaces] : byDevice) {
+        const size_t nFirst = pPorts->m_arrRates.size();
+        std::vector<const CDbItem*>& arrPorts = pPorts->m_byDevice[strDevice];
+        arrPorts.reserve(arrPlaces.size());
+        for (const uint32_t nPlace : arrPlaces) {
+            arrPorts.push_back(arrByMap[nPlace].pPort);
+            pPorts->m_arrRates.push_back(arrByMap[nPlace]);
+        }
+        pPorts->m_rateRuns.emplace(strDevice, std::pair(nFirst, pPorts->m_arrRates.size()));
+    }
     return pPorts;
 }
 
@@ -84,6 +136,12 @@ const std::vector<const CDbItem*>& HubPorts::PortsOf(const std::string& strDevic
     static const std::vector<const CDbItem*> s_none;
     const auto it = m_byDevice.find(strDevice);
     return it == m_byDevice.end() ? s_none : it->second;
+}
+
+std::pair<size_t, size_t> HubPorts::RatesOf(const std::string& strDevice) const
+{
+    const auto it = m_rateRuns.find(strDevice);
+    return it == m_rateRuns.end() ? std::pair<size_t, size_t>(0, 0) : it->second;
 }
 
 namespace {

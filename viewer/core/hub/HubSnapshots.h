@@ -40,6 +40,21 @@ struct HubDevices {
     const std::vector<const CDbItem*>& DevicesBelow(const std::string& strParentMac) const;
 };
 
+// A port's speed and rates as numbers (0 for an empty text): what the
+// performance view ranks every port by, read once with the snapshot.
+struct HubPortRates {
+    const CDbItem* pPort = nullptr;
+    double dSpeed = 0;
+    double dRcv = 0;
+    double dXmt = 0;
+    double dMaxRcv = 0;
+    double dMaxXmt = 0;
+    double dBcast = 0;
+    double dMaxBcast = 0;
+    double dErr = 0;
+    double dMaxErr = 0;
+};
+
 // Ports, keyed by port key (device MAC, "/", ifIndex).
 struct HubPorts {
     CObMap<CDbItem> m_map;
@@ -54,6 +69,13 @@ struct HubPorts {
     double MeanUsage() const; // to three decimals; 0 without ports
     // The device's ports, in the map's order; empty for a device without.
     const std::vector<const CDbItem*>& PortsOf(const std::string& strDevice) const;
+
+    // Every port's rates in one array, device by device (each device's
+    // ports in the map's order), and each device's run in it (first, end).
+    std::vector<HubPortRates> m_arrRates;
+    std::unordered_map<std::string, std::pair<size_t, size_t>> m_rateRuns;
+    // The device's run of m_arrRates; empty for a device without ports.
+    std::pair<size_t, size_t> RatesOf(const std::string& strDevice) const;
 };
 
 // Nodes, keyed by node MAC.

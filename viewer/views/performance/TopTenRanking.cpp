@@ -20,8 +20,6 @@ constexpr double kLeastPercent = 0.01;
 constexpr double kPercentToMbit = 1e-8;
 // Large networks are ranked in slices on up to this many threads.
 constexpr unsigned kMaxSlices = 4;
-// How many ports ahead of the one ranked the walk fetches a record.
-constexpr size_t kFetchAhead = 8;
 
 // The side that supplies a port's utilization and usage: the receive side
 // when it passes and is not below the transmit side (so it wins a tie),
@@ -41,98 +39,74 @@ Side BusierSide(double dReceive, double dTransmit)
     return Side::None;
 }
 
-// The values a port offers to the eight charts; a chart without an offer
-// gets nothing from the port.
+// The values a port offers to the eight charts, and the text of the time
+// that goes with each (an index of the port's texts); a chart without an
+// offer gets nothing from the port.
 struct PortOffers {
     std::array<double, TOP_CHARTS> arrValues {};
-    std::array<std::string_view, TOP_CHARTS> arrTimes {};
+    std::array<size_t, TOP_CHARTS> arrTimes {};
     std::array<bool, TOP_CHARTS> arrOffered {};
 
-    void Offer(int nChart, double dValue, std::string_view strTime)
+    void Offer(int nChart, double dValue, size_t nTime)
     {
         arrValues[size_t(nChart)] = dValue;
-        arrTimes[size_t(nChart)] = strTime;
+        arrTimes[size_t(nChart)] = nTime;
         arrOffered[size_t(nChart)] = true;
     }
 };
 
-// A rate text as the C library reads it; the usual "0" without parsing.
-double Rate(std::string_view strRate)
+PortOffers OffersOf(const HubPortRates& rates)
 {
-    return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
-}
-
-// The texts of a port up to the last one the charts read, in one pass over
-// its texts: a port offers to eight charts from fifteen texts.
-class CPortTexts {
-public:
-    explicit CPortTexts(const CDbItem& port)
-    {
-        CTextBlock::CCursor cursor(port.m_texts);
-        for (size_t i = 0; i < m_arrTexts.size(); ++i)
-            m_arrTexts[i] = cursor.Next(i);
-    }
-    std::string_view operator[](size_t nIndex) const { return m_arrTexts[nIndex]; }
-
-private:
-    std::array<std::string_view, CDbItemTexts::k_m_strPortLastSeen + 1> m_arrTexts;
-};
-
-PortOffers OffersOf(const CDbItem& port)
-{
-    const CPortTexts texts(port);
     PortOffers offers;
-    // The speed only for a port with traffic.
-    std::optional<double> speed;
-    auto mbits = [&](double dPercent) {
-        if (!speed)
-            speed = ReadNumber(texts[CDbItemTexts::k_m_strPortSpeed]);
-        return dPercent * *speed * kPercentToMbit;
-    };
-    const std::string_view strLastSeen = texts[CDbItemTexts::k_m_strPortLastSeen];
-    const double dReceive = Rate(texts[CDbItemTexts::k_m_strRcvRate]);
-    const double dTransmit = Rate(texts[CDbItemTexts::k_m_strXmtRate]);
-    switch (BusierSide(dReceive, dTransmit)) {
+    auto mbits = [&](double dPercent) { return dPercent * rates.dSpeed * kPercentToMbit; };
+    constexpr size_t kLastSeen = CDbItemTexts::k_m_strPortLastSeen;
+    switch (BusierSide(rates.dRcv, rates.dXmt)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION, mbits(dReceive), strLastSeen);
-        offers.Offer(TOP_USAGE, dReceive, strLastSeen);
+        offers.Offer(TOP_UTILIZATION, mbits(rates.dRcv), kLastSeen);
+        offers.Offer(TOP_USAGE, rates.dRcv, kLastSeen);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION, mbits(dTransmit), strLastSeen);
-        offers.Offer(TOP_USAGE, dTransmit, strLastSeen);
+        offers.Offer(TOP_UTILIZATION, mbits(rates.dXmt), kLastSeen);
+        offers.Offer(TOP_USAGE, rates.dXmt, kLastSeen);
         break;
     case Side::None:
         break;
     }
-    const double dMaxReceive = Rate(texts[CDbItemTexts::k_m_strMaxRcvRate]);
-    const double dMaxTransmit = Rate(texts[CDbItemTexts::k_m_strMaxXmtRate]);
-    switch (BusierSide(dMaxReceive, dMaxTransmit)) {
+    switch (BusierSide(rates.dMaxRcv, rates.dMaxXmt)) {
     case Side::Receive:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxReceive), texts[CDbItemTexts::k_m_strMaxRcvTime]);
-        offers.Offer(TOP_USAGE_MAX, dMaxReceive, texts[CDbItemTexts::k_m_strMaxRcvTime]);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(rates.dMaxRcv), CDbItemTexts::k_m_strMaxRcvTime);
+        offers.Offer(TOP_USAGE_MAX, rates.dMaxRcv, CDbItemTexts::k_m_strMaxRcvTime);
         break;
     case Side::Transmit:
-        offers.Offer(TOP_UTILIZATION_MAX, mbits(dMaxTransmit), texts[CDbItemTexts::k_m_strMaxXmtTime]);
-        offers.Offer(TOP_USAGE_MAX, dMaxTransmit, texts[CDbItemTexts::k_m_strMaxXmtTime]);
+        offers.Offer(TOP_UTILIZATION_MAX, mbits(rates.dMaxXmt), CDbItemTexts::k_m_strMaxXmtTime);
+        offers.Offer(TOP_USAGE_MAX, rates.dMaxXmt, CDbItemTexts::k_m_strMaxXmtTime);
         break;
     case Side::None:
         break;
     }
     const struct {
         int nChart;
-        std::string_view strValue;
-        std::string_view strTime;
-    } arrCounts[] = {
-        {TOP_BROADCASTS, texts[CDbItemTexts::k_m_strBcastRate], strLastSeen},
-        {TOP_BROADCASTS_MAX, texts[CDbItemTexts::k_m_strMaxBcastRate], texts[CDbItemTexts::k_m_strMaxBcastTime]},
-        {TOP_ERRORS, texts[CDbItemTexts::k_m_strErrRate], strLastSeen},
-        {TOP_ERRORS_MAX, texts[CDbItemTexts::k_m_strMaxErrRate], texts[CDbItemTexts::k_m_strMaxErrTime]}};
+        double dValue;
+        size_t nTime;
+    } arrCounts[] = {{TOP_BROADCASTS, rates.dBcast, kLastSeen},
+                     {TOP_BROADCASTS_MAX, rates.dMaxBcast, CDbItemTexts::k_m_strMaxBcastTime},
+                     {TOP_ERRORS, rates.dErr, kLastSeen},
+                     {TOP_ERRORS_MAX, rates.dMaxErr, CDbItemTexts::k_m_strMaxErrTime}};
     for (const auto& count : arrCounts) {
-        const double dValue = Rate(count.strValue);
-        if (dValue > 0)
-            offers.Offer(count.nChart, dValue, count.strTime);
+        if (count.dValue > 0)
+            offers.Offer(count.nChart, count.dValue, count.nTime);
     }
     return offers;
+}
+
+// The port's text of that index.
+std::string_view TextOf(const CDbItem& port, size_t nIndex)
+{
+    CTextBlock::CCursor cursor(port.m_texts);
+    std::string_view strText;
+    for (size_t i = 0; i <= nIndex; ++i)
+        strText = cursor.Next(i);
+    return strText;
 }
 
 } // namespace
@@ -143,7 +117,7 @@ namespace {
 // time that goes with it. Its texts are made only for the ports that win.
 struct Candidate {
     double dValue = 0;
-    std::string_view strTime;
+    size_t nTime = 0; // the index of the time's text
     const CDbItem* pPort = nullptr;
     const CDbItem* pDevice = nullptr;
 };
@@ -258,7 +232,7 @@ TopCharts Bars(const CTopTenRanking& ranking, const CandidateCharts& candidates,
             AppendDetailPairIfSet(strDetail, "Alias", port.m_strPortAlias);
             AppendDetailPair(strDetail, "Speed", MapSpeedText(port.m_strPortSpeed));
             AppendDetailPairIfSet(strDetail, "Vlans", port.m_strPortVlans);
-            InsertTopBar(charts[size_t(c)], candidate.dValue, candidate.strTime, std::move(strDetail),
+            InsertTopBar(charts[size_t(c)], candidate.dValue, TextOf(port, candidate.nTime), std::move(strDetail),
                          strSelected.empty() ? strName + "\n" + std::string(strDescr) : std::string(strDescr),
                          std::string(port.m_strPortDevice.View()) + "/" + std::string(port.m_strPortIfIndex.View()));
         }
@@ -280,45 +254,47 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
         bTrunkFilter ? TrunkPorts(strSelected) : std::unordered_set<std::string>();
 
     // Ports are visited device by device, each device's ports in the ports
-    // map's order: the index walks records that lie together, the map's
-    // chains do not.
-    std::vector<const CDbItem*> arrWalk;
-    if (strSelected.empty()) {
-        arrWalk.reserve(m_ports.m_map.GetCount());
-        for (const auto& [strDevice, arrPorts] : m_ports.m_byDevice)
-            arrWalk.insert(arrWalk.end(), arrPorts.begin(), arrPorts.end());
-    } else {
-        arrWalk = m_ports.PortsOf(std::string(strSelected));
+    // map's order, over the snapshot's array of their rates: a record is
+    // read only for a port that would win a place.
+    const std::vector<HubPortRates>& arrRates = m_ports.m_arrRates;
+    const auto [nWalkFirst, nWalkEnd] =
+        strSelected.empty() ? std::pair<size_t, size_t>(0, arrRates.size()) : m_ports.RatesOf(std::string(strSelected));
+    // The trunk ports as records, so that a port is checked without
+    // making its key.
+    std::unordered_set<const CDbItem*> trunkPorts;
+    for (const std::string& strKey : trunks) {
+        if (const CDbItem* pPort = m_ports.m_map.Lookup(strKey))
+            trunkPorts.insert(pPort);
     }
 
     // A port that passes the filters stays a candidate of a chart only
     // while it can still win a place there; the texts of a bar are made
     // for the winners alone, after the walk.
     auto rankPorts = [&](size_t nFirst, size_t nEnd, CandidateCharts& charts) {
-        std::string strKey;
+        // The ports of a device lie together: its record is looked up once.
+        std::string_view strLastDevice;
+        const CDbItem* pLastDevice = nullptr;
         for (size_t n = nFirst; n < nEnd; ++n) {
-            // Reading the records is what takes the time, most of it
-            // waiting for memory: the record a few steps ahead is
-            // fetched meanwhile.
-            if (n + kFetchAhead < nEnd)
-                __builtin_prefetch(arrWalk[n + kFetchAhead]);
-            const CDbItem& port = *arrWalk[n];
+            const HubPortRates& rates = arrRates[n];
             // The filters and the device look-up only for a port that
             // would win a place somewhere: most ports do not.
-            const PortOffers offers = OffersOf(port);
+            const PortOffers offers = OffersOf(rates);
             bool bPlace = false;
             for (int i = 0; i < TOP_CHARTS && !bPlace; ++i)
                 bPlace = offers.arrOffered[size_t(i)] && Takes(charts[size_t(i)], offers.arrValues[size_t(i)]);
             if (!bPlace)
                 continue;
-            const CDbItem* pDevice = m_devices.m_map.Lookup(port.m_strPortDevice);
+            const CDbItem& port = *rates.pPort;
+            const std::string_view strDevice = port.m_strPortDevice;
+            if (pLastDevice == nullptr || strDevice != strLastDevice) {
+                pLastDevice = m_devices.m_map.Lookup(strDevice);
+                strLastDevice = strDevice;
+            }
+            const CDbItem* pDevice = pLastDevice;
             if (!pDevice || !ShownPortKind(port.m_strPortType, m_options))
                 continue;
-            if (bTrunkFilter) {
-                strKey.assign(port.m_strPortDevice.View()).append("/").append(port.m_strPortIfIndex.View());
-                if (trunks.contains(strKey) != bTrunking)
-                    continue;
-            }
+            if (bTrunkFilter && trunkPorts.contains(&port) != bTrunking)
+                continue;
             for (int i = 0; i < TOP_CHARTS; ++i) {
                 CandidateChart& chart = charts[size_t(i)];
                 const double dValue = offers.arrValues[size_t(i)];
@@ -332,26 +308,26 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
     // A large network is ranked in slices side by side (reading the
     // records is what takes the time); the slices' charts then meet in
     // slice order, so that equal values keep the order of the walk.
-    const size_t nVisits = arrWalk.size();
+    const size_t nVisits = nWalkEnd - nWalkFirst;
     const size_t nThreads = std::max(1u, std::min(kMaxSlices, std::thread::hardware_concurrency()));
     const size_t nSlices = std::min(std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads);
     std::vector<CandidateCharts> arrSlices(nSlices);
     if (nSlices <= 1) {
-        rankPorts(0, nVisits, arrSlices[0]);
+        rankPorts(nWalkFirst, nWalkEnd, arrSlices[0]);
         return Bars(*this, arrSlices[0], strSelected);
     }
     try {
         std::vector<std::jthread> arrThreads;
         for (size_t i = 0; i < nSlices; ++i) {
-            const size_t nFirst = nVisits * i / nSlices;
-            const size_t nEnd = nVisits * (i + 1) / nSlices;
+            const size_t nFirst = nWalkFirst + nVisits * i / nSlices;
+            const size_t nEnd = nWalkFirst + nVisits * (i + 1) / nSlices;
             arrThreads.emplace_back(
                 [&rankPorts, &arrSlices, nFirst, nEnd, i] { rankPorts(nFirst, nEnd, arrSlices[i]); });
         }
     } catch (const std::system_error&) {
         // No thread to be had: the one walk (the threads started are done).
         CandidateCharts charts;
-        rankPorts(0, nVisits, charts);
+        rankPorts(nWalkFirst, nWalkEnd, charts);
         return Bars(*this, charts, strSelected);
     }
     CandidateCharts charts = std::move(arrSlices[0]);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 namespace {
 
 std::unique_ptr<CDbItem> Device(const std::string& strMac, bool bActive, const char* pszAvailability)
@@ -54,6 +57,55 @@ std::shared_ptr<HubAlerts> Alerts(const std::vector<std::string>& arrKeys, const
     for (const std::string& strKey : arrKeys)
         map.SetAt(strKey, Alert(strKey.ends_with("1") ? "Threshold" : "State"));
     return MakeHubAlerts(std::move(map), strServer);
+}
+
+// The ports' rates are read once into one array, device by device with
+// each device's ports in the map's order, and each device's run found by
+// its key; a text that is empty or not a number reads as 0.
+TEST(DataHub, PortRatesLieDeviceByDeviceInTheMapsOrder)
+{
+    CObMap<CDbItem> ports;
+    const struct {
+        const char *pszKey, *pszDevice, *pszRcv, *pszMaxErr, *pszSpeed;
+    } rows[] = {{"A/1", "A", "10", "1", "100000000"}, {"B/1", "B", "", "", "1000000000"},
+                {"A/2", "A", "0.5", "2.25", ""},      {"B/7", "B", "x", "0", "10"},
+                {"C/3", "C", "99.75", "", "0"},       {"A/3", "A", "0", "7", "100"}};
+    for (const auto& row : rows) {
+        auto pPort = Port(row.pszRcv, "1");
+        pPort->m_strPortDevice = row.pszDevice;
+        pPort->m_strMaxErrRate = row.pszMaxErr;
+        pPort->m_strPortSpeed = row.pszSpeed;
+        ports.SetAt(row.pszKey, std::move(pPort));
+    }
+    const auto pPorts = MakeHubPorts(std::move(ports));
+    ASSERT_EQ(pPorts->m_arrRates.size(), 6u);
+    // Each device's keys in the map's order.
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const auto& [strKey, pPort] : pPorts->m_map)
+        expected[strKey.substr(0, 1)].push_back(strKey);
+    ASSERT_EQ(expected.size(), 3u);
+    const std::map<std::string, std::array<double, 3>> numbers = {{"A/1", {10, 1, 1e8}},   {"B/1", {0, 0, 1e9}},
+                                                                  {"A/2", {0.5, 2.25, 0}}, {"B/7", {0, 0, 10}},
+                                                                  {"C/3", {99.75, 0, 0}},  {"A/3", {0, 7, 100}}};
+    size_t nCovered = 0;
+    for (const auto& [strDevice, arrKeys] : expected) {
+        const auto [nFirst, nEnd] = pPorts->RatesOf(strDevice);
+        ASSERT_EQ(nEnd - nFirst, arrKeys.size()) << strDevice;
+        nCovered += nEnd - nFirst;
+        for (size_t i = 0; i < arrKeys.size(); ++i) {
+            const HubPortRates& rates = pPorts->m_arrRates[nFirst + i];
+            EXPECT_EQ(rates.pPort, pPorts->m_map.Lookup(arrKeys[i])) << arrKeys[i];
+            const std::array<double, 3>& n = numbers.at(arrKeys[i]);
+            EXPECT_EQ(rates.dRcv, n[0]) << arrKeys[i];
+            EXPECT_EQ(rates.dXmt, 1.0) << arrKeys[i];
+            EXPECT_EQ(rates.dMaxErr, n[1]) << arrKeys[i];
+            EXPECT_EQ(rates.dSpeed, n[2]) << arrKeys[i];
+        }
+    }
+    EXPECT_EQ(nCovered, 6u);
+    EXPECT_EQ(pPorts->RatesOf("D").second, 0u);
+    // The usage gauge's sum: the larger of receive and transmit, per port.
+    EXPECT_DOUBLE_EQ(pPorts->m_dUsageSum, 10 + 1 + 1 + 1 + 99.75 + 1);
 }
 
 TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)

@@ -316,12 +316,12 @@ TEST(TopTenRanking, ChartsAreTheHeadsOfAStableSortOfEveryPort)
         const TopCharts ranked = ranking.RebuildCharts({});
         for (const auto& chart : charts) {
             std::vector<Entry> arrAll;
-            for (const auto& [strDevice, arrPorts] : pPorts->m_byDevice) {
-                for (const CDbItem* pPort : arrPorts) {
-                    const double dValue = std::stod(std::string(std::string_view(pPort->*chart.pRate)));
-                    if (dValue > 0)
-                        arrAll.push_back({dValue, strDevice + "/" + pPort->m_strPortIfIndex.str()});
-                }
+            // The walk goes device by device over the snapshot's rates.
+            for (const HubPortRates& rates : pPorts->m_arrRates) {
+                const CDbItem* pPort = rates.pPort;
+                const double dValue = std::stod(std::string(std::string_view(pPort->*chart.pRate)));
+                if (dValue > 0)
+                    arrAll.push_back({dValue, pPort->m_strPortDevice.str() + "/" + pPort->m_strPortIfIndex.str()});
             }
             std::stable_sort(arrAll.begin(), arrAll.end(),
                              [](const Entry& a, const Entry& b) { return a.dValue > b.dValue; });
