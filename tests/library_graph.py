@@ -15,12 +15,22 @@ import json
 import os
 import re
 import sys
+import tempfile
 
 # The viewer's areas: each keeps to itself, reaching the others only through
 # the kit and the core.
 AREAS = ("monitor", "views", "reports", "settings")
 DAEMON_ONLY = {"zandrel_platform_net", "zandrel_platform_accounts"}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# The program assembles the areas (ZandrelAreas.cpp, built beside main): the
+# one file of the shell that may include their headers.
+AREAS_ASSEMBLY = "viewer/ZandrelAreas.cpp"
+# The viewer tests' support library builds that assembly too, and the
+# daemon's accounts for its fixtures: neither rule of the shell nor of the
+# daemon-only libraries holds for it.
+TEST_SUPPORT = "zandrel_viewer_testsupport"
+# The folders whose headers are included by their path from the top.
+TOPS = ("common", "platform", "service", "viewer", "tools")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
 def area_of(path):
@@ -29,6 +39,12 @@ def area_of(path):
     if len(parts) > 2 and parts[0] == "viewer" and parts[1] in AREAS:
         return parts[1]
     return None
+
+
+def is_shell(path):
+    """A file of the viewer's root: the application shell."""
+    parts = path.split("/")
+    return len(parts) == 2 and parts[0] == "viewer"
 
 
 def is_kit(path):
@@ -79,7 +95,7 @@ def check(links, folders, includes, snmp_users):
             other = {d for d in links[name] if not d.startswith("zandrel_common_") and d != "zandrel_platform"}
             if other:
                 faults.append(f"{name} links {sorted(other)}")
-        if name.startswith("zandrel_viewer") and name != "zandrel_viewer_testsupport":
+        if name.startswith("zandrel_viewer") and name != TEST_SUPPORT:
             bad = reach(links, name) & DAEMON_ONLY
             if bad:
                 faults.append(f"{name} links {sorted(bad)}")
@@ -95,19 +111,25 @@ def check(links, folders, includes, snmp_users):
     def kit(name):
         return any(is_kit(f + "/x") for f in folders.get(name, ()))
 
+    def shell(name):
+        return any(is_shell(f + "/x") for f in folders.get(name, ()))
+
     for name in sorted(libraries):
         own = areas(name)
-        if not own and not kit(name):
+        if not own and not kit(name) and not (shell(name) and name != TEST_SUPPORT):
             continue
         for dep in sorted(reach(links, name)):
             other = areas(dep) - own
             if other:
                 faults.append(f"{name} reaches {dep} of the area {sorted(other)[0]}")
 
-    # Areas apart, by includes.
+    # Areas apart, by includes; the shell reaches them only through
+    # ViewerAreas, which the program's assembly of the areas fills.
     for path in sorted(includes):
         here = area_of(path)
-        if here is None and not is_kit(path):
+        if here is None and not is_kit(path) and not is_shell(path):
+            continue
+        if path == AREAS_ASSEMBLY:
             continue
         for inc in sorted(includes[path]):
             there = area_of(inc)
@@ -163,15 +185,33 @@ def read_folders(build, source, names):
     return folders
 
 
+def resolve(source, rel, quote, head):
+    """The project file (path from the top) that an include in the file rel
+    names, as the compiler finds it, or None for a header from outside:
+    a quoted name first beside the including file, then from the top (the
+    libraries' include folder), where an angle-bracket name is looked up."""
+    tries = []
+    if quote == '"':
+        tries.append(os.path.normpath(os.path.join(os.path.dirname(rel), head)))
+    tries.append(os.path.normpath(head))
+    for path in tries:
+        if not path.startswith("..") and os.path.isfile(os.path.join(source, path)):
+            return path
+    # A project header not (yet) on disk still counts by its path.
+    top = os.path.normpath(head)
+    return top if top.split("/")[0] in TOPS and "/" in top else None
+
+
 def read_includes(source):
+    """file -> the project files it includes (paths from the top)."""
     includes = {}
-    for top in ("common", "platform", "service", "viewer", "tools"):
+    for top in TOPS:
         for path in glob.glob(os.path.join(source, top, "**/*.[ch]*"), recursive=True):
             if not re.search(r"\.(h|cpp)$", path):
                 continue
             rel = os.path.relpath(path, source)
-            heads = {h for h in INCLUDE.findall(open(path, errors="replace").read()) if "/" in h}
-            includes[rel] = heads
+            heads = {resolve(source, rel, q, h) for q, h in INCLUDE.findall(open(path, errors="replace").read())}
+            includes[rel] = heads - {None}
     return includes
 
 
@@ -180,6 +220,7 @@ def self_test():
     base_links = {
         "zandrel_viewer_core": set(),
         "zandrel_viewer_widgets": {"zandrel_viewer_core"},
+        "zandrel_viewer": {"zandrel_viewer_widgets"},
         "zandrel_viewer_monitor": {"zandrel_viewer_widgets"},
         "zandrel_viewer_views": {"zandrel_viewer_widgets"},
         "zandrel_scan": set(),
@@ -188,6 +229,7 @@ def self_test():
     base_folders = {
         "zandrel_viewer_core": {"viewer/core"},
         "zandrel_viewer_widgets": {"viewer/widgets"},
+        "zandrel_viewer": {"viewer"},
         "zandrel_viewer_monitor": {"viewer/monitor"},
         "zandrel_viewer_views": {"viewer/views/pages", "viewer/views"},
         "zandrel_scan": {"service/scan/discovery", "service/scan/forwarding"},
@@ -218,6 +260,9 @@ def self_test():
     includes["service/scan/discovery/Device.cpp"] = {"service/scan/forwarding/Fdb.h"}
     plants.append(("a cycle between folders of one library", base_links, base_folders, includes))
     links = copy(base_links)
+    links["zandrel_viewer"].add("zandrel_viewer_monitor")
+    plants.append(("the shell linking an area", links, base_folders, base_includes))
+    links = copy(base_links)
     links["zandrel_viewer_core"].add("zandrel_viewer_widgets")
     plants.append(("a cycle between libraries", links, base_folders, base_includes))
     links = copy(base_links)
@@ -227,6 +272,35 @@ def self_test():
     missed = [what for what, l, f, i in plants if not check(l, f, i, snmp)]
     if check(base_links, base_folders, base_includes, {"zandrel_snmp", "zandrel_scan"}) == []:
         missed.append("a second library linking net-snmp")
+    # Includes as written in files: relative to the including file, in
+    # angle brackets, or the shell's own, read from a small made-up tree.
+    tree = {
+        "viewer/monitor/MonitorWnd.h": "",
+        "viewer/widgets/List.h": "",
+        "viewer/views/Shell.h": "#include <viewer/widgets/List.h>\n",
+        "viewer/views/pages/Page.h": "",
+        "viewer/views/pages/Page.cpp": '#include "Page.h"\n#include "../Shell.h"\n#include <vector>\n',
+        "viewer/MainFrame.cpp": '#include "widgets/List.h"\n#include <QWidget>\n',
+        AREAS_ASSEMBLY: '#include "viewer/monitor/MonitorWnd.h"\n#include "views/Shell.h"\n',
+    }
+    planted = [
+        ("a relative include of another area", "viewer/views/pages/Page.cpp", '#include "../../monitor/MonitorWnd.h"'),
+        ("an angle-bracket include of another area", "viewer/views/Shell.h", "#include <viewer/monitor/MonitorWnd.h>"),
+        ("the shell including an area", "viewer/MainFrame.cpp", '#include "viewer/monitor/MonitorWnd.h"'),
+        ("the shell including an area by a relative path", "viewer/MainFrame.cpp", '#include "monitor/MonitorWnd.h"'),
+        ("a cycle between folders by a relative include", "viewer/views/Shell.h", '#include "pages/Page.h"'),
+    ]
+    for what, where, line in [("", None, "")] + planted:
+        with tempfile.TemporaryDirectory() as top:
+            for path, text in tree.items():
+                os.makedirs(os.path.join(top, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(top, path), "w") as f:
+                    f.write(text + (line + "\n" if path == where else ""))
+            faults = check(base_links, base_folders, read_includes(top), snmp)
+        if where is None and faults:
+            return ["the clean made-up tree shows faults: " + "; ".join(faults)]
+        if where is not None and not faults:
+            missed.append(what)
     return [f"the check misses {what}" for what in missed]
 
 

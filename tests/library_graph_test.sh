@@ -5,8 +5,12 @@
 # viewer library reaches the daemon's network probes or accounts
 # (platform/net, platform/accounts); zandrel_snmp is the only target that
 # links net-snmp; the viewer's areas (monitor, views, reports, settings)
-# neither link nor include one another, and the kit below them reaches
-# none; and the folders of one library include one another one way.
+# neither link nor include one another, and neither the kit below them nor
+# the shell (viewer/'s root, which takes them through ViewerAreas) reaches
+# any, save the program's assembly of the areas (viewer/ZandrelAreas.cpp);
+# and the folders of one library include one another one way. An include
+# counts as the compiler finds it: beside the including file ("../x.h"),
+# or from the top folder, in quotes or angle brackets.
 # tests/library_graph.py holds the rules; it first checks that it still
 # sees each kind of fault, planted in a made-up project.
 set -euo pipefail
