@@ -16,7 +16,6 @@ CLeastPage::CLeastPage(const QString& strName, QWidget* pParent)
 void CLeastPage::showEvent(QShowEvent* pEvent)
 {
     QWidget::showEvent(pEvent);
-    ++m_nRefreshes;
     update();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page of the main view whose own window is not built yet: the light
 // background, a caption band with the page's name and a white panel. Like
-// every page it reloads (here: counts a refresh) each time it is shown.
+// every page it reloads (here: repaints) each time it is shown.
 #include <QString>
 #include <QWidget>
 
@@ -13,8 +13,6 @@ public:
     // Set by the main view before it shows a page that has variants.
     unsigned m_nPageMode = 0;
     QString Name() const { return m_strName; }
-    // How many times the page refreshed on being shown.
-    int Refreshes() const { return m_nRefreshes; }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -22,5 +20,4 @@ protected:
 
 private:
     QString m_strName;
-    int m_nRefreshes = 0;
 };

@@ -124,7 +124,6 @@ public:
     CMainFrame* Frame() const { return m_pFrame.get(); }
     std::chrono::milliseconds SplashDelay() const { return m_options.splashDelay; }
     const ViewerAreas& Areas() const { return m_options.areas; }
-    const LocalIdentity& Identity() const { return m_identity; }
     bool IsIdentityRead() const { return m_bIdentityRead; }
 
     // Selects a server of the viewer's settings by name: its folder and

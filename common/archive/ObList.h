@@ -22,19 +22,6 @@ public:
     T* AddTail(std::unique_ptr<T> p) { return m_list.emplace_back(std::move(p)).get(); }
     T* GetHead() const { return m_list.front().get(); }
     T* GetTail() const { return m_list.back().get(); }
-    // Take the first or last element out of the list (the list must not be empty).
-    std::unique_ptr<T> RemoveHead()
-    {
-        std::unique_ptr<T> p = std::move(m_list.front());
-        m_list.pop_front();
-        return p;
-    }
-    std::unique_ptr<T> RemoveTail()
-    {
-        std::unique_ptr<T> p = std::move(m_list.back());
-        m_list.pop_back();
-        return p;
-    }
     // Removes the element at it, deleting it; returns the next element.
     iterator Erase(iterator it) { return m_list.erase(it); }
     // Deletes every element.

@@ -39,7 +39,6 @@ public:
     virtual void Dump(std::ostream& out) const;
 
     static const CRuntimeClass* GetThisClass();
-    bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
     static const CRuntimeClass classCObject;
 };

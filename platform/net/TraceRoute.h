@@ -37,9 +37,6 @@ public:
     // in a row. bKeepGoing is asked between answers; false stops at once.
     std::set<uint32_t> Trace(const std::vector<uint32_t>& arrTargets, const std::function<bool()>& bKeepGoing);
 
-    // The upper bound of one target's time when nothing answers.
-    std::chrono::milliseconds SilentTargetBound() const { return m_limits.hopWait * m_limits.nSilentHops; }
-
 private:
     struct Target;
     bool SendProbe(Target& t);

@@ -30,8 +30,6 @@ public:
     virtual int64_t Now() const = 0;
     // True once start-up has finished (data files loaded, threads started).
     virtual bool IsReady() const = 0;
-    // The state folder: settings and data files.
-    virtual const std::string& ProgramFolder() const = 0;
     // The one SNMP query object of the process; none before IsReady().
     virtual CSnmpRequester* Snmp() = 0;
     // The run flag and stop are process-wide: CRunState (service/core/RunState.h).

@@ -21,7 +21,6 @@ public:
     void BeginRow();
     void AddCell(std::string_view strValue);
     void EndRow();
-    size_t GetRowCount() const { return m_nRows; }
 
     // The whole page: heading with the page name and the date text of the
     // pass, the row count, the table and the sort script.

@@ -141,7 +141,6 @@ public:
 
     // --- The host interface ------------------------------------------------
     int64_t Now() const override { return m_fnNow(); }
-    const std::string& ProgramFolder() const override { return m_strProgramFolder; }
     CSnmpRequester* Snmp() override { return m_pSnmp.get(); }
     CServiceDatabase& Database() override { return m_database; }
     CPortHistoryList& PortHistory() override { return *m_plistPortHistory; }

@@ -63,7 +63,6 @@ public:
     CPopupCloseButton* CloseButton() const { return m_pClose; }
     QString Title() const;
     QString Text() const { return m_strText; }
-    QColor BandColour() const { return m_crBand; }
     AlertTone Tone() const { return m_tone; }
     // The state icon of a tone, 32 x 32.
     static QPixmap StateIcon(AlertTone tone);

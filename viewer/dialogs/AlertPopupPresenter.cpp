@@ -6,8 +6,7 @@ CAlertPopupPresenter::CAlertPopupPresenter(const CDataHub& hub, std::function<Op
     : QObject(pParent),
       m_hub(hub),
       m_fnOptions(std::move(fnOptions)),
-      m_pOwnSound(MakeAlertSound()),
-      m_pSound(m_pOwnSound.get())
+      m_pSound(MakeAlertSound())
 {
     connect(&m_timer, &QTimer::timeout, this, &CAlertPopupPresenter::Tick);
 }
@@ -49,8 +48,8 @@ void CAlertPopupPresenter::ShowNext()
     while (!pPopup && !m_queue.empty()) {
         strKey = m_queue.front();
         m_queue.pop_front();
-        pPopup = new CAlertPopupDlg(strKey, m_hub,
-                                    {m_shown.nTimeoutSeconds, QString::fromStdString(m_shown.strSound), m_pSound});
+        pPopup = new CAlertPopupDlg(
+            strKey, m_hub, {m_shown.nTimeoutSeconds, QString::fromStdString(m_shown.strSound), m_pSound.get()});
         if (!pPopup->IsFound()) {
             // Gone before its turn: nothing shows, the next one at once.
             delete pPopup;

@@ -39,9 +39,6 @@ public:
     void Tick();
 
     CAlertPopupDlg* CurrentPopup() const { return m_pPopup; }
-    // The player of the pop-ups' sound (the viewer's own unless replaced;
-    // the caller keeps a replacement alive).
-    void SetSound(CAlertSound* pSound) { m_pSound = pSound; }
     size_t Waiting() const { return m_queue.size(); }
 
 signals:
@@ -58,6 +55,5 @@ private:
     std::deque<std::string> m_queue;
     QPointer<CAlertPopupDlg> m_pPopup;
     Options m_shown; // the options of the series on screen
-    std::unique_ptr<CAlertSound> m_pOwnSound;
-    CAlertSound* m_pSound;
+    std::unique_ptr<CAlertSound> m_pSound;
 };

@@ -23,7 +23,6 @@ public:
     // built-in reports) an empty line, "Description: " bold and the
     // description; the selection colour and the actions.
     void ShowReport(const std::string& strName, const std::string& strDescription);
-    bool HasSelection() const { return m_bSelection; }
 
     QTextEdit* m_pText;
     QWidget* m_pActions;

@@ -44,8 +44,6 @@ public:
     // "AUTH LOGIN", "MAIL FROM", ...), ": " and what went wrong there, the
     // server's reply code and text when it answered.
     const std::string& LastError() const { return m_strError; }
-    // The whole last reply, every line.
-    const std::string& LastReply() const { return m_strLastReply; }
 
     // Longest reply taken in: a longer one fails the session.
     static constexpr size_t kMaxReply = 64 * 1024;

@@ -66,10 +66,8 @@ public:
     CBarChartItem* HitTest(int x, int y) const;
     bool IsDrawn() const { return m_bDrawn; }
 
-    // The faces the last paint drew, in bar order.
+    // The front faces the last paint drew, in bar order.
     const std::vector<QRegion>& FrontRegions() const { return m_arrFrontRegions; }
-    const std::vector<QRegion>& TopRegions() const { return m_arrTopRegions; }
-    const std::vector<QRegion>& SideRegions() const { return m_arrSideRegions; }
 
     // A text the last paint drew: its box and its lines, top to bottom, as
     // drawn in that box (each line centred, or right-aligned on the scale).
@@ -82,10 +80,8 @@ public:
     const std::vector<DrawnText>& ScaleTexts() const { return m_arrScaleTexts; }
     const std::vector<DrawnText>& LabelTexts() const { return m_arrLabelTexts; }
     const std::vector<DrawnText>& ValueTexts() const { return m_arrValueTexts; }
-    // The margins the last paint used.
+    // The left margin the last paint used.
     int PlotLeft() const { return m_nPlotLeft; }
-    int PlotTop() const { return m_nPlotTop; }
-    int PlotBottom() const { return m_nPlotBottom; }
     // The fonts of the scale and the labels, and of the values.
     static QFont LabelFont();
     static QFont ValueFont();

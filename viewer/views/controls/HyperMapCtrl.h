@@ -92,7 +92,6 @@ public:
     // The screen point in the disc of a layout item: the motion applied.
     DiscPoint ScreenPointOf(const CHyperLayoutItem& item) const;
     const CHyperMoebius& Motion() const { return m_motion; }
-    void SetMotion(const CHyperMoebius& motion) { m_motion = motion; }
     void ResetMotion() { m_motion = CHyperMoebius(); }
     CHyperMoebius GetMove(DiscPoint from, DiscPoint to) const;
     void ApplyMove(DiscPoint from, DiscPoint to);

@@ -101,7 +101,6 @@ public:
     CNetMapNode* AddPortNode(CNetMapNode* pParent, const CDbItem* pPort);
     void BuildEndpointLayer(CNetMapNode* pParent);
 
-    MapTree& Tree() { return m_tree; }
     MapTree TakeTree() { return std::move(m_tree); }
 
 private:
