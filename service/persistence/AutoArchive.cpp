@@ -7,7 +7,7 @@
 #include "common/archive/ObMap.h"
 #include "platform/AtomicFile.h"
 #include "platform/EventLog.h"
-#include "platform/OwnFileAt.h"
+#include "service/platform/OwnFileAt.h"
 #include "platform/Paths.h"
 
 #include <cerrno>

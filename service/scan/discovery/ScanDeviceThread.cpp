@@ -11,7 +11,7 @@
 #include "service/snmp/SnmpRequester.h"
 #include "common/records/DeviceIpList.h"
 #include "service/scan/discovery/DeviceMac.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 

@@ -9,7 +9,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/core/RunState.h"
 #include "common/records/DeviceIpList.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 
 namespace {
 using namespace std::chrono_literals;

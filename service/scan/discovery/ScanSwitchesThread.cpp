@@ -17,7 +17,7 @@
 #include "common/records/DeviceIpList.h"
 #include "service/scan/discovery/DeviceMac.h"
 #include "service/scan/discovery/DiscoveryRange.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 

@@ -8,7 +8,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/snmp/SnmpRequester.h"
 #include "common/records/DeviceIpList.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 
 std::vector<std::string> BuildRouterCommunities(IScanHost& host, const CZandrelDoc& doc, const std::string& strAddress)
 {

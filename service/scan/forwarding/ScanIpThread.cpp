@@ -19,7 +19,7 @@
 #include "service/scan/CredentialScope.h"
 #include "common/records/DeviceIpList.h"
 #include "service/scan/nodes/NodeFiles.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/forwarding/RouterCommunities.h"
 #include "service/scan/forwarding/ScanIpRouter.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "common/text/DecimalText.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 
 namespace {
 

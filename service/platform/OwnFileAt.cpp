@@ -1,4 +1,4 @@
-#include "platform/OwnFileAt.h"
+#include "service/platform/OwnFileAt.h"
 
 #include "platform/AtomicFile.h"
 

@@ -1,7 +1,7 @@
 // Reading back a file from a folder that others may write to: only a
 // regular file of our own user, within the bound, without following a link
 // or waiting on a pipe; and setting a file aside without replacing another.
-#include "platform/OwnFileAt.h"
+#include "service/platform/OwnFileAt.h"
 
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings/ZandrelDoc.h"
-#include "service/scan/nodes/NodeFilters.h"
+#include "service/scan/NodeFilters.h"
 
 namespace {
 
