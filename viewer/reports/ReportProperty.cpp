@@ -70,7 +70,7 @@ CReportProperty::CReportProperty(std::vector<CReportPropertyItem>* pProperties, 
       m_pProperties(pProperties),
       m_nIndex(nIndex)
 {
-    setStyleSheet("QLabel,QCheckBox{color:rgb(83,83,83);}");
+    setStyleSheet(QString("QLabel,QCheckBox{color:%1;}").arg(look::kText.name()));
     m_pSource = new QComboBox(this);
     m_pField = new QComboBox(this);
     m_pCondition = new QComboBox(this);

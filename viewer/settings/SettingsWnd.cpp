@@ -79,9 +79,10 @@ CSettingsWnd::CSettingsWnd(SettingsContext context, QWidget* pParent)
         pButton->setAutoRaise(true);
         pButton->setFixedWidth(kButtonWidth);
         pButton->setFont(look::LookFont("Tahoma", look::SmallFontHeight(*this)));
-        pButton->setStyleSheet("QToolButton{color:rgb(83,83,83);border:none;background:transparent;padding:4px;}"
-                               "QToolButton:checked{font-weight:bold;background:rgb(178,234,204);}"
-                               "QToolButton:disabled{color:rgb(160,160,160);}");
+        pButton->setStyleSheet(QString("QToolButton{color:%1;border:none;background:transparent;padding:4px;}"
+                                       "QToolButton:checked{font-weight:bold;background:%2;}"
+                                       "QToolButton:disabled{color:rgb(160,160,160);}")
+                                   .arg(look::kText.name(), look::kSelectedBox.name()));
         m_areaGroup.addButton(pButton, i);
         pBarLayout->addWidget(pButton);
         m_arrAreaButtons[size_t(i)] = pButton;

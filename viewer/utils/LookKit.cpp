@@ -261,7 +261,11 @@ void CentreOnScreen(QWidget& window)
 
 namespace {
 
-constexpr const char* kGreySheet = "color:rgb(83,83,83);";
+QString GreySheet()
+{
+    return QString("color:%1;").arg(kText.name());
+}
+
 constexpr const char* kTransparentSheet = "background:transparent;";
 
 QString TahomaSheet(int nPixels, bool bBold)
@@ -273,37 +277,37 @@ QString TahomaSheet(int nPixels, bool bBold)
 
 void SetGreyRows(QTreeWidget& list)
 {
-    list.setStyleSheet(QString("QTreeWidget{%1}").arg(kGreySheet));
+    list.setStyleSheet(QString("QTreeWidget{%1}").arg(GreySheet()));
 }
 
 void SetGreyRows(QTableView& list)
 {
-    list.setStyleSheet(QString("QTableView{%1}").arg(kGreySheet));
+    list.setStyleSheet(QString("QTableView{%1}").arg(GreySheet()));
 }
 
 void SetGreyText(QWidget& widget)
 {
-    widget.setStyleSheet(kGreySheet);
+    widget.setStyleSheet(GreySheet());
 }
 
 void SetPanelText(QWidget& widget)
 {
-    widget.setStyleSheet(QString(kGreySheet) + kTransparentSheet);
+    widget.setStyleSheet(GreySheet() + kTransparentSheet);
 }
 
 void SetPanelText(QWidget& widget, int nPixels, bool bBold)
 {
-    widget.setStyleSheet(QString(kGreySheet) + kTransparentSheet + TahomaSheet(nPixels, bBold));
+    widget.setStyleSheet(GreySheet() + kTransparentSheet + TahomaSheet(nPixels, bBold));
 }
 
 void SetBodyText(QWidget& widget, bool bBold)
 {
-    widget.setStyleSheet(kGreySheet + TahomaSheet(13, bBold));
+    widget.setStyleSheet(GreySheet() + TahomaSheet(13, bBold));
 }
 
 void SetGroupCaption(QGroupBox& box)
 {
-    box.setStyleSheet(QString("QGroupBox{") + kGreySheet + TahomaSheet(13, false) + "}");
+    box.setStyleSheet(QString("QGroupBox{") + GreySheet() + TahomaSheet(13, false) + "}");
 }
 
 void SetCaptionTitle(QWidget& widget)

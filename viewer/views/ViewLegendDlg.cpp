@@ -6,22 +6,16 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace {
-
-const QColor kLegendText {83, 83, 83};
-
-} // namespace
-
 CViewLegendDlg::CViewLegendDlg()
     : QWidget(nullptr),
       m_ctlCaption("View Legend", this),
-      m_ctlClose("X", this, 13, kLegendText),
+      m_ctlClose("X", this, 13, look::kText),
       m_ctlPicture(this)
 {
     setAccessibleName(QStringLiteral("View Legend"));
     QPalette ground = palette();
     ground.setColor(QPalette::Window, ground.color(QPalette::Light));
-    ground.setColor(QPalette::WindowText, kLegendText);
+    ground.setColor(QPalette::WindowText, look::kText);
     setPalette(ground);
     m_ctlCaption.setFont(look::LookFont("Tahoma", 13, true));
     m_ctlCaption.setGeometry(look::DialogUnits(7, 3, 80, 8));

@@ -65,7 +65,8 @@ CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::
 
     m_pNote = new QPlainTextEdit(this);
     m_pNote->setGeometry(X(13), Y(80), X(343), Y(155));
-    m_pNote->setStyleSheet("QPlainTextEdit{color:rgb(83,83,83);font-family:Tahoma;font-size:13px;}");
+    m_pNote->setStyleSheet(
+        QString("QPlainTextEdit{color:%1;font-family:Tahoma;font-size:13px;}").arg(look::kText.name()));
     m_pNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pNote->setTabChangesFocus(true);
     const std::shared_ptr<const CZandrelDoc> pSettings = m_hub.CopySettings();

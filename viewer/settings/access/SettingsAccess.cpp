@@ -8,6 +8,7 @@
 #include "viewer/settings/access/SettingsAccessPermissions.h"
 #include "viewer/settings/access/SettingsAccessUser.h"
 #include "viewer/settings/kit/SettingsSheet.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QHeaderView>
 
@@ -56,7 +57,7 @@ CSettingsAccess::CSettingsAccess(const SettingsContext& context, QWidget* pParen
     m_pUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     QPalette palette = m_pUsers->palette();
-    palette.setColor(QPalette::Text, QColor(83, 83, 83));
+    palette.setColor(QPalette::Text, look::kText);
     m_pUsers->setPalette(palette);
     m_pUsers->setGeometry(20, y, 560, 180);
 

@@ -2,6 +2,7 @@
 
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -44,7 +45,7 @@ CSettingsAccessColumns::CSettingsAccessColumns(ExportKind kind, QWidget* pParent
     m_pColumns->setMouseTracking(true);
     m_pColumns->setSelectionMode(QAbstractItemView::SingleSelection);
     QPalette palette = m_pColumns->palette();
-    palette.setColor(QPalette::Text, QColor(83, 83, 83));
+    palette.setColor(QPalette::Text, look::kText);
     m_pColumns->setPalette(palette);
     pLayout->addWidget(m_pColumns, 1);
     const CheckAllLinks links = AddCheckAllLinks(*pLayout, this, [this](bool bTicked) { CheckAll(bTicked); });

@@ -3,6 +3,7 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/access/AccessUsers.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
+#include "viewer/utils/LookKit.h"
 
 #include <QVBoxLayout>
 
@@ -25,7 +26,7 @@ CSettingsAccessPermissions::CSettingsAccessPermissions(const SettingsContext& co
     m_pTree->setHeaderHidden(true);
     m_pTree->setAccessibleName("Permissions");
     QPalette palette = m_pTree->palette();
-    palette.setColor(QPalette::Text, QColor(83, 83, 83));
+    palette.setColor(QPalette::Text, look::kText);
     m_pTree->setPalette(palette);
     for (const access_users::PermissionGroup& group : access_users::PermissionGroups()) {
         auto* pGroup = new QTreeWidgetItem(m_pTree, {QString::fromStdString(LoadString(group.nCaption))});

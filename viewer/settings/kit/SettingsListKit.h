@@ -17,7 +17,7 @@
 namespace settings_list {
 
 // A report list with the given column titles (one empty title: no header),
-// each nWidth pixels wide, text in RGB(83,83,83), single selection; rows
+// each nWidth pixels wide, text in look::kText, single selection; rows
 // are plain text.
 QTreeWidget* NewList(const QStringList& arrColumns, int nWidth, bool bFullRow, QWidget* pParent);
 // Appends a row of plain texts.

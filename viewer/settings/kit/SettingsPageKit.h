@@ -17,7 +17,7 @@ class QWidget;
 
 namespace settings_kit {
 
-// A plain text (never markup) in RGB(83,83,83), nPixels high.
+// A plain text (never markup) in look::kText, nPixels high.
 QLabel* Text(const QString& strText, QWidget* pParent, int nPixels = 13, bool bBold = false);
 // The colour of the pages' links.
 inline const QColor kPageLink {0, 70, 213};
