@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -298,9 +299,28 @@ void CViewOptionsPanelBase::OnEditChange(const QString& strText)
         pEdit->setCursorPosition(int(strText.size()));
         pEdit->deselect();
         unsetCursor();
+        SelectTypedEntry(strText);
     } else if (strText.isEmpty() && bDropped) {
         m_cboFind.hidePopup();
+    } else if (bDropped) {
+        SelectTypedEntry(strText);
     }
+}
+
+void CViewOptionsPanelBase::SelectTypedEntry(const QString& strText)
+{
+    // The dropped list stands on the first entry that begins with the
+    // typed text, selected, so Enter picks it; the box keeps the typed text.
+    QAbstractItemView* pView = m_cboFind.view();
+    QItemSelectionModel* pSelection = pView->selectionModel();
+    const int nRow = m_findFeed.RowStartingWith(strText);
+    if (nRow < 0) {
+        pSelection->clear();
+        return;
+    }
+    const QModelIndex index = m_cboFind.model()->index(nRow, m_cboFind.modelColumn());
+    pSelection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    pView->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void CViewOptionsPanelBase::Choose(const QString& strText)

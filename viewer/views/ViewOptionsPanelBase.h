@@ -152,6 +152,7 @@ private:
     void HoverTab(int nId, bool bInside);
     void SetExpanded(bool bExpanded);
     void OnEditChange(const QString& strText);
+    void SelectTypedEntry(const QString& strText);
     void Choose(const QString& strText);
     void LoadItemOptions();
     void OnItemOption(bool bTitles, int32_t CViewerSettings::*pOption, bool bChecked);

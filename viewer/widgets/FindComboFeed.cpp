@@ -35,6 +35,14 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
     }
 
+    int RowStartingWith(const QString& strText) const
+    {
+        const auto it = std::find_if(m_pTexts->begin(), m_pTexts->end(), [&](const QString& strEntry) {
+            return strEntry.startsWith(strText, Qt::CaseInsensitive);
+        });
+        return it == m_pTexts->end() ? -1 : int(it - m_pTexts->begin());
+    }
+
     // Takes the new texts, giving back the old ones.
     QTexts Take(QTexts pTexts)
     {
@@ -103,6 +111,13 @@ void CFindComboFeed::SetTexts(Texts pTexts)
 bool CFindComboFeed::IsCurrent() const
 {
     return !m_pWanted || m_pWanted == m_pShown;
+}
+
+int CFindComboFeed::RowStartingWith(const QString& strText) const
+{
+    if (strText.isEmpty())
+        return -1;
+    return static_cast<const CFindListModel*>(m_combo.model())->RowStartingWith(strText);
 }
 
 bool CFindComboFeed::eventFilter(QObject* pWatched, QEvent* pEvent)

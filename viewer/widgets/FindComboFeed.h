@@ -33,6 +33,9 @@ public:
     void SetTexts(Texts pTexts);
     // Whether the combo holds the last list given.
     bool IsCurrent() const;
+    // The row of the first entry shown that begins with the text, without
+    // regard to case; -1 for none or an empty text.
+    int RowStartingWith(const QString& strText) const;
 
 signals:
     // The combo holds the last list given (sent after a conversion, also

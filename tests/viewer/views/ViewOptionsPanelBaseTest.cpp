@@ -1,8 +1,9 @@
 // The shared frame of the views' options panels on a page: every show
 // collapses it, the expand icon grows it to the page's height less 100 and
 // back; the tabs take hover lines only while not selected; typing drops the
-// list with the text and caret kept, an empty text closes it, and Enter or
-// a picked entry is chosen once; list tooltips are plain text.
+// list with the text and caret kept, the list standing on the first entry
+// the text begins, an empty text closes it, and Enter or a picked entry is
+// chosen once; list tooltips are plain text.
 #include "viewer/views/ViewOptionsPanelBase.h"
 
 #include <QAbstractItemView>
@@ -131,12 +132,14 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
     PanelOnPage f;
     QSignalSpy chosen(&f.panel, &CViewOptionsPanelBase::findChosen);
     f.panel.m_cboFind.setFocus();
-    QTest::keyClicks(&f.panel.m_cboFind, "lab");
+    // A text that no entry begins with is taken as typed.
+    QTest::keyClicks(&f.panel.m_cboFind, "lab.");
     ASSERT_TRUE(f.Dropped());
     QTest::keyClick(f.panel.m_cboFind.view(), Qt::Key_Return);
     ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).toString(), "lab");
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "lab.");
     EXPECT_FALSE(f.Dropped());
+    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Backspace);
     QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Return);
     ASSERT_EQ(chosen.count(), 2);
     EXPECT_EQ(chosen.at(1).at(0).toString(), "lab");
@@ -157,6 +160,61 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), "lab-sw");
     EXPECT_EQ(f.Edit().text(), "lab-sw");
+}
+
+TEST(ViewOptionsPanelBase, TheDroppedListStandsOnTheFirstEntryTheTextBegins)
+{
+    // Sorted as the find lists are: many MACs first, then addresses and
+    // names, as a network of a few switches with their hosts gives.
+    std::vector<std::string> arrTexts;
+    for (int i = 0; i < 60; ++i)
+        arrTexts.push_back(QString("0016E30001%1").arg(i, 2, 10, QChar('0')).toStdString());
+    for (const char* psz : {"10.77.1.5", "10.77.2.1", "3Com 4200G", "DGS-3100", "lab-switch", "lab-switch.corp.lan"})
+        arrTexts.emplace_back(psz);
+    PanelOnPage f;
+    f.Feed(arrTexts);
+    QAbstractItemView* pView = f.panel.m_cboFind.view();
+    auto selected = [&] {
+        const QModelIndexList arrRows = pView->selectionModel()->selectedRows(f.panel.m_cboFind.modelColumn());
+        return arrRows.size() == 1 ? arrRows.front().data().toString() : QString();
+    };
+    auto shown = [&](const QString& strText) {
+        const QModelIndexList arrFound =
+            pView->model()->match(pView->model()->index(0, 0), Qt::DisplayRole, strText, 1, Qt::MatchExactly);
+        return !arrFound.isEmpty() && pView->viewport()->rect().contains(pView->visualRect(arrFound.front()));
+    };
+    QSignalSpy chosen(&f.panel, &CViewOptionsPanelBase::findChosen);
+    f.panel.m_cboFind.setFocus();
+
+    // The first letters, in any case: the list drops onto the name, and the
+    // box keeps what was typed.
+    QTest::keyClicks(&f.panel.m_cboFind, "dg");
+    ASSERT_TRUE(f.Dropped());
+    EXPECT_EQ(f.Edit().text(), "dg");
+    EXPECT_EQ(selected(), "DGS-3100");
+    EXPECT_TRUE(shown("DGS-3100"));
+    EXPECT_FALSE(shown("0016E3000100"));
+    // The list follows the typing; a text no entry begins with selects none.
+    QTest::keyClicks(pView, "x");
+    EXPECT_EQ(f.Edit().text(), "dgx");
+    EXPECT_EQ(selected(), "");
+    QTest::keyClick(pView, Qt::Key_Backspace);
+    QTest::keyClicks(pView, "s");
+    EXPECT_EQ(selected(), "DGS-3100");
+    f.panel.m_cboFind.lineEdit()->selectAll();
+    QTest::keyClicks(pView, "lab-switch");
+    EXPECT_EQ(selected(), "lab-switch");
+    QTest::keyClicks(pView, ".");
+    EXPECT_EQ(selected(), "lab-switch.corp.lan");
+    EXPECT_EQ(chosen.count(), 0);
+
+    // Enter takes the entry the list stands on.
+    QTest::keyClick(pView, Qt::Key_Backspace);
+    QTest::keyClick(pView, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), "lab-switch");
+    EXPECT_EQ(f.Edit().text(), "lab-switch");
+    EXPECT_FALSE(f.Dropped());
 }
 
 TEST(ViewOptionsPanelBase, ListTooltipsArePlainText)

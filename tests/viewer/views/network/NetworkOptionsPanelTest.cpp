@@ -216,6 +216,55 @@ TEST(NetworkOptionsPanel, TraceMarksTheWayOutOfAnExploredDevice)
     EXPECT_EQ(f.arrMessages.size(), 3u);
 }
 
+TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
+{
+    PanelFixture f;
+    CNetworkOptionsPanel& panel = f.Panel();
+    // The find list as the hub sorts it: MACs, then addresses, then names.
+    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(std::vector<std::string> {
+        kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
+    ASSERT_TRUE(f.ShowAndBuild());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    QSignalSpy done(&panel, &CNetworkOptionsPanel::searchDone);
+    auto typeAndEnter = [&](const char* pszLetters) {
+        done.clear();
+        panel.m_cboFind.lineEdit()->clear();
+        panel.m_cboFind.setFocus();
+        QTest::keyClicks(&panel.m_cboFind, pszLetters);
+        EXPECT_TRUE(panel.m_cboFind.view()->isVisible());
+        QTest::keyClick(panel.m_cboFind.view(), Qt::Key_Return);
+        if (done.isEmpty() && !done.wait(20000))
+            return false;
+        while (!f.Map().Frames().empty())
+            f.Map().PlayFrame();
+        return done.at(0).at(0).toBool();
+    };
+
+    // In edge-sw's own view, the first letters of its sibling find it: the
+    // list stands on the name and Enter takes it.
+    ASSERT_TRUE(f.Explore(kB, 2));
+    ASSERT_EQ(f.Node("lab-sw.corp.lan"), nullptr);
+    EXPECT_TRUE(typeAndEnter("LAB"));
+    EXPECT_EQ(f.Focus(), "lab-sw.corp.lan");
+    EXPECT_TRUE(f.FocusCentred());
+    EXPECT_EQ(f.Page().Level(), -1);
+
+    // With the Trace tab chosen, the sibling's letters mark both links to
+    // the common parent, and only those.
+    panel.SelectTab(CNetworkOptionsPanel::kTraceTab);
+    EXPECT_TRUE(typeAndEnter("edge"));
+    EXPECT_EQ(f.Focus(), "edge-sw");
+    CNetMapNode* pCore = f.Node("core-a");
+    ASSERT_NE(pCore, nullptr);
+    std::vector<std::pair<std::string, std::string>> arrMarked;
+    for (const MapEdgeMark& mark : f.Map().m_arrMarks)
+        arrMarked.emplace_back(mark.pChild->m_strName, mark.pParent->m_strName);
+    EXPECT_EQ(
+        arrMarked,
+        (std::vector<std::pair<std::string, std::string>> {{"lab-sw.corp.lan", "core-a"}, {"edge-sw", "core-a"}}));
+    EXPECT_TRUE(f.arrMessages.empty());
+}
+
 TEST(NetworkOptionsPanel, EmptyMapSearchesNothing)
 {
     PanelFixture f;
