@@ -8,5 +8,7 @@
 
 bool IsValueFormat(const QString& strFormat);
 // The value in the format; empty for an empty format or one that is not a
-// value format.
+// value format. A positive value that a fixed-point format ("%.1f") would
+// show as zero is shown with the decimals of its first two significant
+// digits: 0.02 in "%.1f Mb/s" reads "0.020 Mb/s", 0.0024 "0.0024 Mb/s".
 QString FormatValue(const QString& strFormat, double dValue);

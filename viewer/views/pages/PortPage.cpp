@@ -9,9 +9,9 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/views/controls/MapDetailText.h"
+#include "viewer/views/controls/ValueFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -25,12 +25,11 @@ double Larger(std::string_view strReceive, std::string_view strTransmit)
     return std::max(ReadNumber(strReceive), ReadNumber(strTransmit));
 }
 
-// "cur - max", each value in the format.
+// "cur - max", each value in the format: a small rate keeps the decimals
+// that show it, as the charts give it.
 std::string CurMax(const char* pszFormat, double dCurrent, double dHighest)
 {
-    char szText[128];
-    std::snprintf(szText, sizeof szText, pszFormat, dCurrent, dHighest);
-    return szText;
+    return (FormatValue(pszFormat, dCurrent) + " - " + FormatValue(pszFormat, dHighest)).toStdString();
 }
 
 void AppendDetailRows(std::string& strPage, const CDbItem& port, bool bLive)
@@ -49,14 +48,13 @@ void AppendDetailRows(std::string& strPage, const CDbItem& port, bool bLive)
     const double dUsage = Larger(port.m_strRcvRate, port.m_strXmtRate);
     const double dMaxUsage = Larger(port.m_strMaxRcvRate, port.m_strMaxXmtRate);
     AppendTableRow(strPage, "Utilization (cur - max)",
-                   CurMax("%.1f Mb/s - %.1f Mb/s", dSpeed * dUsage * 1e-8, dSpeed * dMaxUsage * 1e-8), RowAlign::Key);
-    AppendTableRow(strPage, "Usage (cur - max)", CurMax("%.2f %% - %.2f %%", dUsage, dMaxUsage), RowAlign::Key);
+                   CurMax("%.1f Mb/s", dSpeed * dUsage * 1e-8, dSpeed * dMaxUsage * 1e-8), RowAlign::Key);
+    AppendTableRow(strPage, "Usage (cur - max)", CurMax("%.2f %%", dUsage, dMaxUsage), RowAlign::Key);
     AppendTableRow(strPage, "Broadcasts (cur - max)",
-                   CurMax("%.f /s - %.f /s", ReadNumber(port.m_strBcastRate), ReadNumber(port.m_strMaxBcastRate)),
+                   CurMax("%.f /s", ReadNumber(port.m_strBcastRate), ReadNumber(port.m_strMaxBcastRate)),
                    RowAlign::Key);
     AppendTableRow(strPage, "Errors (cur - max)",
-                   CurMax("%.f /s - %.f /s", ReadNumber(port.m_strErrRate), ReadNumber(port.m_strMaxErrRate)),
-                   RowAlign::Key);
+                   CurMax("%.f /s", ReadNumber(port.m_strErrRate), ReadNumber(port.m_strMaxErrRate)), RowAlign::Key);
 }
 
 // The name and last-seen cells of a switch seen through its port of the

@@ -111,6 +111,18 @@ TEST_F(BarChart, AllZerosSmallValuesAndElevenBars)
     shot = GrabImage(chart);
     EXPECT_EQ(Height(0), 219);
 
+    // A small rate in the performance view's format: the axis runs from
+    // "0" to the scale 0.022, above the bar's value, not to a 0.
+    chart.m_arrBars.clear();
+    chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(0.02, "", "small", "k"));
+    ASSERT_TRUE(chart.SetValueFormat("%.1f Mb/s"));
+    shot = GrabImage(chart);
+    EXPECT_GT(Height(0), 200);
+    ASSERT_EQ(chart.ScaleTexts().size(), 2u);
+    EXPECT_EQ(chart.ScaleTexts()[0].arrLines, QStringList {"0"});
+    EXPECT_EQ(chart.ScaleTexts()[1].arrLines, QStringList {"0.022 Mb/s"});
+    chart.SetValueFormat("%.1f");
+
     // Of eleven bars the first ten are drawn and hit; the eleventh has no
     // slot.
     chart.m_arrBars.clear();

@@ -32,6 +32,30 @@ TEST(ValueFormat, OnlyOneFloatingConversion)
     EXPECT_EQ(FormatValue("%.2f %%", 12.5), "12.50 %");
     EXPECT_EQ(FormatValue("%.f /s", 7.3), "7 /s");
     EXPECT_EQ(FormatValue("%.1f Mb/s", 0), "0.0 Mb/s");
+    // A positive value the decimals would show as 0 shows its first two
+    // significant digits; one they show keeps the format.
+    const struct {
+        const char* pszFormat;
+        double dValue;
+        const char* pszText;
+    } arrSmall[] = {
+        {"%.1f Mb/s", 0.02, "0.020 Mb/s"},
+        {"%.1f Mb/s", 0.022, "0.022 Mb/s"},
+        {"%.1f Mb/s", 0.0024, "0.0024 Mb/s"},
+        {"%.1f Mb/s", 0.06, "0.1 Mb/s"},
+        {"%.1f Mb/s", 7.3, "7.3 Mb/s"},
+        {"%.2f %%", 0.002, "0.0020 %"},
+        {"%.2f %%", 0.01, "0.01 %"},
+        {"%8.1f", 0.03, "   0.030"},
+        {"%.f /s", 0.4, "0.40 /s"},
+        {"%.f /s", 3, "3 /s"},
+        {"%.1e", 0.0001, "1.0e-04"},
+        {"%f", 1e-7, "0.00000010"},
+        {"%.1f", -0.02, "-0.0"},
+        {"%.1f", 1e-300, "0.000000000000"},
+    };
+    for (const auto& c : arrSmall)
+        EXPECT_EQ(FormatValue(c.pszFormat, c.dValue), c.pszText) << c.pszFormat << " " << c.dValue;
     EXPECT_EQ(FormatValue("%s", 1), "");
     EXPECT_EQ(FormatValue("", 1), "");
 }

@@ -240,6 +240,20 @@ TEST(MapPagesTest, PortPage)
           std::string("<tr>") + kCell + "Indirect</td>" + kCell + kNode + "</td>" + kCell + "10.0.1.7</td>" + kCell
               + "pc-7</td>"},
          {}},
+        {"small rates keep the decimals that show them",
+         [](Network& net) {
+             // 0.003 % of a gigabit is 0.03 Mb/s, as the history graph shows it.
+             CDbItem& port = *net.ports.Lookup(std::string(kSwitch) + "/2");
+             port.m_strPortSpeed = "1000000000";
+             port.m_bPortUp = 1;
+             port.m_strRcvRate = "0.003";
+             port.m_strXmtRate = "0.001";
+             port.m_strMaxRcvRate = "0.004";
+             port.m_strMaxXmtRate = "0";
+             return net.PortPage(std::string(kSwitch) + "/2");
+         },
+         {Row("Utilization (cur - max)", "0.030 Mb/s - 0.040 Mb/s"), Row("Usage (cur - max)", "0.0030 % - 0.0040 %")},
+         {"0.0 Mb/s", "0.00 %"}},
         {"a port on an unmanaged device",
          [&](Network& net) {
              net.settings.m_arrUnmanagedDevices = {kSwitch};
