@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Request lists as long as a hand-off may be (300,000 address scans; about
-# 4 MiB of scan-now and removal entries): the hand-off is answered at once,
-# root's state code is answered within a second all along, the log gains a
-# few lines (not one an entry), and a SIGTERM while a list is being acted on
-# ends the daemon within two seconds, its data files saved.
+# 4 MiB of scan-now and removal entries): the hand-offs and root's state
+# code are answered while the address list is still being acted on, the log
+# gains a few lines (not one an entry), and a SIGTERM while a list is being
+# acted on ends the daemon before the list has ended, its data files saved.
+# The order of events is checked, never a time: the address scans save
+# their file at every step, so the list runs for hours, and a code or a stop
+# that waited behind it would come after its last address. The time the
+# stop and the codes took is printed.
 # Labels: daemon
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
@@ -15,11 +19,10 @@ SRV=$B/service/ZandrelSrv
 CTL=$B/tests/zandrel-ctl
 SETTINGS=$B/tests/zandrel-settings
 DUMP=$B/tools/zandrel-dump
-# The bounds tell blocking from not blocking (a code that waited behind
-# such a list waited for minutes), with room for a loaded machine: code 4
-# is answered in well under a second, the stop takes about one.
-CODE_BOUND=3
-STOP_BOUND=5
+# A wait fails only this far beyond any machine's slowness (seconds).
+WAIT=300
+# The list's last address: never scanned before the stop.
+LAST=10.4.249.240
 make_temp
 on_exit 'kill -9 $(jobs -p)'
 daemon_folders
@@ -30,27 +33,38 @@ fail_details() {
 }
 
 # Hands a settings file over the way the viewer does; code 135 must be
-# answered 0 within the bound.
+# answered 0.
 hand_over() { # FILE
   cp "$1" "$T/handoff/Zandrel.ini.$$.tmp"
   mv "$T/handoff/Zandrel.ini.$$.tmp" "$T/handoff/Zandrel.ini"
-  local st
-  st=$(timeout "$CODE_BOUND" "$CTL" 135) || fail "code 135 of $(basename "$1") not answered within $CODE_BOUND s"
+  local st t
+  t=$(date +%s%N)
+  st=$(timeout "$WAIT" "$CTL" 135) || fail "code 135 of $(basename "$1") not answered within $WAIT s"
   [ "$st" = 0 ] || fail "code 135 of $(basename "$1") answered $st"
+  echo "code 135 of $(basename "$1") answered in $((($(date +%s%N) - t) / 1000000)) ms"
 }
 
-# Root asks the state every 0.1 s until probe.stop exists; every answer
-# that is late or not 0 is written to probe.fail, after the time (ns) it
-# was asked.
+# Root asks the state every 0.1 s until probe.stop exists; each answer adds
+# a line to probe.ms (the time in ns it was asked, the ms it took), and every
+# one that is not 0 a line to probe.fail, after the time it was asked.
 probe() {
   local st t
   while [ ! -e "$T/probe.stop" ]; do
     t=$(date +%s%N)
-    st=$(timeout "$CODE_BOUND" "$CTL" 4 2>/dev/null) || st="none within $CODE_BOUND s"
+    st=$(timeout "$WAIT" "$CTL" 4 2>/dev/null) || st="none within $WAIT s"
     [ "$st" = 0 ] || echo "$t code 4: $st" >> "$T/probe.fail"
     echo "$t $((($(date +%s%N) - t) / 1000000))" >> "$T/probe.ms"
     sleep 0.1
   done
+}
+
+# Whether the probe has had N answers to codes asked after SINCE (ns).
+answered_since() { # SINCE N
+  [ "$(awk -v t="$1" '$1 > t' "$T/probe.ms" | wc -l)" -ge "$2" ]
+}
+# Whether code 4 is answered but not 11 (starting).
+started() {
+  st=$(timeout "$WAIT" "$CTL" 4) && [ "$st" != 11 ]
 }
 
 # The lists. 300,000 addresses with no route (each check ends at once), and
@@ -68,26 +82,32 @@ done
 
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" 10 || fail "no 'Service started'"
-for _ in $(seq 1 100); do st=$(timeout 5 "$CTL" 4 || true); [ "$st" = 11 ] || break; sleep 0.1; done
-[ "$st" = 0 ] || fail "code 4 answered $st"
+wait_for_text "Service started" "$T/out" "$WAIT" || fail "no 'Service started'"
+wait_for "$WAIT" started || fail "code 4 not answered"
+st=$(timeout "$WAIT" "$CTL" 4) && [ "$st" = 0 ] || fail "code 4 answered ${st:-nothing}"
 nLinesBefore=$(wc -l < "$T/out")
 
 probe &
 PROBE=$!
-wait_for 5 test -s "$T/probe.ms" || fail "the probe did not start"
+wait_for "$WAIT" test -s "$T/probe.ms" || fail "the probe did not start"
 
-# The other lists, then the addresses; the deferred scans run a while.
+# The other lists, then the addresses; the probe's codes are answered
+# after each.
 hand_over "$T/others.ini"
-sleep 2
+t=$(date +%s%N)
+wait_for "$WAIT" answered_since "$t" 2 || fail "code 4 not answered after the other lists"
 hand_over "$T/addresses.ini"
-sleep 3
+# The addresses are queued and their scans run: codes are still answered.
+wait_for_text "Address scan requests: 300000 addresses queued" "$T/out" "$WAIT" ||
+  fail "the addresses were not queued"
+t=$(date +%s%N)
+wait_for "$WAIT" answered_since "$t" 3 || fail "code 4 not answered while the address scans run"
 # Acted on again (the same addresses are already queued), and stopped
 # while that runs.
 hand_over "$T/addresses.ini"
 kill -TERM "$PID"
 t0=$(date +%s%N)
-timeout 30 tail -s 0.05 --pid="$PID" -f /dev/null || fail "SIGTERM did not stop the daemon within 30 s"
+timeout "$WAIT" tail -s 0.05 --pid="$PID" -f /dev/null || fail "SIGTERM did not stop the daemon within $WAIT s"
 ms=$((($(date +%s%N) - t0) / 1000000))
 rc=0
 wait "$PID" || rc=$?
@@ -97,16 +117,18 @@ wait "$PROBE" || true
 echo "the stop took $ms ms; code 4 answered in at most" \
   "$(awk -v t0="$t0" '$1 < t0 && $2 > m { m = $2 } END { print m + 0 }' "$T/probe.ms") ms" \
   "($(awk -v t0="$t0" '$1 < t0' "$T/probe.ms" | wc -l) times, each a new process)"
-[ "$ms" -le $((STOP_BOUND * 1000)) ] || fail "the stop took $ms ms"
 # The codes asked before the stop count.
 late=$(awk -v t0="$t0" '$1 < t0' "$T/probe.fail" 2>/dev/null || true)
-[ -z "$late" ] || fail "root's code 4 was not answered in time: $late"
+[ -z "$late" ] || fail "root's code 4 was not answered 0: $late"
 
 grep -q "Service stopped" "$T/out" || fail "no 'Service stopped'"
 ! grep -q "did not end within" "$T/out" || fail "threads were left running at the stop"
 # The last save ran: the address scans begun are in their file.
 "$DUMP" "$T/state/Zandrel.dsm" > "$T/dsm.txt" || fail "the device scans file cannot be read"
 grep -q "10\.0\.0\.1\b" "$T/dsm.txt" || fail "the device scans file lacks the first address: $(head -c 300 "$T/dsm.txt")"
+# The list had not ended: the codes above and the stop did not wait for it.
+! grep -qF "\"$LAST\"" "$T/dsm.txt" || fail "the stop came only after the list's last address, $LAST"
+echo "address scans begun before the stop: $(sed -n 's/^device scans: \([0-9]*\) entries/\1/p' "$T/dsm.txt") of 300000"
 for f in Zandrel.db Zandrel.log Zandrel.stf; do
   "$DUMP" "$T/state/$f" > /dev/null || fail "$f cannot be read"
 done
