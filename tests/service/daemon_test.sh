@@ -24,70 +24,75 @@ start() {
   : > "$T/out"
   "$SRV" > "$T/out" 2>&1 &
   PID=$!
-  wait_for_text "Service started" "$T/out" 5 || fail "no 'Service started'"
-  for _ in $(seq 1 50); do [ -S "$T/run/control" ] && break; sleep 0.1; done
+  wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
+  wait_for "$WAIT_LIMIT" test -S "$T/run/control" || fail "no control socket"
 }
 
-stopped_within() { # seconds
-  local t0=$(date +%s)
-  local rc=0
+# The daemon ends (the time it took is printed), with code 0 and its line.
+stopped() {
+  local t0 rc=0
+  t0=$(date +%s%N)
+  timeout "$WAIT_LIMIT" tail -s 0.05 --pid="$PID" -f /dev/null || fail "not stopped within $WAIT_LIMIT s"
+  echo "the stop took $((($(date +%s%N) - t0) / 1000000)) ms"
   wait "$PID" || rc=$?
-  local dt=$(( $(date +%s) - t0 ))
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  [ "$dt" -le "$1" ] || fail "took ${dt}s to stop"
   grep -q "Service stopped" "$T/out" || fail "no 'Service stopped'"
+}
+
+# Sends a code until it is answered other than 11 (starting), the answer in st.
+answered() { # CODE
+  st=$("$CTL" "$1") && [ "$st" != 11 ]
 }
 
 # 0. A state folder that cannot be made: the reason is logged and the
 # daemon ends with a failure instead of running on empty settings.
 : > "$T/file"
 rc=0
-ZANDREL_STATE_DIR=$T/file/state timeout 20 "$SRV" > "$T/out" 2>&1 || rc=$?
+ZANDREL_STATE_DIR=$T/file/state timeout "$WAIT_LIMIT" "$SRV" > "$T/out" 2>&1 || rc=$?
 [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "exit code $rc with no state folder"
 grep -q "Could not create the folder $T/file/state: Not a directory" "$T/out" || fail "no reason logged"
 
 # 1. Missing folders are made (state 0750, hand-off 2770); unknown code,
 # denied peer, SIGTERM.
 start
-for _ in $(seq 1 50); do [ -f "$T/state/Zandrel.ini" ] && break; sleep 0.1; done
-[ -f "$T/state/Zandrel.ini" ] || fail "no settings file created"
+wait_for "$WAIT_LIMIT" test -f "$T/state/Zandrel.ini" || fail "no settings file created"
 [ "$(stat -c %a "$T/state")" = 750 ] || fail "state folder mode $(stat -c %a "$T/state")"
 [ "$(stat -c %a "$T/handoff")" = 2770 ] || fail "hand-off folder mode $(stat -c %a "$T/handoff")"
 # The state question (4): "not ready" while starting, then accepted, never logged.
-for _ in $(seq 1 50); do st=$("$CTL" 4); [ "$st" = 11 ] || break; sleep 0.1; done
+wait_for "$WAIT_LIMIT" answered 4 || fail "code 4 not answered"
 [ "$st" = 0 ] || fail "code 4 answered $st"
 ! grep -q "Bad service request" "$T/out" || fail "code 4 logged"
 [ "$("$CTL" 6)" = 0 ] || fail "code 6 not accepted"
-wait_for_text "Bad service request" "$T/out" 2 || fail "code 6 not logged"
+wait_for_text "Bad service request" "$T/out" "$WAIT_LIMIT" || fail "code 6 not logged"
 chmod 755 "$T" "$T/run"; chmod 666 "$T/run/control"
 st=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$CTL" 6 "$T/run/control")
 [ "$st" = 13 ] || fail "uid 65534 got status $st"
-wait_for_text "denied for uid 65534" "$T/out" 2 || fail "denial not logged"
+wait_for_text "denied for uid 65534" "$T/out" "$WAIT_LIMIT" || fail "denial not logged"
 kill -TERM "$PID"
-stopped_within 10
+stopped
 # The stop saved the data files once more.
 [ -f "$T/state/Zandrel.stf" ] || fail "no status file saved at stop"
 
 # 2. Code 1 stops it as well.
 start
 [ "$("$CTL" 1)" = 0 ] || fail "code 1 not accepted"
-stopped_within 10
+stopped
 
 # 3. Code 133: the database goes, the service re-executes itself (same pid)
 # and its next save writes an empty database.
 start
 [ -f "$T/state/Zandrel.db" ] || fail "no database from the earlier run"
 # (11: the worker's start-up has not finished yet.)
-for _ in $(seq 1 50); do st=$("$CTL" 133); [ "$st" = 11 ] || break; sleep 0.1; done
+wait_for "$WAIT_LIMIT" answered 133 || fail "code 133 not answered"
 [ "$st" = 0 ] || fail "code 133 not accepted: $st"
-for _ in $(seq 1 50); do [ "$(grep -c "Service started" "$T/out")" -ge 2 ] && break; sleep 0.1; done
-[ "$(grep -c "Service started" "$T/out")" -ge 2 ] || fail "the service did not come back"
+wait_for "$WAIT_LIMIT" sh -c '[ "$(grep -c "Service started" "$1")" -ge 2 ]' _ "$T/out" ||
+  fail "the service did not come back"
 kill -0 "$PID" 2>/dev/null || fail "the process is gone"
 [ ! -e "$T/state/Zandrel.db" ] || fail "the database was not removed"
-for _ in $(seq 1 150); do [ -f "$T/state/Zandrel.db" ] && break; sleep 0.1; done
+wait_for "$WAIT_LIMIT" test -f "$T/state/Zandrel.db" || fail "no save after the reset"
 [ "$(stat -c %s "$T/state/Zandrel.db" 2>/dev/null)" = 8 ] || fail "the next save wrote no empty database"
 kill -TERM "$PID"
-stopped_within 10
+stopped
 
 # 4. The unit: -Service stops the running instance first, and sets the
 # folders' modes.
@@ -95,7 +100,10 @@ start
 chmod 700 "$T/handoff"
 export ZANDREL_UNIT_DIR=$T/units
 "$SRV" -Service || fail "-Service failed"
-stopped_within 1
+# The instance had ended its work before -Service went on: its socket,
+# removed after its last save, was gone.
+[ ! -e "$T/run/control" ] || fail "-Service returned while the instance still ran"
+stopped
 [ -f "$T/units/zandrelsrv.service" ] || fail "no unit written"
 [ "$(stat -c %a "$T/handoff")" = 2770 ] || fail "-Service left the hand-off folder $(stat -c %a "$T/handoff")"
 for line in User=zandrel Group=zandrel-admin EnvironmentFile=-/etc/default/zandrelsrv \

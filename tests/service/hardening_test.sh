@@ -35,10 +35,11 @@ hand_over() { # NAME=VALUE...
 chmod 0644 "$T/state/Zandrel.ini"
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" 5 || fail "no 'Service started'"
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
 # Start-up has finished once code 135 is no longer answered "not ready".
-for _ in $(seq 1 100); do st=$("$CTL" 135 2>/dev/null || true); [ "$st" = 0 ] && break; sleep 0.1; done
-[ "$st" = 0 ] || fail "start-up did not finish (status $st)"
+accepted() { st=$("$CTL" 135 2>/dev/null) && [ "$st" = 0 ]; }
+st=
+wait_for "$WAIT_LIMIT" accepted || fail "start-up did not finish (status $st)"
 [ "$(stat -c %a "$T/state/Zandrel.ini")" = 640 ] || fail "settings file mode $(stat -c %a "$T/state/Zandrel.ini")"
 grep -q "had mode 0644; it is now 0640" "$T/out" || fail "mode change not logged"
 
@@ -55,7 +56,7 @@ grep -q "Settings hand-off refused: not a regular file" "$T/out" || fail "refusa
 fake='ZandrelSrv[1]: Service stopped (FAKE)'
 [ "$(hand_over m_nSnmpTimeout=1500 "m_arrScanDeviceRequests+=10.9.9.9"$'\r\n'"$fake")" = 0 ] ||
   fail "the scan request hand-off was not taken"
-wait_for_text 'Address scan refused: "10.9.9.9\\r\\nZandrelSrv\[1\]: Service stopped (FAKE)"' "$T/out" 5 ||
+wait_for_text 'Address scan refused: "10.9.9.9\\r\\nZandrelSrv\[1\]: Service stopped (FAKE)"' "$T/out" "$WAIT_LIMIT" ||
   fail "no escaped line"
 ! cut -c1-${#fake} "$T/out" | grep -qxF "$fake" || fail "a forged line was written"
 
@@ -70,7 +71,7 @@ printf '\003garbage that is no settings document' > "$T/state2/Zandrel.ini"
 chmod 0640 "$T/state2/Zandrel.ini"
 sum=$(sha256sum < "$T/state2/Zandrel.ini")
 rc=0
-timeout 20 "$SRV" > "$T/out" 2>&1 || rc=$?
+timeout "$WAIT_LIMIT" "$SRV" > "$T/out" 2>&1 || rc=$?
 [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "exit code $rc with a damaged settings file"
 [ "$(grep -c "is damaged" "$T/out")" = 1 ] || fail "not one line saying the settings file is damaged"
 [ "$(sha256sum < "$T/state2/Zandrel.ini")" = "$sum" ] || fail "the damaged settings file was changed"

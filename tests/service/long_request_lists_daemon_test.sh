@@ -19,8 +19,6 @@ SRV=$B/service/ZandrelSrv
 CTL=$B/tests/zandrel-ctl
 SETTINGS=$B/tests/zandrel-settings
 DUMP=$B/tools/zandrel-dump
-# A wait fails only this far beyond any machine's slowness (seconds).
-WAIT=300
 # The list's last address: never scanned before the stop.
 LAST=10.4.249.240
 make_temp
@@ -39,7 +37,7 @@ hand_over() { # FILE
   mv "$T/handoff/Zandrel.ini.$$.tmp" "$T/handoff/Zandrel.ini"
   local st t
   t=$(date +%s%N)
-  st=$(timeout "$WAIT" "$CTL" 135) || fail "code 135 of $(basename "$1") not answered within $WAIT s"
+  st=$(timeout "$WAIT_LIMIT" "$CTL" 135) || fail "code 135 of $(basename "$1") not answered within $WAIT_LIMIT s"
   [ "$st" = 0 ] || fail "code 135 of $(basename "$1") answered $st"
   echo "code 135 of $(basename "$1") answered in $((($(date +%s%N) - t) / 1000000)) ms"
 }
@@ -51,7 +49,7 @@ probe() {
   local st t
   while [ ! -e "$T/probe.stop" ]; do
     t=$(date +%s%N)
-    st=$(timeout "$WAIT" "$CTL" 4 2>/dev/null) || st="none within $WAIT s"
+    st=$(timeout "$WAIT_LIMIT" "$CTL" 4 2>/dev/null) || st="none within $WAIT_LIMIT s"
     [ "$st" = 0 ] || echo "$t code 4: $st" >> "$T/probe.fail"
     echo "$t $((($(date +%s%N) - t) / 1000000))" >> "$T/probe.ms"
     sleep 0.1
@@ -64,7 +62,7 @@ answered_since() { # SINCE N
 }
 # Whether code 4 is answered but not 11 (starting).
 started() {
-  st=$(timeout "$WAIT" "$CTL" 4) && [ "$st" != 11 ]
+  st=$(timeout "$WAIT_LIMIT" "$CTL" 4) && [ "$st" != 11 ]
 }
 
 # The lists. 300,000 addresses with no route (each check ends at once), and
@@ -82,32 +80,32 @@ done
 
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" "$WAIT" || fail "no 'Service started'"
-wait_for "$WAIT" started || fail "code 4 not answered"
-st=$(timeout "$WAIT" "$CTL" 4) && [ "$st" = 0 ] || fail "code 4 answered ${st:-nothing}"
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
+wait_for "$WAIT_LIMIT" started || fail "code 4 not answered"
+st=$(timeout "$WAIT_LIMIT" "$CTL" 4) && [ "$st" = 0 ] || fail "code 4 answered ${st:-nothing}"
 nLinesBefore=$(wc -l < "$T/out")
 
 probe &
 PROBE=$!
-wait_for "$WAIT" test -s "$T/probe.ms" || fail "the probe did not start"
+wait_for "$WAIT_LIMIT" test -s "$T/probe.ms" || fail "the probe did not start"
 
 # The other lists, then the addresses; the probe's codes are answered
 # after each.
 hand_over "$T/others.ini"
 t=$(date +%s%N)
-wait_for "$WAIT" answered_since "$t" 2 || fail "code 4 not answered after the other lists"
+wait_for "$WAIT_LIMIT" answered_since "$t" 2 || fail "code 4 not answered after the other lists"
 hand_over "$T/addresses.ini"
 # The addresses are queued and their scans run: codes are still answered.
-wait_for_text "Address scan requests: 300000 addresses queued" "$T/out" "$WAIT" ||
+wait_for_text "Address scan requests: 300000 addresses queued" "$T/out" "$WAIT_LIMIT" ||
   fail "the addresses were not queued"
 t=$(date +%s%N)
-wait_for "$WAIT" answered_since "$t" 3 || fail "code 4 not answered while the address scans run"
+wait_for "$WAIT_LIMIT" answered_since "$t" 3 || fail "code 4 not answered while the address scans run"
 # Acted on again (the same addresses are already queued), and stopped
 # while that runs.
 hand_over "$T/addresses.ini"
 kill -TERM "$PID"
 t0=$(date +%s%N)
-timeout "$WAIT" tail -s 0.05 --pid="$PID" -f /dev/null || fail "SIGTERM did not stop the daemon within $WAIT s"
+timeout "$WAIT_LIMIT" tail -s 0.05 --pid="$PID" -f /dev/null || fail "SIGTERM did not stop the daemon within $WAIT_LIMIT s"
 ms=$((($(date +%s%N) - t0) / 1000000))
 rc=0
 wait "$PID" || rc=$?

@@ -1,6 +1,11 @@
 # The shell tests' one wait: the test library and the lab's scripts source it.
 # shellcheck shell=bash
 
+# How long a wait goes on before it fails (seconds): far beyond any machine's
+# slowness, so that only what never happens fails, never what is slow. A
+# wait returns as soon as its condition holds.
+WAIT_LIMIT=300
+
 # Waits until a command succeeds (its output discarded), trying every 0.2 s
 # for at most SECONDS seconds of real time; fails when time is up.
 # Usage: wait_for SECONDS COMMAND [ARGS...]

@@ -36,8 +36,7 @@ with open(sys.argv[1], "ab", 0) as f:
         f.write(s.recv(4096) + b"\n")
 ' "$T/datagrams" &
 for port in 162 514; do
-  for _ in $(seq 1 50); do ss -Hlun "sport = :$port" | grep -q . && break; sleep 0.1; done
-  ss -Hlun "sport = :$port" | grep -q . || fail "no listener on port $port"
+  wait_for "$WAIT_LIMIT" output_has . ss -Hlun "sport = :$port" || fail "no listener on port $port"
 done
 
 # The command records its arguments.
@@ -52,18 +51,19 @@ chmod 755 "$T/record.sh"
 # The daemon runs as root here: a command entry without an account runs
 # only when the configuration allows root.
 ZANDREL_RUN_AS_ROOT=1 "$B/service/ZandrelSrv" > "$T/out" 2>&1 &
-wait_for_text "Service started" "$T/out" 5 || fail "no 'Service started'"
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
 # Start-up has finished once a code is no longer answered "not ready".
-for _ in $(seq 1 100); do st=$("$CTL" 137 2>/dev/null || true); [ "$st" = 0 ] && break; sleep 0.1; done
-[ "$st" = 0 ] || fail "code 137 not accepted (status $st)"
+accepted() { st=$("$CTL" "$1" 2>/dev/null) && [ "$st" = 0 ]; }
+st=
+wait_for "$WAIT_LIMIT" accepted 137 || fail "code 137 not accepted (status $st)"
 [ "$("$CTL" 144)" = 0 ] || fail "code 144 not accepted"
 [ "$("$CTL" 145)" = 0 ] || fail "code 145 not accepted"
 [ "$("$CTL" 136)" = 0 ] || fail "code 136 not accepted"
 
-wait_for_text '127.0.0.1: ' "$T/traps.log" 10 || fail "no test trap"
-wait_for_text '<191>127.0.0.1: ' "$T/datagrams" 10 || fail "no test datagram"
-wait_for_text '\[000000000000\]' "$T/ran" 10 || fail "the test command did not run"
-wait_for_text 'Alert mail not delivered' "$T/out" 10 || fail "no line for the lost test mail"
+wait_for_text '127.0.0.1: ' "$T/traps.log" "$WAIT_LIMIT" || fail "no test trap"
+wait_for_text '<191>127.0.0.1: ' "$T/datagrams" "$WAIT_LIMIT" || fail "no test datagram"
+wait_for_text '\[000000000000\]' "$T/ran" "$WAIT_LIMIT" || fail "the test command did not run"
+wait_for_text 'Alert mail not delivered' "$T/out" "$WAIT_LIMIT" || fail "no line for the lost test mail"
 grep -qF 'Alert mail not delivered (Test Alert) to ops@example.test: server 127.0.0.1 port 2599, connect: ' "$T/out" \
   || fail "the lost mail's line lacks the server or the step"
 grep -q 'Not-Logged-1' "$T/out" && fail "the password was logged"

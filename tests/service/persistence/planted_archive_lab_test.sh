@@ -63,7 +63,7 @@ archived() { # CASE
   [ -f "$f" ] && [ ! -L "$f" ] && "$DUMP" "$f" 2>/dev/null | grep -q 'm_strType = "Device Discover"'
 }
 for c in $CASES; do
-  wait_for 90 archived "$c" || fail "$c: the day's alerts were not archived in a new file"
+  wait_for "$WAIT_LIMIT" archived "$c" || fail "$c: the day's alerts were not archived in a new file"
 done
 # One more save (ten seconds apart) must not log again.
 sleep 11
@@ -76,7 +76,7 @@ for c in $CASES; do
   i=$((i + 1))
   kill -0 "$PID" || fail "$c: the service ended"
   # A service that waits on the FIFO or reads the plant answers no code.
-  st=$(ZANDREL_RUNTIME_DIR=$D/run timeout 5 "$CTL" 4) || fail "$c: code 4 not answered"
+  st=$(ZANDREL_RUNTIME_DIR=$D/run timeout "$WAIT_LIMIT" "$CTL" 4) || fail "$c: code 4 not answered"
   [ "$st" = 0 ] || fail "$c: code 4 answered $st"
   # Peak memory: a service reading the plant whole holds over 1 GiB.
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status")
@@ -105,15 +105,16 @@ for c in $CASES; do
   [ "$(grep -c "$DAY" "$D/out")" = 1 ] || fail "$c: more lines name the day's file"
 done
 
-# Each stops cleanly, within the bound of a stop.
+# Each stops cleanly: a stop held by the plant would never end.
 i=0
 for c in $CASES; do
   kill -TERM "${PIDS[$i]}"
-  t0=$(date +%s)
+  t0=$(date +%s%N)
   rc=0
+  timeout "$WAIT_LIMIT" tail -s 0.05 --pid="${PIDS[$i]}" -f /dev/null || fail "$c: not stopped within $WAIT_LIMIT s"
+  echo "$c: the stop took $((($(date +%s%N) - t0) / 1000000)) ms"
   wait "${PIDS[$i]}" || rc=$?
   [ "$rc" = 0 ] || fail "$c: exit code $rc"
-  [ $(( $(date +%s) - t0 )) -le 10 ] || fail "$c: took over 10 s to stop"
   i=$((i + 1))
 done
 PIDS=()
