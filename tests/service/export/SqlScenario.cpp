@@ -198,7 +198,8 @@ void RunSqlRefusedRowScenario(const CSqlTestEngine& engine)
     // 600 more devices over several commits; one in 40 has the refused
     // address, as has AABBCCDDEEFF of the fixture: 16 refused rows.
     for (int n = 0; n < 600; ++n) {
-        char szMac[13];
+        // Room for any int: at -Og the compiler does not see that n < 600.
+        char szMac[20];
         std::snprintf(szMac, sizeof szMac, "0200000%05d", n);
         f.Device(szMac, [n](CDbItem& d) {
             d.m_strIpList =

@@ -32,7 +32,8 @@ protected:
             doc.m_arrScanDeviceRequests = {"10.0.0.1"};
         });
         for (int d = 0; d < 200; ++d) {
-            char szMac[13];
+            // Room for any int: at -Og the compiler does not see that d < 200.
+            char szMac[20];
             std::snprintf(szMac, sizeof szMac, "0000AA%06d", d);
             auto pDevice = Device(szMac, m_nNow);
             pDevice->m_strSysDescr = std::string(200, 'd');
