@@ -32,8 +32,6 @@ constexpr size_t kAcceptsPerPass = kListenQueue;
 // Users remembered as denied; beyond it, those not denied within the
 // window are forgotten.
 constexpr size_t kMaxDenials = 1024;
-// How long an allowed peer may take to send its code.
-constexpr auto kPeerWait = std::chrono::seconds(1);
 
 void WriteStatus(int fd, uint32_t nStatus)
 {
@@ -131,7 +129,7 @@ void CControlServer::Stop()
 
 // One thread serves every peer through poll: the peer is judged when it is
 // accepted (a denied peer gets its status and is closed at once), and an
-// allowed peer has kPeerWait to send its code, so that a silent peer delays
+// allowed peer has m_peerWait to send its code, so that a silent peer delays
 // nobody else. The handler runs on this thread, one code at a time.
 // The lock file stays: removing it could let two starters lock two files.
 void CControlServer::ReleaseLock()
@@ -199,7 +197,7 @@ void CControlServer::Serve()
 
         if (fds[1].revents & POLLIN)
             AcceptPeers(peers.size() < kMaxPeers ? kMaxPeers - peers.size() : 0, [&](int fd) {
-                peers.push_back({fd, std::chrono::steady_clock::now() + kPeerWait, {}, 0});
+                peers.push_back({fd, std::chrono::steady_clock::now() + m_peerWait, {}, 0});
             });
     }
     for (const auto& peer : peers)

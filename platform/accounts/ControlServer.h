@@ -43,6 +43,8 @@ public:
     // How long a denial is remembered and how often a user's denials are
     // logged; set before Start.
     std::chrono::milliseconds m_denialWindow {std::chrono::minutes(1)};
+    // How long an allowed peer has to send its code; set before Start.
+    std::chrono::milliseconds m_peerWait {std::chrono::seconds(1)};
 
 private:
     void Serve();

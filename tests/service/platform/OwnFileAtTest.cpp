@@ -63,9 +63,8 @@ TEST(OwnFileAt, OnlyOurOwnRegularFileWithinTheBoundIsRead)
         std::filesystem::remove_all(strFile);
         c.fnMake();
         std::string out = "stale";
-        const auto t0 = std::chrono::steady_clock::now();
+        // A read that waited for the pipe's writer would never return.
         EXPECT_EQ(zfile::ReadOwnFileAt(dfd, "day.log", out, 10), c.nWant);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
         EXPECT_EQ(out, c.pszRead);
         EXPECT_EQ(zfile::IsUnfitFile(c.nWant), c.nWant != 0 && c.nWant != ENOENT);
     }

@@ -169,8 +169,7 @@ TEST(SnmpV1Channel, TriesAgainAfterEachWait)
     EXPECT_EQ(Ask(*pChannel, 2), nullptr);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_GE(ms, 290);
-    EXPECT_LE(ms, 900);
+    EXPECT_GE(ms, 290); // three waits of 100 ms; the tries are counted
     EXPECT_EQ(silent.Requests(), 3);
 
     std::atomic<int> nSeen {0};

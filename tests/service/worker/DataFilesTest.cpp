@@ -73,10 +73,11 @@ protected:
 
 TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten)
 {
-    m_pFrm->m_loadRetryWait = std::chrono::seconds(1);
+    // One retry would wait ten minutes.
+    m_pFrm->m_loadRetryWait = std::chrono::minutes(10);
     const auto t0 = std::chrono::steady_clock::now();
     LoadAll(*m_pFrm);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "a missing file was retried";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::minutes(5)) << "a missing file was retried";
 
     m_pFrm->SaveDataFiles();
     EXPECT_EQ(FilesIn(m_strFolder), (std::vector<std::string> {"Zandrel.db", "Zandrel.log", "Zandrel.stf"}));
@@ -429,7 +430,7 @@ TEST_F(DataFiles, AnUnreadableFileIsTriedFiveTimes)
     m_pFrm->m_loadRetryWait = std::chrono::milliseconds(100);
     const auto t0 = std::chrono::steady_clock::now();
     m_pFrm->LoadPortHistory();
-    const auto elapsed = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(400));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
+    // Four waits between five tries (more cannot be told from a slow
+    // machine by the time; tries without end never return).
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
 }

@@ -234,7 +234,8 @@ TEST(ScanDhcpStop, StopCutsAServerThatNeverAnswersShort)
     stopper.join();
     CRunState::Reset();
     close(fd);
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    // Before the request's own bound (30 s) would have ended it.
+    EXPECT_LT(elapsed, std::chrono::seconds(25));
     EXPECT_EQ(frm.m_pmapNodes->GetCount(), 0u);
 }
 
