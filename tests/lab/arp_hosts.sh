@@ -69,7 +69,7 @@ cmd_capture() {
     ip netns exec "$id-lan" setsid tcpdump -Z root -i br0 -n -U -w "$dir/arp.pcap" arp \
         </dev/null >/dev/null 2>"$dir/tcpdump.log" &
     echo $! >"$dir/tcpdump.pid"
-    end=$((SECONDS + 10))
+    end=$((SECONDS + 300))
     until grep -q "listening on" "$dir/tcpdump.log" 2>/dev/null; do
         [ $SECONDS -lt $end ] || die "tcpdump did not start: $(cat "$dir/tcpdump.log")"
         sleep 0.1

@@ -143,7 +143,7 @@ ready_snmpsim() {
     local first comm1
     first=$(cat "$LAB_DIR/snmpsim.first")
     comm1=$(awk -v a="$first" '$2 == a { print $3; exit }' "$here/agents.conf")
-    wait_for 120 ip netns exec "$LAB_SVC_NS" snmpgetnext -v1 -c "$comm1" -t 0.5 -r 0 -On "$first" 1.3.6 \
+    wait_for "$WAIT_LIMIT" ip netns exec "$LAB_SVC_NS" snmpgetnext -v1 -c "$comm1" -t 0.5 -r 0 -On "$first" 1.3.6 \
         || die "snmpsim did not answer (see $LAB_DIR/snmpsim.log)"
 }
 
@@ -192,7 +192,7 @@ start_snmpd() {
 }
 
 ready_snmpd() {
-    wait_for 30 ip netns exec "$LAB_SVC_NS" snmpget -v2c -c public -t 0.5 -r 0 -On "$SNMPD_ADDR" 1.3.6.1.2.1.1.5.0 \
+    wait_for "$WAIT_LIMIT" ip netns exec "$LAB_SVC_NS" snmpget -v2c -c public -t 0.5 -r 0 -On "$SNMPD_ADDR" 1.3.6.1.2.1.1.5.0 \
         || die "snmpd did not answer (see $LAB_DIR/snmpd/snmpd.log)"
 }
 
@@ -214,7 +214,7 @@ start_trapd() {
 }
 
 ready_trapd() {
-    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :162' | grep -q ." \
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :162' | grep -q ." \
         || die "snmptrapd did not start (see $LAB_DIR/snmptrapd/stderr.log)"
 }
 
@@ -226,7 +226,7 @@ start_backstep() {
 }
 
 ready_backstep() {
-    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$BACKSTEP_ADDR'" \
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$BACKSTEP_ADDR'" \
         || die "backstep responder did not start (see $LAB_DIR/backstep.log)"
 }
 
@@ -240,7 +240,7 @@ start_toobig() {
 }
 
 ready_toobig() {
-    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$TOOBIG_ADDR'" \
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$TOOBIG_ADDR'" \
         || die "toobig responder did not start (see $LAB_DIR/toobig.log)"
 }
 

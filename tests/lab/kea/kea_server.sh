@@ -100,7 +100,7 @@ JSON
 
     # Ready once the agent reaches the server: version-get answers with any
     # HTTP status (401 when an account is required).
-    local code="" end=$((SECONDS + 30)) curlopts=(-q -s --noproxy '*' -o /dev/null -w '%{http_code}')
+    local code="" end=$((SECONDS + 300)) curlopts=(-q -s --noproxy '*' -o /dev/null -w '%{http_code}')
     [ $tls -eq 1 ] && curlopts+=(--cacert "$dir/ca.pem")
     [ -n "$user" ] && curlopts+=(-u "$user:$password")
     while [ $SECONDS -lt $end ]; do

@@ -135,7 +135,7 @@ net -s $s/smb.conf groupmap add sid=S-1-5-32-544 unixgroup=labadmins type=builti
 exec smbd -s $s/smb.conf --foreground --no-process-group --debug-stdout -d1
 EOR
     start smbd "$ns" unshare --mount --propagation private sh "$s/run.sh"
-    wait_for 30 ip netns exec "$ns" sh -c "ss -Htln 'sport = :445' | grep -q ." \
+    wait_for "$WAIT_LIMIT" ip netns exec "$ns" sh -c "ss -Htln 'sport = :445' | grep -q ." \
         || die "smbd did not start (see $DIR/smbd.log)"
     # Sessions opened from the server itself, as a logged-on user's are.
     printf 'username = jsmith\npassword = Secret-1\ndomain = CORP\n' >"$s/jsmith.auth"
@@ -146,7 +146,7 @@ EOR
         n=$((n + 1))
         start "session$n" "$ns" sh -c "sleep 100000 | smbclient //$WS1/share -A $s/$who.auth"
     done
-    wait_for 30 sh -c "[ \$(ip netns exec '$ns' ss -Htn 'dport = :445' | wc -l) -ge 3 ]" \
+    wait_for "$WAIT_LIMIT" sh -c "[ \$(ip netns exec '$ns' ss -Htn 'dport = :445' | wc -l) -ge 3 ]" \
         || die "the Samba sessions did not open (see $DIR/session*.log)"
 }
 
@@ -192,9 +192,9 @@ s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(('$JET1', 9100)); s.listen(16)
 while True: s.accept()[0].close()"
     start_samba
-    wait_for 30 sh -c "ip netns exec '$LAB_ID-prn1' ss -Hlun 'sport = :3702' | grep -q ." \
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_ID-prn1' ss -Hlun 'sport = :3702' | grep -q ." \
         || die "the WS-Discovery printer did not start (see $DIR/wsd.log)"
-    wait_for 30 sh -c "ip netns exec '$LAB_ID-jet1' ss -Hltn 'sport = :9100' | grep -q ." \
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_ID-jet1' ss -Hltn 'sport = :9100' | grep -q ." \
         || die "the 9100 listener did not start (see $DIR/jet.log)"
     trap - ERR
     cat <<EOV

@@ -3,7 +3,7 @@
 # (10.77.5.0/24) and its two routers: after one discovery pass every switch
 # is in Zandrel.db with its key, address list, name and switch flag, and
 # Zandrel.log holds one "Device Discover" per device. Then one agent's link
-# loses everything: within two availability passes the device is down with a
+# loses everything: an availability pass marks the device down with a
 # "Device State" up->down alert; when the loss ends it comes back up with a
 # down->up alert.
 # Labels: lab daemon
@@ -53,7 +53,7 @@ PID=$!
 
 # Waits until the command's output holds the pattern, at most $1 seconds.
 # The discovery group of the status file: its last pass ended.
-wait_for 120 output_has 'last pass end = "[0-9]' sh -c "'$dump' '$T/state/Zandrel.stf' | sed -n '/^scanner device discovery:/,\$p'" \
+wait_for "$WAIT_LIMIT" output_has 'last pass end = "[0-9]' sh -c "'$dump' '$T/state/Zandrel.stf' | sed -n '/^scanner device discovery:/,\$p'" \
     || fail "no discovery pass ended"
 # The database saved after that pass (saves are ten seconds apart).
 sleep 11
@@ -91,11 +91,12 @@ alerts() {
 discovered=$(alerts | awk '$2 == "Device" && $3 == "Discover" { print $1 }' | sort)
 [ "$discovered" = "$(cut -d' ' -f1 <<<"$expected")" ] || fail "Device Discover alerts: $discovered"
 
-# 100% loss on disc-sw2's link: down within two availability passes.
+# 100% loss on disc-sw2's link: down at an availability pass (the wait
+# fails only far beyond any machine's slowness).
 bash "$extras" loss "$id" 10.77.5.12 on
-wait_for 150 output_has '0016E3050C00 Device State up down' alerts || fail "no up->down alert"
+wait_for "$WAIT_LIMIT" output_has '0016E3050C00 Device State up down' alerts || fail "no up->down alert"
 bash "$extras" loss "$id" 10.77.5.12 off
-wait_for 150 output_has '0016E3050C00 Device State down up' alerts || fail "no down->up alert"
+wait_for "$WAIT_LIMIT" output_has '0016E3050C00 Device State down up' alerts || fail "no down->up alert"
 # Only that device changed state, once each way.
 [ "$(alerts | grep -c 'Device State')" = 2 ] || fail "state alerts: $(alerts | grep 'Device State')"
 

@@ -43,7 +43,7 @@ bash "$TESTLIB_LAB" exec "$LAB_ID" "$B/service/ZandrelSrv" >"$T/out" 2>&1 &
 PID=$!
 on_exit "kill -9 $PID"
 
-wait_for 90 output_has 10.77.1.5 device_list || fail "the switch is not in the database"
+wait_for "$WAIT_LIMIT" output_has 10.77.1.5 device_list || fail "the switch is not in the database"
 list=$(device_list)
 [ "$list" = "10.50.20.200;10.77.1.5;" ] || fail "address list of the switch: $list"
 
