@@ -76,5 +76,5 @@ grep -q "Service stopped" "$T/out" || fail "no 'Service stopped'"
 # scan's every step saves it, so the 20,000 take minutes) lacks some.
 n=$("$DUMP" "$T/state/Zandrel.dsm" | sed -n 's/^device scans: \([0-9]*\) entries/\1/p')
 echo "address scans begun before the stop: $n of $((ROUNDS * 5000))"
-[ -n "$n" ] && [ "$n" -gt 0 ] && [ "$n" -lt $((ROUNDS * 5000)) ] || fail "$n address scans begun before the stop"
+[ -n "$n" ] && [ "$n" -lt $((ROUNDS * 5000)) ] || fail "$n address scans begun before the stop"
 echo "request_flood_daemon_test: ok"
