@@ -20,6 +20,7 @@
 #include "viewer/settings/kit/SettingsSheets.h"
 #include "viewer/widgets/FlatToolBarCtrl.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -158,7 +159,7 @@ protected:
         frame.m_fnMessage = [](QMessageBox::Icon, unsigned, QMessageBox::StandardButtons) { return QMessageBox::No; };
         frame.m_wndView.m_fnMessage = frame.m_fnMessage;
         QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-        ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+        ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
         frame.showNormal();
         frame.resize(GetParam());
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/network/NetworkViewWnd.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,14 +251,14 @@ TEST_F(MainView, UpdateNowReshowsTheVisiblePageButNeverSettings)
     ShowCounter viewsShows;
     view.m_pViewsSummary->installEventFilter(&viewsShows);
     m_app.Router().Route(ID_UPDATE_NOW);
-    ASSERT_TRUE(reloaded.wait(10000));
+    ASSERT_TRUE(reloaded.wait(kWaitLimitMs));
     EXPECT_EQ(viewsShows.m_nShows, 1);
 
     m_app.Router().Route(ID_SETTINGS);
     ShowCounter shows;
     view.m_pSettings->installEventFilter(&shows);
     m_app.Router().Route(ID_UPDATE_NOW);
-    ASSERT_TRUE(reloaded.wait(10000));
+    ASSERT_TRUE(reloaded.wait(kWaitLimitMs));
     EXPECT_EQ(shows.m_nShows, 0);
     EXPECT_FALSE(view.m_pSettings->isHidden());
 }
@@ -275,7 +276,7 @@ TEST_F(MainView, RunAScanNowAsksFirstAndSaysWhenTheServiceDoesNotComeUp)
     m_answer = QMessageBox::Yes;
     // No service runs here and the one started does not come up.
     m_app.Router().Route(ID_RUN_SCAN_NOW);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(kWaitLimitMs));
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     EXPECT_EQ(m_arrMessages, (std::vector<unsigned> {IDS_SCAN_NOW_CONFIRM, IDS_SCAN_NOW_CONFIRM}));
     QMessageBox* pBox = m_pView->findChild<QMessageBox*>();

@@ -9,6 +9,7 @@
 #include "viewer/dialogs/AlertSound.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -171,7 +172,7 @@ TEST_F(AlertPopup, TheTimeOutSlidesOutAndStopsTheSoundWhichStartedAfterTheSlideI
     ASSERT_TRUE(Settle(*pPopup));
     EXPECT_EQ(m_sound.arrCalls, std::vector<std::string> {"play /sounds/alert.wav"});
     const int nSettledTop = pPopup->y();
-    ASSERT_TRUE(finished.wait(4000));
+    ASSERT_TRUE(finished.wait(kWaitLimitMs));
     EXPECT_EQ(m_sound.arrCalls, (std::vector<std::string> {"play /sounds/alert.wav", "stop"}));
     EXPECT_GE(pPopup->y(), 1024); // slid down below the screen
     EXPECT_GT(pPopup->y(), nSettledTop);
@@ -181,7 +182,7 @@ TEST_F(AlertPopup, TheTimeOutSlidesOutAndStopsTheSoundWhichStartedAfterTheSlideI
     auto pSilent = Popup("1700000000.2", 1);
     QSignalSpy silentDone(pSilent.get(), &QDialog::finished);
     pSilent->show();
-    ASSERT_TRUE(silentDone.wait(4000));
+    ASSERT_TRUE(silentDone.wait(kWaitLimitMs));
     EXPECT_TRUE(m_sound.arrCalls.empty());
 }
 

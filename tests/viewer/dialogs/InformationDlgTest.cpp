@@ -7,6 +7,7 @@
 #include "viewer/widgets/HistoryGraph.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/utils/PageBuilder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QVariant RunScript(QWebEngineView& view, const QString& strScript)
 bool WaitLoaded(CInformationDlg& dlg)
 {
     QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
-    if (!loaded.wait(30000))
+    if (!loaded.wait(kWaitLimitMs))
         return false;
     return loaded.front().front().toBool();
 }
@@ -91,7 +92,7 @@ TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)
     QFile::remove(strPdf);
     QSignalSpy printed(pDlg->View().page(), &QWebEnginePage::pdfPrintingFinished);
     pDlg->View().printToPdf(strPdf);
-    ASSERT_TRUE(printed.wait(30000));
+    ASSERT_TRUE(printed.wait(kWaitLimitMs));
     ASSERT_TRUE(printed.front().at(1).toBool());
     QProcess render;
     render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", strPdf, strShots + "/information-page"});

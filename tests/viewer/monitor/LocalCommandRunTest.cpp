@@ -4,6 +4,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,8 +115,8 @@ TEST_F(LocalCommandRun, ScriptGetsTheRowsValuesAsSeparateArguments)
     EXPECT_EQ(Recorded(), QStringList {"(not run)"});
 
     EXPECT_TRUE(RightClickRow(1));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_strOutput), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), 4, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_strOutput), kWaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), 4, kWaitLimitMs);
     EXPECT_EQ(Recorded(), (QStringList {"-c", "10.0.0.5", "a b; touch x", "$ip"}));
     EXPECT_FALSE(QFile::exists(m_work.filePath("x")));
 }

@@ -3,6 +3,7 @@
 #include "tests/viewer/support/MenuProbe.h"
 #include "viewer/MainFrame.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -29,7 +30,7 @@ void CheckOptionsPopup(CMainFrame& frame, const char* pszStartStop, const std::v
     // A server chosen connects to it, whatever the state; nothing stops.
     QSignalSpy connected(&frame, &CMainFrame::connected);
     FindMenuAction(*pOptions, "Other")->trigger();
-    ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
+    ASSERT_TRUE(connected.count() == 1 || connected.wait(kWaitLimitMs));
     EXPECT_TRUE(connected.at(0).at(0).toBool());
     EXPECT_TRUE(arrMessages.empty()); // no stop question, no failure
 }

@@ -1,6 +1,7 @@
 #include "tests/viewer/support/ViewerStart.h"
 
 #include "viewer/MainFrame.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QSignalSpy>
 
@@ -11,7 +12,7 @@
     if (!app.InitInstance({"Zandrel"}))
         return ::testing::AssertionFailure() << "InitInstance failed";
     QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
-    if (loaded.count() != 1 && !loaded.wait(10000))
+    if (loaded.count() != 1 && !loaded.wait(kWaitLimitMs))
         return ::testing::AssertionFailure() << "the frame was not shown and loaded within 10 seconds";
     return ::testing::AssertionSuccess();
 }

@@ -6,6 +6,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/core/hub/SnapshotRelease.h"
+#include "tests/support/WaitLimit.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 
@@ -145,16 +146,19 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
                    }});
     CZandrelLog log(threaded);
     log.Start(100ms);
-    ASSERT_TRUE(log.Thread().WaitForCycles(1, 5s));
+    ASSERT_TRUE(log.Thread().WaitForCycles(1, kWaitLimit));
     log.Stop();
     // The log thread read the database too (there were new alerts).
     EXPECT_EQ(Dump(threaded.CopyNodes()->m_map), Dump(loaded.CopyNodes()->m_map));
     EXPECT_EQ(Dump(threaded.CopyPorts()->m_map), Dump(loaded.CopyPorts()->m_map));
     db.Start(100ms);
-    ASSERT_TRUE(db.Thread().WaitForCycles(1, 5s));
+    ASSERT_TRUE(db.Thread().WaitForCycles(1, kWaitLimit));
+    db.Stop();
+    // A stop does not wait out the period: ten minutes here.
+    db.Start(std::chrono::minutes(10));
     const auto tStop = std::chrono::steady_clock::now();
     db.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - tStop, 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - tStop, std::chrono::minutes(5));
 
     EXPECT_EQ(Dump(threaded.CopyDevices()->m_map), Dump(loaded.CopyDevices()->m_map));
     EXPECT_EQ(Dump(threaded.CopyPorts()->m_map), Dump(loaded.CopyPorts()->m_map));

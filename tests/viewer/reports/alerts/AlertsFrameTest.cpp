@@ -74,7 +74,7 @@ TEST(AlertsFrame, StateAlertsFromTheToolsMenuWithARowAndItsHelpPage)
                                auto* pDlg = dynamic_cast<CInformationDlg*>(&w);
                                ASSERT_NE(pDlg, nullptr);
                                QSignalSpy pageLoaded(&pDlg->View(), &QWebEngineView::loadFinished);
-                               pageLoaded.wait(20000);
+                               pageLoaded.wait(20000); // for the picture only: never fails
                                QTest::qWait(300);
                                KeepShot(*pDlg, "alerts-help-" + strPlatform);
                                pDlg->reject();

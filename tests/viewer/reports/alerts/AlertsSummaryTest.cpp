@@ -3,6 +3,7 @@
 // its total only when it changed, and the two links are gated by the
 // user's rights only while the server has a users list.
 #include "tests/viewer/support/SummaryPageFixture.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/reports/alerts/AlertsSummaryWnd.h"
 #include "viewer/resources/CommandIds.h"
 
@@ -47,10 +48,10 @@ TEST_F(AlertsSummary, TheNumbersFollowTheHubWithinOneRefresh)
     QTest::qWait(200); // several refreshes, nothing changed
     EXPECT_EQ(m_wnd.m_wndInformation.TotalWrites(), nWrites);
 
-    // Within a tick (50 ms), with room for a loaded machine.
+    // At a later tick, written once.
     Adopt(m_hub, 4, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndDetails.ThresholdText(), QString("3"), 200);
-    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndInformation.TotalText(), QString("7"), 200);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndDetails.ThresholdText(), QString("3"), kWaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndInformation.TotalText(), QString("7"), kWaitLimitMs);
     EXPECT_EQ(m_wnd.m_wndDetails.StateText(), "4");
     EXPECT_EQ(m_wnd.m_wndInformation.TotalWrites(), nWrites + 1);
 

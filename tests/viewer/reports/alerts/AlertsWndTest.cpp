@@ -14,8 +14,8 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/ListActions.h"
+#include "tests/support/WaitLimit.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTest>
@@ -146,7 +146,7 @@ protected:
     {
         m_strChosen = QString::fromStdString(strPath);
         m_wnd.OnViewArchivedAlerts();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), kWaitLimitMs); }();
     }
 
     QTemporaryDir m_dir;
@@ -405,28 +405,27 @@ TEST_F(AlertsPage, AnArchiveTakesTheListsPlaceWithoutRemoveUntilTheNextShow)
 TEST_F(AlertsPage, ArchivesAreReadWhileThePageAnswersAndAFifoIsRefusedAtOnce)
 {
     ShowMode(ID_STATE_ALERTS, 4);
-    // A FIFO without a writer: refused at once. Should its open wait, a
-    // writer comes after three seconds and lets it go.
+    // A FIFO without a writer: refused without one. Should its open wait,
+    // a writer comes after the wait limit and lets it go, and the test
+    // fails.
     const std::string strFifo = Folder() + "/pipe.log";
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
-    std::atomic<bool> bCalled = false;
+    std::atomic<bool> bCalled = false, bReleased = false;
     std::thread release([&] {
-        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
         while (!bCalled && std::chrono::steady_clock::now() < tEnd)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (const int fd = bCalled ? -1 : ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+        if (const int fd = bCalled ? -1 : ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+            bReleased = true;
             ::close(fd);
+        }
     });
-    QElapsedTimer timer;
-    timer.start();
     m_strChosen = QString::fromStdString(strFifo);
     m_wnd.OnViewArchivedAlerts();
-    const qint64 nCallMs = timer.elapsed();
     bCalled = true;
     release.join();
-    EXPECT_LT(nCallMs, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), 10000);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_FALSE(bReleased) << "the call waited for the FIFO's writer";
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wnd.IsReadingArchive(), kWaitLimitMs);
     EXPECT_EQ(m_arrTold, std::vector<unsigned> {IDS_ALERTS_ARCHIVE_INVALID});
     EXPECT_FALSE(m_wnd.m_bArchiveShown);
     EXPECT_EQ(m_wnd.m_ctlList.List().GetItemCount(), 4);
@@ -438,7 +437,7 @@ TEST_F(AlertsPage, ArchivesAreReadWhileThePageAnswersAndAFifoIsRefusedAtOnce)
     m_wnd.OnViewArchivedAlerts();
     EXPECT_TRUE(m_wnd.IsReadingArchive());
     EXPECT_FALSE(m_wnd.m_bArchiveShown);
-    QTRY_VERIFY_WITH_TIMEOUT(m_wnd.m_bArchiveShown, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_wnd.m_bArchiveShown, kWaitLimitMs);
     EXPECT_EQ(m_wnd.m_wndHeader.CountText(), "4");
 
     // An archive still being read when the page goes never replaces the

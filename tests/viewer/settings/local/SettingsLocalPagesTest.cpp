@@ -20,6 +20,7 @@
 
 #include "common/records/ArchiveClasses.h"
 #include "common/settings/ZandrelDoc.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -311,9 +312,9 @@ TEST_F(LocalPages, ASavedCommandRunsFromTheDevicesMonitor)
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualRect(list.model()->index(0, 2)).center());
     timer.stop();
     EXPECT_EQ(arrOffered, QStringList {"Record"});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strOutput), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strOutput), kWaitLimitMs);
     QFile output(strOutput);
-    QTRY_VERIFY_WITH_TIMEOUT(output.size() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.size() > 0, kWaitLimitMs);
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(output.readAll()), "--to\n" + strAddress + "\n");
 }

@@ -15,6 +15,7 @@
 #include "viewer/settings/local/SettingsLocal.h"
 #include "viewer/settings/SettingsWnd.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -296,7 +297,7 @@ TEST(SettingsLocalInViewer, ConnectLoadsTheRowsServer)
         pLocal->m_ctlServers->setCurrentItem(pRow);
         QSignalSpy connected(&frame, &CMainFrame::connected);
         QTest::mouseClick(pLocal->m_btnConnect, Qt::LeftButton);
-        ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
+        ASSERT_TRUE(connected.count() == 1 || connected.wait(kWaitLimitMs));
         EXPECT_TRUE(connected.at(0).at(0).toBool());
         EXPECT_EQ(app.m_strServerName, "Branch");
         EXPECT_EQ(app.m_strServerPath, folders.Path("other").toStdString());

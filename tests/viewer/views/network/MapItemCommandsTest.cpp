@@ -17,6 +17,7 @@
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/views/network/NetworkViewWnd.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -426,7 +427,7 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
         QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        ASSERT_TRUE(loaded.wait(30000));
+        ASSERT_TRUE(loaded.wait(kWaitLimitMs));
         QTest::qWait(800);
         KeepScreenShot(dlg, "map-item-port-details-" + strPlatform);
         bPage = true;

@@ -11,6 +11,7 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/NetworkViewWnd.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -89,7 +90,7 @@ struct PanelFixture : NetworkPage {
         QSignalSpy done(&Panel(), &CNetworkOptionsPanel::searchDone);
         Panel().m_cboFind.lineEdit()->setText(strText);
         nTab == CNetworkOptionsPanel::kFindTab ? Panel().OnFind() : Panel().OnTrace();
-        if (done.isEmpty() && !done.wait(20000))
+        if (done.isEmpty() && !done.wait(kWaitLimitMs))
             return false;
         // The glide to the centre plays out.
         while (!Map().Frames().empty())
@@ -383,7 +384,7 @@ TEST(NetworkOptionsShots, ExpandedFoundAndTraced)
     QWidget* pKeys = panel.m_cboFind.view()->isVisible() ? static_cast<QWidget*>(panel.m_cboFind.view())
                                                          : static_cast<QWidget*>(&panel.m_cboFind);
     QTest::keyClick(pKeys, Qt::Key_Return);
-    ASSERT_TRUE(done.count() > 0 || done.wait(20000));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kWaitLimitMs));
     EXPECT_TRUE(done.last().at(0).toBool());
     QTest::qWait(600); // the glide to the centre
     EXPECT_EQ(f.Focus(), "lab-sw.corp.lan");

@@ -9,6 +9,7 @@
 #include "viewer/views/pages/DetailPages.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -59,7 +60,7 @@ protected:
             QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-            ASSERT_TRUE(loaded.wait(30000));
+            ASSERT_TRUE(loaded.wait(kWaitLimitMs));
             EXPECT_TRUE(loaded.front().front().toBool());
             QTest::qWait(800); // the charts draw after the load
             KeepScreenShot(dlg, strShot + "-" + QGuiApplication::platformName());
