@@ -275,7 +275,7 @@ TEST_P(ControlsInReach, TheDialogsOfTheFrameAndTheMonitor)
 
     ASSERT_EQ(m_pApp->Router().Route(ID_DEVICES_MONITOR), CCommandRouter::Result::Done);
     CMonitorWnd& monitor = MonitorPageOf(frame.m_wndView);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.m_wndDevicesList.model()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.m_wndDevicesList.model()->rowCount() > 0; }, kWaitLimitMs));
     monitor.m_wndDevicesList.selectRow(0);
     CDeviceActionsPanel& actions = monitor.m_wndDevicesSearch.m_wndActions;
     ExpectInReach("Device details", [&] { actions.OnDeviceDetails(); });
@@ -283,7 +283,7 @@ TEST_P(ControlsInReach, TheDialogsOfTheFrameAndTheMonitor)
     ExpectInReach("Set device information", [&] { actions.OnSetDeviceInformation(); });
 
     ASSERT_EQ(m_pApp->Router().Route(ID_NODES_MONITOR), CCommandRouter::Result::Done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.m_wndNodesList.model()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.m_wndNodesList.model()->rowCount() > 0; }, kWaitLimitMs));
     monitor.m_wndNodesList.selectRow(0);
     ExpectInReach("Set node information", [&] { monitor.m_wndNodesSearch.m_wndActions.OnSetNodeInformation(); });
 }

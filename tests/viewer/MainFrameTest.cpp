@@ -309,7 +309,7 @@ TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)
     // The devices panel's first two links open their dialogs on a selected
     // row.
     CCustomDrawListCtrl& list = MonitorPageOf(frame.m_wndView).m_wndDevicesList;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > 0; }, kWaitLimitMs));
     list.selectRow(0);
     CDeviceActionsPanel& actions = MonitorPageOf(frame.m_wndView).m_wndDevicesSearch.m_wndActions;
     // "View History Ports" of the viewer's settings decides the graphs.
@@ -385,7 +385,7 @@ TEST_F(MainFrame, EscapeClosesTheSplashEarlyAndTheLoadStillRunsOnce)
     splash.m_nDelayMs = 50;
     QSignalSpy finished(&splash, &QDialog::finished);
     splash.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nLoads == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nLoads == 1; }, kWaitLimitMs));
     QTest::keyClick(&splash, Qt::Key_Escape);
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(finished.count(), 0);
@@ -558,7 +558,7 @@ TEST_F(MainFrame, TheAccessibleTreeHidesHiddenPagesAndTogglesSettingsAreas)
     // The pages with lists fill them when shown; then Settings stays.
     app.Router().Route(ID_DEVICES_MONITOR);
     const QAbstractItemModel& devices = *MonitorPageOf(frame.m_wndView).m_wndDevicesList.model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return devices.rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices.rowCount() > 0; }, kWaitLimitMs));
     for (const unsigned nPage : {ID_BUILTIN_REPORTS, ID_STATE_ALERTS, ID_SETTINGS})
         app.Router().Route(nPage);
     std::vector<QAccessibleInterface*> arrFound;
@@ -637,7 +637,7 @@ TEST_F(MainFrame, TheSplashComesUpCentredOverTheCentredFrame)
     options.splashDelay = std::chrono::milliseconds(2000);
     CZandrelApp& app = Start(options, false);
     CMainFrame& frame = *app.Frame();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Splash() && frame.Splash()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Splash() && frame.Splash()->isVisible(); }, kWaitLimitMs));
     CSplashDlg& splash = *frame.Splash();
     const QPoint ptCentre = frame.screen()->availableGeometry().center();
     EXPECT_EQ(splash.size(), look::DialogUnitsToPixels(look::DialogFont(), QRect(0, 0, 250, 100)).size());
@@ -682,7 +682,7 @@ TEST_F(MainFrame, OpensOverMostOfItsScreenAndComesBackWhereItWasLeft)
 
     // Maximised: it comes back maximised over its kept normal place.
     pFrame->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pFrame->isMaximized(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pFrame->isMaximized(); }, kWaitLimitMs));
     pFrame->close();
     m_pApp.reset();
     pFrame = StartShown();
@@ -808,7 +808,7 @@ TEST_F(MainFrame, TheAvailabilityGaugeFollowsTheReloadThatBringsASwitchDown)
     // first seen: the service gives it (900 - 400) * 100 / 900 = 55.556 %,
     // and the gauge the mean of the two, (100 + 55.556) / 2 = 77.778 %.
     WriteSwitches("55.556", 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Value() == "77.778 %"; }, 5000)) << Value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Value() == "77.778 %"; }, kWaitLimitMs)) << Value();
 }
 
 } // namespace

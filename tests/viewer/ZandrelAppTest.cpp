@@ -68,7 +68,7 @@ TEST_F(ViewerStart, AutoRunWritesTheFirstRunSettingsAndASecondStartEndsAtOnce)
     QProcess* pFirst = Viewer({"/autoRun"});
     pFirst->start();
     ASSERT_TRUE(pFirst->waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(SettingsFile()); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(SettingsFile()); }, kWaitLimitMs));
     QTest::qWait(200); // the file is complete once renamed in; let the first settle
 
     {
@@ -134,18 +134,18 @@ TEST_F(ViewerStart, WithoutSettingsTheFrameShowsNotConnectedAndSaysSo)
     QMessageBox* pBox = app.Frame()->findChild<QMessageBox*>();
     ASSERT_NE(pBox, nullptr);
     EXPECT_EQ(pBox->text().toStdString(), LoadString(IDS_CONNECT_FAILED));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pBox->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pBox->isVisible(); }, kWaitLimitMs));
     KeepShot(*app.Frame(), "viewer-start-not-connected");
     pBox->close();
 
     // Shown once, the identity is read (by the splash, after its wait).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.IsIdentityRead(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.IsIdentityRead(); }, kWaitLimitMs));
 
     // Another start of the same user shows this frame again.
     app.Frame()->hide();
     CZandrelApp second;
     EXPECT_FALSE(second.Construct(AppOptions()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Frame()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Frame()->isVisible(); }, kWaitLimitMs));
 }
 
 TEST_F(ViewerStart, WithoutADefaultServerTheLocalStateFolderIsRead)
@@ -257,7 +257,7 @@ TEST_F(ViewerStart, ShowingTheFrameLoadsOffTheGuiThreadThenTheThreadsReload)
     pAlert->m_strKind = "Threshold";
     server.m_alerts.SetAt("1700000200.0", std::move(pAlert));
     server.WriteTo(Path("state").toStdString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Hub().Counters().nAlerts == 4; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Hub().Counters().nAlerts == 4; }, kWaitLimitMs));
 
     // A scan now empties the data and the find lists. The reload threads
     // keep running: a devices or ports load already under way may hand its

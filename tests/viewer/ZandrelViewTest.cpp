@@ -182,7 +182,7 @@ TEST_F(MainView, NetworkViewIsThePageOfItsCommandAndBuildsItsMapWhenShown)
     ASSERT_EQ(m_app.Router().Route(ID_NETWORK_VIEW), CCommandRouter::Result::Done);
     auto* pPage = dynamic_cast<CNetworkViewWnd*>(view.VisiblePage());
     ASSERT_NE(pPage, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([pPage] { return pPage->m_nRebuilds == 1 && pPage->IsIdle(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([pPage] { return pPage->m_nRebuilds == 1 && pPage->IsIdle(); }, kWaitLimitMs));
     EXPECT_EQ(pPage->m_wndTitle.text(), "Network View");
     // Leaving the page stops its timer and frees its map.
     m_app.Router().Route(ID_VIEWS);
@@ -358,7 +358,7 @@ TEST_F(MainView, HelpThatCannotOpenItsPageSaysWhichFile)
         m_app.Router().Route(ID_VIEWER_HELP);
         qputenv("PATH", path);
         // The opener has ended once the view holds it no more.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->findChild<QProcess*>() == nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->findChild<QProcess*>() == nullptr; }, kWaitLimitMs));
         QTest::qWait(10);
         QMessageBox* pBox = m_pView->findChild<QMessageBox*>();
         if (c.strTold.isEmpty()) {

@@ -86,7 +86,7 @@ TEST(AlertPopupFrame, NewAlertsOfTheLogPopUpAtTheBottomRight)
         CAlertPopupDlg& popup = *app.Popups()->CurrentPopup();
         EXPECT_EQ(popup.AlertKey(), row.pszKey);
         EXPECT_EQ(popup.Tone(), row.tone);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup.IsSettled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup.IsSettled(); }, kWaitLimitMs));
         const QScreen* pScreen = popup.screen();
         ASSERT_NE(pScreen, nullptr);
         const QRect screenRect = pScreen->geometry();

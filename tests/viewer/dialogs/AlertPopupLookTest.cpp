@@ -87,7 +87,7 @@ protected:
 
     static bool Settle(CAlertPopupDlg& popup)
     {
-        return QTest::qWaitFor([&] { return popup.IsSettled(); }, 5000);
+        return QTest::qWaitFor([&] { return popup.IsSettled(); }, kWaitLimitMs);
     }
 
     CDataHub m_hub;

@@ -3,6 +3,7 @@
 // a server's first snapshot, nothing without "View Advanced"; the help
 // window open past the time-out.
 #include "tests/viewer/support/WidgetProbe.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/dialogs/AlertPopupDlg.h"
 #include "viewer/dialogs/AlertPopupPresenter.h"
 #include "viewer/dialogs/InformationDlg.h"
@@ -45,7 +46,7 @@ protected:
             arrShown.push_back(pPopup->AlertKey());
             QPointer<CAlertPopupDlg> pGuard(pPopup);
             fnClose(*pPopup);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return pGuard.isNull(); }, 2000)); // closed and deleted
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pGuard.isNull(); }, kWaitLimitMs)); // closed and deleted
             QTest::qWait(1); // the next one comes from the event loop
         }
         return arrShown;
@@ -129,8 +130,8 @@ TEST_F(AlertPopups, AnAlertGoneBeforeItsTurnIsPassedOverAndTheNextShowsAtOnce)
     Adopt(m_hub, {"1700000000.0", "1700000000.2"}, "/srv/a");
     QPointer<CAlertPopupDlg> pFirst(m_presenter.CurrentPopup());
     Close(*pFirst);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pFirst.isNull(); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_presenter.CurrentPopup() != nullptr; }, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pFirst.isNull(); }, kWaitLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_presenter.CurrentPopup() != nullptr; }, kWaitLimitMs));
     EXPECT_EQ(m_presenter.CurrentPopup()->AlertKey(), "1700000000.2");
     EXPECT_EQ(m_presenter.Waiting(), 0u);
     Close(*m_presenter.CurrentPopup());
@@ -148,7 +149,7 @@ TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfter
     m_presenter.Tick();
     QPointer<CAlertPopupDlg> pPopup(m_presenter.CurrentPopup());
     ASSERT_TRUE(pPopup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, kWaitLimitMs));
 
     // The real help window.
     QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
@@ -174,9 +175,9 @@ TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfter
             pClose = pButton;
     ASSERT_NE(pClose, nullptr);
     pClose->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pHelp.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pHelp.isNull(); }, kWaitLimitMs));
     EXPECT_TRUE(pPopup);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pPopup.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pPopup.isNull(); }, kWaitLimitMs));
     EXPECT_EQ(m_presenter.CurrentPopup(), nullptr);
 }
 

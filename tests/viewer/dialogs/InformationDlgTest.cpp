@@ -35,7 +35,7 @@ QVariant RunScript(QWebEngineView& view, const QString& strScript)
         result = value;
         bDone = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bDone; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bDone; }, kWaitLimitMs));
     return result;
 }
 
@@ -130,7 +130,7 @@ TEST(InformationDlg, ExportWritesThePageTextWithTheChosenSeparator)
         SCOPED_TRACE(c.pszFile);
         int nResult = -1;
         dlg.ExportTo(out.filePath(c.pszFile), c.pszFilter, [&](int n) { nResult = n; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, kWaitLimitMs));
         EXPECT_EQ(nResult, 0);
         QFile file(out.filePath(c.pszFile));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -163,7 +163,7 @@ TEST(InformationDlg, ExportQuotesEveryCellAndKeepsDeviceValuesInert)
     const QString strPath = out.filePath("device.csv");
     int nResult = -1;
     dlg.ExportTo(strPath, "CSV (Comma delimited) (*.csv)", [&](int n) { nResult = n; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nResult != -1; }, kWaitLimitMs));
     ASSERT_EQ(nResult, 0);
     QFile file(strPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // The report window: count line, the shared sort state, the viewer kept
 // from input while it is open, its size, export and print.
 #include "tests/viewer/support/WidgetProbe.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/core/reports/ListExport.h"
 #include "platform/AtomicFile.h"
@@ -124,7 +125,7 @@ TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
     KeepShot(*pReport, "report-devices");
 
     pReport->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pReport.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pReport.isNull(); }, kWaitLimitMs));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ClickSummary();
     EXPECT_EQ(clicks.count(), 1);

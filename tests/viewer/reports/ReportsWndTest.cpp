@@ -3,6 +3,7 @@
 // the rows of both modes, the count and title, the details and actions, and
 // the hand-off of a double-clicked row to its report window.
 #include "tests/common/datafiles/GeneratedDatabase.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/TestTimeZone.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
@@ -136,7 +137,7 @@ protected:
     void CloseReport()
     {
         m_pReport->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pReport.isNull(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pReport.isNull(); }, kWaitLimitMs));
     }
 
     CViewerFolders m_folders;

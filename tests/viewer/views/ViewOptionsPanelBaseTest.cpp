@@ -5,6 +5,7 @@
 // the text begins, an empty text closes it, and Enter or a picked entry is
 // chosen once; list tooltips are plain text.
 #include "viewer/views/ViewOptionsPanelBase.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -36,7 +37,7 @@ struct PanelOnPage {
     {
         const int nRows = static_cast<int>(arrTexts.size());
         panel.m_findFeed.SetTexts(std::make_shared<const std::vector<std::string>>(std::move(arrTexts)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, kWaitLimitMs));
         EXPECT_EQ(panel.m_cboFind.count(), nRows);
     }
     QLineEdit& Edit() { return *panel.m_cboFind.lineEdit(); }

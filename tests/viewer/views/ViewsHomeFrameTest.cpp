@@ -5,6 +5,7 @@
 // A screenshot goes to viewer-shots/ (taken on Xvfb by
 // views_home_shots_test.sh).
 #include "tests/viewer/support/AccessibleProbe.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/ViewerStart.h"
@@ -40,7 +41,7 @@ TEST(ViewsHomeFrame, TheViewsButtonShowsTheTotalsAndTheLinkOpensTheNetworkView)
     pViews->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     auto* pHome = dynamic_cast<CViewsSummaryWnd*>(frame.m_wndView.m_pViewsSummary.get());
     ASSERT_NE(pHome, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pHome->isHidden(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pHome->isHidden(); }, kWaitLimitMs));
     const HubCounters counters = app.Hub().Counters();
     EXPECT_GT(counters.nTotalDevices, 0u);
     EXPECT_EQ(pHome->m_wndInformation.DevicesText(), QString::number(counters.nTotalDevices));

@@ -3,6 +3,7 @@
 // views and the links follow the user's rights only while the server has a
 // users list, and screen readers find the links and press them.
 #include "tests/viewer/support/AccessibleProbe.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/SummaryPageFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/core/hub/HubSnapshots.h"
@@ -137,7 +138,7 @@ TEST_F(ViewsSummary, ScreenReadersReadTheTotalsAndPressTheLinks)
         m_arrRouted.clear();
         pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         // A button's press is an animated click.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_arrRouted.empty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_arrRouted.empty(); }, kWaitLimitMs));
         EXPECT_EQ(m_arrRouted, (std::vector<unsigned> {unsigned(nCommand)}));
     }
 }

@@ -4,6 +4,7 @@
 // shows, the last list given wins, and an unchanged list leaves the model
 // as it is.
 #include "viewer/widgets/FindComboFeed.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ CFindComboFeed::Texts Share(Texts arr)
 bool Feed(CFindComboFeed& feed, Texts arr)
 {
     feed.SetTexts(Share(std::move(arr)));
-    return QTest::qWaitFor([&] { return feed.IsCurrent(); }, 5000);
+    return QTest::qWaitFor([&] { return feed.IsCurrent(); }, kWaitLimitMs);
 }
 
 struct ShownCombo {
@@ -54,7 +55,7 @@ TEST(FindComboFeed, HoldsExactlyTheList)
     ASSERT_TRUE(Feed(f.feed, {"00:00:00:00:00:01", "10.0.0.1", "10.0.0.22", "core"}));
     EXPECT_EQ(Items(f.combo), (Texts {"00:00:00:00:00:01", "10.0.0.1", "10.0.0.22", "core"}));
     f.feed.SetTexts(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.feed.IsCurrent(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.feed.IsCurrent(); }, kWaitLimitMs));
     EXPECT_EQ(f.combo.count(), 0);
 }
 
@@ -96,7 +97,7 @@ TEST(FindComboFeed, ConvertsOnlyWhileShownAndTheLastListWins)
     EXPECT_EQ(combo.count(), 0);
     EXPECT_EQ(resets.count(), 0);
     page.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.IsCurrent(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.IsCurrent(); }, kWaitLimitMs));
     EXPECT_EQ(Items(combo), Texts {"c"});
     EXPECT_EQ(resets.count(), 1);
 
@@ -107,7 +108,7 @@ TEST(FindComboFeed, ConvertsOnlyWhileShownAndTheLastListWins)
         arrMany.push_back("host-" + std::to_string(100000 + i));
     feed.SetTexts(Share(arrMany));
     feed.SetTexts(Share({"d", "e"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.IsCurrent(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed.IsCurrent(); }, kWaitLimitMs));
     EXPECT_EQ(Items(combo), (Texts {"d", "e"}));
     const int nResets = resets.count();
     QSignalSpy taken(&feed, &CFindComboFeed::textsTaken);

@@ -2,6 +2,7 @@
 // message text, and the datagrams as a plain UDP listener and a real
 // rsyslogd (started by the test in a network namespace of its own) see them.
 #include "service/alerts/syslog/ScanAlertsSyslog.h"
+#include "tests/support/WaitLimit.h"
 #include "service/alerts/syslog/SyslogDatagram.h"
 #include "service/alerts/syslog/SyslogMessage.h"
 
@@ -253,8 +254,8 @@ TEST(SyslogChannel, RsyslogdSeesThePriorityOfEachSettingsRow)
         GTEST_SKIP() << "needs root for a network namespace of its own";
     ztest::CTempFolder folder("zandrel-rsyslog");
     Rsyslogd rsyslogd(folder.Str());
-    ASSERT_TRUE(rsyslogd.WaitFor("ready", 15s, "<191>127.0.0.1: ready")) << "rsyslogd did not start\n"
-                                                                         << rsyslogd.Log();
+    ASSERT_TRUE(rsyslogd.WaitFor("ready", kWaitLimit, "<191>127.0.0.1: ready")) << "rsyslogd did not start\n"
+                                                                                << rsyslogd.Log();
     int n = 0;
     std::vector<std::string> arrLines;
     for (const PriorityCase& c : kPriorityCases) {
@@ -263,7 +264,7 @@ TEST(SyslogChannel, RsyslogdSeesThePriorityOfEachSettingsRow)
         ASSERT_TRUE(SendSyslogDatagram("127.0.0.1", strMessage));
         arrLines.push_back(std::string(c.pszPriority) + " " + c.pszRsyslog + " [" + strMessage + "] ");
     }
-    ASSERT_TRUE(rsyslogd.WaitFor("row " + std::to_string(n) + "]", 10s)) << rsyslogd.Log();
+    ASSERT_TRUE(rsyslogd.WaitFor("row " + std::to_string(n) + "]", kWaitLimit)) << rsyslogd.Log();
     const std::string strLog = rsyslogd.Log();
     for (const std::string& strLine : arrLines)
         EXPECT_NE(strLog.find(strLine), std::string::npos) << strLine << "--- log:\n" << strLog;
@@ -279,7 +280,7 @@ TEST(SyslogChannel, LongMessagesAreCutAndLostOnesLogged)
         GTEST_SKIP() << "needs root for a network namespace of its own";
     ztest::CTempFolder folder("zandrel-rsyslog");
     Rsyslogd rsyslogd(folder.Str());
-    ASSERT_TRUE(rsyslogd.WaitFor("ready", 15s, "<191>127.0.0.1: ready")) << rsyslogd.Log();
+    ASSERT_TRUE(rsyslogd.WaitFor("ready", kWaitLimit, "<191>127.0.0.1: ready")) << rsyslogd.Log();
 
     ztest::CTestWorker worker;
     CZandrelDoc& doc = worker.m_doc;
@@ -320,7 +321,7 @@ TEST(SyslogChannel, LongMessagesAreCutAndLostOnesLogged)
     const size_t nCut = Utf8CutLength(strSent, 1407);
     ASSERT_LT(nCut, 1407u); // the case cuts before a character
     const std::string strExpected = "134 local0.info [" + strSent.substr(0, nCut) + "] from=127.0.0.1 ";
-    ASSERT_TRUE(rsyslogd.WaitFor(strExpected, 10s)) << rsyslogd.Log().substr(0, 3000);
+    ASSERT_TRUE(rsyslogd.WaitFor(strExpected, kWaitLimit)) << rsyslogd.Log().substr(0, 3000);
     const std::string strLog = rsyslogd.Log();
     EXPECT_EQ(RepairUtf8(strLog), strLog);
     // No time stamp and no host in the message: rsyslogd takes the host from

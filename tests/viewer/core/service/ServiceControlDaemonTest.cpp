@@ -4,6 +4,7 @@
 // "Run a Scan Now", stop and start; the same asked by a user the daemon
 // does not admit; and a remote server, which is never acted on.
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/service/ServiceControl.h"
@@ -76,12 +77,12 @@ TEST_F(ServiceControlDaemon, ScanNowStopAndStartOfTheLocalService)
     EXPECT_FALSE(m_hub.SetNodes(MakeHubNodes({})));
     EXPECT_TRUE(m_hub.SetNodes(MakeHubNodes({})));
     // The daemon throws its database away and starts again in its process.
-    ASSERT_TRUE(m_pDaemon->WaitForLog("Service started", 2, 10s)) << m_pDaemon->Log();
+    ASSERT_TRUE(m_pDaemon->WaitForLog("Service started", 2, kWaitLimit)) << m_pDaemon->Log();
     EXPECT_FALSE(DatabaseExists());
 
     EXPECT_TRUE(control.StopServer()) << m_pDaemon->Log();
     EXPECT_EQ(control.IsServerRunning(), 0);
-    EXPECT_TRUE(m_pDaemon->WaitForLog("Service stopped", 1, 5s));
+    EXPECT_TRUE(m_pDaemon->WaitForLog("Service stopped", 1, kWaitLimit));
 
     // Started by the viewer: by its full path, detached, on the same folders.
     EXPECT_TRUE(control.StartServer());
@@ -115,7 +116,7 @@ TEST_F(ServiceControlDaemon, AUserTheDaemonDoesNotAdmitReadsMinusOneAndResetsNot
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: state not -1, 2: scan now succeeded, 4: data emptied";
     ExpectHubUnchanged();
     // Both denials were made; the log says so once a minute per user.
-    EXPECT_TRUE(m_pDaemon->WaitForLog("denied for uid 65534", 1, 2s)) << m_pDaemon->Log();
+    EXPECT_TRUE(m_pDaemon->WaitForLog("denied for uid 65534", 1, kWaitLimit)) << m_pDaemon->Log();
     EXPECT_EQ(m_pDaemon->CountInLog("denied for uid 65534"), 1) << m_pDaemon->Log();
     EXPECT_EQ(m_pDaemon->CountInLog("Service started"), 1);
     EXPECT_TRUE(DatabaseExists());

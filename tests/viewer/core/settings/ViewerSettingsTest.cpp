@@ -2,6 +2,7 @@
 // and order, texts missing from an existing file, refused command entries,
 // and saves kept on the GUI thread.
 #include "viewer/core/settings/ViewerSettings.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ TEST_F(ViewerSettingsFileOnDisk, OnlyTheGuiThreadSavesAndOtherThreadsPostTheirCh
     });
     a.join();
     b.join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nDone.load() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nDone.load() >= 2; }, kWaitLimitMs));
     EXPECT_EQ(nDone.load(), 2);
     const CViewerSettings back = ReadBack();
     EXPECT_EQ(back.m_arrIgnoredDevices, std::vector<std::string> {"AAAAAAAAAAAA"});

@@ -3,6 +3,7 @@
 // runs the terminal with an argument vector; an address that is not one
 // (a user name, an option) opens nothing and says so.
 #include "tests/viewer/support/UrlCatcher.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 
@@ -85,7 +86,7 @@ TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(strArgv)));
 
     opened.Open("10.77.1.1")->OnDeviceTelnet();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, kWaitLimitMs));
     EXPECT_EQ(ReadLines(strArgv), (std::vector<std::string> {"-e", "telnet", "10.77.1.1"}));
     EXPECT_EQ(opened.arrMessages.size(), 3u);
 
@@ -97,7 +98,7 @@ TEST(DeviceDetailsLinks, DeviceTelnetRunsTheTerminalWithAnArgumentVector)
         store.setValue("Views/Terminal", QString::fromStdString(strStub) + R"( --title "a b;" -e)");
     }
     opened.Open("10.77.1.2")->OnDeviceTelnet();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(strArgv)); }, kWaitLimitMs));
     EXPECT_EQ(ReadLines(strArgv), (std::vector<std::string> {"--title", "a b;", "-e", "telnet", "10.77.1.2"}));
     qunsetenv("XDG_CONFIG_HOME");
 }

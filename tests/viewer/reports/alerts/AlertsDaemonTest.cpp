@@ -6,6 +6,7 @@
 // archive's rows on screen; with the service stopped the user is told and
 // no row goes.
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/HandOffCounter.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "common/datafiles/DataFiles.h"
@@ -154,7 +155,7 @@ TEST_F(AlertsDaemon, AClearMarksItsKindAndLeavesAnArchiveOnScreenThenAStoppedSer
     m_wnd.m_fnOpenFileName = [&] { return QString::fromStdString(strArchive); };
     m_wnd.OnViewArchivedAlerts();
     // The archive is read off the window's thread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_wnd.IsReadingArchive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_wnd.IsReadingArchive(); }, kWaitLimitMs));
     ASSERT_TRUE(m_wnd.m_bArchiveShown);
 
     const auto tBefore = LogTime();

@@ -4,6 +4,7 @@
 // page with its counts, whose "View threshold alerts" leads to that list.
 // Screenshots go to viewer-shots/ (taken on Xvfb by alerts_shots_test.sh).
 #include "tests/viewer/support/AreaPages.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/MenuProbe.h"
 #include "tests/viewer/support/ViewerFolders.h"
@@ -56,7 +57,7 @@ TEST(AlertsFrame, StateAlertsFromTheToolsMenuWithARowAndItsHelpPage)
     pStateAlerts->trigger();
     CAlertsWnd& page = AlertsPageOf(frame.m_wndView);
     ASSERT_FALSE(page.isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 5; }, kWaitLimitMs));
     EXPECT_EQ(page.m_nPageMode, unsigned(ID_STATE_ALERTS));
     EXPECT_EQ(page.RowKey(0), "1700000330.0"); // newest first
 
@@ -93,12 +94,12 @@ TEST(AlertsFrame, StateAlertsFromTheToolsMenuWithARowAndItsHelpPage)
     EXPECT_TRUE(summary.isHidden());
     EXPECT_FALSE(page.isHidden());
     EXPECT_EQ(page.m_nPageMode, unsigned(ID_THRESHOLD_ALERTS));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 1; }, kWaitLimitMs));
     ASSERT_EQ(app.Router().Route(ID_ALERTS), CCommandRouter::Result::Done);
     QTest::mouseClick(&summary.m_wndDetails.m_ctlViewState, Qt::LeftButton);
     EXPECT_FALSE(page.isHidden());
     EXPECT_EQ(page.m_nPageMode, unsigned(ID_STATE_ALERTS));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 5; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.m_ctlList.model()->rowCount() == 5; }, kWaitLimitMs));
 }
 
 } // namespace

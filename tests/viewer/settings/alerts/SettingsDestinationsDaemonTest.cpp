@@ -8,6 +8,7 @@
 // that channel. With Apply pending the link asks for Apply and nothing is
 // sent; with the service stopped it reports the failure.
 #include "tests/service/alerts/email/PostfixServer.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "tests/viewer/support/WidgetProbe.h"
@@ -122,8 +123,8 @@ protected:
                           Datagrams()});
         ASSERT_TRUE(m_trapd.waitForStarted(5000));
         ASSERT_TRUE(m_listener.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Datagrams() + ".ready"); }, 10s));
-        ASSERT_TRUE(WaitUntil([&] { return FileText(TrapsLog()).contains("NET-SNMP version"); }, 10s))
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Datagrams() + ".ready"); }, kWaitLimit));
+        ASSERT_TRUE(WaitUntil([&] { return FileText(TrapsLog()).contains("NET-SNMP version"); }, kWaitLimit))
             << FileText(TrapsLog()).toStdString();
         // The command records its arguments.
         std::ofstream(Script().toStdString())
@@ -208,7 +209,7 @@ TEST_F(SettingsDestinationsDaemon, EachTestLinkReachesItsChannelsPeer)
         EXPECT_EQ(TestAnswer(page), std::vector<unsigned> {IDS_APPLY_FIRST});
         Apply(*pSheet);
         EXPECT_EQ(TestAnswer(page), kSent);
-        EXPECT_TRUE(WaitUntil([&] { return !m_pPostfix->HeldMails().empty(); }, 30s))
+        EXPECT_TRUE(WaitUntil([&] { return !m_pPostfix->HeldMails().empty(); }, kWaitLimit))
             << m_pDaemon->Log() << FileText(QString::fromStdString(m_pPostfix->MailLog())).toStdString();
         QTest::qWait(1000);
         const std::vector<HeldMail> arrMails = m_pPostfix->HeldMails();
@@ -229,7 +230,7 @@ TEST_F(SettingsDestinationsDaemon, EachTestLinkReachesItsChannelsPeer)
         EXPECT_FALSE(FileText(TrapsLog()).contains("TRAP1"));
         Apply(*pSheet);
         EXPECT_EQ(TestAnswer(page), kSent);
-        EXPECT_TRUE(WaitUntil([&] { return FileText(TrapsLog()).contains("TRAP1"); }, 30s)) << m_pDaemon->Log();
+        EXPECT_TRUE(WaitUntil([&] { return FileText(TrapsLog()).contains("TRAP1"); }, kWaitLimit)) << m_pDaemon->Log();
         QTest::qWait(1000);
         EXPECT_EQ(FileText(TrapsLog()).count("TRAP1"), 1) << FileText(TrapsLog()).toStdString();
     }
@@ -241,7 +242,8 @@ TEST_F(SettingsDestinationsDaemon, EachTestLinkReachesItsChannelsPeer)
         QTest::mouseClick(page.m_pAdd, Qt::LeftButton);
         Apply(*pSheet);
         EXPECT_EQ(TestAnswer(page), kSent);
-        EXPECT_TRUE(WaitUntil([&] { return FileText(Datagrams()).contains("127.0.0.1"); }, 30s)) << m_pDaemon->Log();
+        EXPECT_TRUE(WaitUntil([&] { return FileText(Datagrams()).contains("127.0.0.1"); }, kWaitLimit))
+            << m_pDaemon->Log();
         QTest::qWait(1000);
         EXPECT_EQ(FileText(Datagrams()).count('\n'), 1);
     }
@@ -264,7 +266,7 @@ TEST_F(SettingsDestinationsDaemon, EachTestLinkReachesItsChannelsPeer)
                                }));
         Apply(*pSheet);
         EXPECT_EQ(TestAnswer(page), kSent);
-        EXPECT_TRUE(WaitUntil([&] { return FileText(Ran()) == "127.0.0.1\n"; }, 30s))
+        EXPECT_TRUE(WaitUntil([&] { return FileText(Ran()) == "127.0.0.1\n"; }, kWaitLimit))
             << FileText(Ran()).toStdString() << m_pDaemon->Log();
         // The service stopped: the code is not accepted.
         ASSERT_TRUE(m_pDaemon->Stop());

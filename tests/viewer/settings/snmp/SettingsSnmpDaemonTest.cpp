@@ -7,6 +7,7 @@
 // ";" or "|"): skipped and logged, the file left as it is, and a save from
 // the Communities page that refuses such a community.
 #include "tests/viewer/support/FixtureServer.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
@@ -141,8 +142,8 @@ TEST(SettingsSnmpCommunitiesDaemon, EntriesItCannotReadAreSkippedLoggedAndKept)
     const auto kSkipped = [](int nEntry) {
         return "SNMP community entry " + std::to_string(nEntry) + " of the settings cannot be read and is skipped";
     };
-    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(2), 1, std::chrono::seconds(10))) << pDaemon->Log();
-    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 1, std::chrono::seconds(10))) << pDaemon->Log();
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(2), 1, kWaitLimit)) << pDaemon->Log();
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 1, kWaitLimit)) << pDaemon->Log();
     EXPECT_EQ(pDaemon->CountInLog(kSkipped(1)) + pDaemon->CountInLog(kSkipped(4)), 0);
     // The log names the entry, never the community.
     EXPECT_EQ(pDaemon->CountInLog("pub|lic"), 0);
@@ -179,7 +180,7 @@ TEST(SettingsSnmpCommunitiesDaemon, EntriesItCannotReadAreSkippedLoggedAndKept)
               (std::vector<std::string> {"lan;READ ONLY|127.0.0.0/255.0.0.0;", ";pub|lic;READ ONLY",
                                          "a;READ WRITE;READ ONLY", "wan;READ WRITE", "private;READ ONLY"}));
     // The new list is read: its unreadable entry is told of again.
-    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 2, std::chrono::seconds(10))) << pDaemon->Log();
+    EXPECT_TRUE(pDaemon->WaitForLog(kSkipped(3), 2, kWaitLimit)) << pDaemon->Log();
 }
 
 } // namespace

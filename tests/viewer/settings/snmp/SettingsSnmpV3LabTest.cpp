@@ -7,6 +7,7 @@
 // discovery pass does not find the switch; with the right one it does. The
 // daemon's log never holds a password.
 #include "tests/viewer/support/LabServer.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
@@ -176,7 +177,8 @@ TEST_F(SnmpV3Lab, DiscoveryFindsTheAgentOnlyWithTheRightPasswords)
     SetVersion3("zandrel-priv");
     const int64_t tSaved = std::time(nullptr);
     ASSERT_TRUE(WaitForPass(tSaved));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DatabaseListsAgent(); }, 30000)) << Listed() << g_pServer->Daemon().Log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DatabaseListsAgent(); }, kWaitLimitMs))
+        << Listed() << g_pServer->Daemon().Log();
     for (const char* pszSecret : {"zandrel-auth", "zandrel-priv", "wrong-priv-1"})
         EXPECT_EQ(g_pServer->Daemon().CountInLog(pszSecret), 0) << pszSecret;
 }

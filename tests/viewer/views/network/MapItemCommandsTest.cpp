@@ -183,7 +183,7 @@ struct CommandsFixture : NetworkPage {
     // The arguments the recording script got; empty after 10 s without.
     std::vector<std::string> Recorded()
     {
-        if (!QTest::qWaitFor([&] { return QFile::exists(strRecord); }, 10000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(strRecord); }, kWaitLimitMs))
             return {};
         std::vector<std::string> arrArgs = ReadLines(strRecord);
         QFile::remove(strRecord);

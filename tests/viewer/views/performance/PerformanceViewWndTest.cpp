@@ -5,6 +5,7 @@
 // with its values, the errors maximum) are taken on Xvfb by
 // performance_view_shots_test.sh.
 #include "tests/viewer/support/WidgetProbe.h"
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
@@ -66,7 +67,7 @@ TEST(PerformanceViewWnd, LayoutAndWhatAShowStartsFrom)
     EXPECT_TRUE(page.m_tmRefresh.isActive());
     EXPECT_EQ(page.m_tmRefresh.interval(), 1);
     EXPECT_EQ(page.m_nRebuilds, 0); // filled only at the tick
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.m_nRebuilds == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.m_nRebuilds == 1; }, kWaitLimitMs));
     EXPECT_FALSE(page.m_tmRefresh.isActive()); // auto update 0: once per show
 
     for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric) {
