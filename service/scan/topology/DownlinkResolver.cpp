@@ -218,16 +218,32 @@ void CDownlinkResolver::LearnAddress(std::unordered_map<int, Learnt>& mapLearnt,
 
 void CDownlinkResolver::BuildWorkingMaps()
 {
-    const std::unordered_set<std::string_view> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
-                                                            m_input.arrUnmanagedDevices.end());
+    NumberKeysAndDevices();
+    MapDeviceAddresses();
+    MapNodeDevices();
+    CountRoutes();
+    ReadPorts();
+    MapPortOwners();
+    CountNeighbours();
+    SurveyPorts();
+    TakeAddressPortsAsCandidates();
+}
+
+void CDownlinkResolver::NumberKeysAndDevices()
+{
     // Most texts get their ids here: the ports' keys and the devices.
     NumberPortKeys();
     m_arrTexts.reserve(m_input.arrDevices.size());
     m_mapIds.reserve(m_arrTexts.capacity());
     for (size_t i = 0; i < m_input.arrDevices.size(); ++i)
         State(Id(m_input.View(m_input.arrDevices[i].strMac))).nDevice = static_cast<int>(i);
+}
 
-    // 1. Address map.
+// 1. Address map.
+void CDownlinkResolver::MapDeviceAddresses()
+{
+    const std::unordered_set<std::string_view> setUnmanaged(m_input.arrUnmanagedDevices.begin(),
+                                                            m_input.arrUnmanagedDevices.end());
     for (const DownlinkInput::Device& device : m_input.arrDevices) {
         if (m_fnPause)
             m_fnPause();
@@ -245,8 +261,11 @@ void CDownlinkResolver::BuildWorkingMaps()
             if (end > pos)
                 m_mapAddresses[std::string(strList.substr(pos, end - pos))] = nDevice;
     }
+}
 
-    // 2. Node-device map (readers take a node's address up to any ";").
+// 2. Node-device map (readers take a node's address up to any ";").
+void CDownlinkResolver::MapNodeDevices()
+{
     for (const DownlinkInput::Node& node : m_input.arrNodes) {
         if (node.bRemoved)
             continue;
@@ -259,8 +278,11 @@ void CDownlinkResolver::BuildWorkingMaps()
         if (m_mapNodeDevice.emplace(nMac, it->second).second)
             m_arrNodeDevices.emplace_back(nMac, it->second);
     }
+}
 
-    // 3. Route counts, and the routes between known addresses.
+// 3. Route counts, and the routes between known addresses.
+void CDownlinkResolver::CountRoutes()
+{
     std::unordered_map<int, size_t> mapCountIndex;
     for (const DownlinkInput::Route& route : m_input.arrRoutes) {
         if (route.bStale)
@@ -282,9 +304,12 @@ void CDownlinkResolver::BuildWorkingMaps()
         m_mapRoutesByPair[PairKey(nRouter, itNext->second)].push_back(static_cast<int>(m_arrRoutes.size()));
         m_arrRoutes.push_back({nRouter, itNext->second, m_input.View(route.strIfIndex)});
     }
+}
 
-    // The ports, and 4. the port-owner map. The switch address lists hold
-    // one entry more than their "; " separators.
+// The ports, with the ids of their switch addresses. The switch address
+// lists hold one entry more than their "; " separators.
+void CDownlinkResolver::ReadPorts()
+{
     size_t nSwitchEntries = 0;
     for (const DownlinkInput::Port& in : m_input.arrPorts) {
         const std::string_view strMacs = m_input.PortSwitchMacs(in);
@@ -320,11 +345,15 @@ void CDownlinkResolver::BuildWorkingMaps()
         p.nSwitchCount = static_cast<uint32_t>(m_arrSwitchIds.size() - p.nSwitchFirst);
         device.arrPorts.push_back(static_cast<int>(i));
     }
-    // A port's own address is only ever compared with the switch addresses
-    // and the nodes' MACs (and found by their ids): it takes the id of the
-    // same text where there is one, and most addresses, which name nothing
-    // else, stay out of the table. The tables by address id start at the
-    // first such id (after the port keys, but for odd texts).
+}
+
+// 4. Port-owner map. A port's own address is only ever compared with the
+// switch addresses and the nodes' MACs (and found by their ids): it takes
+// the id of the same text where there is one, and most addresses, which
+// name nothing else, stay out of the table. The tables by address id start
+// at the first such id (after the port keys, but for odd texts).
+void CDownlinkResolver::MapPortOwners()
+{
     m_nFirstAddress = static_cast<int>(TextCount());
     for (size_t i = 0; i < m_input.arrPorts.size(); ++i) {
         const std::string_view strAddress = m_input.PortPhysAddress(m_input.arrPorts[i]);
@@ -341,9 +370,12 @@ void CDownlinkResolver::BuildWorkingMaps()
     for (const Port& p : m_arrPorts)
         if (p.nAddress >= 0 && !p.bRemoved)
             m_arrPortOwner[AddressIndex(p.nAddress)] = p.nDevice;
+}
 
-    // 5. Neighbour lists: the distinct devices owning a port's switch
-    // addresses. A device counts once per port: its mark holds the port.
+// 5. Neighbour lists: the distinct devices owning a port's switch
+// addresses. A device counts once per port: its mark holds the port.
+void CDownlinkResolver::CountNeighbours()
+{
     std::vector<int> arrCountedFor(TextCount(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
         Port& p = m_arrPorts[i];
@@ -358,59 +390,83 @@ void CDownlinkResolver::BuildWorkingMaps()
                 ++p.nNeighbours;
         }
     }
+}
 
-    // 6. First and unique ports, learnt addresses, uplink candidates, switch
-    // port counts and address ports.
-    arrCountedFor = std::vector<int>();
+// 6. First and unique ports, learnt addresses, uplink candidates, switch
+// port counts and address ports.
+void CDownlinkResolver::SurveyPorts()
+{
     std::vector<int> arrFirstPort(m_arrPortOwner.size(), kNone);
     m_arrUniquePort.assign(m_arrPortOwner.size(), kNone);
     for (size_t i = 0; i < m_arrPorts.size(); ++i) {
-        const Port& p = m_arrPorts[i];
-        if (p.bRemoved)
+        if (m_arrPorts[i].bRemoved)
             continue;
-        const int nPort = static_cast<int>(i);
-        if (p.nAddress >= 0 && Text(p.nDevice) != kZeroMac && Text(p.nAddress) != kZeroMac) {
-            int& nFirst = arrFirstPort[AddressIndex(p.nAddress)];
-            if (nFirst == kNone) {
-                nFirst = nPort;
-                m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
-            } else {
-                const Port& q = m_arrPorts[static_cast<size_t>(nFirst)];
-                if ((p.bHasSwitchMacs && !q.bHasSwitchMacs) || (p.bEthernet && !q.bEthernet)) {
-                    nFirst = nPort;
-                    m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
-                } else if (p.bHasSwitchMacs == q.bHasSwitchMacs
-                           && m_input.arrPorts[i].nType == m_input.arrPorts[static_cast<size_t>(nFirst)].nType) {
-                    m_arrUniquePort[AddressIndex(p.nAddress)] = kNone; // the address is ambiguous
-                }
-            }
-        }
-        DeviceState& device = State(p.nDevice);
-        if (p.bHasSwitchMacs) {
-            device.bHasSwitchText = true;
-            for (int nMac : Switch(p))
-                if (p.nNeighbours > 0)
-                    LearnAddress(m_mapLearnt, nMac, nPort, p.nNeighbours);
-            if (p.nSwitchCount > 0) {
-                // The longer switch address text wins, then the larger MAC count.
-                const DownlinkInput::Port& in = m_input.arrPorts[i];
-                const DownlinkInput::Port* pIn = device.nUplinkCandidate == kNone
-                    ? nullptr
-                    : &m_input.arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
-                if (!pIn || in.nSwitchMacsSize > pIn->nSwitchMacsSize
-                    || (in.nSwitchMacsSize == pIn->nSwitchMacsSize && in.nMacCount > pIn->nMacCount))
-                    device.nUplinkCandidate = nPort;
-            }
-            if (device.nSwitchPorts++ == 0)
-                m_arrSwitchPortOrder.push_back(p.nDevice);
-        } else if (p.nAddress != kNone && m_mapNodeDevice.contains(p.nAddress)) {
-            if (device.nAddressPort == kNone
-                || (!m_arrPorts[static_cast<size_t>(device.nAddressPort)].bEthernet && p.bEthernet))
-                device.nAddressPort = nPort;
-        }
+        NoteUniquePort(arrFirstPort, i);
+        NoteDevicePort(i);
     }
+}
 
-    // 7. A device without an uplink candidate takes its address port.
+// The first port of each address, and the port that holds it alone: a later
+// port with switch addresses or of Ethernet type, where the first has none or
+// is not, takes its place; one of the same kind (switch addresses and type)
+// makes the address ambiguous.
+void CDownlinkResolver::NoteUniquePort(std::vector<int>& arrFirstPort, size_t i)
+{
+    const Port& p = m_arrPorts[i];
+    if (p.nAddress < 0 || Text(p.nDevice) == kZeroMac || Text(p.nAddress) == kZeroMac)
+        return;
+    const int nPort = static_cast<int>(i);
+    int& nFirst = arrFirstPort[AddressIndex(p.nAddress)];
+    if (nFirst == kNone) {
+        nFirst = nPort;
+        m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
+        return;
+    }
+    const Port& q = m_arrPorts[static_cast<size_t>(nFirst)];
+    if ((p.bHasSwitchMacs && !q.bHasSwitchMacs) || (p.bEthernet && !q.bEthernet)) {
+        nFirst = nPort;
+        m_arrUniquePort[AddressIndex(p.nAddress)] = nPort;
+    } else if (p.bHasSwitchMacs == q.bHasSwitchMacs
+               && m_input.arrPorts[i].nType == m_input.arrPorts[static_cast<size_t>(nFirst)].nType) {
+        m_arrUniquePort[AddressIndex(p.nAddress)] = kNone; // the address is ambiguous
+    }
+}
+
+// What the port tells of its device: the addresses it learnt, whether it
+// is the device's uplink candidate, its switch port count and its address
+// port.
+void CDownlinkResolver::NoteDevicePort(size_t i)
+{
+    const Port& p = m_arrPorts[i];
+    const int nPort = static_cast<int>(i);
+    DeviceState& device = State(p.nDevice);
+    if (p.bHasSwitchMacs) {
+        device.bHasSwitchText = true;
+        for (int nMac : Switch(p))
+            if (p.nNeighbours > 0)
+                LearnAddress(m_mapLearnt, nMac, nPort, p.nNeighbours);
+        if (p.nSwitchCount > 0) {
+            // The longer switch address text wins, then the larger MAC count.
+            const DownlinkInput::Port& in = m_input.arrPorts[i];
+            const DownlinkInput::Port* pIn = device.nUplinkCandidate == kNone
+                ? nullptr
+                : &m_input.arrPorts[static_cast<size_t>(device.nUplinkCandidate)];
+            if (!pIn || in.nSwitchMacsSize > pIn->nSwitchMacsSize
+                || (in.nSwitchMacsSize == pIn->nSwitchMacsSize && in.nMacCount > pIn->nMacCount))
+                device.nUplinkCandidate = nPort;
+        }
+        if (device.nSwitchPorts++ == 0)
+            m_arrSwitchPortOrder.push_back(p.nDevice);
+    } else if (p.nAddress != kNone && m_mapNodeDevice.contains(p.nAddress)) {
+        if (device.nAddressPort == kNone
+            || (!m_arrPorts[static_cast<size_t>(device.nAddressPort)].bEthernet && p.bEthernet))
+            device.nAddressPort = nPort;
+    }
+}
+
+// 7. A device without an uplink candidate takes its address port.
+void CDownlinkResolver::TakeAddressPortsAsCandidates()
+{
     for (auto& [nId, st] : m_mapStates)
         if (st.nUplinkCandidate == kNone && st.nAddressPort != kNone)
             st.nUplinkCandidate = st.nAddressPort;

@@ -66,7 +66,7 @@ public:
 
 private:
     static constexpr int kNone = -1;
-    // A port's address that no other text shares (see BuildWorkingMaps).
+    // A port's address that no other text shares (see MapPortOwners).
     static constexpr int kUnshared = -2;
 
     // One per port of the input, some 150,000 of them for each pass: 24 bytes.
@@ -143,7 +143,19 @@ private:
     void SetUsed(int nKey, bool bUsed);
     int DeviceIdOfLink(std::string_view strLink);
 
+    // Steps 1 to 7: the working maps, one step a function, in this order.
     void BuildWorkingMaps();
+    void NumberKeysAndDevices();
+    void MapDeviceAddresses();
+    void MapNodeDevices();
+    void CountRoutes();
+    void ReadPorts();
+    void MapPortOwners();
+    void CountNeighbours();
+    void SurveyPorts();
+    void NoteUniquePort(std::vector<int>& arrFirstPort, size_t nPort);
+    void NoteDevicePort(size_t nPort);
+    void TakeAddressPortsAsCandidates();
     void LearnAddress(std::unordered_map<int, Learnt>& mapLearnt, int nAddress, int nPort, int nNeighbours) const;
     void Grow();
     std::vector<DownlinkWrite> WriteOut();
