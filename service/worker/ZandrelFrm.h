@@ -80,6 +80,22 @@ public:
     // Logs one line a list at most. A stop cuts it short between two
     // entries. Runs on the worker's thread.
     void ActOnRequestLists();
+    // Its steps, one a list. The two scan lists' give false when a stop cut
+    // them short.
+    bool ActOnScanNowRequests(const CZandrelDoc& doc);
+    bool ActOnAddressScanRequests(const CZandrelDoc& doc);
+    // Which removal lists matched a record (and were marked).
+    struct RemovalMatches {
+        bool bDevices = false;
+        bool bPorts = false;
+        bool bNodes = false;
+        bool bAlerts = false;
+        bool Any() const { return bDevices || bPorts || bNodes || bAlerts; }
+    };
+    RemovalMatches MarkRemovals(const CZandrelDoc& doc);
+    // Empties the matched lists in a copy of the settings, saves it and puts
+    // it in force, unless newer settings came in since pDoc.
+    void ConsumeRemovalLists(const std::shared_ptr<const CZandrelDoc>& pDoc, const RemovalMatches& matches);
 
     // Starts the scan-now thread of one known switch, and the checks of one
     // address; both are threads of their own that the stop joins.

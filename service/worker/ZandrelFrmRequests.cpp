@@ -124,12 +124,20 @@ void CZandrelFrm::ActOnRequestLists()
     const auto pDoc = GetDoc();
     if (!pDoc)
         return;
-    const CZandrelDoc& doc = *pDoc;
+    if (!ActOnScanNowRequests(*pDoc) || !ActOnAddressScanRequests(*pDoc))
+        return;
+    const RemovalMatches matches = MarkRemovals(*pDoc);
+    if (!matches.Any() || !CRunState::IsRunning())
+        return;
+    ConsumeRemovalLists(pDoc, matches);
+}
 
+bool CZandrelFrm::ActOnScanNowRequests(const CZandrelDoc& doc)
+{
     // Scan-now of known switches not already being scanned.
     for (const auto& strKey : doc.m_arrScanNowRequests) {
         if (!CRunState::IsRunning())
-            return;
+            return false;
         std::string strMac;
         {
             std::lock_guard lock(m_csSwitchScans);
@@ -149,7 +157,11 @@ void CZandrelFrm::ActOnRequestLists()
         }
         StartScanNowThread(strKey, strMac);
     }
+    return true;
+}
 
+bool CZandrelFrm::ActOnAddressScanRequests(const CZandrelDoc& doc)
+{
     // Address scans: dotted IPv4 addresses only, each once, a bounded number
     // at a time; the worker's loop starts the queued ones as slots free.
     std::unordered_set<std::string_view> seen;
@@ -157,7 +169,7 @@ void CZandrelFrm::ActOnRequestLists()
     const std::string* pFirstRefused = nullptr;
     for (const auto& strAddress : doc.m_arrScanDeviceRequests) {
         if (!CRunState::IsRunning())
-            return;
+            return false;
         if (!seen.insert(strAddress).second) {
             ++nAlready;
         } else if (!IsDottedIpv4(strAddress)) {
@@ -181,14 +193,18 @@ void CZandrelFrm::ActOnRequestLists()
         // A slot may have freed since the last try: the loop looks again.
         CRunState::Notify();
     }
+    return true;
+}
 
+CZandrelFrm::RemovalMatches CZandrelFrm::MarkRemovals(const CZandrelDoc& doc)
+{
     // Removals: soft marks; the start-up purges drop the records.
-    bool bDevices = false, bPorts = false, bNodes = false, bAlerts = false;
+    RemovalMatches matches;
     {
         std::lock_guard lock(m_csDatabase);
-        bDevices = MarkListed(doc.m_arrRemovedDevices, *m_pmapDevices, [](CDbItem& d) { d.m_bRemoved = 1; });
-        bPorts = MarkListed(doc.m_arrRemovedPorts, *m_pmapPorts, [](CDbItem& p) { p.m_bPortRemoved = 1; });
-        bNodes = MarkListed(doc.m_arrRemovedNodes, *m_pmapNodes, [](CDbItem& n) {
+        matches.bDevices = MarkListed(doc.m_arrRemovedDevices, *m_pmapDevices, [](CDbItem& d) { d.m_bRemoved = 1; });
+        matches.bPorts = MarkListed(doc.m_arrRemovedPorts, *m_pmapPorts, [](CDbItem& p) { p.m_bPortRemoved = 1; });
+        matches.bNodes = MarkListed(doc.m_arrRemovedNodes, *m_pmapNodes, [](CDbItem& n) {
             n.m_bNodeRemoved = 1;
             for (CRecordText* pText :
                  {&n.m_strNodeIp, &n.m_strNodeName, &n.m_strNodeType, &n.m_strNodeUsers, &n.m_strNodeDevice,
@@ -198,25 +214,27 @@ void CZandrelFrm::ActOnRequestLists()
     }
     {
         std::lock_guard lock(m_csAlerts);
-        bAlerts = MarkListed(doc.m_arrRemovedAlerts, *m_pmapAlerts, [](CAlertItem& a) { a.m_bRemoved = 1; });
+        matches.bAlerts = MarkListed(doc.m_arrRemovedAlerts, *m_pmapAlerts, [](CAlertItem& a) { a.m_bRemoved = 1; });
     }
-    if (!(bDevices || bPorts || bNodes || bAlerts) || !CRunState::IsRunning())
-        return;
+    return matches;
+}
 
+void CZandrelFrm::ConsumeRemovalLists(const std::shared_ptr<const CZandrelDoc>& pDoc, const RemovalMatches& matches)
+{
     // A list with a match is consumed whole; the settings are saved so that
     // the viewer sees it emptied. Settings taken meanwhile stay: their lists
     // are acted on next, and consumed then.
     std::lock_guard apply(m_csApply);
     if (GetDoc() != pDoc)
         return;
-    auto pConsumed = std::make_shared<CZandrelDoc>(doc);
-    if (bDevices)
+    auto pConsumed = std::make_shared<CZandrelDoc>(*pDoc);
+    if (matches.bDevices)
         pConsumed->m_arrRemovedDevices.clear();
-    if (bPorts)
+    if (matches.bPorts)
         pConsumed->m_arrRemovedPorts.clear();
-    if (bNodes)
+    if (matches.bNodes)
         pConsumed->m_arrRemovedNodes.clear();
-    if (bAlerts)
+    if (matches.bAlerts)
         pConsumed->m_arrRemovedAlerts.clear();
     ServiceSaveSettings(*pConsumed, m_strProgramFolder);
     SetDoc(std::move(pConsumed));
