@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -42,6 +43,106 @@ const CDbItem* FirstMatch(const TMap& map, const std::string& strText,
 std::string PortKey(const CDbItem& port)
 {
     return std::string(port.m_strPortDevice) + "/" + std::string(port.m_strPortIfIndex);
+}
+
+// What a phase of a Find found: the level to explore (or none) and the
+// record's key to look for on the new map.
+struct FindTarget {
+    bool bExplore = true;
+    std::string strExploreKey;
+    int nLevel = MAP_LEVEL_NETWORK;
+    std::string strKey;
+};
+
+// The phases of a Find, each nothing when no record of its kind matches,
+// else the level that the layer settings show the record on. A device.
+std::optional<FindTarget> DeviceTarget(CDataHub& hub, const CViewerSettings& settings, const std::string& strText)
+{
+    const auto pDevices = hub.CopyDevices();
+    const CDbItem* pDevice = pDevices ? FirstMatch(pDevices->m_map, strText, DeviceMatchesText) : nullptr;
+    if (!pDevice)
+        return std::nullopt;
+    const std::string& L = settings.m_strViewNetworkLayers;
+    const std::string strMac = pDevice->m_strMac;
+    const bool bRouter = pDevice->m_bRouter != 0;
+    FindTarget target;
+    target.strKey = strMac;
+    if (bRouter && LayerOn(L, "1;")) {
+    } else if (LayerOn(L, "2;")) {
+        if (bRouter) {
+            target.strExploreKey = strMac;
+            target.nLevel = MAP_LEVEL_ROUTER;
+        }
+    } else {
+        target.strExploreKey = strMac;
+        target.nLevel = bRouter ? MAP_LEVEL_ROUTER : MAP_LEVEL_DEVICE;
+    }
+    return target;
+}
+
+// A port.
+std::optional<FindTarget> PortTarget(CDataHub& hub, const CViewerSettings& settings, const std::string& strText)
+{
+    const auto pPorts = hub.CopyPorts();
+    const CDbItem* pPort = pPorts ? FirstMatch(pPorts->m_map, strText, PortMatchesText) : nullptr;
+    if (!pPort)
+        return std::nullopt;
+    const std::string strPortKey = PortKey(*pPort);
+    const std::string strDevice = pPort->m_strPortDevice;
+    const std::string strVlan = SingleVlan(*pPort);
+    CDbItem device;
+    const bool bDevice = hub.GetDevice(strDevice, device);
+    FindTarget target {true, strPortKey, MAP_LEVEL_PORT, strPortKey};
+    if (LayerOn(settings.m_strViewNetworkLayers, "3;")) {
+        target.strExploreKey.clear();
+        target.nLevel = MAP_LEVEL_NETWORK;
+    } else if (LayerOn(settings.m_strViewNetworkLayers0, "3;") && !strVlan.empty()) {
+        target.strExploreKey = strVlan;
+        target.nLevel = MAP_LEVEL_VLAN;
+    } else if (LayerOn(settings.m_strViewNetworkLayers1, "3;") && bDevice && device.m_bRouter) {
+        target.strExploreKey = strDevice;
+        target.nLevel = MAP_LEVEL_ROUTER;
+    } else if (LayerOn(settings.m_strViewNetworkLayers2, "3;") && bDevice && !device.m_bRouter) {
+        target.strExploreKey = strDevice;
+        target.nLevel = MAP_LEVEL_DEVICE;
+    }
+    return target;
+}
+
+// A node; nothing is explored when no level's layers show nodes.
+std::optional<FindTarget> NodeTarget(CDataHub& hub, const CViewerSettings& settings, const std::string& strText)
+{
+    const auto pNodes = hub.CopyNodes();
+    const CDbItem* pNode = pNodes ? FirstMatch(pNodes->m_map, strText, NodeMatchesText) : nullptr;
+    if (!pNode)
+        return std::nullopt;
+    const std::string strMac = pNode->m_strNodeMac;
+    const std::string strDevice = pNode->m_strNodeDevice;
+    const std::string strIfIndex = pNode->m_strNodeIfIndex;
+    const std::string strPortKey = strDevice + "/" + strIfIndex;
+    CDbItem port;
+    CDbItem device;
+    const bool bDevice = hub.GetDevice(strDevice, device);
+    FindTarget target;
+    target.strKey = strMac;
+    if (LayerOn(settings.m_strViewNetworkLayers, "4;")) {
+    } else if (LayerOn(settings.m_strViewNetworkLayers0, "4;") && hub.GetPort(strPortKey, port)
+               && !SingleVlan(port).empty()) {
+        target.strExploreKey = SingleVlan(port);
+        target.nLevel = MAP_LEVEL_VLAN;
+    } else if (LayerOn(settings.m_strViewNetworkLayers1, "4;") && bDevice && device.m_bRouter) {
+        target.strExploreKey = strDevice;
+        target.nLevel = MAP_LEVEL_ROUTER;
+    } else if (LayerOn(settings.m_strViewNetworkLayers2, "4;") && bDevice && !device.m_bRouter) {
+        target.strExploreKey = strDevice;
+        target.nLevel = MAP_LEVEL_DEVICE;
+    } else if (LayerOn(settings.m_strViewNetworkLayers3, "4;") && !strDevice.empty() && !strIfIndex.empty()) {
+        target.strExploreKey = strPortKey;
+        target.nLevel = MAP_LEVEL_PORT;
+    } else {
+        target.bExplore = false;
+    }
+    return target;
 }
 
 } // namespace
@@ -204,100 +305,14 @@ void CNetworkOptionsPanel::FindItem(const std::string& strText, std::function<vo
 
 void CNetworkOptionsPanel::FindPhase(const std::shared_ptr<FindRun>& pRun, int nPhase)
 {
+    using Phase = std::optional<FindTarget> (*)(CDataHub&, const CViewerSettings&, const std::string&);
+    static constexpr Phase arrPhases[] = {DeviceTarget, PortTarget, NodeTarget};
     const CViewerSettings& settings = m_page.SettingsStore().Settings();
-    const std::string& L = settings.m_strViewNetworkLayers;
-    CDataHub& hub = m_page.Hub();
-    const std::string& strText = pRun->strText;
-    if (nPhase == 0) {
-        const auto pDevices = hub.CopyDevices();
-        const CDbItem* pDevice = pDevices ? FirstMatch(pDevices->m_map, strText, DeviceMatchesText) : nullptr;
-        if (!pDevice) {
-            FindPhase(pRun, 1);
+    for (; nPhase >= 0 && nPhase < int(std::size(arrPhases)); ++nPhase) {
+        if (const auto target = arrPhases[nPhase](m_page.Hub(), settings, pRun->strText)) {
+            ExploreAndSearch(pRun, nPhase, target->bExplore, target->strExploreKey, target->nLevel, target->strKey);
             return;
         }
-        const std::string strMac = pDevice->m_strMac;
-        const bool bRouter = pDevice->m_bRouter != 0;
-        std::string strKey;
-        int nLevel = MAP_LEVEL_NETWORK;
-        if (bRouter && LayerOn(L, "1;")) {
-        } else if (LayerOn(L, "2;")) {
-            if (bRouter) {
-                strKey = strMac;
-                nLevel = MAP_LEVEL_ROUTER;
-            }
-        } else {
-            strKey = strMac;
-            nLevel = bRouter ? MAP_LEVEL_ROUTER : MAP_LEVEL_DEVICE;
-        }
-        ExploreAndSearch(pRun, nPhase, true, strKey, nLevel, strMac);
-        return;
-    }
-    if (nPhase == 1) {
-        const auto pPorts = hub.CopyPorts();
-        const CDbItem* pPort = pPorts ? FirstMatch(pPorts->m_map, strText, PortMatchesText) : nullptr;
-        if (!pPort) {
-            FindPhase(pRun, 2);
-            return;
-        }
-        const std::string strPortKey = PortKey(*pPort);
-        const std::string strDevice = pPort->m_strPortDevice;
-        const std::string strVlan = SingleVlan(*pPort);
-        CDbItem device;
-        const bool bDevice = hub.GetDevice(strDevice, device);
-        std::string strKey = strPortKey;
-        int nLevel = MAP_LEVEL_PORT;
-        if (LayerOn(L, "3;")) {
-            strKey.clear();
-            nLevel = MAP_LEVEL_NETWORK;
-        } else if (LayerOn(settings.m_strViewNetworkLayers0, "3;") && !strVlan.empty()) {
-            strKey = strVlan;
-            nLevel = MAP_LEVEL_VLAN;
-        } else if (LayerOn(settings.m_strViewNetworkLayers1, "3;") && bDevice && device.m_bRouter) {
-            strKey = strDevice;
-            nLevel = MAP_LEVEL_ROUTER;
-        } else if (LayerOn(settings.m_strViewNetworkLayers2, "3;") && bDevice && !device.m_bRouter) {
-            strKey = strDevice;
-            nLevel = MAP_LEVEL_DEVICE;
-        }
-        ExploreAndSearch(pRun, nPhase, true, strKey, nLevel, strPortKey);
-        return;
-    }
-    if (nPhase == 2) {
-        const auto pNodes = hub.CopyNodes();
-        const CDbItem* pNode = pNodes ? FirstMatch(pNodes->m_map, strText, NodeMatchesText) : nullptr;
-        if (!pNode) {
-            pRun->fnDone(false);
-            return;
-        }
-        const std::string strMac = pNode->m_strNodeMac;
-        const std::string strDevice = pNode->m_strNodeDevice;
-        const std::string strIfIndex = pNode->m_strNodeIfIndex;
-        const std::string strPortKey = strDevice + "/" + strIfIndex;
-        CDbItem port;
-        CDbItem device;
-        const bool bDevice = hub.GetDevice(strDevice, device);
-        bool bExplore = true;
-        std::string strKey;
-        int nLevel = MAP_LEVEL_NETWORK;
-        if (LayerOn(L, "4;")) {
-        } else if (LayerOn(settings.m_strViewNetworkLayers0, "4;") && hub.GetPort(strPortKey, port)
-                   && !SingleVlan(port).empty()) {
-            strKey = SingleVlan(port);
-            nLevel = MAP_LEVEL_VLAN;
-        } else if (LayerOn(settings.m_strViewNetworkLayers1, "4;") && bDevice && device.m_bRouter) {
-            strKey = strDevice;
-            nLevel = MAP_LEVEL_ROUTER;
-        } else if (LayerOn(settings.m_strViewNetworkLayers2, "4;") && bDevice && !device.m_bRouter) {
-            strKey = strDevice;
-            nLevel = MAP_LEVEL_DEVICE;
-        } else if (LayerOn(settings.m_strViewNetworkLayers3, "4;") && !strDevice.empty() && !strIfIndex.empty()) {
-            strKey = strPortKey;
-            nLevel = MAP_LEVEL_PORT;
-        } else {
-            bExplore = false;
-        }
-        ExploreAndSearch(pRun, nPhase, bExplore, strKey, nLevel, strMac);
-        return;
     }
     pRun->fnDone(false);
 }
