@@ -71,6 +71,15 @@ CReportProperty::CReportProperty(std::vector<CReportPropertyItem>* pProperties, 
       m_nIndex(nIndex)
 {
     setStyleSheet(QString("QLabel,QCheckBox{color:%1;}").arg(look::kText.name()));
+    CreateControls();
+    LayOutControls();
+    FillLists();
+    ShowColumn();
+    ConnectControls();
+}
+
+void CReportProperty::CreateControls()
+{
     m_pSource = new QComboBox(this);
     m_pField = new QComboBox(this);
     m_pCondition = new QComboBox(this);
@@ -92,7 +101,12 @@ CReportProperty::CReportProperty(std::vector<CReportPropertyItem>* pProperties, 
     m_pDescription->setAcceptRichText(false);
     m_pDescription->setMaximumHeight(70);
     m_pDescription->setAccessibleName("Description");
+}
 
+// The introduction, a grid of labelled fields (each field named after its
+// label), the visibility box and the description.
+void CReportProperty::LayOutControls()
+{
     const struct {
         QWidget* pField;
         const char* pszText;
@@ -128,33 +142,42 @@ CReportProperty::CReportProperty(std::vector<CReportPropertyItem>* pProperties, 
     pLayout->addWidget(m_pVisible);
     pLayout->addWidget(NewText("Description", this));
     pLayout->addWidget(m_pDescription);
+}
 
+void CReportProperty::FillLists()
+{
     Fill(*m_pCondition, ReportConditions());
     Fill(*m_pSource, ReportSources());
     m_pDescription->setPlainText(Q(ReportTermDescription(REPORT_SOURCE_DEVICES)));
     OnSourceChanged();
+}
 
-    if (m_nIndex >= 0 && size_t(m_nIndex) < m_pProperties->size()) {
-        const CReportPropertyItem& column = (*m_pProperties)[size_t(m_nIndex)];
-        m_pVisible->setChecked(column.m_nVisibility != 0);
-        m_pWidth->setValue(column.m_nWidth);
-        SelectData(*m_pSource, column.m_nSource);
-        OnSourceChanged();
-        SelectData(*m_pField, column.m_nField);
-        OnFieldChanged();
-        SelectData(*m_pCondition, column.m_nCondition);
-        OnConditionChanged();
-        if (!column.m_strValue.empty()) {
-            if (ShowsPickers()) {
-                const QDateTime moment = QDateTime::fromSecsSinceEpoch(ReadDecimal(column.m_strValue));
-                m_pDate->setDate(moment.date());
-                m_pTime->setTime(moment.time());
-            } else {
-                m_pValue->setText(Q(column.m_strValue));
-            }
-        }
+void CReportProperty::ShowColumn()
+{
+    if (m_nIndex < 0 || size_t(m_nIndex) >= m_pProperties->size())
+        return;
+    const CReportPropertyItem& column = (*m_pProperties)[size_t(m_nIndex)];
+    m_pVisible->setChecked(column.m_nVisibility != 0);
+    m_pWidth->setValue(column.m_nWidth);
+    SelectData(*m_pSource, column.m_nSource);
+    OnSourceChanged();
+    SelectData(*m_pField, column.m_nField);
+    OnFieldChanged();
+    SelectData(*m_pCondition, column.m_nCondition);
+    OnConditionChanged();
+    if (column.m_strValue.empty())
+        return;
+    if (ShowsPickers()) {
+        const QDateTime moment = QDateTime::fromSecsSinceEpoch(ReadDecimal(column.m_strValue));
+        m_pDate->setDate(moment.date());
+        m_pTime->setTime(moment.time());
+    } else {
+        m_pValue->setText(Q(column.m_strValue));
     }
+}
 
+void CReportProperty::ConnectControls()
+{
     // A new column's width follows its field until the user sets one.
     connect(m_pWidth, &QSpinBox::valueChanged, this, [this] { m_bWidthChosen = !m_bSettingWidth; });
     connect(m_pSource, &QComboBox::activated, this, [this] { OnSourceChanged(); });

@@ -45,6 +45,14 @@ public:
     QTextEdit* m_pDescription;
 
 private:
+    // The constructor's steps, in this order: the controls, their layout,
+    // the source and condition lists, the column edited (none for a new
+    // one), and the signals.
+    void CreateControls();
+    void LayOutControls();
+    void FillLists();
+    void ShowColumn();
+    void ConnectControls();
     static void SelectData(QComboBox& box, int nId);
     // A new column's width: what its field's values need, until the user
     // sets one.
