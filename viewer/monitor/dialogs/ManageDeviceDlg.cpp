@@ -69,74 +69,96 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
       m_addressRows(-1)
 {
     setWindowTitle("Manage Device and Interfaces");
-    const QFont font = look::DialogFont();
-    setFont(font);
-    auto Du = [&](int x, int y, int w, int h) { return look::DialogUnitsToPixels(font, QRect(x, y, w, h)); };
-    resize(Du(0, 0, 370, 275).size());
+    setFont(look::DialogFont());
+    resize(look::DialogUnits(0, 0, 370, 275).size());
+    PlaceTitleAndGroups();
+    PlaceStatusButtons();
+    PlacePortsList();
+    PlaceAddressList();
+    PlaceDialogButtons();
+    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nStringId) {
+        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nStringId)), QMessageBox::Ok, this);
+        box.exec();
+    };
+    ShowSettings();
+}
 
+// The places below are in dialog units of the dialog's font.
+void CManageDeviceDlg::PlaceTitleAndGroups()
+{
     m_pTitle = new QLabel("Select the preferred management options from the list below.", this);
     look::SetCaptionText(*m_pTitle, 13, true);
-    m_pTitle->setGeometry(Du(7, 2, 356, 8).adjusted(0, 0, 0, 6));
+    m_pTitle->setGeometry(look::DialogUnits(7, 2, 356, 8).adjusted(0, 0, 0, 6));
 
     auto Group = [&](const char* pszTitle, QRect rc) {
         auto* pGroup = new QGroupBox(pszTitle, this);
         look::SetGreyText(*pGroup);
         pGroup->setGeometry(rc);
     };
-    Group("Set device management status", Du(13, 30, 344, 45));
-    Group("Set ports management status", Du(13, 90, 344, 65));
-    Group("Set device preferred address (in case of multiple addresses)", Du(13, 170, 343, 65));
+    Group("Set device management status", look::DialogUnits(13, 30, 344, 45));
+    Group("Set ports management status", look::DialogUnits(13, 90, 344, 65));
+    Group("Set device preferred address (in case of multiple addresses)", look::DialogUnits(13, 170, 343, 65));
+}
 
+void CManageDeviceDlg::PlaceStatusButtons()
+{
     auto Radio = [&](const char* pszText, QRect rc) {
         auto* pRadio = new QRadioButton(pszText, this);
         look::SetGreyText(*pRadio);
         pRadio->setGeometry(rc);
         return pRadio;
     };
-    m_pManage = Radio("Manage selected device.", Du(20, 42, 100, 9));
-    m_pManageWithoutPorts = Radio("Manage selected device without its ports.", Du(20, 53, 160, 9));
-    m_pUnmanage = Radio("Unmanage selected device and all its ports.", Du(20, 64, 160, 9));
+    m_pManage = Radio("Manage selected device.", look::DialogUnits(20, 42, 100, 9));
+    m_pManageWithoutPorts = Radio("Manage selected device without its ports.", look::DialogUnits(20, 53, 160, 9));
+    m_pUnmanage = Radio("Unmanage selected device and all its ports.", look::DialogUnits(20, 64, 160, 9));
     connect(m_pManage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManage);
     connect(m_pManageWithoutPorts, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManageWithoutPorts);
     connect(m_pUnmanage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnUnmanage);
+}
 
+void CManageDeviceDlg::PlacePortsList()
+{
     m_portRows.setSourceModel(&m_ports);
     SetUpCheckList(m_wndPortList, m_portRows, this);
-    m_wndPortList.setGeometry(Du(20, 103, 265, 45));
+    m_wndPortList.setGeometry(look::DialogUnits(20, 103, 265, 45));
     m_wndPortsUnmanagedNote = new QLabel("Not available while ports unmanaged.", this);
     look::SetGreyText(*m_wndPortsUnmanagedNote);
-    m_wndPortsUnmanagedNote->setGeometry(Du(20, 102, 200, 10));
+    m_wndPortsUnmanagedNote->setGeometry(look::DialogUnits(20, 102, 200, 10));
     m_wndPortsUnmanagedNote->hide();
     m_btnManageAll = new QPushButton("Manage All", this);
-    m_btnManageAll->setGeometry(Du(290, 117, 60, 14));
+    m_btnManageAll->setGeometry(look::DialogUnits(290, 117, 60, 14));
     m_btnUnmanageAll = new QPushButton("Unmanage All", this);
-    m_btnUnmanageAll->setGeometry(Du(290, 134, 60, 14));
+    m_btnUnmanageAll->setGeometry(look::DialogUnits(290, 134, 60, 14));
     connect(m_btnManageAll, &QPushButton::clicked, this, &CManageDeviceDlg::OnManageAll);
     connect(m_btnUnmanageAll, &QPushButton::clicked, this, &CManageDeviceDlg::OnUnmanageAll);
+}
 
+void CManageDeviceDlg::PlaceAddressList()
+{
     m_addressRows.setSourceModel(&m_addresses);
     SetUpCheckList(m_wndAddressList, m_addressRows, this);
-    m_wndAddressList.setGeometry(Du(20, 183, 330, 45));
+    m_wndAddressList.setGeometry(look::DialogUnits(20, 183, 330, 45));
     m_wndAddressList.viewport()->installEventFilter(this);
     m_wndAddressList.installEventFilter(this); // the space key toggles a box too
     m_wndSingleAddressNote = new QLabel("Not available for single address device.", this);
     look::SetGreyText(*m_wndSingleAddressNote);
-    m_wndSingleAddressNote->setGeometry(Du(20, 183, 200, 10));
+    m_wndSingleAddressNote->setGeometry(look::DialogUnits(20, 183, 200, 10));
     m_wndSingleAddressNote->hide();
+}
 
+void CManageDeviceDlg::PlaceDialogButtons()
+{
     m_btnOk = new QPushButton("OK", this);
     m_btnOk->setDefault(true);
-    m_btnOk->setGeometry(Du(257, 254, 50, 14));
+    m_btnOk->setGeometry(look::DialogUnits(257, 254, 50, 14));
     m_btnCancel = new QPushButton("Cancel", this);
-    m_btnCancel->setGeometry(Du(313, 254, 50, 14));
+    m_btnCancel->setGeometry(look::DialogUnits(313, 254, 50, 14));
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    m_fnMessage = [this](QMessageBox::Icon icon, unsigned nStringId) {
-        QMessageBox box(icon, "Zandrel", QString::fromStdString(LoadString(nStringId)), QMessageBox::Ok, this);
-        box.exec();
-    };
-
+void CManageDeviceDlg::ShowSettings()
+{
     // The state shown is the one of the settings the viewer holds; OK reads
     // them afresh before it changes them.
     const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings();

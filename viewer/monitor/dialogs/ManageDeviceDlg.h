@@ -75,6 +75,14 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // The constructor's steps, in this order: the controls of each part of
+    // the dialog at their places, then the state of the settings held.
+    void PlaceTitleAndGroups();
+    void PlaceStatusButtons();
+    void PlacePortsList();
+    void PlaceAddressList();
+    void PlaceDialogButtons();
+    void ShowSettings();
     void FillPorts(const CZandrelDoc& doc, DeviceManageState state);
     void FillAddresses(const CZandrelDoc& doc);
     void ShowPorts(bool bShow);
