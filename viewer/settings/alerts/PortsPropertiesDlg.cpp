@@ -19,10 +19,29 @@ CPortsPropertiesDlg::CPortsPropertiesDlg(const CDataHub& hub, std::vector<std::s
     setWindowTitle("Ports Properties");
     setAccessibleName("Ports Properties");
     auto* pLayout = new QVBoxLayout(this);
+    AddChoiceButtons(*pLayout);
+    AddDeviceLists(*pLayout);
+    AddPortsList(*pLayout);
+    FillDeviceLists(hub);
+    connect(m_pAllPorts, &QRadioButton::clicked, this, &CPortsPropertiesDlg::OnAllPorts);
+    connect(m_pSpecificPorts, &QRadioButton::clicked, this, &CPortsPropertiesDlg::OnSpecificPorts);
+    connect(m_arrBy[0]->group(), &QButtonGroup::idClicked, this, &CPortsPropertiesDlg::OnBy);
+    connect(m_pPorts, &QListWidget::itemChanged, this, &CPortsPropertiesDlg::OnPortChanged);
+    ShowChoice();
+}
+
+void CPortsPropertiesDlg::AddChoiceButtons(QVBoxLayout& layout)
+{
     m_pAllPorts = new QRadioButton("All ports", this);
     m_pSpecificPorts = new QRadioButton("Only specific ports", this);
-    pLayout->addWidget(m_pAllPorts);
-    pLayout->addWidget(m_pSpecificPorts);
+    layout.addWidget(m_pAllPorts);
+    layout.addWidget(m_pSpecificPorts);
+}
+
+// A row a way to pick the device: its radio button and its list, named
+// after the button.
+void CPortsPropertiesDlg::AddDeviceLists(QVBoxLayout& layout)
+{
     auto* pGrid = new QGridLayout;
     const char* kBy[] = {"Select device by name:", "Select device by IP:", "Select device by MAC:"};
     auto* pByGroup = new QButtonGroup(this);
@@ -35,20 +54,28 @@ CPortsPropertiesDlg::CPortsPropertiesDlg(const CDataHub& hub, std::vector<std::s
         pGrid->addWidget(m_arrBy[size_t(i)], i, 0);
         pGrid->addWidget(m_arrDevices[size_t(i)], i, 1);
     }
-    pLayout->addLayout(pGrid);
+    layout.addLayout(pGrid);
+}
+
+// The chosen device's ports, and OK and Cancel under them.
+void CPortsPropertiesDlg::AddPortsList(QVBoxLayout& layout)
+{
     m_pSelectedLabel = settings_kit::Text("Selected ports:", this);
-    pLayout->addWidget(m_pSelectedLabel);
+    layout.addWidget(m_pSelectedLabel);
     m_pPorts = new QListWidget(this);
     m_pPorts->setAccessibleName("Selected ports");
     m_pPorts->setSortingEnabled(true);
     m_pPorts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pPorts->setMinimumHeight(180);
-    pLayout->addWidget(m_pPorts);
+    layout.addWidget(m_pPorts);
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &CPortsPropertiesDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CPortsPropertiesDlg::reject);
-    pLayout->addWidget(pButtons);
+    layout.addWidget(pButtons);
+}
 
+void CPortsPropertiesDlg::FillDeviceLists(const CDataHub& hub)
+{
     // The three device lists, sorted; each item's data is the device's
     // index in m_arrDeviceKeys. Names and addresses come from devices.
     const std::shared_ptr<const HubDevices> pDevices = hub.CopyDevices();
@@ -79,12 +106,12 @@ CPortsPropertiesDlg::CPortsPropertiesDlg(const CDataHub& hub, std::vector<std::s
                 ChooseDevice(size_t(pCombo->itemData(nItem).toInt()));
         });
     }
+}
 
-    connect(m_pAllPorts, &QRadioButton::clicked, this, &CPortsPropertiesDlg::OnAllPorts);
-    connect(m_pSpecificPorts, &QRadioButton::clicked, this, &CPortsPropertiesDlg::OnSpecificPorts);
-    connect(pByGroup, &QButtonGroup::idClicked, this, &CPortsPropertiesDlg::OnBy);
-    connect(m_pPorts, &QListWidget::itemChanged, this, &CPortsPropertiesDlg::OnPortChanged);
-
+// All ports for an empty list, with the device choice off; else the device
+// choice by name.
+void CPortsPropertiesDlg::ShowChoice()
+{
     if (m_arrPorts.empty()) {
         m_pAllPorts->setChecked(true);
         for (size_t i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDataHub;
+class QVBoxLayout;
 struct HubPorts;
 
 class CPortsPropertiesDlg : public QDialog {
@@ -45,6 +46,13 @@ public:
     void ChooseDevice(size_t nIndex);
 
 private:
+    // The constructor's steps: the controls from the top down, the device
+    // lists' entries, and the choice the working list gives.
+    void AddChoiceButtons(QVBoxLayout& layout);
+    void AddDeviceLists(QVBoxLayout& layout);
+    void AddPortsList(QVBoxLayout& layout);
+    void FillDeviceLists(const CDataHub& hub);
+    void ShowChoice();
     void OnAllPorts();
     void OnSpecificPorts();
     void OnBy(int nBy);
