@@ -2,6 +2,8 @@
 // owner, and the diagnostic records a failed call left on it.
 #pragma once
 
+#include "common/text/SecretMask.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -34,8 +36,3 @@ private:
     SQLSMALLINT m_nType = 0;
     SQLHANDLE m_h = SQL_NULL_HANDLE;
 };
-
-// The text with the value of every "PWD=" and "PASSWORD=" attribute (any
-// letter case, up to the next ";" or the end, or a braced value whole)
-// replaced by "***".
-std::string MaskOdbcPasswords(std::string_view strText);
