@@ -3,6 +3,7 @@
 #include "common/archive/Archive.h"
 
 #include <charconv>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +29,215 @@ double VersionNumber(std::string_view v)
     return ec == std::errc() ? x : 0;
 }
 
+// The members of the current layout after the version, in archive order,
+// each given to f with its name: f(name, member).
+template <class Doc, class F>
+void Positions2To98(Doc& d, F&& f)
+{
+    f("m_nAlertsKeepDays", d.m_nAlertsKeepDays);
+    f("m_strAlertsArchiveFolder", d.m_strAlertsArchiveFolder);
+    f("m_strUsersScanUser", d.m_strUsersScanUser);
+    f("m_strUsersScanDomain", d.m_strUsersScanDomain);
+    f("m_strUsersScanPassword", d.m_strUsersScanPassword);
+    f("m_bTypesRouters", d.m_bTypesRouters);
+    f("m_bTypesServers", d.m_bTypesServers);
+    f("m_bTypesPrinters", d.m_bTypesPrinters);
+    f("m_bTypesWorkstations", d.m_bTypesWorkstations);
+    f("m_bScanPorts", d.m_bScanPorts);
+    f("m_bScanMac", d.m_bScanMac);
+    f("m_bScanIp", d.m_bScanIp);
+    f("m_bScanNames", d.m_bScanNames);
+    f("m_bScanVlans", d.m_bScanVlans);
+    f("m_bScanTypes", d.m_bScanTypes);
+    f("m_bScanUsers", d.m_bScanUsers);
+    f("m_bHtmlExport", d.m_bHtmlExport);
+    f("m_nHtmlExportMinutes", d.m_nHtmlExportMinutes);
+    f("m_strHtmlFolder", d.m_strHtmlFolder);
+    f("m_strHtmlNodesPage", d.m_strHtmlNodesPage);
+    f("m_strHtmlPortsPage", d.m_strHtmlPortsPage);
+    f("m_strHtmlAlertsPage", d.m_strHtmlAlertsPage);
+    f("m_strHtmlDevicesPage", d.m_strHtmlDevicesPage);
+    f("m_bSqlExport", d.m_bSqlExport);
+    f("m_nSqlExportMinutes", d.m_nSqlExportMinutes);
+    f("m_strSqlConnection", d.m_strSqlConnection);
+    f("m_strSqlNodesTable", d.m_strSqlNodesTable);
+    f("m_strSqlPortsTable", d.m_strSqlPortsTable);
+    f("m_strSqlAlertsTable", d.m_strSqlAlertsTable);
+    f("m_strSqlDevicesTable", d.m_strSqlDevicesTable);
+    f("m_bSqlNodesKeep", d.m_bSqlNodesKeep);
+    f("m_bSqlPortsKeep", d.m_bSqlPortsKeep);
+    f("m_bSqlAlertsKeep", d.m_bSqlAlertsKeep);
+    f("m_bSqlDevicesKeep", d.m_bSqlDevicesKeep);
+    f("m_bNodesFromGateway", d.m_bNodesFromGateway);
+    f("m_bNodesFromLocalNetworks", d.m_bNodesFromLocalNetworks);
+    f("m_bNodesFromArpTable", d.m_bNodesFromArpTable);
+    f("m_bNodesFromLocalSubnets", d.m_bNodesFromLocalSubnets);
+    f("m_bNodesFromRouters", d.m_bNodesFromRouters);
+    f("m_bNodesFromDhcp", d.m_bNodesFromDhcp);
+    f("m_bNodesFromFiles", d.m_bNodesFromFiles);
+    f("m_bNodesUnmanageList", d.m_bNodesUnmanageList);
+    f("m_bNodesExcludeList", d.m_bNodesExcludeList);
+    f("m_nNodesScanMinutes", d.m_nNodesScanMinutes);
+    f("m_nNodesKeepDays", d.m_nNodesKeepDays);
+    f("m_strDhcpDomain", d.m_strDhcpDomain);
+    f("m_strDhcpUser", d.m_strDhcpUser);
+    f("m_strDhcpPassword", d.m_strDhcpPassword);
+    f("m_bDevicesFromGateway", d.m_bDevicesFromGateway);
+    f("m_bDevicesFromLocalNetworks", d.m_bDevicesFromLocalNetworks);
+    f("m_bDevicesFromRouters", d.m_bDevicesFromRouters);
+    f("m_bDevicesFromNetworks", d.m_bDevicesFromNetworks);
+    f("m_bScanPerformance", d.m_bScanPerformance);
+    f("m_bPermanentConnections", d.m_bPermanentConnections);
+    f("m_bDevicesExcludeList", d.m_bDevicesExcludeList);
+    f("m_nDevicesScanMinutes", d.m_nDevicesScanMinutes);
+    f("m_nDevicesKeepDays", d.m_nDevicesKeepDays);
+    f("m_nIpScanRate", d.m_nIpScanRate);
+    f("m_nMacScanRate", d.m_nMacScanRate);
+    f("m_nPortScanRate", d.m_nPortScanRate);
+    f("m_nIpScanThreads", d.m_nIpScanThreads);
+    f("m_nMacScanThreads", d.m_nMacScanThreads);
+    f("m_nPortScanThreads", d.m_nPortScanThreads);
+    f("m_bSnmpPublic", d.m_bSnmpPublic);
+    f("m_bSnmpCommunities", d.m_bSnmpCommunities);
+    f("m_nSnmpRetries", d.m_nSnmpRetries);
+    f("m_nSnmpTimeout", d.m_nSnmpTimeout);
+    f("m_bSnmpV3", d.m_bSnmpV3);
+    f("m_nSnmpV3Model", d.m_nSnmpV3Model);
+    f("m_nSnmpV3Level", d.m_nSnmpV3Level);
+    f("m_nSnmpV3AuthProtocol", d.m_nSnmpV3AuthProtocol);
+    f("m_nSnmpV3PrivProtocol", d.m_nSnmpV3PrivProtocol);
+    f("m_strSnmpV3Context", d.m_strSnmpV3Context);
+    f("m_strSnmpV3User", d.m_strSnmpV3User);
+    f("m_strSnmpV3PrivPassword", d.m_strSnmpV3PrivPassword);
+    f("m_strSnmpV3AuthPassword", d.m_strSnmpV3AuthPassword);
+    f("m_strSnmpV3EngineId", d.m_strSnmpV3EngineId);
+    f("m_bAlertsScan", d.m_bAlertsScan);
+    f("m_bAlertDeviceDiscover", d.m_bAlertDeviceDiscover);
+    f("m_bAlertDeviceUp", d.m_bAlertDeviceUp);
+    f("m_bAlertDeviceDown", d.m_bAlertDeviceDown);
+    f("m_bAlertPortUp", d.m_bAlertPortUp);
+    f("m_bAlertPortDown", d.m_bAlertPortDown);
+    f("m_dwReserved1", d.m_dwReserved1);
+    f("m_dwReserved2", d.m_dwReserved2);
+    f("m_dwReserved3", d.m_dwReserved3);
+    f("m_dwReserved4", d.m_dwReserved4);
+    f("m_dwReserved5", d.m_dwReserved5);
+    f("m_nReceiveThreshold", d.m_nReceiveThreshold);
+    f("m_nTransmitThreshold", d.m_nTransmitThreshold);
+    f("m_nErrorsThreshold", d.m_nErrorsThreshold);
+    f("m_nBroadcastsThreshold", d.m_nBroadcastsThreshold);
+    f("m_bThresholdBackToNormal", d.m_bThresholdBackToNormal);
+    f("m_bThresholdEthernetPorts", d.m_bThresholdEthernetPorts);
+    f("m_bThresholdWirelessPorts", d.m_bThresholdWirelessPorts);
+    f("m_bThresholdVirtualPorts", d.m_bThresholdVirtualPorts);
+    f("m_bThresholdOtherPorts", d.m_bThresholdOtherPorts);
+}
+
+template <class Doc, class F>
+void Positions99To115(Doc& d, F&& f)
+{
+    f("m_bEmailAlerts", d.m_bEmailAlerts);
+    f("m_strSmtpPort", d.m_strSmtpPort);
+    f("m_strSmtpServer", d.m_strSmtpServer);
+    f("m_strSmtpSender", d.m_strSmtpSender);
+    f("m_strSmtpTimeout", d.m_strSmtpTimeout);
+    f("m_strSmtpUser", d.m_strSmtpUser);
+    f("m_strSmtpPassword", d.m_strSmtpPassword);
+    f("m_strSmtpSecurity", d.m_strSmtpSecurity);
+    f("m_strEmailBody", d.m_strEmailBody);
+    f("m_strEmailSubject", d.m_strEmailSubject);
+    f("m_bDailyReport", d.m_bDailyReport);
+    f("m_bWeeklyReport", d.m_bWeeklyReport);
+    f("m_bReportDate", d.m_bReportDate);
+    f("m_bReportMac", d.m_bReportMac);
+    f("m_bReportIp", d.m_bReportIp);
+    f("m_bReportName", d.m_bReportName);
+    f("m_bReportDescription", d.m_bReportDescription);
+}
+
+template <class Doc, class F>
+void Positions116To133(Doc& d, F&& f)
+{
+    f("m_bTrapAlerts", d.m_bTrapAlerts);
+    f("m_bTrapV1", d.m_bTrapV1);
+    f("m_bTrapV3", d.m_bTrapV3);
+    f("m_bTrapPublic", d.m_bTrapPublic);
+    f("m_bTrapEnterprise", d.m_bTrapEnterprise);
+    f("m_strTrapCommunity", d.m_strTrapCommunity);
+    f("m_strTrapEnterpriseOid", d.m_strTrapEnterpriseOid);
+    f("m_bSyslogAlerts", d.m_bSyslogAlerts);
+    f("m_bSyslogStandard", d.m_bSyslogStandard);
+    f("m_bSyslogSpecific", d.m_bSyslogSpecific);
+    f("m_nSyslogFacility", d.m_nSyslogFacility);
+    f("m_nSyslogSeverity", d.m_nSyslogSeverity);
+    f("m_bAlertBars", d.m_bAlertBars);
+    f("m_bBarsEthernetPorts", d.m_bBarsEthernetPorts);
+    f("m_bBarsWirelessPorts", d.m_bBarsWirelessPorts);
+    f("m_bBarsVirtualPorts", d.m_bBarsVirtualPorts);
+    f("m_bBarsOtherPorts", d.m_bBarsOtherPorts);
+    f("m_bRunAlerts", d.m_bRunAlerts);
+}
+
+template <class Doc, class F>
+void Lists(Doc& d, F&& f)
+{
+    f("m_arrNodeTypeNames", d.m_arrNodeTypeNames);
+    f("m_arrAccessUsers", d.m_arrAccessUsers);
+    f("m_arrUsersExclude", d.m_arrUsersExclude);
+    f("m_arrVlanNames", d.m_arrVlanNames);
+    f("m_arrSnmpV3Networks", d.m_arrSnmpV3Networks);
+    f("m_arrSnmpCommunities", d.m_arrSnmpCommunities);
+    f("m_arrScanDeviceRequests", d.m_arrScanDeviceRequests);
+    f("m_arrRemovedDevices", d.m_arrRemovedDevices);
+    f("m_arrScanNowRequests", d.m_arrScanNowRequests);
+    f("m_arrDeviceNotes", d.m_arrDeviceNotes);
+    f("m_arrUnmanagedDevices", d.m_arrUnmanagedDevices);
+    f("m_arrDiscoveryNetworks", d.m_arrDiscoveryNetworks);
+    f("m_arrPermanentConnections", d.m_arrPermanentConnections);
+    f("m_arrExcludedVendors", d.m_arrExcludedVendors);
+    f("m_arrExcludedNetworks", d.m_arrExcludedNetworks);
+    f("m_arrPreferredAddresses", d.m_arrPreferredAddresses);
+    f("m_arrRemovedPorts", d.m_arrRemovedPorts);
+    f("m_arrUnmanagedPorts", d.m_arrUnmanagedPorts);
+    f("m_arrDevicesWithoutPorts", d.m_arrDevicesWithoutPorts);
+    f("m_arrDhcpServers", d.m_arrDhcpServers);
+    f("m_arrNodeFiles", d.m_arrNodeFiles);
+    f("m_arrRemovedNodes", d.m_arrRemovedNodes);
+    f("m_arrNodeNotes", d.m_arrNodeNotes);
+    f("m_arrRouters", d.m_arrRouters);
+    f("m_arrNodeNetworks", d.m_arrNodeNetworks);
+    f("m_arrNodeExcludeNetworks", d.m_arrNodeExcludeNetworks);
+    f("m_arrNodeExcludeMacs", d.m_arrNodeExcludeMacs);
+    f("m_arrNodeUnmanageNetworks", d.m_arrNodeUnmanageNetworks);
+    f("m_arrNodeUnmanageMacs", d.m_arrNodeUnmanageMacs);
+    f("m_arrHtmlDevicesColumns", d.m_arrHtmlDevicesColumns);
+    f("m_arrHtmlPortsColumns", d.m_arrHtmlPortsColumns);
+    f("m_arrHtmlNodesColumns", d.m_arrHtmlNodesColumns);
+    f("m_arrHtmlAlertsColumns", d.m_arrHtmlAlertsColumns);
+    f("m_arrSqlDevicesColumns", d.m_arrSqlDevicesColumns);
+    f("m_arrSqlPortsColumns", d.m_arrSqlPortsColumns);
+    f("m_arrSqlNodesColumns", d.m_arrSqlNodesColumns);
+    f("m_arrSqlAlertsColumns", d.m_arrSqlAlertsColumns);
+    f("m_arrRemovedAlerts", d.m_arrRemovedAlerts);
+    f("m_arrAlertTitles", d.m_arrAlertTitles);
+    f("m_arrSeverityNames", d.m_arrSeverityNames);
+    f("m_arrAlertDescriptions", d.m_arrAlertDescriptions);
+    f("m_arrPortUpPorts", d.m_arrPortUpPorts);
+    f("m_arrPortDownPorts", d.m_arrPortDownPorts);
+    f("m_arrUsageLevels", d.m_arrUsageLevels);
+    f("m_arrErrorsLevels", d.m_arrErrorsLevels);
+    f("m_arrTrapManagers", d.m_arrTrapManagers);
+    f("m_arrEmailRecipients", d.m_arrEmailRecipients);
+    f("m_arrSyslogListeners", d.m_arrSyslogListeners);
+    f("m_arrRunCommands", d.m_arrRunCommands);
+}
+
+// Reads or writes each member it is given.
+auto ArchiveIo(CArchive& ar)
+{
+    return [&ar](const char*, auto& member) { ar.Io(member); };
+}
+
 } // namespace
 
 void CZandrelDoc::Serialize(CArchive& ar)
@@ -43,10 +253,28 @@ void CZandrelDoc::Serialize(CArchive& ar)
         if (!(x >= 2.9))
             throw CArchiveException(CArchiveException::badSchema, "unknown settings version");
     }
-    IoPositions2To98(ar);
-    IoPositions99To115(ar);
-    IoPositions116To133(ar);
-    IoLists(ar);
+    Positions2To98(*this, ArchiveIo(ar));
+    Positions99To115(*this, ArchiveIo(ar));
+    Positions116To133(*this, ArchiveIo(ar));
+    Lists(*this, ArchiveIo(ar));
+}
+
+void CZandrelDoc::ForEachSetting(const std::function<void(std::string_view, const SettingValue&)>& fn) const
+{
+    auto f = [&fn](const char* pszName, const auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, std::vector<std::string>>)
+            fn(pszName, SettingValue(std::span<const std::string>(member)));
+        else if constexpr (std::is_same_v<T, std::string>)
+            fn(pszName, SettingValue(std::string_view(member)));
+        else
+            fn(pszName, SettingValue(member));
+    };
+    f("m_strVersion", m_strVersion);
+    Positions2To98(*this, f);
+    Positions99To115(*this, f);
+    Positions116To133(*this, f);
+    Lists(*this, f);
 }
 
 // The layout of version "2.8": the report flags before the e-mail switch, two
@@ -54,7 +282,7 @@ void CZandrelDoc::Serialize(CArchive& ar)
 // value).
 void CZandrelDoc::ReadOlderLayout(CArchive& ar)
 {
-    IoPositions2To98(ar);
+    Positions2To98(*this, ArchiveIo(ar));
     ar.Io(m_dwObsolete3);
     ar.Io(m_bDailyReport);
     ar.Io(m_bWeeklyReport);
@@ -74,205 +302,8 @@ void CZandrelDoc::ReadOlderLayout(CArchive& ar)
     ar.Io(m_strSmtpPassword);
     ar.Io(m_strEmailBody);
     ar.Io(m_strEmailSubject);
-    IoPositions116To133(ar);
-    IoLists(ar);
-}
-
-void CZandrelDoc::IoPositions99To115(CArchive& ar)
-{
-    ar.Io(m_bEmailAlerts);
-    ar.Io(m_strSmtpPort);
-    ar.Io(m_strSmtpServer);
-    ar.Io(m_strSmtpSender);
-    ar.Io(m_strSmtpTimeout);
-    ar.Io(m_strSmtpUser);
-    ar.Io(m_strSmtpPassword);
-    ar.Io(m_strSmtpSecurity);
-    ar.Io(m_strEmailBody);
-    ar.Io(m_strEmailSubject);
-    ar.Io(m_bDailyReport);
-    ar.Io(m_bWeeklyReport);
-    ar.Io(m_bReportDate);
-    ar.Io(m_bReportMac);
-    ar.Io(m_bReportIp);
-    ar.Io(m_bReportName);
-    ar.Io(m_bReportDescription);
-}
-
-void CZandrelDoc::IoPositions2To98(CArchive& ar)
-{
-    ar.Io(m_nAlertsKeepDays);
-    ar.Io(m_strAlertsArchiveFolder);
-    ar.Io(m_strUsersScanUser);
-    ar.Io(m_strUsersScanDomain);
-    ar.Io(m_strUsersScanPassword);
-    ar.Io(m_bTypesRouters);
-    ar.Io(m_bTypesServers);
-    ar.Io(m_bTypesPrinters);
-    ar.Io(m_bTypesWorkstations);
-    ar.Io(m_bScanPorts);
-    ar.Io(m_bScanMac);
-    ar.Io(m_bScanIp);
-    ar.Io(m_bScanNames);
-    ar.Io(m_bScanVlans);
-    ar.Io(m_bScanTypes);
-    ar.Io(m_bScanUsers);
-    ar.Io(m_bHtmlExport);
-    ar.Io(m_nHtmlExportMinutes);
-    ar.Io(m_strHtmlFolder);
-    ar.Io(m_strHtmlNodesPage);
-    ar.Io(m_strHtmlPortsPage);
-    ar.Io(m_strHtmlAlertsPage);
-    ar.Io(m_strHtmlDevicesPage);
-    ar.Io(m_bSqlExport);
-    ar.Io(m_nSqlExportMinutes);
-    ar.Io(m_strSqlConnection);
-    ar.Io(m_strSqlNodesTable);
-    ar.Io(m_strSqlPortsTable);
-    ar.Io(m_strSqlAlertsTable);
-    ar.Io(m_strSqlDevicesTable);
-    ar.Io(m_bSqlNodesKeep);
-    ar.Io(m_bSqlPortsKeep);
-    ar.Io(m_bSqlAlertsKeep);
-    ar.Io(m_bSqlDevicesKeep);
-    ar.Io(m_bNodesFromGateway);
-    ar.Io(m_bNodesFromLocalNetworks);
-    ar.Io(m_bNodesFromArpTable);
-    ar.Io(m_bNodesFromLocalSubnets);
-    ar.Io(m_bNodesFromRouters);
-    ar.Io(m_bNodesFromDhcp);
-    ar.Io(m_bNodesFromFiles);
-    ar.Io(m_bNodesUnmanageList);
-    ar.Io(m_bNodesExcludeList);
-    ar.Io(m_nNodesScanMinutes);
-    ar.Io(m_nNodesKeepDays);
-    ar.Io(m_strDhcpDomain);
-    ar.Io(m_strDhcpUser);
-    ar.Io(m_strDhcpPassword);
-    ar.Io(m_bDevicesFromGateway);
-    ar.Io(m_bDevicesFromLocalNetworks);
-    ar.Io(m_bDevicesFromRouters);
-    ar.Io(m_bDevicesFromNetworks);
-    ar.Io(m_bScanPerformance);
-    ar.Io(m_bPermanentConnections);
-    ar.Io(m_bDevicesExcludeList);
-    ar.Io(m_nDevicesScanMinutes);
-    ar.Io(m_nDevicesKeepDays);
-    ar.Io(m_nIpScanRate);
-    ar.Io(m_nMacScanRate);
-    ar.Io(m_nPortScanRate);
-    ar.Io(m_nIpScanThreads);
-    ar.Io(m_nMacScanThreads);
-    ar.Io(m_nPortScanThreads);
-    ar.Io(m_bSnmpPublic);
-    ar.Io(m_bSnmpCommunities);
-    ar.Io(m_nSnmpRetries);
-    ar.Io(m_nSnmpTimeout);
-    ar.Io(m_bSnmpV3);
-    ar.Io(m_nSnmpV3Model);
-    ar.Io(m_nSnmpV3Level);
-    ar.Io(m_nSnmpV3AuthProtocol);
-    ar.Io(m_nSnmpV3PrivProtocol);
-    ar.Io(m_strSnmpV3Context);
-    ar.Io(m_strSnmpV3User);
-    ar.Io(m_strSnmpV3PrivPassword);
-    ar.Io(m_strSnmpV3AuthPassword);
-    ar.Io(m_strSnmpV3EngineId);
-    ar.Io(m_bAlertsScan);
-    ar.Io(m_bAlertDeviceDiscover);
-    ar.Io(m_bAlertDeviceUp);
-    ar.Io(m_bAlertDeviceDown);
-    ar.Io(m_bAlertPortUp);
-    ar.Io(m_bAlertPortDown);
-    ar.Io(m_dwReserved1);
-    ar.Io(m_dwReserved2);
-    ar.Io(m_dwReserved3);
-    ar.Io(m_dwReserved4);
-    ar.Io(m_dwReserved5);
-    ar.Io(m_nReceiveThreshold);
-    ar.Io(m_nTransmitThreshold);
-    ar.Io(m_nErrorsThreshold);
-    ar.Io(m_nBroadcastsThreshold);
-    ar.Io(m_bThresholdBackToNormal);
-    ar.Io(m_bThresholdEthernetPorts);
-    ar.Io(m_bThresholdWirelessPorts);
-    ar.Io(m_bThresholdVirtualPorts);
-    ar.Io(m_bThresholdOtherPorts);
-}
-
-void CZandrelDoc::IoPositions116To133(CArchive& ar)
-{
-    ar.Io(m_bTrapAlerts);
-    ar.Io(m_bTrapV1);
-    ar.Io(m_bTrapV3);
-    ar.Io(m_bTrapPublic);
-    ar.Io(m_bTrapEnterprise);
-    ar.Io(m_strTrapCommunity);
-    ar.Io(m_strTrapEnterpriseOid);
-    ar.Io(m_bSyslogAlerts);
-    ar.Io(m_bSyslogStandard);
-    ar.Io(m_bSyslogSpecific);
-    ar.Io(m_nSyslogFacility);
-    ar.Io(m_nSyslogSeverity);
-    ar.Io(m_bAlertBars);
-    ar.Io(m_bBarsEthernetPorts);
-    ar.Io(m_bBarsWirelessPorts);
-    ar.Io(m_bBarsVirtualPorts);
-    ar.Io(m_bBarsOtherPorts);
-    ar.Io(m_bRunAlerts);
-}
-
-void CZandrelDoc::IoLists(CArchive& ar)
-{
-    ar.Io(m_arrNodeTypeNames);
-    ar.Io(m_arrAccessUsers);
-    ar.Io(m_arrUsersExclude);
-    ar.Io(m_arrVlanNames);
-    ar.Io(m_arrSnmpV3Networks);
-    ar.Io(m_arrSnmpCommunities);
-    ar.Io(m_arrScanDeviceRequests);
-    ar.Io(m_arrRemovedDevices);
-    ar.Io(m_arrScanNowRequests);
-    ar.Io(m_arrDeviceNotes);
-    ar.Io(m_arrUnmanagedDevices);
-    ar.Io(m_arrDiscoveryNetworks);
-    ar.Io(m_arrPermanentConnections);
-    ar.Io(m_arrExcludedVendors);
-    ar.Io(m_arrExcludedNetworks);
-    ar.Io(m_arrPreferredAddresses);
-    ar.Io(m_arrRemovedPorts);
-    ar.Io(m_arrUnmanagedPorts);
-    ar.Io(m_arrDevicesWithoutPorts);
-    ar.Io(m_arrDhcpServers);
-    ar.Io(m_arrNodeFiles);
-    ar.Io(m_arrRemovedNodes);
-    ar.Io(m_arrNodeNotes);
-    ar.Io(m_arrRouters);
-    ar.Io(m_arrNodeNetworks);
-    ar.Io(m_arrNodeExcludeNetworks);
-    ar.Io(m_arrNodeExcludeMacs);
-    ar.Io(m_arrNodeUnmanageNetworks);
-    ar.Io(m_arrNodeUnmanageMacs);
-    ar.Io(m_arrHtmlDevicesColumns);
-    ar.Io(m_arrHtmlPortsColumns);
-    ar.Io(m_arrHtmlNodesColumns);
-    ar.Io(m_arrHtmlAlertsColumns);
-    ar.Io(m_arrSqlDevicesColumns);
-    ar.Io(m_arrSqlPortsColumns);
-    ar.Io(m_arrSqlNodesColumns);
-    ar.Io(m_arrSqlAlertsColumns);
-    ar.Io(m_arrRemovedAlerts);
-    ar.Io(m_arrAlertTitles);
-    ar.Io(m_arrSeverityNames);
-    ar.Io(m_arrAlertDescriptions);
-    ar.Io(m_arrPortUpPorts);
-    ar.Io(m_arrPortDownPorts);
-    ar.Io(m_arrUsageLevels);
-    ar.Io(m_arrErrorsLevels);
-    ar.Io(m_arrTrapManagers);
-    ar.Io(m_arrEmailRecipients);
-    ar.Io(m_arrSyslogListeners);
-    ar.Io(m_arrRunCommands);
+    Positions116To133(*this, ArchiveIo(ar));
+    Lists(*this, ArchiveIo(ar));
 }
 
 std::string CZandrelDoc::Store() const

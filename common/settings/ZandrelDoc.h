@@ -6,7 +6,11 @@
 // The document is a plain value: the service keeps it as an immutable
 // snapshot that a reload replaces whole, so it is copyable and holds no lock.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 class CArchive;
@@ -37,6 +41,13 @@ public:
     void SetFirstRunValues();
 
     bool operator==(const CZandrelDoc&) const = default;
+
+    // A member's value: a number (flags among them), a text or a list.
+    using SettingValue = std::variant<int32_t, std::string_view, std::span<const std::string>>;
+    // Calls fn with the name and value of each member the file holds, in the
+    // order of the current layout (the version first; the obsolete members
+    // are not written, and not given).
+    void ForEachSetting(const std::function<void(std::string_view strName, const SettingValue& value)>& fn) const;
 
     // Members in archive order. Flags hold 0 or 1; passwords are plain text
     // (the file layout requires it): never log them.
@@ -281,8 +292,4 @@ public:
 
 private:
     void ReadOlderLayout(CArchive& ar);
-    void IoPositions2To98(CArchive& ar);
-    void IoPositions99To115(CArchive& ar);
-    void IoPositions116To133(CArchive& ar);
-    void IoLists(CArchive& ar);
 };
