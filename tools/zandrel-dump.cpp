@@ -2,7 +2,8 @@
 //   zandrel-dump FILE...
 // The content is chosen by each file's name, as the service chooses it
 // (Zandrel.db, Zandrel.log, Zandrel.hps, Zandrel.stf, Zandrel.sdl,
-// Zandrel.dsm, Zandrel.eml, daily alert archives, their ".tmp" files).
+// Zandrel.dsm, Zandrel.eml, daily alert archives, their ".tmp" files), and
+// settings files (a name holding ".ini").
 // Exit status: 0 all printed, 1 a file could not be read whole, 2 usage or a
 // name that selects no content.
 #include <iostream>
@@ -11,15 +12,32 @@
 #include "common/records/ArchiveClasses.h"
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DataFileDump.h"
+#include "common/settings/SettingsDump.h"
+#include "common/settings/ZandrelDoc.h"
 
 namespace {
 
-// The settings file "Zandrel.ini" and hand-off files: the settings document
-// gives their text form here.
+// The settings file "Zandrel.ini" and hand-off files: the settings
+// document, secrets masked. The version is the file's own (reading keeps
+// the document's).
 int DumpSettingsFile(const std::string& strPath)
 {
-    std::cerr << strPath << ": settings files have no text form yet\n";
-    return 2;
+    CZandrelDoc doc;
+    try {
+        std::string bytes;
+        if (!ReadWholeFile(strPath, bytes)) {
+            std::cerr << strPath << ": no such file\n";
+            return 1;
+        }
+        doc.Load(bytes);
+        doc.m_strVersion = CArchive::ForReading(bytes.data(), bytes.size()).ReadString();
+    } catch (const CArchiveException& e) {
+        std::cerr << strPath << ": cannot be read whole: " << e.what() << '\n';
+        return 1;
+    }
+    std::cout << "== " << strPath << '\n';
+    DumpSettings(doc, std::cout);
+    return 0;
 }
 
 int DumpFile(const std::string& strPath)

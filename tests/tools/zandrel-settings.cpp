@@ -67,6 +67,7 @@ struct Members {
         {"m_strSmtpUser", &CZandrelDoc::m_strSmtpUser},
         {"m_strSmtpPassword", &CZandrelDoc::m_strSmtpPassword},
         {"m_strAlertsArchiveFolder", &CZandrelDoc::m_strAlertsArchiveFolder},
+        {"m_strSqlConnection", &CZandrelDoc::m_strSqlConnection},
     };
     std::map<std::string, std::vector<std::string> CZandrelDoc::*> mapLists = {
         {"m_arrSnmpV3Networks", &CZandrelDoc::m_arrSnmpV3Networks},

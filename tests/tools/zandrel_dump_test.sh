@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dump tool on small files: a switch scans file, a malformed file, a
-# name that selects nothing.
+# name that selects nothing, settings files.
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
 tool="$ZANDREL_BINARY_DIR/tools/zandrel-dump"
@@ -25,10 +25,47 @@ printf '\x01\x00\x01A\xff\xff\x01\x00\x0f\x00CScanDeviceItem\x00\x00\x00\x00\x00
 rc=0; "$tool" "$dir/Wrong.sdl" >/dev/null 2>"$dir/err" || rc=$?
 [ $rc = 1 ] && grep -q "cannot be read whole" "$dir/err"
 
-# Names that select nothing, and settings files: status 2.
+# A name that selects nothing: status 2.
 cp "$dir/Zandrel.sdl" "$dir/Zandrel.txt"
 rc=0; "$tool" "$dir/Zandrel.txt" >/dev/null 2>&1 || rc=$?
 [ $rc = 2 ]
+
+# A settings file: a line a member, a list as its count and a line an
+# entry, every secret masked. The file holds 133 members before its 49
+# lists: with the heading and the 4 entries, 187 lines.
 rc=0; "$tool" "$dir/Zandrel.ini" >/dev/null 2>&1 || rc=$?
-[ $rc = 2 ]
+[ $rc = 1 ]
+"$ZANDREL_BINARY_DIR/tests/zandrel-settings" "$dir/Zandrel.ini" m_nSnmpRetries=3 m_strSmtpUser=mailer \
+  m_strSmtpPassword='S3cretSmtp' m_strSnmpV3AuthPassword='AuthKey77' m_strSnmpV3User=ops \
+  m_strSqlConnection='DSN=zd;UID=u;PWD=SqlPw5;' \
+  m_arrRouters+='10.1.1.1/SEED ROOT' m_arrRouters+='10.2.2.2/STAND ALONE' \
+  m_arrSnmpCommunities+='c0mmunity;READ ONLY|10.0.0.0/255.0.0.0;' \
+  m_arrRunCommands+='Page;/bin/pager;-x;ops;corp;RunPw9;|3/Down*;'
+out=$("$tool" "$dir/Zandrel.ini")
+for line in "== $dir/Zandrel.ini" \
+  '  m_strVersion = "3.6"' \
+  '  m_nSnmpRetries = 3' \
+  '  m_bSnmpV3 = 0' \
+  '  m_strSmtpUser = "mailer"' \
+  '  m_strSmtpPassword = "***"' \
+  '  m_strSnmpV3User = "ops"' \
+  '  m_strSnmpV3AuthPassword = "***"' \
+  '  m_strSnmpV3PrivPassword = ""' \
+  '  m_strSqlConnection = "DSN=zd;UID=u;PWD=***;"' \
+  '  m_arrRouters: 2 entries' \
+  '  m_arrRouters[0] = "10.1.1.1/SEED ROOT"' \
+  '  m_arrRouters[1] = "10.2.2.2/STAND ALONE"' \
+  '  m_arrSnmpCommunities: 1 entries' \
+  '  m_arrSnmpCommunities[0] = "***;READ ONLY|10.0.0.0/255.0.0.0;"' \
+  '  m_arrRunCommands[0] = "Page;/bin/pager;-x;ops;corp;***;|3/Down*;"' \
+  '  m_arrDhcpServers: 0 entries'; do
+  grep -qxF -- "$line" <<<"$out" || { echo "missing line: $line"; echo "$out"; exit 1; }
+done
+[ "$(wc -l <<<"$out")" = 187 ] || { echo "unexpected line count:"; echo "$out"; exit 1; }
+! grep -qE 'S3cretSmtp|AuthKey77|SqlPw5|c0mmunity|RunPw9' <<<"$out" || { echo "a secret shows"; exit 1; }
+
+# A settings file that is not one: status 1.
+cp "$dir/Zandrel.sdl" "$dir/Other.ini"
+rc=0; "$tool" "$dir/Other.ini" >/dev/null 2>"$dir/err" || rc=$?
+[ $rc = 1 ] && grep -q "cannot be read whole" "$dir/err"
 echo ok
