@@ -65,6 +65,18 @@ public:
     void LinkByUplinkCandidates();
 
 private:
+    // The resolver's work lies in three files: this class's own (ids, links,
+    // steps 8 and 9), DownlinkResolverMaps.cpp (steps 1 to 7) and
+    // DownlinkResolverRules.cpp (the roots and the growth rules).
+    static constexpr std::string_view kZeroMac = "000000000000";
+    // The text before the first "/" (the whole text when there is none).
+    static std::string_view DevicePart(std::string_view str) { return str.substr(0, str.find('/')); }
+    // The key of a pair of ids in one number.
+    static uint64_t PairKey(int a, int b)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    }
+
     static constexpr int kNone = -1;
     // A port's address that no other text shares (see MapPortOwners).
     static constexpr int kUnshared = -2;
