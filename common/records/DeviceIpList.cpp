@@ -28,11 +28,21 @@ std::string FirstIpOfList(std::string_view strList)
 std::string OwnIpList(const std::vector<OwnAddressRow>& arrTable, const std::string& strAnswered)
 {
     std::vector<std::string> arr;
-    for (const OwnAddressRow& row : arrTable)
-        if (IsUsableHostAddress(row.strAddress, row.strMask))
-            arr.push_back(row.strAddress);
-    if (!strAnswered.empty() && std::find(arr.begin(), arr.end(), strAnswered) == arr.end())
+    if (!strAnswered.empty())
         arr.push_back(strAnswered);
+    for (const OwnAddressRow& row : arrTable)
+        if (row.strAddress != strAnswered && IsUsableHostAddress(row.strAddress, row.strMask))
+            arr.push_back(row.strAddress);
+    return FormatIpList(arr);
+}
+
+std::string LeadIpList(std::string_view strList, std::string_view strAddress)
+{
+    auto arr = SplitIpList(strList);
+    const auto it = std::find(arr.begin(), arr.end(), strAddress);
+    if (it == arr.end())
+        return std::string(strList);
+    std::rotate(arr.begin(), it, it + 1);
     return FormatIpList(arr);
 }
 

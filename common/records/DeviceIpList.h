@@ -1,7 +1,8 @@
 #pragma once
 // The address list of a device (CDbItem::m_strIpList): one address alone, or
 // two or more addresses each followed by ";". The first usable host address
-// is the one the scanners use and the pages show.
+// is the one the scanners use and the pages show: the address the device
+// last answered on, unless the settings name a preferred one.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,13 @@ struct OwnAddressRow {
     std::string strMask;
 };
 // A device's list from its own address table (rows in table order) and the
-// address it answered on: the table's usable host addresses (with their
-// masks), then the answered address unless already there, so that the
-// scanners still reach the device where they found it.
+// address it answered on: the answered address first, so that the scanners
+// and the pages use the address the device is reached on, then the table's
+// other usable host addresses (with their masks).
 std::string OwnIpList(const std::vector<OwnAddressRow>& arrTable, const std::string& strAnswered);
+// The list with the address moved to its front; unchanged when the address
+// is not a whole entry of it.
+std::string LeadIpList(std::string_view strList, std::string_view strAddress);
 // The list text of the addresses.
 std::string FormatIpList(const std::vector<std::string>& arrAddresses);
 // True when the address is a whole entry of the list.

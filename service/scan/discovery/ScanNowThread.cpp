@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/records/DbItem.h"
+#include "common/records/DeviceIpList.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/ZandrelDoc.h"
@@ -14,10 +15,14 @@
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 
-std::string CScanNowThread::ChooseAddress(const CZandrelDoc& doc, const std::string& strMac,
-                                          const std::string& strIpList)
+std::vector<std::string> CScanNowThread::AddressesToTry(const CZandrelDoc& doc, const std::string& strMac,
+                                                        const std::string& strIpList)
 {
-    return PreferredAddress(strMac, strIpList, doc.m_arrPreferredAddresses);
+    std::vector<std::string> arr {PreferredAddress(strMac, strIpList, doc.m_arrPreferredAddresses)};
+    for (std::string& strAddress : SplitIpList(strIpList))
+        if (strAddress != arr.front())
+            arr.push_back(std::move(strAddress));
+    return arr;
 }
 
 void CScanNowThread::Run()
@@ -39,29 +44,39 @@ void CScanNowThread::Run()
         }
     }
 
-    bool bAnswered = false;
+    std::string strAnswered;
     if (pDevice) {
         m_ctx.Host().SetSwitchScanState(m_strDevice, false, 0);
-        const std::string strAddress = ChooseAddress(*pDoc, m_strDevice, strIpList);
-        // The first try waits for no answer beyond what is there already;
-        // the next ones wait one and two time-outs.
-        for (int t = 0; t < 3 && !bAnswered; ++t) {
-            CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, t * pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries);
-            std::string strValue;
-            bAnswered = snmp.Get({kSysObjectId}, {&strValue});
+        const auto arrAddresses = AddressesToTry(*pDoc, m_strDevice, strIpList);
+        // The first round waits for no answer beyond what is there already;
+        // the next ones wait one and two time-outs. Each round asks every
+        // address of the device, the one it is used at first.
+        for (int t = 0; t < 3 && strAnswered.empty(); ++t) {
+            for (const std::string& strAddress : arrAddresses) {
+                CSnmpTable snmp(*m_ctx.m_pSnmp, strAddress, strCommunity, t * pDoc->m_nSnmpTimeout,
+                                pDoc->m_nSnmpRetries);
+                std::string strValue;
+                if (snmp.Get({kSysObjectId}, {&strValue})) {
+                    strAnswered = strAddress;
+                    break;
+                }
+            }
         }
         {
             std::lock_guard lock(m_ctx.Db().m_csDatabase);
-            if (bAnswered)
+            if (!strAnswered.empty()) {
                 pDevice->m_strLastSeen = FormatDecimal(m_ctx.Host().Now());
-            pDevice->m_bActive = bAnswered ? 1 : 0;
+                // The scanners and the pages use the address it answered on.
+                pDevice->m_strIpList = LeadIpList(pDevice->m_strIpList, strAnswered);
+            }
+            pDevice->m_bActive = strAnswered.empty() ? 0 : 1;
         }
-        if (bAnswered)
-            ScanSwitch(strAddress, strCommunity, strSysObjectId);
+        if (!strAnswered.empty())
+            ScanSwitch(strAnswered, strCommunity, strSysObjectId);
     }
 
     m_ctx.Host().SaveDatabase();
-    m_ctx.Host().SetSwitchScanState(m_strDevice, true, bAnswered ? 0 : -1);
+    m_ctx.Host().SetSwitchScanState(m_strDevice, true, strAnswered.empty() ? -1 : 0);
 }
 
 void CScanNowThread::ScanSwitch(const std::string& strAddress, const std::string& strCommunity,

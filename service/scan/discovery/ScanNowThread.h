@@ -4,8 +4,10 @@
 // once, saves the database, and reports each stage in the switch scans file
 // through the worker's SetSwitchScanState:
 //   (0, 0) asking the device, (0, 1) interfaces, (0, 2) forwarding tables,
-//   (1, 0) done, (1, -1) done: the device is unknown or did not answer.
+//   (1, 0) done, (1, -1) done: the device is unknown or answered on none of
+//   its addresses.
 #include <string>
+#include <vector>
 
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
@@ -18,9 +20,12 @@ public:
     std::string m_strDevice; // the device key, its MAC
     // The query object; when null, the worker's, once the worker is ready.
 
-    // The address to ask: with several addresses, the device's preferred
-    // one when the settings name one, else the first.
-    static std::string ChooseAddress(const CZandrelDoc& doc, const std::string& strMac, const std::string& strIpList);
+    // The addresses to ask, in order: the one the device is used at (its
+    // preferred one when the settings name one, else the first of its
+    // list), then the others of its list. The device is down only when none
+    // answers.
+    static std::vector<std::string> AddressesToTry(const CZandrelDoc& doc, const std::string& strMac,
+                                                   const std::string& strIpList);
 
 protected:
     void Run() override;

@@ -63,6 +63,7 @@ void CScanSwitchesThread::RunPass()
     std::vector<IpAddressEntry> arrLocal;
     ReadIpAddressTable(arrLocal);
     m_pScope = std::make_unique<CCredentialScope>(*m_pDoc, arrLocal);
+    m_setResponders.clear();
 
     ProbeKnownDevices();
     if (m_pDoc->m_bDevicesFromRouters)
@@ -209,7 +210,9 @@ void CScanSwitchesThread::ProbeTargets(const std::vector<Candidate>& arrTargets,
                 continue;
             arrProbes.push_back({target.strAddress, community.strCommunity, target.nLow, target.nHigh});
         }
-        for (const auto& strAddress : m_prober.Probe(arrProbes, bBroadcast, wait)) {
+        const auto arrResponders = m_prober.Probe(arrProbes, bBroadcast, wait);
+        m_setResponders.insert(arrResponders.begin(), arrResponders.end());
+        for (const auto& strAddress : arrResponders) {
             if (!CRunState::IsRunning())
                 return;
             if (bBroadcast && IsExcludedAddress(*m_pDoc, strAddress))
@@ -283,16 +286,15 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
         std::lock_guard lock(m_ctx.Db().m_csDatabase);
         if (CDbItem* pDevice = m_ctx.Devices()->Lookup(strMac)) {
             bUpAlert = bAlerts && m_pDoc->m_bAlertDeviceUp && pDevice->m_bActive == 0;
-            auto arrAddresses = SplitIpList(strIpList);
-            if (arrAddresses.size() > 1) {
-                if (auto strPreferred = FindKeyValue(m_pDoc->m_arrPreferredAddresses, strMac)) {
-                    auto it = std::find(arrAddresses.begin(), arrAddresses.end(), *strPreferred);
-                    if (it != arrAddresses.end() && it != arrAddresses.begin()) {
-                        std::rotate(arrAddresses.begin(), it, it + 1);
-                        strIpList = FormatIpList(arrAddresses);
-                    }
-                }
-            }
+            // A device answering on several addresses keeps the one it is
+            // used at while that one answers too, so that its shown address
+            // does not change with the order of the answers.
+            const std::string strUsed = FirstIpOfList(pDevice->m_strIpList);
+            if (m_setResponders.count(strUsed) != 0)
+                strIpList = LeadIpList(strIpList, strUsed);
+            if (strIpList.find(';') != std::string::npos)
+                if (auto strPreferred = FindKeyValue(m_pDoc->m_arrPreferredAddresses, strMac))
+                    strIpList = LeadIpList(strIpList, *strPreferred);
             if (pDevice->m_bRemoved != 0)
                 pDevice->m_strFirstSeen = strNow;
             pDevice->m_strLastSeen = strNow;

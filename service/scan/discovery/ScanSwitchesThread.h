@@ -7,6 +7,7 @@
 // addresses, and whether it is a switch.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,4 +62,6 @@ private:
     // The settings and the credential scope of the running pass.
     std::shared_ptr<const CZandrelDoc> m_pDoc;
     std::unique_ptr<CCredentialScope> m_pScope;
+    // The addresses that answered a probe in the running pass.
+    std::set<std::string> m_setResponders;
 };

@@ -1,5 +1,5 @@
 // A device's address list from its own address table, and the address shown
-// for it: the first usable host address of the list.
+// for it: the address it answered on, which leads the list.
 #include "common/records/DeviceIpList.h"
 #include "common/settings/PreferredAddress.h"
 
@@ -21,8 +21,8 @@ TEST(DeviceIpList, OwnTableGivesAUsableShownAddress)
         {"a table entry with mask 0.0.0.0 in 0.0.0.0/8, the answered address missing from the table",
          {{"0.255.255.1", "0.0.0.0"}, {"10.50.20.200", "255.255.255.0"}},
          "10.77.1.5",
-         "10.50.20.200;10.77.1.5;",
-         "10.50.20.200"},
+         "10.77.1.5;10.50.20.200;",
+         "10.77.1.5"},
         {"a usable address with mask 0.0.0.0",
          {{"192.0.2.7", "0.0.0.0"}, {"10.1.1.1", "255.255.0.0"}},
          "10.1.1.1",
@@ -45,13 +45,13 @@ TEST(DeviceIpList, OwnTableGivesAUsableShownAddress)
         {"a /31 and a /32 keep both ends",
          {{"10.4.0.0", "255.255.255.254"}, {"10.4.0.9", "255.255.255.255"}},
          "10.4.0.9",
-         "10.4.0.0;10.4.0.9;",
-         "10.4.0.0"},
+         "10.4.0.9;10.4.0.0;",
+         "10.4.0.9"},
         {"no mask read: the address alone decides",
          {{"10.5.0.255", ""}, {"10.5.0.1", ""}},
          "10.5.0.1",
-         "10.5.0.255;10.5.0.1;",
-         "10.5.0.255"},
+         "10.5.0.1;10.5.0.255;",
+         "10.5.0.1"},
         {"an empty table", {}, "10.6.0.1", "10.6.0.1", "10.6.0.1"},
         {"only unusable entries: the answered address alone",
          {{"0.255.255.1", "0.0.0.0"}, {"127.0.0.1", "255.0.0.0"}},
@@ -89,6 +89,26 @@ TEST(DeviceIpList, StoredListShowsItsFirstUsableAddress)
             EXPECT_EQ(FirstIpOfList(c.pszList), c.pszShown) << c.pszList;
         }
     }
+}
+
+// The address a device answered on moves to the front of its list; an
+// address the list does not hold changes nothing.
+TEST(DeviceIpList, LeadMovesAnEntryToTheFront)
+{
+    const struct {
+        const char* pszList;
+        const char* pszAddress;
+        const char* pszLed;
+    } kCases[] = {
+        {"10.50.20.200;10.77.1.5;", "10.77.1.5", "10.77.1.5;10.50.20.200;"},
+        {"10.0.0.1;10.0.0.2;10.0.0.3;", "10.0.0.3", "10.0.0.3;10.0.0.1;10.0.0.2;"},
+        {"10.0.0.1;10.0.0.2;", "10.0.0.1", "10.0.0.1;10.0.0.2;"},
+        {"10.0.0.1;10.0.0.2;", "10.0.0.9", "10.0.0.1;10.0.0.2;"},
+        {"10.0.0.1;10.0.0.2;", "10.0.0", "10.0.0.1;10.0.0.2;"},
+        {"10.0.0.1", "10.0.0.1", "10.0.0.1"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(LeadIpList(c.pszList, c.pszAddress), c.pszLed) << c.pszList << " " << c.pszAddress;
 }
 
 } // namespace

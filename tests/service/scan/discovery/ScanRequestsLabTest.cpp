@@ -1,5 +1,6 @@
 // Scan-now of one switch and the checks of one address, against lab agents:
 // the progress each reports in its scans file, a silent device and address,
+// a switch listed first at an address of its own table that is not reached,
 // and the MAC an address scan finds for monitored agents keyed in different
 // ways (bridge address, interface of the address table, router interfaces).
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/records/AlertItem.h"
 #include "common/records/DbItem.h"
 #include "common/records/ScanDeviceItem.h"
 #include "common/records/ScanSwitchItem.h"
@@ -22,6 +24,7 @@
 #include "service/worker/ZandrelFrm.h"
 #include "service/scan/discovery/ScanDeviceThread.h"
 #include "service/scan/discovery/ScanNowThread.h"
+#include "service/scan/discovery/ScanSwitchesActivity.h"
 #include "tests/support/LabSession.h"
 
 namespace {
@@ -37,7 +40,10 @@ std::string g_strWhyNot;
 
 class ScanRequestsLab : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_pLab = CLabSession::Start("lab-switch,disc-router,disc-zero", g_strWhyNot); }
+    static void SetUpTestSuite()
+    {
+        g_pLab = CLabSession::Start("lab-switch,disc-router,disc-zero,dlink-dgs3100", g_strWhyNot);
+    }
     static void TearDownTestSuite() { g_pLab.reset(); }
 
     void SetUp() override
@@ -186,6 +192,41 @@ TEST_F(ScanRequestsLab, ScanNowOfASilentDeviceEndsWithoutAnswer)
         EXPECT_TRUE(state == std::make_pair(0, 0) || state == std::make_pair(1, -1)) << state.second;
     EXPECT_EQ(m_frm.m_pmapDevices->Lookup(kSwitch)->m_bActive, 0);
     EXPECT_EQ(m_frm.m_pmapPorts->GetCount(), 0u);
+}
+
+// The recorded DGS-3100 answers at 10.77.1.5 only; its own address table
+// lists 10.50.20.200, which no agent of the lab answers, and a discovery of
+// an older version put that address first.
+TEST_F(ScanRequestsLab, ScanNowReachesASwitchOnAnotherOfItsAddresses)
+{
+    const std::string kDgs = "1CAFF7E4BC78";
+    m_doc.m_nSnmpTimeout = 100;
+    m_doc.m_bAlertsScan = m_doc.m_bAlertDeviceUp = m_doc.m_bAlertDeviceDown = 1;
+    AddDevice(kDgs, "10.50.20.200;10.77.1.5;");
+    auto arrSeen = ScanNow(kDgs);
+    ASSERT_FALSE(arrSeen.empty());
+    ExpectInOrder(arrSeen, {{0, 0}, {0, 1}, {0, 2}, {1, 0}});
+    EXPECT_EQ(arrSeen.back(), std::make_pair(1, 0));
+    const CDbItem* pDevice = m_frm.m_pmapDevices->Lookup(kDgs);
+    EXPECT_EQ(pDevice->m_bActive, 1);
+    EXPECT_FALSE(pDevice->m_strLastSeen.empty());
+    // The address it answered on leads its list, so the scanners use it and
+    // an alert names it.
+    EXPECT_EQ(pDevice->m_strIpList, "10.77.1.5;10.50.20.200;");
+    m_frm.RaiseAlert(0, "State", "Device Discover", kDgs, "", "");
+    ASSERT_EQ(m_frm.m_pmapAlerts->GetCount(), 1u);
+    for (auto [strKey, pAlert] : *m_frm.m_pmapAlerts)
+        EXPECT_EQ(pAlert->m_strIp, "10.77.1.5");
+
+    // The availability pass that follows sees the switch up all along: no
+    // "Device State" alert; the silent address is dropped.
+    CScanSwitchesActivity activity;
+    activity.m_ctx.m_pHost = &m_frm;
+    activity.RunPass();
+    EXPECT_EQ(pDevice->m_bActive, 1);
+    EXPECT_EQ(pDevice->m_strIpList, "10.77.1.5");
+    for (auto [strKey, pAlert] : *m_frm.m_pmapAlerts)
+        EXPECT_NE(pAlert->m_strType, "Device State") << pAlert->m_strBefore << ">" << pAlert->m_strCurrent;
 }
 
 TEST_F(ScanRequestsLab, ScanNowWithoutTheDeviceEndsWithoutAnswer)

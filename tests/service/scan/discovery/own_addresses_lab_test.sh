@@ -3,8 +3,9 @@
 # discovery of that one address with no exclusion list. The switch's own
 # address table starts with 0.255.255.1 (mask 0.0.0.0) and lacks the lab
 # address it answers on: after the discovery pass its list in Zandrel.db
-# starts with its usable address 10.50.20.200, holds no 0.255.255.1, and
-# keeps 10.77.1.5 so that the scanners still reach it.
+# starts with 10.77.1.5, the address it answered on, so that the scanners
+# reach it and the pages show it there, then holds its usable address
+# 10.50.20.200 and no 0.255.255.1.
 # Labels: lab daemon
 set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
@@ -45,7 +46,7 @@ on_exit "kill -9 $PID"
 
 wait_for "$WAIT_LIMIT" output_has 10.77.1.5 device_list || fail "the switch is not in the database"
 list=$(device_list)
-[ "$list" = "10.50.20.200;10.77.1.5;" ] || fail "address list of the switch: $list"
+[ "$list" = "10.77.1.5;10.50.20.200;" ] || fail "address list of the switch: $list"
 
 kill -TERM "$PID"
 wait "$PID" || fail "the service did not stop cleanly"
