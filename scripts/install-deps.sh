@@ -49,8 +49,9 @@ if [ "${1:-}" = "--tests" ]; then
     xvfb chromium poppler-utils imagemagick
     # the desktop entry's check
     desktop-file-utils
-    # the viewer seen from outside, as screen readers see it (AT-SPI)
-    at-spi2-core python3-pyatspi dbus
+    # the viewer seen from outside, as screen readers see it (AT-SPI), and
+    # under a window manager without a tray
+    at-spi2-core python3-pyatspi dbus openbox wmctrl
     # the mail session's tests: a mail server with SASL logins
     postfix sasl2-bin libsasl2-modules
     # the syslog channel's tests: a real syslog receiver

@@ -88,8 +88,7 @@ CMainFrame::CMainFrame(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_APP_ABOUT, [this] { OnAppAbout(); });
     router.Register(ID_DEVICES_ICON, [this] { OnInactiveDevices(); });
     // File > Exit ends the viewer as the tray's Shutdown does, with or
-    // without a tray: closing only hides or minimises the frame, which
-    // leaves nothing to end it by where no tray or window manager runs.
+    // without a tray: with one, closing only hides the frame.
     router.Register(ID_APP_EXIT, [this] { OnTrayShutdown(); });
 
     m_strTip = "Zandrel";
@@ -200,8 +199,9 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
     pEvent->ignore();
     KeepPlace();
     if (!m_pTray) {
-        // No tray to come back from: the frame stays in the task bar.
-        showMinimized();
+        // No tray to come back from, and maybe no task bar either: closing
+        // ends the viewer as File > Exit does.
+        OnTrayShutdown();
         return;
     }
     hide();

@@ -2,7 +2,7 @@
 // every state, greying by the user's rights, Connect Server and Update Now
 // (both read off the GUI thread, once however often chosen), the splash
 // (Escape closes it early, the start-up load once over two showings), Close without
-// a tray, File > Exit and the tray menu's Shutdown joining the reload threads, and the
+// a tray ending the viewer, File > Exit and the tray menu's Shutdown joining the reload threads, and the
 // dialogs of Scan device and of the bar's devices icon.
 #include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
@@ -664,11 +664,17 @@ TEST_F(MainFrame, OpensOverMostOfItsScreenAndComesBackWhereItWasLeft)
     EXPECT_EQ(pFrame->size(), opening);
     EXPECT_LE((pFrame->frameGeometry().center() - rcScreen.center()).manhattanLength(), 1);
 
+    // Closed (which ends the viewer without a tray), as main runs it.
+    const auto Close = [](CMainFrame* pClosed) {
+        QTimer::singleShot(0, pClosed, [pClosed] { pClosed->close(); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    };
+
     // Moved and resized, then closed: it comes back there at the next
     // start.
     const QRect rcLeft(rcScreen.x() + 8, rcScreen.y() + 6, rcScreen.width() - 16, rcScreen.height() - 12);
     pFrame->setGeometry(rcLeft);
-    pFrame->close();
+    Close(pFrame);
     {
         const QSettings conf(m_folders.SettingsFile(), QSettings::IniFormat);
         EXPECT_EQ(conf.value("Window/Left").toInt(), rcLeft.x());
@@ -683,7 +689,7 @@ TEST_F(MainFrame, OpensOverMostOfItsScreenAndComesBackWhereItWasLeft)
     // Maximised: it comes back maximised over its kept normal place.
     pFrame->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pFrame->isMaximized(); }, kWaitLimitMs));
-    pFrame->close();
+    Close(pFrame);
     m_pApp.reset();
     pFrame = StartShown();
     EXPECT_TRUE(pFrame->isMaximized());
@@ -713,12 +719,6 @@ TEST_F(MainFrame, TwoShowingsReadTheIdentityOnceAndStartEachReloadThreadOnce)
     EXPECT_GE(frame.minimumWidth(), 8 * frame.logicalDpiX());
     EXPECT_GE(frame.minimumHeight(), 6 * frame.logicalDpiX());
 
-    // No tray offscreen or on a bare X display: minimised, still there.
-    frame.close();
-    if (!frame.TrayIcon()) {
-        EXPECT_TRUE(frame.isMinimized());
-        EXPECT_TRUE(frame.isVisible());
-    }
     frame.hide();
     frame.Reveal();
     ASSERT_TRUE(loaded.wait(kWaitLimitMs));
@@ -737,6 +737,27 @@ TEST_F(MainFrame, ShutdownJoinsTheReloadThreadsAndEndsWithZero)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(app.AreReloadThreadsRunning());
     EXPECT_FALSE(app.Frame()->isVisible());
+}
+
+// Without a tray (none offscreen), closing the frame ends the viewer as
+// File > Exit does: a hidden or minimised frame could not be brought back
+// where no task bar runs either.
+TEST_F(MainFrame, CloseWithoutATrayEndsTheViewer)
+{
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    CMainFrame& frame = *app.Frame();
+    QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    ASSERT_EQ(frame.TrayIcon(), nullptr);
+    ASSERT_TRUE(app.AreReloadThreadsRunning());
+    QTimer::singleShot(0, [&] { frame.close(); });
+    QTimer giveUp; // not ended: the test fails
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(120000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(app.AreReloadThreadsRunning());
+    EXPECT_FALSE(frame.isVisible());
 }
 
 // File > Exit ends the viewer as main runs it, here with no tray and no

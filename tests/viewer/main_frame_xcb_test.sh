@@ -1,8 +1,7 @@
 #!/bin/bash
 # Labels: viewer
-# The main frame on a real X display (Xvfb) with no system tray: Close
-# minimises the frame instead of hiding it where nothing could bring it
-# back, and a second showing starts nothing twice.
+# The main frame on a real X display (Xvfb) with no system tray: a second
+# showing starts nothing twice.
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
 run_on_xvfb test_viewer \
