@@ -17,4 +17,8 @@ public:
     // The next devices fill lists every device and selects strDevice (a
     // MAC); empty: none.
     virtual void SelectOnNextShow(const std::string& strDevice) = 0;
+    // The hub took new data: a shown page fills its list again, keeping the
+    // selected row and the scroll place; a hidden one waits for its next
+    // showing.
+    virtual void RefillShownList() = 0;
 };

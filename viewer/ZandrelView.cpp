@@ -175,10 +175,13 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     router.Register(ID_VIEWER_HELP, [this] { OnHelp(); });
 
     // The summary's gauges follow the hub when it takes new data, not only
-    // on their own minute, which may fall just before a reload.
+    // on their own minute, which may fall just before a reload; so does the
+    // shown monitor list.
     connect(&m_app, &CZandrelApp::databaseTaken, this, [this] {
         if (m_wndSummary.isVisible())
             m_wndSummary.OnTimer();
+        if (m_pMonitor->isVisible())
+            m_pMonitor->RefillShownList();
     });
 }
 

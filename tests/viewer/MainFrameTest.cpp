@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -830,6 +832,74 @@ TEST_F(MainFrame, TheAvailabilityGaugeFollowsTheReloadThatBringsASwitchDown)
     // and the gauge the mean of the two, (100 + 55.556) / 2 = 77.778 %.
     WriteSwitches("55.556", 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Value() == "77.778 %"; }, kWaitLimitMs)) << Value();
+}
+
+// The devices monitor opened before the first scan fills itself when a
+// reload brings switches, and follows the next reload that brings one down,
+// keeping the user's selected row and scroll place.
+TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
+{
+    constexpr int kSwitches = 80;
+    const auto Mac = [](int n) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "0016E30000%02X", n);
+        return std::string(sz);
+    };
+    const auto WriteSwitches = [&](int nCount, int nDown) {
+        FixtureServer server;
+        for (int n = 0; n < nCount; ++n) {
+            auto pDevice = std::make_unique<CDbItem>();
+            pDevice->m_strMac = Mac(n);
+            pDevice->m_strIpList = "10.0.0." + std::to_string(n + 1);
+            pDevice->m_strAvailability = "100.000";
+            pDevice->m_bActive = n == nDown ? 0 : 1;
+            server.m_database.m_mapDevices.SetAt(Mac(n), std::move(pDevice));
+        }
+        server.WriteTo(m_folders.Path("state").toStdString());
+    };
+    WriteSwitches(0, -1);
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.reloadPeriod = std::chrono::milliseconds(200);
+    CZandrelApp& app = Start(options, false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    app.Router().Route(ID_DEVICES_MONITOR);
+    CMonitorWnd& monitor = MonitorPageOf(app.Frame()->m_wndView);
+    CCustomDrawListCtrl& list = monitor.m_wndDevicesList;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isVisible(); }, 5000));
+    QTest::qWait(100); // the page's own fill, of no devices
+    EXPECT_EQ(list.model()->rowCount(), 0);
+
+    WriteSwitches(kSwitches, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kSwitches; }, 10000))
+        << list.model()->rowCount();
+    const auto ShownRowOf = [&](const std::string& strMac) {
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            if (list.List().ItemText(list.SourceRow(r), 0) == strMac)
+                return r;
+        return -1;
+    };
+    // A switch down in the list, selected, scrolled to the list's middle.
+    const std::string strPicked = Mac(kSwitches / 2);
+    const int nPicked = ShownRowOf(strPicked);
+    ASSERT_GE(nPicked, 0);
+    list.selectRow(nPicked);
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 2) << "the list does not scroll";
+    const int nTop = list.verticalScrollBar()->maximum() / 2;
+    list.verticalScrollBar()->setValue(nTop);
+    EXPECT_EQ(list.List().GetItemImage(list.SourceRow(nPicked), 0), 0); // active
+
+    WriteSwitches(kSwitches, kSwitches / 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int r = ShownRowOf(strPicked);
+            return r >= 0 && list.List().GetItemImage(list.SourceRow(r), 0) == 2; // inactive
+        },
+        10000));
+    const int nNow = ShownRowOf(strPicked);
+    EXPECT_TRUE(list.IsRowSelected(nNow));
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list.verticalScrollBar()->value(), nTop);
 }
 
 } // namespace

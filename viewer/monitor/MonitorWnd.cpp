@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -277,6 +278,33 @@ void CMonitorWnd::FillDevicesList()
         m_strSelectText.clear();
     }
     m_bFillingDevices = false;
+}
+
+void CMonitorWnd::RefillShownList()
+{
+    const bool bDevices = m_nPageMode == ID_DEVICES_MONITOR;
+    if (!isVisible() || m_bFillingDevices || m_bFillingNodes)
+        return;
+    CCustomDrawListCtrl& list = bDevices ? m_wndDevicesList : m_wndNodesList;
+    // The selected row by its key (column 0), as the rows are built anew.
+    std::string strSelected;
+    if (list.selectionModel()->hasSelection())
+        strSelected = list.List().ItemText(list.SourceRow(list.selectionModel()->selectedRows().front().row()), 0);
+    const int nTop = list.verticalScrollBar()->value();
+    const int nLeft = list.horizontalScrollBar()->value();
+    if (bDevices)
+        FillDevicesList();
+    else
+        FillNodesList();
+    for (int r = 0; !strSelected.empty() && r < list.model()->rowCount(); ++r) {
+        if (list.List().ItemText(list.SourceRow(r), 0) != strSelected)
+            continue;
+        list.selectRow(r);
+        OnListClick(list, r); // the information box with the new data
+        break;
+    }
+    list.verticalScrollBar()->setValue(nTop);
+    list.horizontalScrollBar()->setValue(nLeft);
 }
 
 void CMonitorWnd::SelectOnNextShow(const std::string& strDevice)

@@ -29,6 +29,7 @@ public:
     // What the main view asks of the page.
     void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }
     void SelectOnNextShow(const std::string& strDevice) override;
+    void RefillShownList() override;
 
     // Set by the main view before it shows the page.
     unsigned m_nPageMode;
