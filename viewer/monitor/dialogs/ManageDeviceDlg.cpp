@@ -217,8 +217,13 @@ void CManageDeviceDlg::FillAddresses(const CZandrelDoc& doc)
         m_addressRows.SetChecked(nRow, bChecked);
         bAnyChecked = bAnyChecked || bChecked;
     }
-    if (!bAnyChecked && m_addresses.GetItemCount() > 0)
-        m_addressRows.SetChecked(0, true); // the first address is the default
+    // Without a preferred address, the one the device is shown at.
+    const std::string strShown = FirstIpOfList(strIpList);
+    for (int nRow = 0; !bAnyChecked && nRow < m_addresses.GetItemCount(); ++nRow)
+        if (m_addresses.ItemText(nRow, 0) == strShown) {
+            m_addressRows.SetChecked(nRow, true);
+            bAnyChecked = true;
+        }
 }
 
 void CManageDeviceDlg::ShowPorts(bool bShow)
