@@ -1,10 +1,13 @@
 #include "platform/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +39,11 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, pos);
 }
 
-// Creates tmp anew inside dfd with exactly mode, never through a link: a
-// stale temporary (left by a crash) is removed first, a link there removed,
-// not followed. Returns the descriptor or -errno.
-int CreateTemporaryAt(int dfd, const std::string& tmp, mode_t mode)
+// Creates tmp inside dfd with exactly mode, only when nothing is there:
+// whatever is at the name (a link, a pipe, a file) is neither followed nor
+// opened. Returns the descriptor or -errno.
+int CreateNewAt(int dfd, const std::string& tmp, mode_t mode)
 {
-    ::unlinkat(dfd, tmp.c_str(), 0);
     int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return -errno;
@@ -52,6 +54,15 @@ int CreateTemporaryAt(int dfd, const std::string& tmp, mode_t mode)
         return -rc;
     }
     return fd;
+}
+
+// Creates tmp anew inside dfd with exactly mode, never through a link: a
+// stale temporary (left by a crash) is removed first, a link there removed,
+// not followed. Returns the descriptor or -errno.
+int CreateTemporaryAt(int dfd, const std::string& tmp, mode_t mode)
+{
+    ::unlinkat(dfd, tmp.c_str(), 0);
+    return CreateNewAt(dfd, tmp, mode);
 }
 
 // Ends a temporary written through fd (rc: the writing's error, 0 when it
@@ -90,7 +101,57 @@ int WriteViaAt(int dfd, const std::string& tmp, const std::string& path, const s
     return FinishTemporaryAt(dfd, fd, tmp, path, bReplace, WriteAll(fd, bytes.data(), bytes.size()));
 }
 
+// Writes a temporary of CreateUniqueTemporaryAt for name, then renames it
+// over name (bReplace) or links it to name; on failure the temporary is
+// removed. The folder is not synced.
+int WriteViaUniqueAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode, bool bReplace)
+{
+    std::string tmp;
+    const int fd = CreateUniqueTemporaryAt(dfd, name, mode, tmp);
+    if (fd < 0)
+        return -fd;
+    return FinishTemporaryAt(dfd, fd, tmp, name, bReplace, WriteAll(fd, bytes.data(), bytes.size()));
+}
+
 } // namespace
+
+std::string UniqueName(const std::string& prefix, const std::string& suffix)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[12] = {};
+    size_t nGot = 0;
+    while (nGot < sizeof random) {
+        const ssize_t n = ::getrandom(random + nGot, sizeof random - nGot, 0);
+        if (n > 0) {
+            nGot += static_cast<size_t>(n);
+        } else if (errno != EINTR) {
+            // No random source: a name that is merely new. The exclusive
+            // create still opens nothing planted at it.
+            static std::atomic<uint64_t> s_nCount {0};
+            uint64_t n64 = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
+                ^ (static_cast<uint64_t>(::getpid()) << 40) ^ s_nCount++;
+            for (size_t i = 0; i < sizeof random; ++i, n64 = n64 * 6364136223846793005ULL + 1442695040888963407ULL)
+                random[i] = static_cast<unsigned char>(n64 >> 56);
+            break;
+        }
+    }
+    std::string name = prefix;
+    for (unsigned char c : random)
+        name += kChars[c % (sizeof kChars - 1)];
+    return name + suffix;
+}
+
+int CreateUniqueTemporaryAt(int dfd, const std::string& name, mode_t mode, std::string& tmpName)
+{
+    // A name already taken (by chance, or by someone who saw it) is passed
+    // over for a fresh one.
+    int fd = -EEXIST;
+    for (int nTry = 0; nTry < 16 && fd == -EEXIST; ++nTry) {
+        tmpName = UniqueName(name + ".", ".tmp");
+        fd = CreateNewAt(dfd, tmpName, mode);
+    }
+    return fd;
+}
 
 int SyncFolderOf(const std::string& path)
 {
@@ -128,7 +189,15 @@ int ReplaceWithTemporary(int fd, const std::string& tmp, const std::string& path
 
 int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode)
 {
-    const int rc = WriteViaAt(dfd, name + ".tmp", name, bytes, mode, true);
+    const int rc = WriteViaUniqueAt(dfd, name, bytes, mode, true);
+    if (rc == 0)
+        ::fsync(dfd);
+    return rc;
+}
+
+int WriteNewAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode)
+{
+    const int rc = WriteViaUniqueAt(dfd, name, bytes, mode, false);
     if (rc == 0)
         ::fsync(dfd);
     return rc;

@@ -37,12 +37,30 @@ int CreateTemporary(const std::string& tempPath, mode_t mode);
 // value.
 int ReplaceWithTemporary(int fd, const std::string& tempPath, const std::string& path);
 
-// The same inside the folder open as dfd: writes name + ".tmp" (created
-// anew, not through a symbolic link, with exactly mode), fsyncs it, renames
-// it over name and fsyncs the folder. A temporary left by an earlier failure
-// is removed first. On failure the temporary is removed and name is
-// untouched. Returns 0 or an errno value.
+// The same inside the folder open as dfd, which others may be able to
+// write to: writes a temporary of CreateUniqueTemporaryAt (never a name set
+// before), fsyncs it, renames it over name and fsyncs the folder. On failure
+// the temporary is removed and name is untouched. Returns 0 or an errno
+// value.
 int WriteAtomicAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode);
+
+// Creates name inside the folder open as dfd with bytes, only when nothing is
+// there: through a temporary of CreateUniqueTemporaryAt, linked to name
+// (EEXIST when name exists, which stays untouched), and the folder fsynced.
+// Returns 0 or an errno value.
+int WriteNewAt(int dfd, const std::string& name, const std::string& bytes, mode_t mode);
+
+// A name that nobody can foresee: prefix, 12 random letters and digits,
+// suffix.
+std::string UniqueName(const std::string& prefix, const std::string& suffix);
+
+// Creates a temporary for name in the folder open as dfd, which others may
+// be able to write to: "NAME.<random>.tmp" (UniqueName), created with
+// O_EXCL|O_NOFOLLOW, so that nothing planted there is opened, followed,
+// waited on or removed, with exactly mode whatever the umask; being in the
+// same folder, renaming it over name stays atomic. Sets tmpName to the name
+// made. Returns the descriptor, or -errno.
+int CreateUniqueTemporaryAt(int dfd, const std::string& name, mode_t mode, std::string& tmpName);
 
 // Reads the whole regular file at path (not through a symbolic link) into out,
 // at most nMax bytes. Returns 0, ENOENT when there is no such file, EINVAL
