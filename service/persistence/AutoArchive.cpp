@@ -16,6 +16,7 @@
 #include <map>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,31 @@ std::string UnfitReason(int nError)
     }
 }
 
+// What the unfit file name in dfd is and whose, for the log.
+std::string DescribePlant(int dfd, const std::string& strName, const std::string& strUnfit)
+{
+    struct stat st { };
+    if (::fstatat(dfd, strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return strUnfit;
+    return strUnfit + " (owner uid " + std::to_string(st.st_uid) + ")";
+}
+
+// Writes bytes to a new file beside strName whose name nobody can foresee,
+// "STEM-<random>.log"; sets strWritten to it. Returns 0 or an errno value.
+int WriteToNewName(int dfd, const std::string& strName, const std::string& bytes, std::string& strWritten)
+{
+    constexpr std::string_view kExt = ".log";
+    const std::string strStem = strName.ends_with(kExt) ? strName.substr(0, strName.size() - kExt.size()) : strName;
+    int rc = EEXIST;
+    for (int nTry = 0; nTry < 16 && rc == EEXIST; ++nTry) {
+        strWritten = zfile::UniqueName(strStem + "-", std::string(kExt));
+        rc = zfile::WriteNewAt(dfd, strWritten, bytes, 0640);
+    }
+    if (rc != 0)
+        strWritten.clear();
+    return rc;
+}
+
 } // namespace
 
 AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
@@ -62,12 +88,16 @@ AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
         bytes = std::string();
     }
     result.strUnfit = UnfitReason(rc);
+    bool bLeftInPlace = false;
     if (!result.strUnfit.empty()) {
         // Kept for whoever looks into it; the day's alerts go into a new file.
         result.strAside = zfile::RenameAsideAt(dfd, strName);
         if (result.strAside.empty()) {
-            result.nError = errno;
-            return result;
+            // Another user's plant in a sticky folder: it stays, and the
+            // alerts go where it cannot be foreseen.
+            result.nAsideError = errno;
+            result.strPlant = DescribePlant(dfd, strName, result.strUnfit);
+            bLeftInPlace = true;
         }
         map.RemoveAll();
     } else if (rc != 0 && rc != ENOENT) {
@@ -78,7 +108,8 @@ AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
         map.SetAt(strKey, std::make_unique<CAlertItem>(*pAlert));
     CArchive ar = CArchive::ForWriting(strName);
     TAlertsFile<RefPart> {map}.Serialize(ar);
-    result.nError = zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
+    result.nError = bLeftInPlace ? WriteToNewName(dfd, strName, ar.TakeBytes(), result.strWritten)
+                                 : zfile::WriteAtomicAt(dfd, strName, ar.TakeBytes(), 0640);
     return result;
 }
 
@@ -117,18 +148,26 @@ size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFo
         if (dfd < 0)
             continue;
         const auto& arrAlerts = mapFiles[file];
+        const auto itRedirect = m_mapRedirects.find(file);
+        const std::string strName = itRedirect != m_mapRedirects.end() ? itRedirect->second : file.second;
         AutoArchiveResult result;
         std::string strFailure;
         try {
-            result = AppendToAutoArchive(dfd, file.second, arrAlerts);
+            result = AppendToAutoArchive(dfd, strName, arrAlerts);
+            if (!result.strWritten.empty()) {
+                // The folder's redirect of an earlier day is done with.
+                std::erase_if(m_mapRedirects, [&](const auto& e) { return e.first.first == file.first; });
+                m_mapRedirects[file] = result.strWritten;
+            }
         } catch (const std::exception& e) {
             // Out of memory, say: this day's alerts are lost to the archive,
             // the other files and the rest of the save go on.
-            result = {ENOMEM, {}, {}};
+            result = {};
+            result.nError = ENOMEM;
             strFailure = e.what();
         }
         ::close(dfd);
-        Report(zpath::Join(file.first, file.second), result, strFailure);
+        Report(zpath::Join(file.first, strName), result, strFailure);
         if (result.nError == 0)
             nWritten += arrAlerts.size();
     }
@@ -142,17 +181,20 @@ void CAutoArchiveQueue::Report(const std::string& strPath, const AutoArchiveResu
         m_setLogged.erase(strPath);
         return;
     }
-    if (!m_setLogged.insert(strPath).second)
+    // Each new name the alerts go to is told.
+    if (!m_setLogged.insert(strPath).second && result.strWritten.empty())
         return;
     const std::string strError = !strFailure.empty() ? strFailure : std::strerror(result.nError);
     std::string strLine;
-    if (!result.strAside.empty()) {
+    if (!result.strPlant.empty()) {
+        strLine = "The alert archive " + strPath + " is " + result.strPlant + " and cannot be renamed aside ("
+            + std::strerror(result.nAsideError) + "); it is left as it is";
+        strLine += result.nError == 0 ? ", the day's alerts go into " + result.strWritten
+                                      : ", and no new file could be written for the day's alerts: " + strError;
+    } else if (!result.strAside.empty()) {
         strLine = "The alert archive " + strPath + " was " + result.strUnfit + "; it was renamed to " + result.strAside;
         strLine += result.nError == 0 ? ", the day's alerts go into a new file"
                                       : ", and the new file could not be written: " + strError;
-    } else if (!result.strUnfit.empty()) {
-        strLine = "Alerts are not archived in " + strPath + ": it is " + result.strUnfit
-            + " and cannot be renamed aside: " + strError;
     } else {
         strLine = "Alerts are not archived in " + strPath + ": " + strError;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,17 +23,25 @@ struct AutoArchiveResult {
     int nError = 0;       // 0 when the alerts were written, else an errno value
     std::string strUnfit; // why the file found there could not be used; "" when it could
     std::string strAside; // the name that file was renamed to; "" when it was not
+    // When that file could not be renamed aside: what it is and whose, why
+    // it stays, and the new name the alerts went to ("" when none could be
+    // written).
+    std::string strPlant;
+    int nAsideError = 0;
+    std::string strWritten;
 };
 
 // Adds copies of the alerts under their keys to the archive file strName in
 // the folder open as dfd, which others may be able to write to: reads the
 // file (a missing one is empty) as zfile::ReadOwnFileAt does, within
-// kAutoArchiveMaxBytes, writes the whole map to strName followed by ".tmp"
-// (created anew, never through a link), and renames that over the file. A
+// kAutoArchiveMaxBytes, writes the whole map to a temporary of
+// zfile::CreateUniqueTemporaryAt, and renames that over the file. A
 // file that is unfit (a link, a pipe or anything but a regular file, another
 // user's, too large, or not an alert archive) is renamed aside first and the
-// alerts go into a new file; when it cannot be renamed nothing is written.
-// Any other read error writes nothing.
+// alerts go into a new file; when it cannot be renamed (another user's plant
+// in a sticky folder) it stays as it is and the alerts go into a new file
+// of a name nobody can foresee, beside it ("NAME-<random>.log"). Any other
+// read error writes nothing.
 AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
                                       const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts);
 
@@ -53,9 +62,10 @@ public:
     // cannot be used). Alerts whose folder or file cannot be used are
     // dropped from the archive (they stay in the alert log); a day's file set
     // aside or not written is logged, once until the file is written cleanly
-    // again. A failure of one file, running out of memory included, does not
-    // keep the others from being written. Returns how many alerts were
-    // written.
+    // again. A day's file that had to be left in place sends the rest of that
+    // day's alerts to the new file named in the log. A failure of one file,
+    // running out of memory included, does not keep the others from being
+    // written. Returns how many alerts were written.
     size_t Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder);
 
 private:
@@ -73,4 +83,7 @@ private:
     std::mutex m_csFlush; // one writer of the archive files at a time
     std::vector<Entry> m_arrPending;
     std::set<std::string> m_setLogged; // day files whose trouble is logged; under m_csFlush
+    // The file a day's alerts go to instead of a day's file that could not
+    // be set aside, by folder and day's file; one day a folder. Under m_csFlush.
+    std::map<std::pair<std::string, std::string>, std::string> m_mapRedirects;
 };
