@@ -104,3 +104,37 @@ void LogEvent(const char* pszFormat, ...)
         std::fflush(stdout);
     }
 }
+
+CLogBound::CLogBound(std::chrono::milliseconds window, size_t nMaxKeys)
+    : m_window(window),
+      m_nMaxKeys(nMaxKeys)
+{
+}
+
+void CLogBound::SetWindow(std::chrono::milliseconds window)
+{
+    std::lock_guard lock(m_cs);
+    m_window = window;
+}
+
+bool CLogBound::Take(uint64_t nKey, unsigned long long& nUnlogged)
+{
+    std::lock_guard lock(m_cs);
+    const auto now = std::chrono::steady_clock::now();
+    auto it = m_entries.find(nKey);
+    if (it == m_entries.end()) {
+        // Keys whose window is over have nothing left to say.
+        if (m_entries.size() >= m_nMaxKeys)
+            std::erase_if(m_entries, [&](const auto& e) { return now - e.second.tLogged >= m_window; });
+        it = m_entries.emplace(nKey, Entry {now - m_window, 0}).first;
+    }
+    Entry& entry = it->second;
+    if (now - entry.tLogged < m_window) {
+        ++entry.nUnlogged;
+        return false;
+    }
+    nUnlogged = entry.nUnlogged;
+    entry.tLogged = now;
+    entry.nUnlogged = 0;
+    return true;
+}

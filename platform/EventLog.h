@@ -6,9 +6,13 @@
 // Every entry is one line: control characters (a device's or a client's
 // text may hold line breaks) are written as escapes, and an entry longer
 // than kEventLogMaxLine bytes is cut and ends with kEventLogCutMark.
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 inline constexpr size_t kEventLogMaxLine = 1023;
 inline constexpr std::string_view kEventLogCutMark = " [cut]";
@@ -21,3 +25,27 @@ std::string EventLogLine(std::string_view text);
 // Chooses the sinks. Called once at start; by default both sinks are on and
 // standard output is dropped when systemd started us (INVOCATION_ID is set).
 void SetEventLogStdout(bool bOn);
+
+// Bounds one kind of line per key (a user, say), so that whoever repeats a
+// fault cannot flood the log: the first line of a window is written, the
+// next ones within it only counted, and the next line written says how many
+// were left out. At most about nMaxKeys keys are remembered.
+class CLogBound {
+public:
+    explicit CLogBound(std::chrono::milliseconds window, size_t nMaxKeys = 1024);
+
+    // Whether the line for nKey is to be written now; then nUnlogged is how
+    // many of its lines were left out since its last one.
+    bool Take(uint64_t nKey, unsigned long long& nUnlogged);
+    void SetWindow(std::chrono::milliseconds window);
+
+private:
+    struct Entry {
+        std::chrono::steady_clock::time_point tLogged;
+        unsigned long long nUnlogged;
+    };
+    std::mutex m_cs;
+    std::chrono::milliseconds m_window;
+    size_t m_nMaxKeys;
+    std::unordered_map<uint64_t, Entry> m_entries;
+};

@@ -23,8 +23,12 @@
 namespace zctl {
 namespace {
 
-// Peers served at once; more wait in the listen queue.
+// Peers served at once.
 constexpr size_t kMaxPeers = 32;
+// Of those, the slots that only root may take, and how many peers one
+// other user may have served at once: no member of the group holds root off.
+constexpr size_t kRootSlots = 4;
+constexpr size_t kMaxPeersPerUser = 4;
 constexpr int kListenQueue = 64;
 // Peers accepted in one pass, denied ones included: then the codes of the
 // allowed ones are served before more are accepted.
@@ -50,8 +54,15 @@ CControlServer::~CControlServer()
 
 int CControlServer::Start(const std::string& path, Handler handler)
 {
+    return Start(path, [handler = std::move(handler)](uint32_t nCode, uid_t) { return handler(nCode); });
+}
+
+int CControlServer::Start(const std::string& path, PeerHandler handler)
+{
     m_strPath = path;
     m_handler = std::move(handler);
+    m_denialLog.SetWindow(m_denialWindow);
+    m_dropLog.SetWindow(m_denialWindow);
 
     sockaddr_un addr {};
     if (path.size() >= sizeof addr.sun_path)
@@ -127,10 +138,6 @@ void CControlServer::Stop()
     ReleaseLock();
 }
 
-// One thread serves every peer through poll: the peer is judged when it is
-// accepted (a denied peer gets its status and is closed at once), and an
-// allowed peer has m_peerWait to send its code, so that a silent peer delays
-// nobody else. The handler runs on this thread, one code at a time.
 // The lock file stays: removing it could let two starters lock two files.
 void CControlServer::ReleaseLock()
 {
@@ -140,25 +147,36 @@ void CControlServer::ReleaseLock()
     }
 }
 
+// One thread serves every peer through poll: the peer is judged when it is
+// accepted (a denied peer gets its status and is closed at once, one over
+// its user's share is closed), and an allowed peer has m_firstByteWait to
+// begin its code and m_peerWait to end it, so that a silent peer delays
+// nobody else. The listening socket is always watched, so root's peer is
+// reached however many others wait. The handler runs on this thread, one
+// code at a time.
 void CControlServer::Serve()
 {
     struct Peer {
         int fd;
-        std::chrono::steady_clock::time_point deadline;
+        uid_t uid;
+        std::chrono::steady_clock::time_point tAccepted;
         unsigned char code[4];
         size_t nGot;
+    };
+    auto deadline = [this](const Peer& peer) {
+        return peer.tAccepted + (peer.nGot == 0 ? m_firstByteWait : m_peerWait);
     };
     std::vector<Peer> peers;
     std::vector<pollfd> fds;
     for (;;) {
         fds.clear();
         fds.push_back({m_nWake, POLLIN, 0});
-        fds.push_back({peers.size() < kMaxPeers ? m_nListen : -1, POLLIN, 0});
+        fds.push_back({m_nListen, POLLIN, 0});
         int nTimeout = -1;
         const auto now = std::chrono::steady_clock::now();
         for (const auto& peer : peers) {
             fds.push_back({peer.fd, POLLIN, 0});
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - now).count();
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline(peer) - now).count();
             const int nWait = static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 60000));
             nTimeout = nTimeout < 0 ? nWait : std::min(nTimeout, nWait);
         }
@@ -182,11 +200,11 @@ void CControlServer::Serve()
                 if (peer.nGot == sizeof peer.code) {
                     const uint32_t nCode = uint32_t(peer.code[0]) | uint32_t(peer.code[1]) << 8
                         | uint32_t(peer.code[2]) << 16 | uint32_t(peer.code[3]) << 24;
-                    WriteStatus(peer.fd, m_handler ? m_handler(nCode) : static_cast<uint32_t>(kNotReady));
+                    WriteStatus(peer.fd, m_handler ? m_handler(nCode, peer.uid) : static_cast<uint32_t>(kNotReady));
                     bDone = true;
                 }
             }
-            if (!bDone && after >= peer.deadline)
+            if (!bDone && after >= deadline(peer))
                 bDone = true;
             if (bDone)
                 ::close(peer.fd);
@@ -196,8 +214,17 @@ void CControlServer::Serve()
         peers.swap(waiting);
 
         if (fds[1].revents & POLLIN)
-            AcceptPeers(peers.size() < kMaxPeers ? kMaxPeers - peers.size() : 0, [&](int fd) {
-                peers.push_back({fd, std::chrono::steady_clock::now() + m_peerWait, {}, 0});
+            AcceptPeers([&](int fd, uid_t uid) {
+                size_t nOwn = 0, nNotRoot = 0;
+                for (const Peer& peer : peers) {
+                    nOwn += peer.uid == uid;
+                    nNotRoot += peer.uid != 0;
+                }
+                const bool bRoom =
+                    uid == 0 ? peers.size() < kMaxPeers : nOwn < kMaxPeersPerUser && nNotRoot < kMaxPeers - kRootSlots;
+                if (bRoom)
+                    peers.push_back({fd, uid, std::chrono::steady_clock::now(), {}, 0});
+                return bRoom;
             });
     }
     for (const auto& peer : peers)
@@ -218,29 +245,25 @@ bool CControlServer::IsAllowed(uid_t uid, gid_t gid, pid_t pid)
         if (it == m_denials.end()) {
             if (m_denials.size() >= kMaxDenials)
                 std::erase_if(m_denials, [&](const auto& e) { return now - e.second.tChecked >= m_denialWindow; });
-            it = m_denials.emplace(uid, Denial {gid, now, now - m_denialWindow, 0}).first;
+            it = m_denials.emplace(uid, Denial {gid, now}).first;
         }
         it->second.gid = gid;
         it->second.tChecked = now;
     }
-    Denial& denial = it->second;
-    if (now - denial.tLogged < m_denialWindow) {
-        ++denial.nUnlogged;
+    unsigned long long nUnlogged = 0;
+    if (!m_denialLog.Take(uid, nUnlogged))
         return false;
-    }
-    if (denial.nUnlogged > 0)
+    if (nUnlogged > 0)
         LogEvent("Control request denied for uid %u (pid %d), and %llu more times since the last such line",
-                 static_cast<unsigned>(uid), static_cast<int>(pid), denial.nUnlogged);
+                 static_cast<unsigned>(uid), static_cast<int>(pid), nUnlogged);
     else
         LogEvent("Control request denied for uid %u (pid %d)", static_cast<unsigned>(uid), static_cast<int>(pid));
-    denial.tLogged = now;
-    denial.nUnlogged = 0;
     return false;
 }
 
-void CControlServer::AcceptPeers(size_t nRoom, const std::function<void(int)>& keep)
+void CControlServer::AcceptPeers(const std::function<bool(int fd, uid_t uid)>& keep)
 {
-    for (size_t nAccepted = 0; nRoom > 0 && nAccepted < kAcceptsPerPass; ++nAccepted) {
+    for (size_t nAccepted = 0; nAccepted < kAcceptsPerPass; ++nAccepted) {
         int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
@@ -260,8 +283,19 @@ void CControlServer::AcceptPeers(size_t nRoom, const std::function<void(int)>& k
             ::close(fd);
             continue;
         }
-        keep(fd);
-        --nRoom;
+        if (keep(fd, cred.uid))
+            continue;
+        ::close(fd);
+        unsigned long long nUnlogged = 0;
+        if (!m_dropLog.Take(cred.uid, nUnlogged))
+            continue;
+        if (nUnlogged > 0)
+            LogEvent("Control request closed unanswered for uid %u (pid %d): too many at once, and %llu more times "
+                     "since the last such line",
+                     static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid), nUnlogged);
+        else
+            LogEvent("Control request closed unanswered for uid %u (pid %d): too many at once",
+                     static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid));
     }
 }
 

@@ -8,7 +8,14 @@
 // peers before it serves codes again, a user denied within the last
 // window is denied again without looking it up, and its denials are
 // logged at most once per window, the next line saying how many went
-// unlogged.
+// unlogged. Neither can an allowed user (a member of the administrators'
+// group) hold root off: each user other than root has a few peers served
+// at once, and those together leave slots that only root may take; a peer
+// over its user's share is closed unanswered (logged as the denials are),
+// and a peer that has sent nothing yet has a shorter wait than one that
+// has begun its code.
+#include "platform/EventLog.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +33,8 @@ public:
     // an allowed peer;
     // returns the status to send back.
     using Handler = std::function<uint32_t(uint32_t nCode)>;
+    // The same, told the peer's user.
+    using PeerHandler = std::function<uint32_t(uint32_t nCode, uid_t uid)>;
 
     CControlServer() = default;
     ~CControlServer();
@@ -36,6 +45,7 @@ public:
     // exists; the folder is created 0750 when missing) and starts serving.
     // Returns 0 or an errno value: EADDRINUSE while another server holds
     // the socket's lock ("<path>.lock").
+    int Start(const std::string& path, PeerHandler handler);
     int Start(const std::string& path, Handler handler);
     // Stops serving, joins the thread and removes the socket.
     void Stop();
@@ -43,15 +53,17 @@ public:
     // How long a denial is remembered and how often a user's denials are
     // logged; set before Start.
     std::chrono::milliseconds m_denialWindow {std::chrono::minutes(1)};
-    // How long an allowed peer has to send its code; set before Start.
+    // How long an allowed peer has to begin its code and to send it whole;
+    // set before Start.
+    std::chrono::milliseconds m_firstByteWait {500};
     std::chrono::milliseconds m_peerWait {std::chrono::seconds(1)};
 
 private:
     void Serve();
     void ReleaseLock();
-    // Accepts up to nRoom waiting allowed peers, which go to keep, and
-    // a bounded number of peers in all.
-    void AcceptPeers(size_t nRoom, const std::function<void(int)>& keep);
+    // Accepts a bounded number of waiting peers; each allowed one is offered
+    // to keep, and closed unanswered (and logged) when keep has no room.
+    void AcceptPeers(const std::function<bool(int fd, uid_t uid)>& keep);
     // Whether the peer may control the service; a denial is logged (or
     // counted).
     bool IsAllowed(uid_t uid, gid_t gid, pid_t pid);
@@ -60,13 +72,13 @@ private:
     struct Denial {
         gid_t gid;
         std::chrono::steady_clock::time_point tChecked; // the user database said no
-        std::chrono::steady_clock::time_point tLogged;
-        unsigned long long nUnlogged;
     };
     std::unordered_map<uid_t, Denial> m_denials;
+    CLogBound m_denialLog {m_denialWindow}; // denials, by user
+    CLogBound m_dropLog {m_denialWindow};   // peers over their user's share, by user
 
     std::string m_strPath;
-    Handler m_handler;
+    PeerHandler m_handler;
     int m_nListen = -1;
     int m_nLock = -1;
     int m_nWake = -1;

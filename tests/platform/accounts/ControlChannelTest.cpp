@@ -115,7 +115,7 @@ TEST_F(ControlChannel, SilentPeersDelayNoOne)
     std::atomic<int> stops {0};
     // Silent peers are held far longer than the test runs: a code that
     // waited for them would never be answered while they are held.
-    m_server.m_peerWait = std::chrono::minutes(10);
+    m_server.m_firstByteWait = m_server.m_peerWait = std::chrono::minutes(10);
     ASSERT_EQ(m_server.Start(m_path,
                              [&](uint32_t c) {
                                  stops += c == 1;
