@@ -10,7 +10,7 @@ enum Status : uint32_t {
     kAccepted = 0,
     kNotReady = 11, // start-up has not finished
     kDenied = 13,   // the peer may not control the service
-    kRefused = 22,  // the request was refused: handed-over settings that were not taken
+    kRefused = 22,  // the request was refused: handed-over settings that were not taken, or an unknown code
 };
 
 // Codes the service understands.

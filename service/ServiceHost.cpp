@@ -119,7 +119,9 @@ int CServiceHost::RunOnce()
     m_pWorkerThread->m_pfnStartFailed = [this] { m_quit.PostQuit(); };
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
-    if (const int rc = control.Start(socketPath, [this](uint32_t nCode) { return HandleControl(nCode); }); rc != 0) {
+    if (const int rc =
+            control.Start(socketPath, [this](uint32_t nCode, uid_t uid) { return HandleControl(nCode, uid); });
+        rc != 0) {
         LogEvent("Handler not installed: %s",
                  rc == EADDRINUSE ? "another instance of the service is running" : std::strerror(rc));
         return 1;
@@ -159,7 +161,7 @@ void CServiceHost::RequestRestart()
     m_quit.PostQuit();
 }
 
-uint32_t CServiceHost::HandleControl(uint32_t dwControl)
+uint32_t CServiceHost::HandleControl(uint32_t dwControl, uid_t uid)
 {
     switch (dwControl) {
     case zctl::SERVICE_CONTROL_STOP:
@@ -183,8 +185,18 @@ uint32_t CServiceHost::HandleControl(uint32_t dwControl)
         if (!m_pWorkerThread->IsReady())
             return zctl::kNotReady;
         return m_pWorkerThread->HandleRequest(dwControl);
-    default:
-        LogEvent("Bad service request");
-        return zctl::kAccepted;
+    default: {
+        // A code nobody sends by mistake: the sender learns that nothing was
+        // done, and a flood of them cannot flood the log.
+        unsigned long long nUnlogged = 0;
+        if (m_badRequestLog.Take(uid, nUnlogged)) {
+            if (nUnlogged > 0)
+                LogEvent("Bad service request %u from uid %u, and %llu more since the last such line", dwControl,
+                         static_cast<unsigned>(uid), nUnlogged);
+            else
+                LogEvent("Bad service request %u from uid %u", dwControl, static_cast<unsigned>(uid));
+        }
+        return zctl::kRefused;
+    }
     }
 }

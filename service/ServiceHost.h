@@ -4,11 +4,14 @@
 // unit, or runs the service: starts the worker and the control channel,
 // waits for a stop, and turns control codes into worker calls.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
+#include "platform/EventLog.h"
 #include "service/platform/QuitWaiter.h"
 
 class CZandrelFrm;
@@ -27,8 +30,10 @@ public:
     // Stops the service and starts it again (re-executing the program).
     void RequestRestart();
 
-    // Turns one control code into its action; returns the channel status.
-    uint32_t HandleControl(uint32_t dwControl);
+    // Turns one control code of the user uid into its action; returns the
+    // channel status. A code the service does not know is refused, and
+    // logged at most once a minute per user.
+    uint32_t HandleControl(uint32_t dwControl, uid_t uid = 0);
 
     const std::string m_szServiceName = "Quorvex Zandrel";
     const std::string m_szDescription = "Monitors network switches health and topology.";
@@ -41,5 +46,6 @@ private:
 
     zsig::CQuitWaiter m_quit;
     std::atomic<bool> m_bRestart {false};
-    std::vector<std::string> m_arrArgs; // the command line, for a restart
+    std::vector<std::string> m_arrArgs;                  // the command line, for a restart
+    CLogBound m_badRequestLog {std::chrono::minutes(1)}; // unknown codes, by user
 };

@@ -62,8 +62,8 @@ wait_for "$WAIT_LIMIT" test -f "$T/state/Zandrel.ini" || fail "no settings file 
 wait_for "$WAIT_LIMIT" answered 4 || fail "code 4 not answered"
 [ "$st" = 0 ] || fail "code 4 answered $st"
 ! grep -q "Bad service request" "$T/out" || fail "code 4 logged"
-[ "$("$CTL" 6)" = 0 ] || fail "code 6 not accepted"
-wait_for_text "Bad service request" "$T/out" "$WAIT_LIMIT" || fail "code 6 not logged"
+[ "$("$CTL" 6)" = 22 ] || fail "code 6 not refused"
+wait_for_text "Bad service request 6 from uid 0" "$T/out" "$WAIT_LIMIT" || fail "code 6 not logged"
 chmod 755 "$T" "$T/run"; chmod 666 "$T/run/control"
 st=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$CTL" 6 "$T/run/control")
 [ "$st" = 13 ] || fail "uid 65534 got status $st"
