@@ -101,8 +101,11 @@ opened() { cut -d' ' -f1 "$T/flood/$1" 2>/dev/null || echo 0; }
 flooding() { [ "$(opened "$1")" -ge 200 ]; }
 worst_all=0
 for mode in half silent; do
-  as_member "$PY" "$T/flood.py" "$T/run/control" $mode 600 "$T/flood/$mode" &
+  # Not through a function: $! is then the flooder itself (setpriv execs it).
+  setpriv --reuid=$MEMBER --regid=$ADMIN_GID --clear-groups "$PY" "$T/flood.py" "$T/run/control" $mode 300 \
+    "$T/flood/$mode" &
   FLOOD=$!
+  on_exit "kill -9 $FLOOD"
   wait_for 60 flooding $mode || fail "$mode: the flood did not start"
   before=$(opened $mode)
   worst=0
