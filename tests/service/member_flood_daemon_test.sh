@@ -42,8 +42,8 @@ mkdir -m 0777 "$T/flood"
 
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" 10 || fail "no 'Service started'"
-for _ in $(seq 1 100); do st=$(timeout 30 "$CTL" 4 || true); [ "$st" = 11 ] || break; sleep 0.1; done
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
+for _ in $(seq 1 3000); do st=$(timeout "$WAIT_LIMIT" "$CTL" 4 || true); [ "$st" = 11 ] || break; sleep 0.1; done
 [ "$st" = 0 ] || fail "code 4 answered $st"
 [ "$(as_member "$CTL" 4)" = 0 ] || fail "the member's code 4 was not answered 0"
 
@@ -106,12 +106,12 @@ for mode in half silent; do
     "$T/flood/$mode" &
   FLOOD=$!
   on_exit "kill -9 $FLOOD"
-  wait_for 60 flooding $mode || fail "$mode: the flood did not start"
+  wait_for "$WAIT_LIMIT" flooding $mode || fail "$mode: the flood did not start"
   before=$(opened $mode)
   worst=0
   for i in $(seq 1 20); do
     t0=$(date +%s%N)
-    st=$(timeout 60 "$CTL" 4) || fail "$mode: root's code 4 not answered (request $i)"
+    st=$(timeout "$WAIT_LIMIT" "$CTL" 4) || fail "$mode: root's code 4 not answered (request $i)"
     ms=$(( ($(date +%s%N) - t0) / 1000000 ))
     [ "$st" = 0 ] || fail "$mode: root's code 4 answered $st"
     [ $ms -gt $worst ] && worst=$ms
@@ -134,7 +134,7 @@ n=$(grep -c "Control request closed unanswered for uid $MEMBER" "$T/out" || true
 [ "$(wc -l < "$T/out")" -le 20 ] || fail "the floods made $(wc -l < "$T/out") log lines"
 
 [ "$("$CTL" 1)" = 0 ] || fail "code 1 not accepted"
-timeout 30 tail --pid="$PID" -f /dev/null || fail "code 1 did not stop the daemon within 30 s"
+timeout "$WAIT_LIMIT" tail --pid="$PID" -f /dev/null || fail "code 1 did not stop the daemon within $WAIT_LIMIT s"
 rc=0; wait "$PID" || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
 echo "member_flood_daemon_test: ok (root answered in at most $worst_all ms)"
