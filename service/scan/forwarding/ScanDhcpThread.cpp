@@ -51,6 +51,7 @@ void CScanDhcpThread::ReadDhcpServer(const CZandrelDoc& doc, const std::string& 
     }
 
     CDhcpServerClient client(*endpoint, strAddress, m_account);
+    client.m_bound = m_requestBound;
     client.m_fnKeepGoing = [] { return CRunState::IsRunning(); };
     if (client.IsAccountWithheld() && m_setWithheldLogged.insert(strServer).second)
         LogEvent("DHCP server %s: the account is sent only over https or to this computer; asking without it",

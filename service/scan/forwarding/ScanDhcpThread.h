@@ -3,6 +3,7 @@
 // servers is on, it reads every lease of every configured server through
 // the server's control API and reports each lease's hardware address with
 // its leased address to ReportNode.
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,6 +25,9 @@ public:
     // The account of the settings: used only when user, domain and password
     // are all set (the server's API knows no domain; it only gates).
     static std::optional<DhcpAccount> AccountOf(const CZandrelDoc& doc);
+
+    // The bound of one request to a server (tests may change it).
+    std::chrono::milliseconds m_requestBound {30000};
 
 protected:
     void Run() override;

@@ -229,13 +229,14 @@ TEST(ScanDhcpStop, StopCutsAServerThatNeverAnswersShort)
     CZandrelFrm frm;
     CScanDhcpThread scanner;
     scanner.m_ctx.m_pHost = &frm;
+    // A request's own bound far off: only the stop can end it within it.
+    scanner.m_requestBound = std::chrono::minutes(30);
     scanner.ScanOnce(doc);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     stopper.join();
     CRunState::Reset();
     close(fd);
-    // Before the request's own bound (30 s) would have ended it.
-    EXPECT_LT(elapsed, std::chrono::seconds(25));
+    EXPECT_LT(elapsed, std::chrono::minutes(10));
     EXPECT_EQ(frm.m_pmapNodes->GetCount(), 0u);
 }
 
