@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kBandBottom = 80;
 constexpr int kPageTop = 81;
-constexpr int kKept = -2;
 
 enum PageIndex {
     kSummary,
@@ -38,16 +37,18 @@ enum PageIndex {
     kSettings
 };
 
-// One row of the switch table: what a command shows. A top-level page sets
-// icon and title and shows its tab toolbar (nTabs, -1 none); a sub-page
-// keeps them and shows the back button instead.
+// One row of the switch table: what a command shows. Every page sets the
+// header's icon and title, a sub-page those of its summary page, however
+// it was reached (a tab, the Tools menu, a favourite). A top-level page
+// shows its tab toolbar (nTabs, -1 none); a sub-page shows the back button
+// instead.
 struct PageSwitch {
     unsigned nCommand;
     int nPage;
-    int nIcon;          // kKept on a sub-page
-    unsigned nTitle;    // 0 on a sub-page
+    int nIcon;
+    unsigned nTitle;
     int nTabs;          // 0 Monitor, 1 Views, 2 Reports, 3 Alerts; -1 none
-    unsigned nBack;     // the back button's command on a sub-page
+    unsigned nBack;     // the back button's command on a sub-page, else 0
     unsigned nBackText; // its text in menu 174
     bool bMode;         // the page takes the command as its mode
 };
@@ -55,17 +56,17 @@ struct PageSwitch {
 constexpr PageSwitch kSwitches[] = {
     {ID_SUMMARY, kSummary, 0, ID_TITLE_SUMMARY, -1, 0, 0, false},
     {ID_MONITOR, kMonitorSummary, 1, ID_TITLE_MONITOR, 0, 0, 0, false},
-    {ID_DEVICES_MONITOR, kMonitor, kKept, 0, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
-    {ID_NODES_MONITOR, kMonitor, kKept, 0, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
+    {ID_DEVICES_MONITOR, kMonitor, 1, ID_TITLE_MONITOR, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
+    {ID_NODES_MONITOR, kMonitor, 1, ID_TITLE_MONITOR, -1, ID_MONITOR, ID_BACK_MONITOR_SUMMARY, true},
     {ID_VIEWS, kViewsSummary, 2, ID_TITLE_VIEWS, 1, 0, 0, false},
-    {ID_NETWORK_VIEW, kNetworkView, kKept, 0, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
-    {ID_PERFORMANCE_VIEW, kPerformanceView, kKept, 0, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
+    {ID_NETWORK_VIEW, kNetworkView, 2, ID_TITLE_VIEWS, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
+    {ID_PERFORMANCE_VIEW, kPerformanceView, 2, ID_TITLE_VIEWS, -1, ID_VIEWS, ID_BACK_VIEWS_SUMMARY, false},
     {ID_REPORTS, kReportsSummary, 3, ID_TITLE_REPORTS, 2, 0, 0, false},
-    {ID_BUILTIN_REPORTS, kReports, kKept, 0, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
-    {ID_USER_DEFINE_REPORTS, kReports, kKept, 0, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
+    {ID_BUILTIN_REPORTS, kReports, 3, ID_TITLE_REPORTS, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
+    {ID_USER_DEFINE_REPORTS, kReports, 3, ID_TITLE_REPORTS, -1, ID_REPORTS, ID_BACK_REPORTS_SUMMARY, true},
     {ID_ALERTS, kAlertsSummary, 4, ID_TITLE_ALERTS, 3, 0, 0, false},
-    {ID_STATE_ALERTS, kAlerts, kKept, 0, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
-    {ID_THRESHOLD_ALERTS, kAlerts, kKept, 0, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
+    {ID_STATE_ALERTS, kAlerts, 4, ID_TITLE_ALERTS, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
+    {ID_THRESHOLD_ALERTS, kAlerts, 4, ID_TITLE_ALERTS, -1, ID_ALERTS, ID_BACK_ALERTS_SUMMARY, true},
     {ID_SETTINGS, kSettings, 5, ID_TITLE_SETTINGS, -1, 0, 0, false},
 };
 
@@ -246,9 +247,9 @@ void CZandrelView::OnSwitch(unsigned nCommand)
         return;
     CWaitCursor wait;
     QWidget* pPage = Pages()[size_t(pRow->nPage)];
-    if (pRow->nIcon != kKept) {
-        m_nPageIcon = pRow->nIcon;
-        m_nTitleCommand = pRow->nTitle;
+    m_nPageIcon = pRow->nIcon;
+    m_nTitleCommand = pRow->nTitle;
+    if (!pRow->nBack) {
         m_bSubPage = false;
         ApplyTabPermissions();
         const std::vector<CFlatToolBarCtrl*> arrTabs = TabBars();

@@ -2,8 +2,9 @@
 // every state, greying by the user's rights, Connect Server and Update Now
 // (both read off the GUI thread, once however often chosen), the splash
 // (Escape closes it early, the start-up load once over two showings), Close without
-// a tray ending the viewer, File > Exit and the tray menu's Shutdown joining the reload threads, and the
-// dialogs of Scan device and of the bar's devices icon.
+// a tray ending the viewer, File > Exit and the tray menu's Shutdown joining the reload threads, the
+// dialogs of Scan device and of the bar's devices icon, and a page from the Tools menu
+// headed as from the page bar.
 #include "tests/viewer/support/AreaPages.h"
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/MenuProbe.h"
@@ -258,6 +259,50 @@ TEST_F(MainFrame, GuardedItemsAreGreyedForAUserWithoutTheirTokens)
         EXPECT_FALSE(enabled[psz]) << psz;
     // Greying is a convenience: the command itself is refused.
     EXPECT_EQ(app.Router().Route(ID_NETWORK_VIEW), CCommandRouter::Result::Refused);
+}
+
+TEST_F(MainFrame, APageOpenedFromTheToolsMenuIsHeadedAsFromThePageBar)
+{
+    CZandrelApp& app = Start(m_folders.AppOptions());
+    CZandrelView& view = app.Frame()->m_wndView;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame()));
+    // The header band with its title, icon and back button.
+    const auto header = [&view] { return view.grab(QRect(0, 0, view.width(), 81)).toImage(); };
+    struct Case {
+        const char* pszItem;  // in the Tools menu
+        unsigned nCommand;    // the same page's tab
+        unsigned nSummary;    // the page bar's button of its summary page
+        const char* pszTitle; // its header
+        int nIcon;
+    };
+    const Case kCases[] = {
+        {"Devices Monitor", ID_DEVICES_MONITOR, ID_MONITOR, "Real-time Monitor", 1},
+        {"Nodes Monitor", ID_NODES_MONITOR, ID_MONITOR, "Real-time Monitor", 1},
+        {"Network View", ID_NETWORK_VIEW, ID_VIEWS, "Real-time Views", 2},
+        {"Performance View", ID_PERFORMANCE_VIEW, ID_VIEWS, "Real-time Views", 2},
+        {"Built-in Reports", ID_BUILTIN_REPORTS, ID_REPORTS, "Real-time Reports", 3},
+        {"User-define Reports", ID_USER_DEFINE_REPORTS, ID_REPORTS, "Real-time Reports", 3},
+        {"State Alerts", ID_STATE_ALERTS, ID_ALERTS, "Real-time Alerts", 4},
+        {"Threshold Alerts", ID_THRESHOLD_ALERTS, ID_ALERTS, "Real-time Alerts", 4},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszItem);
+        // Through the page bar: the summary page, then its tab.
+        ASSERT_EQ(app.Router().Route(c.nSummary), CCommandRouter::Result::Done);
+        ASSERT_EQ(app.Router().Route(c.nCommand), CCommandRouter::Result::Done);
+        const QImage fromPageBar = header();
+
+        // From the Summary page through the Tools menu.
+        ASSERT_EQ(app.Router().Route(ID_SUMMARY), CCommandRouter::Result::Done);
+        auto pTools = app.Frame()->BuildPopup(ID_MENU_TOOLS);
+        QAction* pAction = FindMenuAction(*pTools, c.pszItem);
+        ASSERT_NE(pAction, nullptr);
+        pAction->trigger();
+        EXPECT_TRUE(view.m_bSubPage);
+        EXPECT_EQ(MenuText(IDR_MAIN_TITLEBAR, view.m_nTitleCommand), c.pszTitle);
+        EXPECT_EQ(view.m_nPageIcon, c.nIcon);
+        EXPECT_TRUE(header() == fromPageBar);
+    }
 }
 
 TEST_F(MainFrame, ScanDeviceAndTheDevicesIconOpenTheirDialogs)

@@ -59,8 +59,8 @@ protected:
 struct SwitchRow {
     unsigned nCommand;
     int nPage;           // index in Pages()
-    int nIcon;           // -2: the one shown before
-    unsigned nTitle;     // 0: the one shown before
+    int nIcon;           // a sub-page's is its summary page's
+    unsigned nTitle;     // as is its title
     int nTabs;           // visible tab bar, -1 none
     const char* pszBack; // back button text on a sub-page
     unsigned nMode;      // the page's mode, 0 none
@@ -69,17 +69,17 @@ struct SwitchRow {
 const SwitchRow kRows[] = {
     {ID_SUMMARY, 0, 0, ID_TITLE_SUMMARY, -1, nullptr, 0},
     {ID_MONITOR, 1, 1, ID_TITLE_MONITOR, 0, nullptr, 0},
-    {ID_DEVICES_MONITOR, 2, -2, 0, -1, "Back to Monitor Summary", ID_DEVICES_MONITOR},
-    {ID_NODES_MONITOR, 2, -2, 0, -1, "Back to Monitor Summary", ID_NODES_MONITOR},
+    {ID_DEVICES_MONITOR, 2, 1, ID_TITLE_MONITOR, -1, "Back to Monitor Summary", ID_DEVICES_MONITOR},
+    {ID_NODES_MONITOR, 2, 1, ID_TITLE_MONITOR, -1, "Back to Monitor Summary", ID_NODES_MONITOR},
     {ID_VIEWS, 3, 2, ID_TITLE_VIEWS, 1, nullptr, 0},
-    {ID_NETWORK_VIEW, 4, -2, 0, -1, "Back to Views Summary", 0},
-    {ID_PERFORMANCE_VIEW, 5, -2, 0, -1, "Back to Views Summary", 0},
+    {ID_NETWORK_VIEW, 4, 2, ID_TITLE_VIEWS, -1, "Back to Views Summary", 0},
+    {ID_PERFORMANCE_VIEW, 5, 2, ID_TITLE_VIEWS, -1, "Back to Views Summary", 0},
     {ID_REPORTS, 6, 3, ID_TITLE_REPORTS, 2, nullptr, 0},
-    {ID_BUILTIN_REPORTS, 7, -2, 0, -1, "Back to Reports Summary", ID_BUILTIN_REPORTS},
-    {ID_USER_DEFINE_REPORTS, 7, -2, 0, -1, "Back to Reports Summary", ID_USER_DEFINE_REPORTS},
+    {ID_BUILTIN_REPORTS, 7, 3, ID_TITLE_REPORTS, -1, "Back to Reports Summary", ID_BUILTIN_REPORTS},
+    {ID_USER_DEFINE_REPORTS, 7, 3, ID_TITLE_REPORTS, -1, "Back to Reports Summary", ID_USER_DEFINE_REPORTS},
     {ID_ALERTS, 8, 4, ID_TITLE_ALERTS, 3, nullptr, 0},
-    {ID_STATE_ALERTS, 9, -2, 0, -1, "Back to Alerts Summary", ID_STATE_ALERTS},
-    {ID_THRESHOLD_ALERTS, 9, -2, 0, -1, "Back to Alerts Summary", ID_THRESHOLD_ALERTS},
+    {ID_STATE_ALERTS, 9, 4, ID_TITLE_ALERTS, -1, "Back to Alerts Summary", ID_STATE_ALERTS},
+    {ID_THRESHOLD_ALERTS, 9, 4, ID_TITLE_ALERTS, -1, "Back to Alerts Summary", ID_THRESHOLD_ALERTS},
     {ID_SETTINGS, 10, 5, ID_TITLE_SETTINGS, -1, nullptr, 0},
 };
 
@@ -110,8 +110,6 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
         for (const SwitchRow& row : kRows) {
             for (unsigned n : arrStart)
                 ASSERT_EQ(m_app.Router().Route(n), CCommandRouter::Result::Done);
-            const int nIconBefore = view.m_nPageIcon;
-            const unsigned nTitleBefore = view.m_nTitleCommand;
             SCOPED_TRACE(testing::Message() << "from " << arrStart.back() << " to " << row.nCommand);
             ASSERT_EQ(m_app.Router().Route(row.nCommand), CCommandRouter::Result::Done);
 
@@ -122,8 +120,8 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
             }
             ASSERT_EQ(arrVisible.size(), 1u);
             EXPECT_EQ(arrVisible[0], view.Pages()[size_t(row.nPage)]);
-            EXPECT_EQ(view.m_nPageIcon, row.nIcon == -2 ? nIconBefore : row.nIcon);
-            EXPECT_EQ(view.m_nTitleCommand, row.nTitle == 0 ? nTitleBefore : row.nTitle);
+            EXPECT_EQ(view.m_nPageIcon, row.nIcon);
+            EXPECT_EQ(view.m_nTitleCommand, row.nTitle);
             EXPECT_EQ(view.m_bSubPage, row.pszBack != nullptr);
             EXPECT_EQ(!view.m_wndBackBar.isHidden(), row.pszBack != nullptr);
             if (row.pszBack) {
@@ -146,7 +144,7 @@ TEST_F(MainView, EverySwitchCommandLeadsToItsRowFromSummaryAndFromASubPage)
     // The back button leads to its summary page and leaves sub-page mode.
     m_app.Router().Route(ID_SUMMARY);
     m_app.Router().Route(ID_DEVICES_MONITOR);
-    EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_SUMMARY));
+    EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_MONITOR));
     const QRect rcBack = view.m_wndBackBar.ButtonRect(0);
     QTest::mouseClick(&view.m_wndBackBar, Qt::LeftButton, {}, rcBack.center());
     EXPECT_FALSE(view.m_pMonitorSummary->isHidden());
@@ -385,7 +383,7 @@ TEST_F(MainView, ShowDeviceInMonitorListsEveryDeviceAndSelectsTheOne)
     EXPECT_EQ(MonitorPageOf(view).m_nPageMode, unsigned(ID_DEVICES_MONITOR));
     EXPECT_EQ(MonitorPageOf(view).m_wndDevicesHeader.m_nFilterCommand, unsigned(ID_FILTER_ALL_DEVICES));
     EXPECT_TRUE(view.m_bSubPage);
-    EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_SUMMARY));
+    EXPECT_EQ(view.m_nTitleCommand, unsigned(ID_TITLE_MONITOR));
 }
 
 } // namespace
