@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -308,12 +309,31 @@ void CAlertPopupDlg::OnLearnMore()
         m_nTimeLeftMs = m_timeOut.remainingTime();
         m_timeOut.stop();
     }
-    m_pHelp->open();
+    // The window comes once its page is drawn; till then the pointer says
+    // it is on its way. The pop-up then steps back from the top so that
+    // the window stands above it.
+    setCursor(Qt::BusyCursor);
+    m_pHelp->OpenWhenLoaded([this] {
+        unsetCursor();
+        SetStaysOnTop(false);
+    });
+}
+
+void CAlertPopupDlg::SetStaysOnTop(bool bOnTop)
+{
+    // Told to the window as it stands: setting the widget's flags would
+    // hide it and slide it in again.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, bOnTop);
+    overrideWindowFlags(flags);
+    if (QWindow* pWindow = windowHandle())
+        pWindow->setFlags(flags);
 }
 
 void CAlertPopupDlg::OnHelpClosed()
 {
     m_pHelp = nullptr;
+    unsetCursor();
+    SetStaysOnTop(true);
     if (m_nTimeLeftMs >= 0)
         m_timeOut.start(m_nTimeLeftMs);
     m_nTimeLeftMs = -1;

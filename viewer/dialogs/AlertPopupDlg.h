@@ -6,7 +6,8 @@
 // until arrival of new ones.", which ends the series it belongs to. After
 // the slide-in its sound plays and its time-out starts; at the time-out it
 // slides down and closes. The close button and the stop link close it at
-// once. While its help page is open the time-out waits. Device texts are
+// once. While its help page is open the time-out waits and the help
+// window stands above the pop-up. Device texts are
 // shown as plain text, never as markup.
 #include "viewer/core/hub/AlertRows.h"
 
@@ -94,6 +95,8 @@ private:
     void OnTimeOut();
     void StartTimeOut(int nMs);
     void OnHelpClosed();
+    // Keeps the pop-up above every other window, or lets it step back.
+    void SetStaysOnTop(bool bOnTop);
 
     std::string m_strAlertKey;
     const CDataHub& m_hub;

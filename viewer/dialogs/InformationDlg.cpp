@@ -93,8 +93,31 @@ CInformationDlg::CInformationDlg(const QString& strTitle, const std::string& str
     connect(m_pClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pView, &QWebEngineView::printFinished, this, [this](bool) { m_pPrinter.reset(); });
 
-    if (WritePage())
+    if (WritePage()) {
+        m_bLoading = true;
+        connect(m_pView, &QWebEngineView::loadFinished, this, [this] { m_bLoading = false; });
         m_pView->load(QUrl::fromLocalFile(m_pFolder->filePath(kPageName)));
+    }
+}
+
+void CInformationDlg::OpenWhenLoaded(std::function<void()> fnOpened)
+{
+    const auto fnOpen = [this, fnOpened = std::move(fnOpened)] {
+        open();
+        raise();
+        activateWindow();
+        if (fnOpened)
+            fnOpened();
+    };
+    if (!m_bLoading) {
+        fnOpen();
+        return;
+    }
+    auto pOnce = std::make_shared<QMetaObject::Connection>();
+    *pOnce = connect(m_pView, &QWebEngineView::loadFinished, this, [pOnce, fnOpen] {
+        QObject::disconnect(*pOnce);
+        fnOpen();
+    });
 }
 
 CInformationDlg::~CInformationDlg()

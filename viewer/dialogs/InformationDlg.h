@@ -38,6 +38,12 @@ public:
     // rules; done gets 0 or an errno value.
     void ExportTo(const QString& strPath, const QString& strChosenFilter, std::function<void(int)> done);
 
+    // Opens the window (window-modal, as open() does) once its page has
+    // loaded, or failed to, so that it never stands on screen undrawn while
+    // the browser engine starts; at once when there is no page to load.
+    // fnOpened runs when it is open.
+    void OpenWhenLoaded(std::function<void()> fnOpened);
+
     void done(int nResult) override;
 
     // The environment the browser engine needs, set before the application
@@ -56,6 +62,7 @@ private:
     void LayOut();
 
     std::string m_strHtml, m_strWebAddress, m_strTelnetAddress;
+    bool m_bLoading = false; // the page is being loaded
     std::unique_ptr<QTemporaryDir> m_pFolder;
     std::unique_ptr<QPrinter> m_pPrinter; // alive while the view prints
     QWebEngineProfile* m_pProfile;

@@ -1,7 +1,8 @@
 // The alert pop-ups on the GUI thread with the real presenter and dialog:
 // oldest first, one at a time, the stop link ending a series, nothing from
 // a server's first snapshot, nothing without "View Advanced"; the help
-// window open past the time-out.
+// window open past the time-out, shown once its page has loaded and above
+// the pop-up.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/support/WaitLimit.h"
 #include "viewer/dialogs/AlertPopupDlg.h"
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,21 @@ protected:
         return arrShown;
     }
     static void Close(CAlertPopupDlg& popup) { popup.reject(); }
+    // The help window of Learn more, shown or not yet.
+    static CInformationDlg* HelpWindow()
+    {
+        for (QWidget* pWindow : QApplication::topLevelWidgets())
+            if (auto* pInformation = dynamic_cast<CInformationDlg*>(pWindow))
+                return pInformation;
+        return nullptr;
+    }
+    static QPushButton* CloseButtonOf(QWidget& window)
+    {
+        for (QPushButton* pButton : window.findChildren<QPushButton*>())
+            if (pButton->text() == "Close")
+                return pButton;
+        return nullptr;
+    }
 
     CDataHub m_hub;
     CAlertPopupPresenter::Options m_options {true, true, 10, ""};
@@ -153,11 +172,9 @@ TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfter
 
     // The real help window.
     QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
-    QPointer<CInformationDlg> pHelp;
-    for (QWidget* pWindow : QApplication::topLevelWidgets())
-        if (auto* pInformation = dynamic_cast<CInformationDlg*>(pWindow); pInformation && pInformation->isVisible())
-            pHelp = pInformation;
+    QPointer<CInformationDlg> pHelp = HelpWindow();
     ASSERT_TRUE(pHelp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pHelp && pHelp->isVisible(); }, kWaitLimitMs));
     EXPECT_EQ(pHelp->windowModality(), Qt::WindowModal); // over the pop-up only
 
     // Past the time-out the pop-up waits for the reader.
@@ -169,16 +186,69 @@ TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfter
     EXPECT_TRUE(pHelp->isVisible());
 
     // Closed, the help window goes, and the pop-up's time-out goes on.
-    QPushButton* pClose = nullptr;
-    for (QPushButton* pButton : pHelp->findChildren<QPushButton*>())
-        if (pButton->text() == "Close")
-            pClose = pButton;
+    QPushButton* pClose = CloseButtonOf(*pHelp);
     ASSERT_NE(pClose, nullptr);
     pClose->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pHelp.isNull(); }, kWaitLimitMs));
     EXPECT_TRUE(pPopup);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pPopup.isNull(); }, kWaitLimitMs));
     EXPECT_EQ(m_presenter.CurrentPopup(), nullptr);
+}
+
+// Records whether the window's page had loaded when the window was first
+// shown.
+class ShownLoaded : public QObject {
+public:
+    bool m_bLoaded = false;
+    int m_nShownLoaded = -1; // -1 not shown yet, else 0 or 1
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && m_nShownLoaded < 0)
+            m_nShownLoaded = m_bLoaded;
+        return false;
+    }
+};
+
+TEST_F(AlertPopups, TheHelpWindowComesWithItsPageDrawnAndStandsAboveThePopUp)
+{
+    m_options.nTimeoutSeconds = 0; // open until closed
+    Adopt(m_hub, {}, "/srv/a");
+    Adopt(m_hub, {"1700000000.0"}, "/srv/a");
+    m_presenter.Tick();
+    QPointer<CAlertPopupDlg> pPopup(m_presenter.CurrentPopup());
+    ASSERT_TRUE(pPopup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, kWaitLimitMs));
+    ASSERT_TRUE(pPopup->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
+    QPointer<CInformationDlg> pHelp = HelpWindow();
+    ASSERT_TRUE(pHelp);
+    ShownLoaded probe;
+    QObject::connect(pHelp->View().page(), &QWebEnginePage::loadProgress, &probe,
+                     [&probe](int nProgress) { probe.m_bLoaded = nProgress == 100; });
+    pHelp->installEventFilter(&probe);
+    // Not on screen while the browser engine starts and draws nothing.
+    EXPECT_FALSE(pHelp->isVisible());
+    EXPECT_TRUE(pPopup->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pHelp && pHelp->isVisible(); }, kWaitLimitMs));
+    EXPECT_EQ(probe.m_nShownLoaded, 1);
+    // The pop-up stays, stepped back below it.
+    ASSERT_TRUE(pPopup);
+    EXPECT_TRUE(pPopup->isVisible());
+    EXPECT_TRUE(pPopup->IsSettled());
+    EXPECT_FALSE(pPopup->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(pHelp->windowModality(), Qt::WindowModal); // over the pop-up only
+
+    // Closed, the pop-up is above everything again.
+    QPushButton* pClose = CloseButtonOf(*pHelp);
+    ASSERT_NE(pClose, nullptr);
+    pClose->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pHelp.isNull(); }, kWaitLimitMs));
+    ASSERT_TRUE(pPopup);
+    EXPECT_TRUE(pPopup->isVisible());
+    EXPECT_TRUE(pPopup->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    Close(*pPopup);
 }
 
 } // namespace
