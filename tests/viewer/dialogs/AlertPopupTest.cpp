@@ -56,6 +56,16 @@ protected:
         return arrShown;
     }
     static void Close(CAlertPopupDlg& popup) { popup.reject(); }
+    // The pop-up of one new alert, once it stands still; null when none
+    // came.
+    CAlertPopupDlg* SettledPopup()
+    {
+        Adopt(m_hub, {}, "/srv/a");
+        Adopt(m_hub, {"1700000000.0"}, "/srv/a");
+        m_presenter.Tick();
+        CAlertPopupDlg* pPopup = m_presenter.CurrentPopup();
+        return pPopup && QTest::qWaitFor([&] { return pPopup->IsSettled(); }, kWaitLimitMs) ? pPopup : nullptr;
+    }
     // The help window of Learn more, shown or not yet.
     static CInformationDlg* HelpWindow()
     {
@@ -163,12 +173,8 @@ TEST_F(AlertPopups, AnAlertGoneBeforeItsTurnIsPassedOverAndTheNextShowsAtOnce)
 TEST_F(AlertPopups, TheHelpWindowStaysUsablePastTheTimeOutAndThePopUpClosesAfterIt)
 {
     m_options.nTimeoutSeconds = 1; // the shortest time-out the option takes
-    Adopt(m_hub, {}, "/srv/a");
-    Adopt(m_hub, {"1700000000.0"}, "/srv/a");
-    m_presenter.Tick();
-    QPointer<CAlertPopupDlg> pPopup(m_presenter.CurrentPopup());
+    QPointer<CAlertPopupDlg> pPopup(SettledPopup());
     ASSERT_TRUE(pPopup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, kWaitLimitMs));
 
     // The real help window.
     QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
@@ -212,12 +218,8 @@ public:
 TEST_F(AlertPopups, TheHelpWindowComesWithItsPageDrawnAndStandsAboveThePopUp)
 {
     m_options.nTimeoutSeconds = 0; // open until closed
-    Adopt(m_hub, {}, "/srv/a");
-    Adopt(m_hub, {"1700000000.0"}, "/srv/a");
-    m_presenter.Tick();
-    QPointer<CAlertPopupDlg> pPopup(m_presenter.CurrentPopup());
+    QPointer<CAlertPopupDlg> pPopup(SettledPopup());
     ASSERT_TRUE(pPopup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pPopup->IsSettled(); }, kWaitLimitMs));
     ASSERT_TRUE(pPopup->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 
     QTest::mouseClick(pPopup->LearnMoreLink(), Qt::LeftButton);
