@@ -911,12 +911,12 @@ TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
     app.Router().Route(ID_DEVICES_MONITOR);
     CMonitorWnd& monitor = MonitorPageOf(app.Frame()->m_wndView);
     CCustomDrawListCtrl& list = monitor.m_wndDevicesList;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isVisible(); }, kWaitLimitMs));
     QTest::qWait(100); // the page's own fill, of no devices
     EXPECT_EQ(list.model()->rowCount(), 0);
 
     WriteSwitches(kSwitches, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kSwitches; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kSwitches; }, kWaitLimitMs))
         << list.model()->rowCount();
     const auto ShownRowOf = [&](const std::string& strMac) {
         for (int r = 0; r < list.model()->rowCount(); ++r)
