@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     bool bOverOctet = false;
     for (size_t i = 14; i < arrArcs.size(); ++i) {
         const std::string_view a = arrArcs[i];
-        const size_t nDigits = a.find_first_not_of('0') == std::string_view::npos ? 0 : a.size() - a.find_first_not_of('0');
+        const size_t nDigits =
+            a.find_first_not_of('0') == std::string_view::npos ? 0 : a.size() - a.find_first_not_of('0');
         if (!a.empty() && a.find_first_not_of("0123456789") == std::string_view::npos
             && (nDigits > 3 || std::atoi(std::string(a).c_str()) > 255))
             bOverOctet = true;
