@@ -1,12 +1,13 @@
 // The report engines over the generated database (5,000 devices with 30
 // ports each, 100,000 nodes): each built-in report and a mixed user-defined
 // report, run on a worker thread while the GUI thread's 10 ms timer keeps
-// ticking. Target: under one second each. Counters: "rows", "gui_gap_ms"
-// (the longest time between two timer ticks during the run, the GUI
-// thread's responsiveness), "peak_rss_MB" (the process's peak); the label
-// gives the slowest run beside the target, with the CPU time of the
-// slowest run, of every thread of the process (what a loaded machine does
-// not inflate; a long report is built on several threads).
+// ticking. Targets: under one second each, and under 500 ms of CPU.
+// Counters: "rows", "gui_gap_ms" (the longest time between two timer ticks
+// during the run, the GUI thread's responsiveness), "peak_rss_MB" (the
+// process's peak); the label gives the slowest run beside its target, and
+// the CPU time of the slowest run, of every thread of the process (what a
+// loaded machine does not inflate; a long report is built on several
+// threads), beside its own.
 #include "bench/CpuTime.h"
 #include <benchmark/benchmark.h>
 
@@ -82,9 +83,9 @@ double RunBesideTimer(const std::function<size_t()>& fnRun, size_t& nRows, doubl
 
 void Report(benchmark::State& state, size_t nRows, double dGap, double dSlowestMs, double dCpuMs)
 {
-    char szLabel[128];
-    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms (CPU %.0f ms), target < 1000 ms%s", dSlowestMs, dCpuMs,
-                  dSlowestMs < 1000 ? "" : ": MISSED");
+    char szLabel[160];
+    std::snprintf(szLabel, sizeof szLabel, "slowest %.0f ms, target < 1000 ms%s; CPU %.0f ms, target < 500 ms%s",
+                  dSlowestMs, dSlowestMs < 1000 ? "" : ": MISSED", dCpuMs, dCpuMs < 500 ? "" : ": MISSED");
     state.SetLabel(szLabel);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

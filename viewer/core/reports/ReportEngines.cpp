@@ -35,17 +35,33 @@ std::string FirstLine(const std::string& strText)
     return strText.substr(0, strText.find('\n'));
 }
 
-std::string PortKey(std::string_view strDevice, std::string_view strIfIndex)
+// A port's key (device MAC, "/", ifIndex) written into strKey, a text kept
+// from call to call.
+const std::string& PortKey(std::string& strKey, std::string_view strDevice, std::string_view strIfIndex)
 {
-    std::string strKey;
-    strKey.reserve(strDevice.size() + 1 + strIfIndex.size());
-    strKey.append(strDevice).append("/").append(strIfIndex);
+    strKey.assign(strDevice).append("/").append(strIfIndex);
     return strKey;
+}
+
+// The port a node was seen on; strKey as for PortKey.
+const CDbItem* NodePort(const HubPorts& ports, const CDbItem& node, std::string& strKey)
+{
+    return ports.m_map.Lookup(PortKey(strKey, node.m_strNodeDevice, node.m_strNodeIfIndex));
 }
 
 std::string DevicePreferredAddress(const CDbItem& device, const CZandrelDoc& settings)
 {
     return PreferredAddress(device.m_strMac, device.m_strIpList, settings.m_arrPreferredAddresses);
+}
+
+// Empty rows of nColumns that keep the snapshots their cells show.
+CReportRows RowsOver(const ReportSnapshots& snapshots, size_t nColumns)
+{
+    CReportRows rows(nColumns);
+    rows.Keep(snapshots.pDevices);
+    rows.Keep(snapshots.pPorts);
+    rows.Keep(snapshots.pNodes);
+    return rows;
 }
 
 // ---------------------------------------------------------------------------
@@ -68,7 +84,7 @@ const std::vector<BuiltinLayout>& BuiltinLayouts()
     return arrLayouts;
 }
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = CReportRows;
 // A record of a map's walk: its key and the record.
 using MapEntry = std::pair<const std::string*, const CDbItem*>;
 
@@ -95,13 +111,14 @@ constexpr size_t kMaxSlices = 4;
 template <class Fn>
 void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, const Fn& fnRows)
 {
+    const size_t nColumns = result.arrRows.ColumnCount();
     const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
     const size_t nSlices = std::clamp<size_t>(arrEntries.size() / kRecordsPerSlice, 1, nThreads);
     const auto slice = [&](size_t i, Rows& rows) {
         fnRows(arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices),
                arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * (i + 1) / nSlices), rows);
     };
-    std::vector<Rows> arrSlices(nSlices);
+    std::vector<Rows> arrSlices(nSlices, Rows(nColumns));
     {
         // Joined before the slices are read; a slice without a thread is
         // built on this one.
@@ -119,10 +136,9 @@ void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, co
     size_t nRows = result.arrRows.size();
     for (const Rows& rows : arrSlices)
         nRows += rows.size();
-    result.arrRows.reserve(nRows);
+    result.arrRows.Reserve(nRows);
     for (Rows& rows : arrSlices)
-        result.arrRows.insert(result.arrRows.end(), std::make_move_iterator(rows.begin()),
-                              std::make_move_iterator(rows.end()));
+        result.arrRows.Append(std::move(rows));
 }
 
 using EntryIt = std::vector<MapEntry>::const_iterator;
@@ -137,34 +153,37 @@ void FetchAhead(EntryIt it, EntryIt itEnd)
 }
 
 // The built-in reports' device titles (ReportDeviceTitle), each worked out
-// once per walk: a device has many ports and nodes.
+// once per walk (a device has many ports and nodes) into the texts of the
+// walk's rows.
 class CDeviceTitles {
 public:
-    CDeviceTitles(const HubDevices& devices, const CZandrelDoc& settings)
+    CDeviceTitles(const HubDevices& devices, const CZandrelDoc& settings, Rows& rows)
         : m_devices(devices),
-          m_settings(settings)
+          m_settings(settings),
+          m_rows(rows)
     {
     }
     // strKey must last as long as this (a text of a snapshot's record).
-    const std::string& operator()(std::string_view strKey)
+    std::string_view operator()(std::string_view strKey)
     {
         auto [it, bNew] = m_titles.try_emplace(strKey);
         if (bNew)
-            it->second = ReportDeviceTitle(m_devices, strKey, m_settings);
+            it->second = m_rows.AddText(ReportDeviceTitle(m_devices, strKey, m_settings));
         return it->second;
     }
 
 private:
     const HubDevices& m_devices;
     const CZandrelDoc& m_settings;
-    std::unordered_map<std::string_view, std::string> m_titles;
+    Rows& m_rows;
+    std::unordered_map<std::string_view, std::string_view> m_titles;
 };
 
 void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions& options,
                  const ReportSnapshots& snapshots, const CZandrelDoc& settings)
 {
     AddRowsOf(result, EntriesOf(snapshots.pNodes->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
-        CDeviceTitles titles(*snapshots.pDevices, settings);
+        CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         std::string strPortKey;
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
@@ -175,15 +194,10 @@ void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions&
             if (!options.arrNetworks.empty()
                 && (pNode->m_strNodeIp.empty() || !IsInNetworkList(options.arrNetworks, pNode->m_strNodeIp)))
                 continue;
-            strPortKey.assign(pNode->m_strNodeDevice.View()).append("/").append(pNode->m_strNodeIfIndex.View());
-            const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(strPortKey);
-            const std::string& strTitle = titles(pNode->m_strNodeDevice);
+            const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey);
             const std::string_view strDescr = pPort ? pPort->m_strPortDescr.View() : std::string_view();
-            std::string strLocation;
-            strLocation.reserve(strTitle.size() + 3 + strDescr.size());
-            strLocation.append(strTitle).append(" - ").append(strDescr);
-            rows.push_back({pNode->m_strNodeMac.str(), pNode->m_strNodeIp.str(), pNode->m_strNodeName.str(),
-                            std::move(strLocation)});
+            rows.AddRow({pNode->m_strNodeMac, pNode->m_strNodeIp, pNode->m_strNodeName,
+                         rows.AddText({titles(pNode->m_strNodeDevice), " - ", strDescr})});
         }
     });
 }
@@ -193,7 +207,7 @@ void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, co
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
     AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
-        CDeviceTitles titles(*snapshots.pDevices, settings);
+        CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
             const CDbItem* pPort = it->second;
@@ -203,8 +217,8 @@ void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, co
                 || ReadDecimal(pPort->m_strBcastRate) >= options.nMinBroadcasts;
             if (!bCandidate || !devices.contains(pPort->m_strPortDevice))
                 continue;
-            rows.push_back({titles(pPort->m_strPortDevice), pPort->m_strPortDescr.str(), pPort->m_strRcvRate.str(),
-                            pPort->m_strXmtRate.str(), pPort->m_strErrRate.str(), pPort->m_strBcastRate.str()});
+            rows.AddRow({titles(pPort->m_strPortDevice), pPort->m_strPortDescr, pPort->m_strRcvRate,
+                         pPort->m_strXmtRate, pPort->m_strErrRate, pPort->m_strBcastRate});
         }
     });
 }
@@ -215,8 +229,9 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
     const KeySet devices = MakeKeySet(options.arrDevices);
     const std::string strNeverUp = LoadString(IDS_NEVER_UP);
     AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
-        CDeviceTitles titles(*snapshots.pDevices, settings);
+        CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         CUnusedSince unused(options.nMinDays, nNow);
+        const std::string_view strNever = rows.AddText(strNeverUp);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
             const CDbItem* pPort = it->second;
@@ -225,8 +240,8 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
             const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
             if (!unused(nLastUp))
                 continue;
-            rows.push_back({titles(pPort->m_strPortDevice), pPort->m_strPortIfIndex.str(), pPort->m_strPortDescr.str(),
-                            pPort->m_strPortLastUp.empty() ? strNeverUp : FormatDateTimeText(nLastUp)});
+            rows.AddRow({titles(pPort->m_strPortDevice), pPort->m_strPortIfIndex, pPort->m_strPortDescr,
+                         pPort->m_strPortLastUp.empty() ? strNever : rows.AddText(FormatDateTimeText(nLastUp))});
         }
     });
 }
@@ -249,12 +264,12 @@ struct UserReportContext {
     KeySet unmanagedPorts;
 };
 
-std::string Text(const CDbItem* pItem, const CRecordText CDbItemTexts::*pMember)
+std::string_view Text(const CDbItem* pItem, const CRecordText CDbItemTexts::*pMember)
 {
-    return pItem ? std::string(std::string_view(pItem->*pMember)) : std::string();
+    return pItem ? (pItem->*pMember).View() : std::string_view();
 }
 
-std::string YesNo(bool b)
+std::string_view YesNo(bool b)
 {
     return b ? "yes" : "no";
 }
@@ -273,16 +288,16 @@ std::string UptimeText(std::string_view strHundredths)
     return szText;
 }
 
-std::string AfterSlash(std::string_view strText)
+std::string_view AfterSlash(std::string_view strText)
 {
     const size_t nSlash = strText.find('/');
-    return std::string(nSlash == std::string_view::npos ? strText : strText.substr(nSlash + 1));
+    return nSlash == std::string_view::npos ? strText : strText.substr(nSlash + 1);
 }
 
-std::string BeforeSlash(std::string_view strText)
+std::string_view BeforeSlash(std::string_view strText)
 {
     const size_t nSlash = strText.find('/');
-    return nSlash == std::string_view::npos ? std::string() : std::string(strText.substr(0, nSlash));
+    return nSlash == std::string_view::npos ? std::string_view() : strText.substr(0, nSlash);
 }
 
 const CDbItem* FindPort(const UserReportContext& context, std::string_view strKey)
@@ -350,10 +365,15 @@ const PlainField* FindPlainField(int nField)
 }
 
 // A plain field (pPlain, from FindPlainField) by its table, the others
-// worked out one by one.
-std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord& record,
-                       const UserReportContext& context)
+// worked out one by one. The value is a record's text, a constant text or
+// (for a text worked out) strOut's.
+std::string_view FieldValue(int nField, const PlainField* pPlain, const ReportRecord& record,
+                            const UserReportContext& context, std::string& strOut)
 {
+    const auto worked = [&strOut](std::string&& str) {
+        strOut = std::move(str);
+        return std::string_view(strOut);
+    };
     if (pPlain)
         return Text(record.*pPlain->pItem, pPlain->pText);
     const CDbItem* d = record.pDevice;
@@ -361,9 +381,9 @@ std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord&
     const CDbItem* n = record.pNode;
     switch (nField) {
     case 10089:
-        return d ? DevicePreferredAddress(*d, context.settings) : std::string();
+        return d ? worked(DevicePreferredAddress(*d, context.settings)) : std::string_view();
     case 10094:
-        return UptimeText(Text(d, &Texts::m_strSysUpTime));
+        return worked(UptimeText(Text(d, &Texts::m_strSysUpTime)));
     case 10099:
         return YesNo(!context.unmanagedDevices.contains(Text(d, &Texts::m_strMac)));
     case 10100:
@@ -386,7 +406,7 @@ std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord&
     case 10107: {
         const CDbItem* pParent =
             context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, &Texts::m_strDownlinkPort)));
-        return pParent ? DevicePreferredAddress(*pParent, context.settings) : std::string();
+        return pParent ? worked(DevicePreferredAddress(*pParent, context.settings)) : std::string_view();
     }
     case 10108:
         return AfterSlash(Text(d, &Texts::m_strDownlinkPort));
@@ -397,12 +417,13 @@ std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord&
     }
     case 10115:
         return YesNo(!context.unmanagedPorts.contains(
-            PortKey(Text(p, &Texts::m_strPortDevice), Text(p, &Texts::m_strPortIfIndex))));
+            PortKey(strOut, Text(p, &Texts::m_strPortDevice), Text(p, &Texts::m_strPortIfIndex))));
     case 10116: {
-        const std::string strDevice = Text(p, &Texts::m_strPortDevice);
+        const std::string_view strDevice = Text(p, &Texts::m_strPortDevice);
         const CDbItem* pOwner = context.snapshots.pDevices->m_map.Lookup(strDevice);
-        if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice)
-            || context.unmanagedPorts.contains(PortKey(strDevice, Text(p, &Texts::m_strPortIfIndex))))
+        if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice))
+            return "unmanaged";
+        if (context.unmanagedPorts.contains(PortKey(strOut, strDevice, Text(p, &Texts::m_strPortIfIndex))))
             return "unmanaged";
         return p && p->m_bPortUp != 0 ? "up" : "down";
     }
@@ -416,8 +437,7 @@ std::string FieldValue(int nField, const PlainField* pPlain, const ReportRecord&
 }
 
 // A condition's test of a value; an unknown condition passes.
-bool MeetsCondition(int nCondition, const std::string& strValue, const std::string& strUpperCondition,
-                    double dCondition)
+bool MeetsCondition(int nCondition, std::string_view strValue, const std::string& strUpperCondition, double dCondition)
 {
     switch (nCondition) {
     case REPORT_CONDITION_EQUAL:
@@ -445,25 +465,47 @@ struct PreparedProperty {
     const PlainField* pPlain;
 };
 
+// What a walk's rows are built with, kept from record to record: each
+// property's value of the record (worked out into its own text where
+// needed) and the row's cells.
+struct UserRowState {
+    std::vector<std::string> arrWorked; // by property
+    std::vector<std::string_view> arrCells;
+};
+
 // Appends the record's row when every condition holds and a column shows.
-void AddUserRow(Rows& rows, const ReportRecord& record, const std::vector<PreparedProperty>& arrProperties,
-                const UserReportContext& context)
+void AddUserRow(Rows& rows, UserRowState& state, const ReportRecord& record,
+                const std::vector<PreparedProperty>& arrProperties, const UserReportContext& context)
 {
-    std::vector<std::string> arrRow;
-    for (const PreparedProperty& prepared : arrProperties) {
-        const CReportPropertyItem& property = *prepared.pProperty;
-        std::string strValue = FieldValue(property.m_nField, prepared.pPlain, record, context);
+    state.arrWorked.resize(arrProperties.size());
+    state.arrCells.clear();
+    for (size_t i = 0; i < arrProperties.size(); ++i) {
+        const CReportPropertyItem& property = *arrProperties[i].pProperty;
+        std::string& strWorked = state.arrWorked[i];
+        std::string_view strValue = FieldValue(property.m_nField, arrProperties[i].pPlain, record, context, strWorked);
         if (property.m_nCondition != REPORT_CONDITION_NONE
-            && !MeetsCondition(property.m_nCondition, strValue, prepared.strUpperValue, prepared.dValue))
+            && !MeetsCondition(property.m_nCondition, strValue, arrProperties[i].strUpperValue,
+                               arrProperties[i].dValue))
             return;
-        if (property.m_nVisibility != 0 && arrRow.empty())
-            arrRow.reserve(arrProperties.size());
-        if (property.m_nVisibility != 0)
-            arrRow.push_back(IsReportDateField(property.m_nField) ? FormatDateTimeText(ReadDecimal(strValue))
-                                                                  : std::move(strValue));
+        if (property.m_nVisibility == 0)
+            continue;
+        if (IsReportDateField(property.m_nField)) {
+            strWorked = FormatDateTimeText(ReadDecimal(strValue));
+            strValue = strWorked;
+        }
+        state.arrCells.push_back(strValue);
     }
-    if (!arrRow.empty())
-        rows.push_back(std::move(arrRow));
+    if (state.arrCells.empty())
+        return;
+    // A text worked out for this record moves into the rows' texts.
+    for (size_t i = 0, nCell = 0; i < arrProperties.size(); ++i) {
+        if (arrProperties[i].pProperty->m_nVisibility == 0)
+            continue;
+        std::string_view& strCell = state.arrCells[nCell++];
+        if (!strCell.empty() && strCell.data() == state.arrWorked[i].data())
+            strCell = rows.AddText(strCell);
+    }
+    rows.AddRow(state.arrCells);
 }
 
 // The node a port shows in a mixed report: a node connected directly
@@ -507,6 +549,7 @@ std::optional<ReportResult> RunBuiltinReport(int nReport, const BuiltinReportOpt
         result.strHeading = "Zandrel - report for " + FirstLine(LoadString(unsigned(nReport)));
         result.bPercentWidths = true;
         result.arrColumns = layout.arrColumns;
+        result.arrRows = RowsOver(snapshots, layout.arrColumns.size());
         switch (nReport) {
         case REPORT_DIRECT_NODES:
         case REPORT_INDIRECT_NODES:
@@ -564,16 +607,18 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
                                  FindPlainField(property.m_nField)});
     }
 
+    result.arrRows = RowsOver(snapshots, result.arrColumns.size());
     const UserReportContext context {snapshots, settings, MakeKeySet(settings.m_arrUnmanagedDevices),
                                      MakeKeySet(settings.m_arrUnmanagedPorts)};
     // Records are looked at in slices (AddRowsOf): each condition and cell
     // reads its own record and the snapshots alone.
     const auto addRows = [&](const CObMap<CDbItem>& map, auto fnRecord) {
         AddRowsOf(result, EntriesOf(map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+            UserRowState state;
             for (auto it = itFirst; it != itEnd; ++it) {
                 FetchAhead(it, itEnd);
                 if (const std::optional<ReportRecord> record = fnRecord(*it))
-                    AddUserRow(rows, *record, arrProperties, context);
+                    AddUserRow(rows, state, *record, arrProperties, context);
             }
         });
     };
@@ -595,11 +640,15 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         break;
     case 4: {
         // One record per port of a known device, in the ports' order, with
-        // the node that port shows.
-        std::unordered_map<std::string, const CDbItem*> mapNodes;
-        mapNodes.reserve(snapshots.pNodes->m_map.GetCount());
+        // the node that port shows (by the port's record).
+        std::unordered_map<const CDbItem*, const CDbItem*> mapNodes;
+        mapNodes.reserve(snapshots.pPorts->m_map.GetCount());
+        std::string strPortKey;
         for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
-            const CDbItem*& pShown = mapNodes[PortKey(pNode->m_strNodeDevice, pNode->m_strNodeIfIndex)];
+            const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey);
+            if (!pPort)
+                continue;
+            const CDbItem*& pShown = mapNodes[pPort];
             if (!pShown || IsBetterNode(*pNode, *pShown))
                 pShown = pNode;
         }
@@ -607,7 +656,7 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
             const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(entry.second->m_strPortDevice);
             if (!pDevice)
                 return std::nullopt;
-            const auto it = mapNodes.find(*entry.first);
+            const auto it = mapNodes.find(entry.second);
             return ReportRecord {pDevice, entry.second, it != mapNodes.end() ? it->second : nullptr};
         });
         break;

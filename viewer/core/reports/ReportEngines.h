@@ -3,6 +3,7 @@
 // run over the hub's snapshots (taken once per run, never copied) into a
 // table that a report window shows. Plain C++: a run may go on any thread.
 #include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/reports/ReportRows.h"
 #include "viewer/core/settings/ReportItem.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct ReportResult {
     std::string strHeading;
     bool bPercentWidths = false;
     std::vector<ReportColumn> arrColumns;
-    std::vector<std::vector<std::string>> arrRows; // one text per column
+    CReportRows arrRows; // one text per column; keeps the snapshots it shows
 };
 
 // What the option dialogs hand to a built-in report.

@@ -397,6 +397,43 @@ TEST_F(ReportEngines, LongWalksGiveTheRowsOfOneWalkInMapOrder)
     EXPECT_TRUE(RunUserReport(report, snapshots, m_settings).arrRows == mixed);
 }
 
+// The rows show the records' own texts: they keep the snapshots alive,
+// every copy of them too, and let them go with the last.
+TEST_F(ReportEngines, RowsKeepTheSnapshotsTheyShow)
+{
+    AddDevice("SW", [](CDbItem& d) { d.m_strName = "core"; });
+    AddPort("SW", "5", [](CDbItem& p) { p.m_strPortLastUp = "1600000000"; });
+    AddNode("N1", [](CDbItem& n) {
+        n.m_strNodeDevice = "SW";
+        n.m_strNodeIfIndex = "5";
+    });
+    ReportSnapshots snapshots = Snapshots();
+    const std::weak_ptr<const HubDevices> wpDevices = snapshots.pDevices;
+    const std::weak_ptr<const HubPorts> wpPorts = snapshots.pPorts;
+    const std::weak_ptr<const HubNodes> wpNodes = snapshots.pNodes;
+    CReportItem report;
+    report.m_arrProperties = {Column(true, REPORT_SOURCE_NODES, 10134), Column(true, REPORT_SOURCE_PORTS, 10121)};
+    BuiltinReportOptions options;
+    options.arrDevices = {"SW"};
+    options.nMinDays = 1;
+    auto pDirect =
+        std::make_unique<ReportResult>(*RunBuiltinReport(REPORT_DIRECT_NODES, {}, snapshots, m_settings, kNow));
+    auto pUnused =
+        std::make_unique<ReportResult>(*RunBuiltinReport(REPORT_UNUSED_PORTS, options, snapshots, m_settings, kNow));
+    auto pMixed = std::make_unique<ReportResult>(RunUserReport(report, snapshots, m_settings));
+    snapshots = {};
+    EXPECT_FALSE(wpDevices.expired() || wpPorts.expired() || wpNodes.expired());
+    const CReportRows direct = pDirect->arrRows;
+    pDirect.reset();
+    EXPECT_EQ(direct, Rows({{"N1", "", "", "core () - port 5"}}));
+    EXPECT_EQ(pUnused->arrRows, Rows({{"core ()", "5", "port 5", FormatDateTimeText(1600000000)}}));
+    EXPECT_EQ(pMixed->arrRows, Rows({{"N1", "port 5"}}));
+    pUnused.reset();
+    pMixed.reset();
+    EXPECT_FALSE(wpNodes.expired()); // the copy still shows a node
+    EXPECT_EQ(direct, Rows({{"N1", "", "", "core () - port 5"}}));
+}
+
 TEST_F(ReportEngines, BuiltinLayouts)
 {
     struct Case {

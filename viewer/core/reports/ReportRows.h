@@ -1,0 +1,60 @@
+#pragma once
+// A report's rows as views: a cell that shows a record's text points into
+// the snapshot that holds the record, and a text the report works out (a
+// device title, a date) is written once into a text buffer of the rows.
+// The rows keep alive the snapshots and buffers their cells point into, so
+// they stay valid for as long as the rows (or a copy of them) live.
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <memory_resource>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CReportRows {
+public:
+    CReportRows() = default;
+    explicit CReportRows(size_t nColumns)
+        : m_nColumns(nColumns)
+    {
+    }
+
+    size_t size() const { return m_nColumns == 0 ? 0 : m_arrCells.size() / m_nColumns; }
+    bool empty() const { return m_arrCells.empty(); }
+    size_t ColumnCount() const { return m_nColumns; }
+    std::string_view Cell(size_t nRow, size_t nColumn) const { return m_arrCells[nRow * m_nColumns + nColumn]; }
+    std::span<const std::string_view> Row(size_t nRow) const
+    {
+        return {m_arrCells.data() + nRow * m_nColumns, m_nColumns};
+    }
+
+    // Adds a row of ColumnCount() cells; each must point into what these
+    // rows keep (Keep, AddText) or into constant text.
+    void AddRow(std::initializer_list<std::string_view> cells) { AddRow(std::span(cells.begin(), cells.size())); }
+    void AddRow(std::span<const std::string_view> cells)
+    {
+        m_arrCells.insert(m_arrCells.end(), cells.begin(), cells.end());
+    }
+    void Reserve(size_t nRows) { m_arrCells.reserve(nRows * m_nColumns); }
+    // Keeps pOwner (a snapshot) alive while the rows live.
+    void Keep(std::shared_ptr<const void> pOwner) { m_arrOwners.push_back(std::move(pOwner)); }
+    // The parts joined, written into the rows' text buffer; the view lasts
+    // as long as the rows. Rows being built are not copied.
+    std::string_view AddText(std::initializer_list<std::string_view> parts);
+    std::string_view AddText(std::string_view str) { return AddText({str}); }
+    // Moves the other rows (of as many columns) to the end of these.
+    void Append(CReportRows&& other);
+
+    // Every cell copied, one text per column of each row.
+    std::vector<std::vector<std::string>> Texts() const;
+    operator std::vector<std::vector<std::string>>() const { return Texts(); }
+    friend bool operator==(const CReportRows& rows, const std::vector<std::vector<std::string>>& arrTexts);
+
+private:
+    size_t m_nColumns = 0;
+    std::vector<std::string_view> m_arrCells; // row by row
+    std::vector<std::shared_ptr<const void>> m_arrOwners;
+    std::shared_ptr<std::pmr::monotonic_buffer_resource> m_pTexts; // the buffer AddText writes into
+};
