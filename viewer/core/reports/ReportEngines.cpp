@@ -3,7 +3,6 @@
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
-#include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/reports/ReportVocabulary.h"
@@ -227,21 +226,19 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
                    const CZandrelDoc& settings, int64_t nNow)
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
-    const std::string strNeverUp = LoadString(IDS_NEVER_UP);
+    result.arrRows.ShowAsDates(3, LoadString(IDS_NEVER_UP));
     AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
         CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         CUnusedSince unused(options.nMinDays, nNow);
-        const std::string_view strNever = rows.AddText(strNeverUp);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
             const CDbItem* pPort = it->second;
             if (!devices.contains(pPort->m_strPortDevice))
                 continue;
-            const int64_t nLastUp = ReadDecimal(pPort->m_strPortLastUp);
-            if (!unused(nLastUp))
+            if (!unused(ReadDecimal(pPort->m_strPortLastUp)))
                 continue;
             rows.AddRow({titles(pPort->m_strPortDevice), pPort->m_strPortIfIndex, pPort->m_strPortDescr,
-                         pPort->m_strPortLastUp.empty() ? strNever : rows.AddText(FormatDateTimeText(nLastUp))});
+                         pPort->m_strPortLastUp});
         }
     });
 }
@@ -487,17 +484,13 @@ void AddUserRow(Rows& rows, UserRowState& state, const ReportRecord& record,
             && !MeetsCondition(property.m_nCondition, strValue, arrProperties[i].strUpperValue,
                                arrProperties[i].dValue))
             return;
-        if (property.m_nVisibility == 0)
-            continue;
-        if (IsReportDateField(property.m_nField)) {
-            strWorked = FormatDateTimeText(ReadDecimal(strValue));
-            strValue = strWorked;
-        }
-        state.arrCells.push_back(strValue);
+        if (property.m_nVisibility != 0)
+            state.arrCells.push_back(strValue);
     }
     if (state.arrCells.empty())
         return;
-    // A text worked out for this record moves into the rows' texts.
+    // A text worked out for this record moves into the rows' texts (a date
+    // field keeps its seconds: the rows show them as a date).
     for (size_t i = 0, nCell = 0; i < arrProperties.size(); ++i) {
         if (arrProperties[i].pProperty->m_nVisibility == 0)
             continue;
@@ -599,7 +592,10 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
     result.strTitle = "User-define Report Information";
     result.strHeading = "Zandrel - report for " + report.m_strName;
     std::vector<PreparedProperty> arrProperties;
+    std::vector<size_t> arrDateColumns;
     for (const CReportPropertyItem& property : report.m_arrProperties) {
+        if (property.m_nVisibility != 0 && IsReportDateField(property.m_nField))
+            arrDateColumns.push_back(result.arrColumns.size());
         if (property.m_nVisibility != 0)
             result.arrColumns.push_back(
                 {ReportTermName(property.m_nSource) + " - " + ReportTermName(property.m_nField), property.m_nWidth});
@@ -608,6 +604,8 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
     }
 
     result.arrRows = RowsOver(snapshots, result.arrColumns.size());
+    for (size_t nColumn : arrDateColumns)
+        result.arrRows.ShowAsDates(nColumn);
     const UserReportContext context {snapshots, settings, MakeKeySet(settings.m_arrUnmanagedDevices),
                                      MakeKeySet(settings.m_arrUnmanagedPorts)};
     // Records are looked at in slices (AddRowsOf): each condition and cell

@@ -1,5 +1,8 @@
 #include "viewer/core/reports/ReportRows.h"
 
+#include "common/text/DateTimeText.h"
+#include "common/text/DecimalText.h"
+
 #include <algorithm>
 
 std::string_view CReportRows::AddText(std::initializer_list<std::string_view> parts)
@@ -21,10 +24,28 @@ std::string_view CReportRows::AddText(std::initializer_list<std::string_view> pa
     return {pText, nSize};
 }
 
+std::string CReportRows::Text(size_t nRow, size_t nColumn) const
+{
+    const std::string_view strCell = Cell(nRow, nColumn);
+    if (IsShownAsHeld(nColumn))
+        return std::string(strCell);
+    const std::optional<std::string>& strEmpty = *m_arrDates[nColumn];
+    return strCell.empty() && strEmpty ? *strEmpty : FormatDateTimeText(ReadDecimal(strCell));
+}
+
+void CReportRows::ShowAsDates(size_t nColumn, std::optional<std::string> strEmpty)
+{
+    if (m_arrDates.size() <= nColumn)
+        m_arrDates.resize(nColumn + 1);
+    m_arrDates[nColumn] = std::move(strEmpty);
+}
+
 void CReportRows::Append(CReportRows&& other)
 {
-    if (m_nColumns == 0)
+    if (m_nColumns == 0) {
         m_nColumns = other.m_nColumns;
+        m_arrDates = other.m_arrDates;
+    }
     if (m_arrCells.empty())
         m_arrCells = std::move(other.m_arrCells);
     else
@@ -39,8 +60,10 @@ std::vector<std::vector<std::string>> CReportRows::Texts() const
     std::vector<std::vector<std::string>> arrTexts;
     arrTexts.reserve(size());
     for (size_t r = 0; r < size(); ++r) {
-        const std::span<const std::string_view> row = Row(r);
-        arrTexts.emplace_back(row.begin(), row.end());
+        std::vector<std::string>& arrRow = arrTexts.emplace_back();
+        arrRow.reserve(m_nColumns);
+        for (size_t c = 0; c < m_nColumns; ++c)
+            arrRow.push_back(Text(r, c));
     }
     return arrTexts;
 }
@@ -50,9 +73,12 @@ bool operator==(const CReportRows& rows, const std::vector<std::vector<std::stri
     if (rows.size() != arrTexts.size())
         return false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const std::span<const std::string_view> row = rows.Row(r);
-        if (!std::equal(row.begin(), row.end(), arrTexts[r].begin(), arrTexts[r].end()))
+        if (arrTexts[r].size() != rows.ColumnCount())
             return false;
+        for (size_t c = 0; c < rows.ColumnCount(); ++c) {
+            if (rows.IsShownAsHeld(c) ? rows.Cell(r, c) != arrTexts[r][c] : rows.Text(r, c) != arrTexts[r][c])
+                return false;
+        }
     }
     return true;
 }
