@@ -89,10 +89,25 @@ void AppendLine(std::string& strOut, const Cells& cells, char chSeparator)
 std::string BuildListExport(const std::vector<std::string>& arrHeader,
                             const std::vector<std::vector<std::string>>& arrRows, char chSeparator)
 {
+    return BuildListExport(
+        arrHeader, arrRows.size(),
+        [&arrRows](size_t nRow, std::vector<std::string_view>& arrCells) {
+            arrCells.assign(arrRows[nRow].begin(), arrRows[nRow].end());
+        },
+        chSeparator);
+}
+
+std::string BuildListExport(const std::vector<std::string>& arrHeader, size_t nRows,
+                            const std::function<void(size_t, std::vector<std::string_view>&)>& fnRow, char chSeparator)
+{
     std::string strOut;
     AppendLine(strOut, arrHeader, chSeparator);
-    for (const auto& arrRow : arrRows)
-        AppendLine(strOut, arrRow, chSeparator);
+    std::vector<std::string_view> arrCells;
+    for (size_t i = 0; i < nRows; ++i) {
+        arrCells.clear();
+        fnRow(i, arrCells);
+        AppendLine(strOut, arrCells, chSeparator);
+    }
     return strOut;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A list exported as comma- or tab-separated text: the header line, then one
 // line per row, each ending with CR LF, UTF-8 without byte-order mark.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ std::string ExportCell(std::string_view strCell, char chSeparator);
 // The whole file's text.
 std::string BuildListExport(const std::vector<std::string>& arrHeader,
                             const std::vector<std::vector<std::string>>& arrRows, char chSeparator);
+// The same with rows that are read one at a time, as views: fnRow(n, cells)
+// fills cells (cleared first) with the texts of row n of nRows, which last
+// until the next call.
+std::string BuildListExport(const std::vector<std::string>& arrHeader, size_t nRows,
+                            const std::function<void(size_t, std::vector<std::string_view>&)>& fnRow, char chSeparator);
 
 // A page's plain text as such a file: each line a row, its cells split at
 // the marker "[sep]" and at the TABs between the cells of a table, each
