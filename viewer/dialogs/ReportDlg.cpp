@@ -96,15 +96,21 @@ void CReportDlg::SortByColumn(int nColumn)
     m_pView->horizontalHeader()->setSortIndicator(nColumn, order);
 }
 
+void CReportDlg::ShownRow(size_t nRow, std::vector<std::string_view>& arrCells) const
+{
+    const int nSource = m_sorted.mapToSource(m_sorted.index(int(nRow), 0)).row();
+    for (int c = 0; c < m_results.GetColumnCount(); ++c)
+        arrCells.push_back(m_results.CellText(nSource, c));
+}
+
 std::vector<std::vector<std::string>> CReportDlg::ShownRows() const
 {
     std::vector<std::vector<std::string>> arrRows;
+    std::vector<std::string_view> arrCells;
     for (int r = 0; r < m_sorted.rowCount(); ++r) {
-        const int nSource = m_sorted.mapToSource(m_sorted.index(r, 0)).row();
-        std::vector<std::string> arrRow;
-        for (int c = 0; c < m_results.GetColumnCount(); ++c)
-            arrRow.push_back(m_results.GetItemText(nSource, c));
-        arrRows.push_back(std::move(arrRow));
+        arrCells.clear();
+        ShownRow(size_t(r), arrCells);
+        arrRows.emplace_back(arrCells.begin(), arrCells.end());
     }
     return arrRows;
 }
@@ -116,7 +122,9 @@ int CReportDlg::ExportTo(const QString& strPath, const QString& strChosenFilter)
         arrHeader.push_back(m_results.GetHeaderText(c));
     const std::string strPath8 = strPath.toStdString();
     const char chSeparator = ExportSeparator(strChosenFilter.toStdString(), strPath8);
-    return WriteListExport(strPath8, BuildListExport(arrHeader, ShownRows(), chSeparator));
+    // The rows reach the export as views of the list's cells.
+    const auto shownRow = [this](size_t nRow, std::vector<std::string_view>& arrCells) { ShownRow(nRow, arrCells); };
+    return WriteListExport(strPath8, BuildListExport(arrHeader, size_t(m_sorted.rowCount()), shownRow, chSeparator));
 }
 
 std::string CReportDlg::PrintPage() const

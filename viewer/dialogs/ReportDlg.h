@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -54,6 +55,8 @@ private:
     void OnPrint();
     void OnExport();
     void LayOut();
+    // The cells of the row shown at nRow (sorted), appended to arrCells.
+    void ShownRow(size_t nRow, std::vector<std::string_view>& arrCells) const;
     std::vector<std::vector<std::string>> ShownRows() const;
 
     std::string m_strWebAddress, m_strTelnetAddress;

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <charconv>
 
+void CListModel::OwnRows() const
+{
+    if (!m_held)
+        return;
+    m_arrRows = m_held->Texts();
+    m_held.reset();
+    m_arrHeldTexts.clear();
+}
+
 int CListModel::InsertColumn(int nColumn, const std::string& strHeader)
 {
+    OwnRows();
     nColumn = std::clamp(nColumn, 0, GetColumnCount());
     beginInsertColumns({}, nColumn, nColumn);
     m_arrHeaders.insert(m_arrHeaders.begin() + nColumn, strHeader);
@@ -18,6 +28,7 @@ int CListModel::InsertColumn(int nColumn, const std::string& strHeader)
 
 int CListModel::InsertItem(int nRow, const std::string& strText)
 {
+    OwnRows();
     nRow = std::clamp(nRow, 0, GetItemCount());
     beginInsertRows({}, nRow, nRow);
     std::vector<std::string> arrRow(std::max<size_t>(m_arrHeaders.size(), 1));
@@ -33,6 +44,7 @@ void CListModel::SetItemText(int nRow, int nColumn, const std::string& strText)
 {
     if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0)
         return;
+    OwnRows();
     auto& arrRow = m_arrRows[size_t(nRow)];
     if (size_t(nColumn) >= arrRow.size())
         arrRow.resize(size_t(nColumn) + 1);
@@ -42,21 +54,59 @@ void CListModel::SetItemText(int nRow, int nColumn, const std::string& strText)
 
 std::string CListModel::GetItemText(int nRow, int nColumn) const
 {
-    return ItemText(nRow, nColumn);
+    return std::string(CellText(nRow, nColumn));
 }
 
 const std::string& CListModel::ItemText(int nRow, int nColumn) const
 {
     static const std::string kEmpty;
+    OwnRows();
     if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0 || size_t(nColumn) >= m_arrRows[size_t(nRow)].size())
         return kEmpty;
     return m_arrRows[size_t(nRow)][size_t(nColumn)];
+}
+
+std::string_view CListModel::CellText(int nRow, int nColumn) const
+{
+    if (!m_held)
+        return ItemText(nRow, nColumn);
+    if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0 || size_t(nColumn) >= m_held->ColumnCount())
+        return {};
+    const size_t c = size_t(nColumn);
+    if (m_held->IsShownAsHeld(c))
+        return m_held->Cell(size_t(nRow), c);
+    if (m_arrHeldTexts.size() <= c)
+        m_arrHeldTexts.resize(c + 1);
+    std::vector<std::string>& arrTexts = m_arrHeldTexts[c];
+    if (arrTexts.empty()) {
+        arrTexts.reserve(m_held->size());
+        for (size_t r = 0; r < m_held->size(); ++r)
+            arrTexts.push_back(m_held->Text(r, c));
+    }
+    return arrTexts[size_t(nRow)];
+}
+
+void CListModel::AppendRows(CReportRows rows)
+{
+    if (rows.empty())
+        return;
+    if (GetItemCount() > 0) {
+        AppendRows(rows.Texts());
+        return;
+    }
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    m_arrRows.clear();
+    m_arrImages.clear();
+    m_held = std::move(rows);
+    m_arrHeldTexts.clear();
+    endInsertRows();
 }
 
 void CListModel::AppendRows(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages)
 {
     if (arrRows.empty())
         return;
+    OwnRows();
     beginInsertRows({}, GetItemCount(), GetItemCount() + int(arrRows.size()) - 1);
     if (!arrImages.empty() || !m_arrImages.empty()) {
         m_arrImages.resize(m_arrRows.size());
@@ -75,6 +125,7 @@ void CListModel::DeleteItem(int nRow)
 {
     if (nRow < 0 || nRow >= GetItemCount())
         return;
+    OwnRows();
     beginRemoveRows({}, nRow, nRow);
     m_arrRows.erase(m_arrRows.begin() + nRow);
     if (size_t(nRow) < m_arrImages.size())
@@ -84,10 +135,12 @@ void CListModel::DeleteItem(int nRow)
 
 void CListModel::DeleteAllItems()
 {
-    if (m_arrRows.empty())
+    if (GetItemCount() == 0)
         return;
     beginRemoveRows({}, 0, GetItemCount() - 1);
     m_arrRows.clear();
+    m_held.reset();
+    m_arrHeldTexts.clear();
     m_arrImages.clear();
     endRemoveRows();
 }
@@ -96,6 +149,7 @@ void CListModel::DeleteAllColumns()
 {
     if (m_arrHeaders.empty())
         return;
+    OwnRows();
     beginRemoveColumns({}, 0, GetColumnCount() - 1);
     m_arrHeaders.clear();
     m_arrAlignments.clear();
@@ -125,8 +179,8 @@ void CListModel::SetItemImage(int nRow, int nColumn, int nImage)
 {
     if (nRow < 0 || nRow >= GetItemCount() || nColumn < 0)
         return;
-    if (m_arrImages.size() < m_arrRows.size())
-        m_arrImages.resize(m_arrRows.size());
+    if (m_arrImages.size() < size_t(GetItemCount()))
+        m_arrImages.resize(size_t(GetItemCount()));
     auto& arrRow = m_arrImages[size_t(nRow)];
     if (size_t(nColumn) >= arrRow.size())
         arrRow.resize(size_t(nColumn) + 1, -1);
@@ -170,7 +224,7 @@ QVariant CListModel::data(const QModelIndex& index, int nRole) const
 {
     if (nRole == Qt::AccessibleTextRole && index.isValid() && size_t(index.column()) < m_arrValueNames.size()) {
         const std::vector<std::string>& arrNames = m_arrValueNames[size_t(index.column())];
-        const std::string& strText = ItemText(index.row(), index.column());
+        const std::string_view strText = CellText(index.row(), index.column());
         size_t nValue = 0;
         const char* pEnd = strText.data() + strText.size();
         const auto result = std::from_chars(strText.data(), pEnd, nValue);
@@ -184,7 +238,13 @@ QVariant CListModel::data(const QModelIndex& index, int nRole) const
         return GetItemImage(index.row(), index.column());
     if (nRole != Qt::DisplayRole || !index.isValid())
         return {};
-    return QString::fromStdString(GetItemText(index.row(), index.column()));
+    // A held date is written for the cell alone, not its whole column.
+    const size_t c = size_t(index.column());
+    if (m_held && c < m_held->ColumnCount() && !m_held->IsShownAsHeld(c)
+        && (c >= m_arrHeldTexts.size() || m_arrHeldTexts[c].empty()) && index.row() < GetItemCount())
+        return QString::fromStdString(m_held->Text(size_t(index.row()), c));
+    const std::string_view strText = CellText(index.row(), index.column());
+    return QString::fromUtf8(strText.data(), qsizetype(strText.size()));
 }
 
 QVariant CListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const
@@ -198,8 +258,8 @@ QVariant CListModel::headerData(int nSection, Qt::Orientation orientation, int n
 
 bool CByteOrderProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    // std::string compares bytes as unsigned numbers (memcmp).
+    // Texts compare bytes as unsigned numbers (memcmp).
     if (const auto* pList = dynamic_cast<const CListModel*>(sourceModel()))
-        return pList->ItemText(left.row(), left.column()) < pList->ItemText(right.row(), right.column());
+        return pList->CellText(left.row(), left.column()) < pList->CellText(right.row(), right.column());
     return left.data().toString().toUtf8() < right.data().toString().toUtf8();
 }

@@ -2,10 +2,19 @@
 // A list of texts by row and column for a QTableView, with the by-row,
 // by-column calls the pages use (insert a column or an item, set and read
 // an item's text).
+//
+// A report's rows (CReportRows) are held as they come, views into the
+// snapshots they keep: the list writes a cell's text only when the cell is
+// shown or read. They become texts of the list's own when the list is
+// changed or a text is asked for by reference (ItemText).
+#include "viewer/core/reports/ReportRows.h"
+
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CListModel : public QAbstractTableModel {
@@ -23,9 +32,14 @@ public:
     std::string GetItemText(int nRow, int nColumn) const;
     // The text without a copy; an empty text outside the list.
     const std::string& ItemText(int nRow, int nColumn) const;
+    // The same, as a view that lasts until the list changes; held rows
+    // stay held.
+    std::string_view CellText(int nRow, int nColumn) const;
     // Appends many rows at once (one notification), for large lists, with
     // their cell images (by row, then column; -1 none) when given.
     void AppendRows(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages = {});
+    // Appends a report's rows, held as they are when the list has no rows.
+    void AppendRows(CReportRows rows);
     // Removes one row, or all of them; the removal is announced before it
     // happens (rowsAboutToBeRemoved), while the row still counts.
     void DeleteItem(int nRow);
@@ -43,7 +57,7 @@ public:
     // shown as pictures (a level bar's "2" is "Moderate"): entry n for the
     // text "n", given to accessibility (Qt::AccessibleTextRole).
     void SetColumnValueNames(int nColumn, std::vector<std::string> arrNames);
-    int GetItemCount() const { return int(m_arrRows.size()); }
+    int GetItemCount() const { return int(m_held ? m_held->size() : m_arrRows.size()); }
     int GetColumnCount() const { return int(m_arrHeaders.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -52,11 +66,20 @@ public:
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
 
 private:
+    // The held rows as texts of the list's own.
+    void OwnRows() const;
+
     std::vector<std::string> m_arrHeaders;
     std::vector<Qt::Alignment> m_arrAlignments;
     std::vector<std::vector<std::string>> m_arrValueNames; // by column
     std::vector<std::vector<int>> m_arrImages;             // by row, then column; -1 none
-    std::vector<std::vector<std::string>> m_arrRows;
+    // The rows: texts of the list's own, or a report's rows as held. Held
+    // rows are owned (OwnRows) on a const call too: the texts stay the same.
+    mutable std::vector<std::vector<std::string>> m_arrRows;
+    mutable std::optional<CReportRows> m_held;
+    // A held column of dates written whole, by column, when a caller reads
+    // more than the shown cells of it (a sort); empty until then.
+    mutable std::vector<std::vector<std::string>> m_arrHeldTexts;
 };
 
 // Sorts by the bytes of the texts, as unsigned characters: case-sensitive,

@@ -44,7 +44,7 @@ CReportDlg* MakeReportWindow(const ReportResult& result)
     CListModel& list = pReport->Results();
     for (size_t i = 0; i < result.arrColumns.size(); ++i)
         list.InsertColumn(int(i), result.arrColumns[i].strHeading);
-    list.AppendRows(result.arrRows);
+    list.AppendRows(result.arrRows); // held as views, its texts written when shown
     for (size_t i = 0; i < result.arrColumns.size(); ++i) {
         if (result.bPercentWidths)
             pReport->m_arrColumnWidths.push_back(result.arrColumns[i].nWidth);

@@ -1,10 +1,14 @@
 // The report window: count line, the shared sort state, the viewer kept
 // from input while it is open, its size, export and print.
+#include "tests/viewer/support/TestTimeZone.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/support/WaitLimit.h"
 #include "viewer/dialogs/ReportDlg.h"
+#include "common/text/DateTimeText.h"
 #include "viewer/core/reports/ListExport.h"
 #include "platform/AtomicFile.h"
+
+#include <memory>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -202,6 +206,84 @@ TEST(ReportDlg, ExportWritesTheListAsShown)
     const std::string strPage = pReport->PrintPage();
     EXPECT_NE(strPage.find("a,&quot;b&quot;"), std::string::npos);
     pReport->close();
+}
+
+// A report's rows reach the window as views with their dates as seconds:
+// the window shows, sorts (by the dates' texts), exports and prints them
+// as it does the same rows given as texts, and still takes a change.
+TEST(ReportDlg, HeldReportRowsShowSortAndExportAsTexts)
+{
+    CTestTimeZone tz("UTC");
+    CReportDlg::s_bSortAscending = true; // as the viewer starts
+    // What the cells point into, kept by the rows alone once made.
+    auto pRecords = std::make_shared<const std::string>("core (10.0.0.1)7port 7999999999a,\"b\"1000000000");
+    const std::string_view strRecords = *pRecords;
+    CReportRows held(4);
+    held.Keep(pRecords);
+    held.ShowAsDates(3, "never up");
+    const std::string_view strTitle = strRecords.substr(0, 15);
+    held.AddRow({strTitle, strRecords.substr(15, 1), strRecords.substr(16, 6), strRecords.substr(22, 9)});
+    held.AddRow({strTitle, "8", strRecords.substr(31, 5), strRecords.substr(36, 10)});
+    held.AddRow({strTitle, "=9", held.AddText({"port ", "9"}), ""});
+    pRecords.reset();
+    const std::vector<std::vector<std::string>> arrTexts {
+        {"core (10.0.0.1)", "7", "port 7", "2001-09-09 01:46:39"},
+        {"core (10.0.0.1)", "8", "a,\"b\"", "2001-09-09 01:46:40"},
+        {"core (10.0.0.1)", "=9", "port 9", "never up"},
+    };
+    ASSERT_EQ(FormatDateTimeText(999999999), arrTexts[0][3]);
+
+    const auto makeReport = [](const auto& rows) {
+        auto* pReport = new CReportDlg("Built-in Report Information", "Zandrel - report for Unused Ports", "", "");
+        int nColumn = 0;
+        for (const char* pszHeader : {"Device", "Port", "Description", "Last Uptime"})
+            pReport->Results().InsertColumn(nColumn++, pszHeader);
+        pReport->m_arrColumnWidths = {25, 25, 25, 25};
+        pReport->Results().AppendRows(rows);
+        pReport->show();
+        return QPointer<CReportDlg>(pReport);
+    };
+    QPointer<CReportDlg> pHeld = makeReport(std::move(held));
+    QPointer<CReportDlg> pOwned = makeReport(arrTexts);
+    const auto shown = [](CReportDlg& report) {
+        std::vector<std::vector<std::string>> arrShown;
+        const QAbstractItemModel* pModel = report.ResultsView().model();
+        for (int r = 0; r < pModel->rowCount(); ++r) {
+            arrShown.emplace_back();
+            for (int c = 0; c < pModel->columnCount(); ++c)
+                arrShown.back().push_back(pModel->index(r, c).data().toString().toStdString());
+        }
+        return arrShown;
+    };
+    EXPECT_EQ(shown(*pHeld), arrTexts);
+
+    QTemporaryDir dir;
+    const auto exported = [&dir](CReportDlg& report, const char* pszName) {
+        const QString strPath = dir.path() + "/" + pszName;
+        EXPECT_EQ(report.ExportTo(strPath, ""), 0);
+        std::string strBytes;
+        EXPECT_EQ(zfile::ReadWhole(strPath.toStdString(), strBytes), 0);
+        return strBytes;
+    };
+    // Descending by the dates' texts, then ascending: the seconds' own
+    // order ("1000000000" before "999999999") is the wrong one.
+    for (int nClick = 0; nClick < 2; ++nClick) {
+        SCOPED_TRACE(nClick);
+        pHeld->SortByColumn(3);
+        CReportDlg::s_bSortAscending = !CReportDlg::s_bSortAscending; // the same order for the other
+        pOwned->SortByColumn(3);
+        EXPECT_EQ(shown(*pHeld), shown(*pOwned));
+        EXPECT_EQ(shown(*pHeld)[0][2], nClick == 0 ? "port 9" : "port 7");
+        for (const char* pszName : {"r.csv", "r.txt"})
+            EXPECT_EQ(exported(*pHeld, pszName), exported(*pOwned, pszName));
+        EXPECT_EQ(pHeld->PrintPage(), pOwned->PrintPage());
+    }
+
+    pHeld->Results().SetItemText(0, 2, "changed");
+    EXPECT_EQ(pHeld->Results().GetItemText(0, 2), "changed");
+    EXPECT_EQ(pHeld->Results().GetItemText(1, 3), arrTexts[1][3]);
+    pHeld->close();
+    pOwned->close();
 }
 
 } // namespace
