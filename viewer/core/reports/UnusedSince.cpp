@@ -56,6 +56,21 @@ const CUnusedSince::DayStart& CUnusedSince::StartOf(int64_t nDay, int nYear, int
 
 bool CUnusedSince::operator()(int64_t nLastUp)
 {
+    // Days away from the moment of the run, the answer needs no time zone:
+    // the end lies nDays times 86,400 seconds after the last uptime, give
+    // or take the difference of two UTC offsets (at most 26 hours, a day
+    // left out included). So for a moment of the years 1900 to 3000, which
+    // the C library converts, the zone is looked up near the moment only.
+    constexpr int64_t kMargin = 3 * kDaySeconds;
+    constexpr int64_t kFirstPlain = -2208988800; // 1900-01-01
+    constexpr int64_t kEndPlain = 32503680000;   // 3000-01-01
+    if (nLastUp >= kFirstPlain && nLastUp < kEndPlain) {
+        const int64_t nPlainEnd = nLastUp + int64_t(m_nDays) * kDaySeconds;
+        if (nPlainEnd + kMargin < m_nNow)
+            return true;
+        if (nPlainEnd - kMargin >= m_nNow)
+            return false;
+    }
     const time_t tLastUp = static_cast<time_t>(nLastUp);
     tm local {};
     if (!localtime_r(&tLastUp, &local))

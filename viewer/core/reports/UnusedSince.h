@@ -5,7 +5,8 @@
 // port: on a day without a change of UTC offset a moment is the day's
 // start plus its seconds; a day with a change (or a time the C library
 // cannot convert) takes the C library's conversion of the moment itself,
-// so that every answer is the one mktime gives.
+// so that every answer is the one mktime gives. A moment days away from
+// the run's is answered without the time zone.
 #include <cstdint>
 #include <unordered_map>
 

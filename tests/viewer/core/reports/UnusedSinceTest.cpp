@@ -1,7 +1,8 @@
 // The unused-port test against mktime per moment, in zones with changes of
 // offset at 02:00 (Europe/Berlin), at midnight (America/Santiago) and by
 // half an hour (Australia/Lord_Howe): moments whose end falls on, before
-// and after each change of 2023, with the run's moment around the change.
+// and after each change of 2023, with the run's moment around the change;
+// and moments days either side of the boundary in zones of extreme offsets.
 #include "viewer/core/reports/UnusedSince.h"
 #include "tests/viewer/support/TestTimeZone.h"
 
@@ -83,6 +84,32 @@ TEST_P(UnusedSince, AnswersAsMktimePerMoment)
                     const bool bExpected = MktimeEnd(nLastUp, nDays, nEnd) && nEnd < nNow;
                     ASSERT_EQ(unused(nLastUp), bExpected)
                         << GetParam() << " last up " << nLastUp << " days " << nDays << " now " << nNow;
+                    ++nChecked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(nChecked, 10000);
+}
+
+// Days away from the run's moment the answer is worked out without the
+// zone: moments up to five days either side of the boundary, in the zones
+// of the widest offsets (+14 and -11 hours) and one with summer time.
+TEST(UnusedSinceFar, AnswersAsMktimeAroundTheBoundary)
+{
+    int nChecked = 0;
+    for (const char* pszZone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Europe/Berlin"}) {
+        CTestTimeZone tz(pszZone);
+        for (const int nDays : {0, 1, 30, 365}) {
+            // Berlin's changes of 2023, and a moment of 2027.
+            for (const int64_t nNow : {int64_t(1679792400), int64_t(1698541200), int64_t(1800000000)}) {
+                CUnusedSince unused(nDays, nNow);
+                const int64_t nBoundary = nNow - nDays * kDay;
+                for (int64_t nLastUp = nBoundary - 5 * kDay; nLastUp < nBoundary + 5 * kDay; nLastUp += 1801) {
+                    int64_t nEnd = 0;
+                    const bool bExpected = MktimeEnd(nLastUp, nDays, nEnd) && nEnd < nNow;
+                    ASSERT_EQ(unused(nLastUp), bExpected)
+                        << pszZone << " last up " << nLastUp << " days " << nDays << " now " << nNow;
                     ++nChecked;
                 }
             }
