@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -417,7 +418,8 @@ std::string_view FieldValue(int nField, const PlainField* pPlain, const ReportRe
             PortKey(strOut, Text(p, &Texts::m_strPortDevice), Text(p, &Texts::m_strPortIfIndex))));
     case 10116: {
         const std::string_view strDevice = Text(p, &Texts::m_strPortDevice);
-        const CDbItem* pOwner = context.snapshots.pDevices->m_map.Lookup(strDevice);
+        // A record with a port and a device holds the port's own device.
+        const CDbItem* pOwner = d && p ? d : context.snapshots.pDevices->m_map.Lookup(strDevice);
         if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice))
             return "unmanaged";
         if (context.unmanagedPorts.contains(PortKey(strOut, strDevice, Text(p, &Texts::m_strPortIfIndex))))
@@ -638,24 +640,32 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         break;
     case 4: {
         // One record per port of a known device, in the ports' order, with
-        // the node that port shows (by the port's record).
-        std::unordered_map<const CDbItem*, const CDbItem*> mapNodes;
-        mapNodes.reserve(snapshots.pPorts->m_map.GetCount());
+        // the node that port shows: by the port's record, each port's best
+        // node first, then the others dropped.
+        using PortNode = std::pair<const CDbItem*, const CDbItem*>;
+        std::vector<PortNode> arrShown;
+        arrShown.reserve(snapshots.pNodes->m_map.GetCount());
         std::string strPortKey;
         for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
-            const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey);
-            if (!pPort)
-                continue;
-            const CDbItem*& pShown = mapNodes[pPort];
-            if (!pShown || IsBetterNode(*pNode, *pShown))
-                pShown = pNode;
+            if (const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey))
+                arrShown.emplace_back(pPort, pNode);
         }
+        const std::less<const CDbItem*> before;
+        std::sort(arrShown.begin(), arrShown.end(), [&before](const PortNode& a, const PortNode& b) {
+            return a.first != b.first ? before(a.first, b.first) : IsBetterNode(*a.second, *b.second);
+        });
+        arrShown.erase(std::unique(arrShown.begin(), arrShown.end(),
+                                   [](const PortNode& a, const PortNode& b) { return a.first == b.first; }),
+                       arrShown.end());
         addRows(snapshots.pPorts->m_map, [&](const MapEntry& entry) -> std::optional<ReportRecord> {
             const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(entry.second->m_strPortDevice);
             if (!pDevice)
                 return std::nullopt;
-            const auto it = mapNodes.find(entry.second);
-            return ReportRecord {pDevice, entry.second, it != mapNodes.end() ? it->second : nullptr};
+            const auto it = std::lower_bound(
+                arrShown.begin(), arrShown.end(), entry.second,
+                [&before](const PortNode& shown, const CDbItem* pPort) { return before(shown.first, pPort); });
+            const bool bShown = it != arrShown.end() && it->first == entry.second;
+            return ReportRecord {pDevice, entry.second, bShown ? it->second : nullptr};
         });
         break;
     }
