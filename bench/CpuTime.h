@@ -2,7 +2,12 @@
 // waits for a core, so the benches report what the work itself spends.
 #pragma once
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace zbench {
 
@@ -22,6 +27,27 @@ inline double ProcessCpuMs()
 inline double ThreadCpuMs()
 {
     return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Another process's, all its threads (user and system time from
+// /proc/PID/stat); -1 once it is gone.
+inline double ProcessCpuMs(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string strStat;
+    if (!std::getline(in, strStat) || strStat.rfind(')') == std::string::npos)
+        return -1;
+    // utime and stime: fields 14 and 15, after the command's closing bracket.
+    std::istringstream fields(strStat.substr(strStat.rfind(')') + 2));
+    std::string strField;
+    unsigned long long nUser = 0, nSystem = 0;
+    for (int n = 3; n <= 15 && fields >> strField; ++n) {
+        if (n == 14)
+            nUser = std::stoull(strField);
+        if (n == 15)
+            nSystem = std::stoull(strField);
+    }
+    return static_cast<double>(nUser + nSystem) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace zbench

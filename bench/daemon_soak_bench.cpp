@@ -22,6 +22,7 @@
 // ZANDREL_SOURCE_DIR. Options: --minutes N (default 30), --sample S
 // (seconds between samples, default 5), --srv PATH (default
 // ../service/ZandrelSrv beside this program), --agents LIST (lab agents).
+#include "bench/CpuTime.h"
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "common/records/ArchiveClasses.h"
@@ -96,18 +97,7 @@ bool TakeSample(pid_t pid, const fs::path& database, double dMinutes, Sample& s)
     s.dFileMB = static_cast<double>(fs::file_size(database, ec)) / 1048576.0;
     if (ec)
         s.dFileMB = 0;
-    // utime and stime: fields 14 and 15, after the command's closing bracket.
-    const std::string strStat = ReadText(proc / "stat");
-    std::istringstream fields(strStat.substr(strStat.rfind(')') + 2));
-    std::string strField;
-    unsigned long long nUser = 0, nSystem = 0;
-    for (int n = 3; n <= 15 && fields >> strField; ++n) {
-        if (n == 14)
-            nUser = std::stoull(strField);
-        if (n == 15)
-            nSystem = std::stoull(strField);
-    }
-    s.dCpuSeconds = static_cast<double>(nUser + nSystem) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    s.dCpuSeconds = zbench::ProcessCpuMs(pid) / 1e3;
     return true;
 }
 
