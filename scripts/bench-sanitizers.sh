@@ -5,9 +5,10 @@
 # not build, ends with a failure, reports a sanitizer finding (a leak
 # included) or outlives BENCH_TIMEOUT seconds (default 1800) fails the run;
 # each one's output is kept in $BUILD_DIR/bench-logs/. The lab's benchmarks,
-# the database export's server and the daemon soak (one minute here) need
-# root. The figures mean little under the sanitizers: this checks that the
-# benchmarks still run, not how fast.
+# the database export's server, the daemon soak (one minute here) and the
+# control codes' bench (one run here) need root. The figures mean little
+# under the sanitizers: this checks that the benchmarks still run, not how
+# fast.
 #   scripts/bench-sanitizers.sh [BENCH...]     (default: every benchmark)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,7 @@ else
 fi
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDREL_SANITIZE=ON -DZANDREL_VIEWER=ON \
   -DBUILD_TESTING=ON >/dev/null
-# The daemon soak runs the daemon of this build.
+# The daemon soak and the control codes' bench run the daemon of this build.
 cmake --build "$build" -j"${BUILD_JOBS:-$(nproc)}" --target "${benches[@]}" ZandrelSrv
 
 mkdir -p "$build/bench-logs"
@@ -40,7 +41,10 @@ unshare --net --mount --propagation private -- bash -c '
   rc=0
   for b in "$@"; do
     args=()
-    [ "$b" = daemon_soak_bench ] && args=(--minutes 1)
+    case $b in
+      daemon_soak_bench) args=(--minutes 1) ;;
+      control_codes_bench) args=(--runs 1 --probe 2) ;;
+    esac
     log=bench-logs/$b.log
     started=$SECONDS
     status=0

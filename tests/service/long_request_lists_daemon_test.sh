@@ -7,7 +7,8 @@
 # The order of events is checked, never a time: the address scans save
 # their file at every step, so the list runs for hours, and a code or a stop
 # that waited behind it would come after its last address. The time the
-# stop and the codes took is printed.
+# stop and the codes took is printed; bench/control_codes_bench.cpp sets
+# these times beside their targets.
 # Labels: daemon
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"

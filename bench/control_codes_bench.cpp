@@ -1,0 +1,355 @@
+// The control codes of ZandrelSrv while it acts on a long request list: a
+// hand-off of 300,000 address scans (10.0-4.0-249.1-240, no route, each
+// check ends at once: about 4 MiB of settings), as
+// tests/service/long_request_lists_daemon_test.sh hands it over, checked
+// there by order only. Each run starts the daemon with state, hand-off and
+// runtime folders of its own, hands the list over (code 135), asks the state
+// (code 4) every 0.1 s while the list is acted on, hands the same list over
+// again and stops the daemon with SIGTERM while that runs. It prints, for
+// each run, beside the targets:
+//   the time to answer code 135 (each hand-off)           <= 3 s
+//   the slowest code-4 answer while the list is acted on  <= 3 s
+//   the time from SIGTERM to the daemon's exit            <= 5 s
+// and the daemon's CPU time (the whole run, and from SIGTERM to its exit).
+// The figures are not checked: a run fails only when the daemon does not
+// start, answers a code with anything but 0, or does not stop cleanly.
+//
+// Needs root: the program moves into a network namespace of its own (only
+// loopback, no route out) before it starts the daemon, whose scans stay
+// there. Options: --addresses N (default 300000), --runs N (default 3),
+// --probe S (seconds of code-4 asks after the list is queued, default 5),
+// --srv PATH (default ../service/ZandrelSrv beside this program).
+#include "bench/CpuTime.h"
+#include "common/settings/ZandrelDoc.h"
+#include "platform/ControlClient.h"
+#include "platform/ControlProtocol.h"
+#include "tests/service/alerts/OwnNetworkNamespace.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double MsSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Settings whose address-scan list holds nAddresses addresses, in the
+// order of the test's list; a short SNMP timeout, no retries.
+std::string AddressSettings(int nAddresses)
+{
+    CZandrelDoc doc;
+    doc.m_strVersion = kZandrelVersion;
+    doc.m_nSnmpTimeout = 50;
+    doc.m_nSnmpRetries = 0;
+    doc.m_arrScanDeviceRequests.reserve(static_cast<size_t>(nAddresses));
+    for (int i = 0; i < nAddresses; ++i)
+        doc.m_arrScanDeviceRequests.push_back("10." + std::to_string(i / 60000) + "." + std::to_string(i / 240 % 250)
+                                              + "." + std::to_string(i % 240 + 1));
+    return doc.Store();
+}
+
+// The figures of one run: the times in ms, the daemon's CPU time in ms.
+struct RunFigures {
+    double dApplyMs[2] = {0, 0}; // code 135: the list handed over, then again
+    double dSlowestStateMs = 0;
+    int nStateAsks = 0;
+    double dStopMs = 0;
+    double dCpuMs = 0;
+    double dStopCpuMs = 0;
+};
+
+// Asks code 4 every 0.1 s until told to stop: the slowest answer and the
+// count; an answer that is not 0 is reported.
+class CStateProbe {
+public:
+    explicit CStateProbe(std::string strSocket)
+        : m_strSocket(std::move(strSocket)),
+          m_thread([this] { Run(); })
+    {
+    }
+    ~CStateProbe() { Stop(); }
+
+    void Stop()
+    {
+        m_bStop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double SlowestMs() const { return m_dSlowestMs; }
+    int Asks() const { return m_nAsks; }
+    const std::string& Failures() const { return m_strFailures; }
+
+private:
+    void Run()
+    {
+        while (!m_bStop) {
+            const auto t = Clock::now();
+            uint32_t nStatus = 0;
+            const int rc = zctl::SendControlCode(zctl::SERVICE_CONTROL_INTERROGATE, nStatus, m_strSocket);
+            m_dSlowestMs = std::max(m_dSlowestMs, MsSince(t));
+            ++m_nAsks;
+            if (rc != 0 || nStatus != zctl::kAccepted)
+                m_strFailures += "code 4: "
+                    + (rc != 0 ? "no answer (errno " + std::to_string(rc) + ")" : "answered " + std::to_string(nStatus))
+                    + "\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    std::string m_strSocket;
+    std::atomic<bool> m_bStop {false};
+    double m_dSlowestMs = 0;
+    int m_nAsks = 0;
+    std::string m_strFailures;
+    std::thread m_thread; // last: it starts once the members above are made
+};
+
+class CBenchDaemon {
+public:
+    CBenchDaemon(const std::string& strSrv, const ztest::CServiceFolders& folders)
+        : m_log(fs::path(folders.Root()) / "daemon.log"),
+          m_strSocket(folders.Root() + "/run/control")
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("ZANDREL_STATE_DIR", folders.State().c_str(), 1);
+            setenv("ZANDREL_HANDOFF_DIR", folders.Handoff().c_str(), 1);
+            setenv("ZANDREL_RUNTIME_DIR", (folders.Root() + "/run").c_str(), 1);
+            if (freopen(m_log.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0)
+                _exit(127);
+            execl(strSrv.c_str(), strSrv.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~CBenchDaemon()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    pid_t Pid() const { return m_pid; }
+    const std::string& Socket() const { return m_strSocket; }
+    std::string Log() const { return ReadText(m_log); }
+
+    // Waits until fnDone holds or kWaitLimit has passed; false then, or
+    // when the daemon has ended.
+    template <class Fn>
+    bool WaitFor(Fn fnDone) const
+    {
+        const auto tEnd = Clock::now() + kWaitLimit;
+        while (!fnDone()) {
+            if (Clock::now() > tEnd || waitpid(m_pid, nullptr, WNOHANG) != 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // Sends SIGTERM and waits for the exit: its wait status and CPU time.
+    int Stop(rusage& ru)
+    {
+        kill(m_pid, SIGTERM);
+        int nStatus = 0;
+        wait4(m_pid, &nStatus, 0, &ru);
+        m_pid = -1;
+        return nStatus;
+    }
+
+private:
+    fs::path m_log;
+    std::string m_strSocket;
+    pid_t m_pid = -1;
+};
+
+double CpuMs(const rusage& ru)
+{
+    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
+        + (static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
+}
+
+// One run; false with the reason in strWhy when the daemon failed.
+bool RunOnce(const std::string& strSrv, const std::string& strSettings, int nAddresses, double dProbeSeconds,
+             RunFigures& figures, std::string& strWhy)
+{
+    ztest::CServiceFolders folders;
+    CBenchDaemon daemon(strSrv, folders);
+    auto fnState = [&] {
+        uint32_t nStatus = 0;
+        return zctl::SendControlCode(zctl::SERVICE_CONTROL_INTERROGATE, nStatus, daemon.Socket()) == 0
+            && nStatus == zctl::kAccepted;
+    };
+    if (!daemon.WaitFor([&] { return daemon.Log().find("Service started") != std::string::npos && fnState(); })) {
+        strWhy = "the daemon did not start:\n" + daemon.Log();
+        return false;
+    }
+
+    // Hands the settings over as the viewer does (written beside, then
+    // renamed) and times code 135.
+    const fs::path handoff = fs::path(folders.Handoff()) / "Zandrel.ini";
+    auto fnHandOver = [&](double& dMs) {
+        const fs::path temp = handoff.string() + ".bench.tmp";
+        std::ofstream(temp, std::ios::binary) << strSettings;
+        fs::rename(temp, handoff);
+        const auto t = Clock::now();
+        uint32_t nStatus = 0;
+        const int rc = zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, daemon.Socket());
+        dMs = MsSince(t);
+        if (rc != 0 || nStatus != zctl::kAccepted)
+            strWhy = "code 135 " + (rc != 0 ? "not answered" : "answered " + std::to_string(nStatus));
+        return strWhy.empty();
+    };
+
+    CStateProbe probe(daemon.Socket());
+    if (!fnHandOver(figures.dApplyMs[0]))
+        return false;
+    const std::string strQueued = "Address scan requests: " + std::to_string(nAddresses) + " addresses queued";
+    if (!daemon.WaitFor([&] { return daemon.Log().find(strQueued) != std::string::npos; })) {
+        strWhy = "no '" + strQueued + "'";
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(dProbeSeconds));
+    // The same list again, already queued, and the stop while that is acted on.
+    if (!fnHandOver(figures.dApplyMs[1]))
+        return false;
+    probe.Stop();
+    figures.dSlowestStateMs = probe.SlowestMs();
+    figures.nStateAsks = probe.Asks();
+
+    const double dCpuBeforeStop = zbench::ProcessCpuMs(daemon.Pid());
+    const auto tStop = Clock::now();
+    rusage ru {};
+    const int nStatus = daemon.Stop(ru);
+    figures.dStopMs = MsSince(tStop);
+    figures.dCpuMs = CpuMs(ru);
+    figures.dStopCpuMs = figures.dCpuMs - dCpuBeforeStop;
+    const std::string strLog = daemon.Log();
+    if (!probe.Failures().empty())
+        strWhy = probe.Failures();
+    else if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+        strWhy = "the daemon's wait status after SIGTERM: " + std::to_string(nStatus) + "\n" + strLog;
+    else if (strLog.find("Service stopped") == std::string::npos
+             || strLog.find("did not end within") != std::string::npos)
+        strWhy = "the daemon did not stop cleanly:\n" + strLog;
+    return strWhy.empty();
+}
+
+// A figure in seconds for each run, and its target.
+void PrintRow(const char* pszFigure, const std::vector<RunFigures>& arrRuns, double (*fnMs)(const RunFigures&),
+              const char* pszTarget = "")
+{
+    std::printf("%-52s", pszFigure);
+    for (const RunFigures& run : arrRuns)
+        std::printf(" %9.3f s", fnMs(run) / 1e3);
+    std::printf("  %s\n", pszTarget);
+}
+
+std::string LoadAverage()
+{
+    std::string strLoad = ReadText("/proc/loadavg");
+    return strLoad.substr(0, strLoad.find(' ', strLoad.find(' ', strLoad.find(' ') + 1) + 1));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int nAddresses = 300000, nRuns = 3;
+    double dProbeSeconds = 5;
+    std::string strSrv = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "service/ZandrelSrv").string();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string strOption = argv[i];
+        if (strOption == "--addresses")
+            nAddresses = std::atoi(argv[i + 1]);
+        else if (strOption == "--runs")
+            nRuns = std::atoi(argv[i + 1]);
+        else if (strOption == "--probe")
+            dProbeSeconds = std::atof(argv[i + 1]);
+        else if (strOption == "--srv")
+            strSrv = argv[i + 1];
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (argc % 2 == 0 || nAddresses < 1 || nAddresses > 300000 || nRuns < 1 || dProbeSeconds < 0) {
+        std::fprintf(stderr, "usage: %s [--addresses 1..300000] [--runs N] [--probe S] [--srv PATH]\n", argv[0]);
+        return 2;
+    }
+    if (!fs::exists(strSrv)) {
+        std::fprintf(stderr, "no ZandrelSrv at %s (--srv)\n", strSrv.c_str());
+        return 2;
+    }
+    // Every daemon this starts runs in this namespace: loopback only.
+    if (!OwnNetworkNamespace()) {
+        std::printf("needs root for a network namespace of its own\n");
+        return 77;
+    }
+
+    const std::string strSettings = AddressSettings(nAddresses);
+    std::printf("ZandrelSrv, a hand-off of %d addresses (%.2f MiB of settings), %d runs; load average %s\n", nAddresses,
+                static_cast<double>(strSettings.size()) / 1048576.0, nRuns, LoadAverage().c_str());
+    std::fflush(stdout);
+    std::vector<RunFigures> arrRuns;
+    for (int i = 0; i < nRuns; ++i) {
+        RunFigures figures;
+        std::string strWhy;
+        if (!RunOnce(strSrv, strSettings, nAddresses, dProbeSeconds, figures, strWhy)) {
+            std::printf("run %d failed: %s\n", i + 1, strWhy.c_str());
+            return 1;
+        }
+        arrRuns.push_back(figures);
+    }
+
+    std::printf("\n%-52s", "figure");
+    for (int i = 0; i < nRuns; ++i)
+        std::printf("       run %d", i + 1);
+    std::printf("  target\n");
+    PrintRow(
+        "code 135 answered, the list handed over", arrRuns, [](const RunFigures& r) { return r.dApplyMs[0]; },
+        "<= 3 s");
+    PrintRow(
+        "code 135 answered, the same list again", arrRuns, [](const RunFigures& r) { return r.dApplyMs[1]; }, "<= 3 s");
+    PrintRow(
+        "code 4 answered while the list is acted on, slowest", arrRuns,
+        [](const RunFigures& r) { return r.dSlowestStateMs; }, "<= 3 s");
+    PrintRow(
+        "SIGTERM to the daemon's exit", arrRuns, [](const RunFigures& r) { return r.dStopMs; }, "<= 5 s");
+    PrintRow("daemon CPU, the whole run", arrRuns, [](const RunFigures& r) { return r.dCpuMs; });
+    PrintRow("daemon CPU, SIGTERM to its exit", arrRuns, [](const RunFigures& r) { return r.dStopCpuMs; });
+    std::printf("%-52s", "code-4 asks (one every 0.1 s)");
+    for (const RunFigures& run : arrRuns)
+        std::printf(" %11d", run.nStateAsks);
+    std::printf("\n");
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
+    return 0;
+}
