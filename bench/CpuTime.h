@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,13 @@ inline double ProcessCpuMs()
 inline double ThreadCpuMs()
 {
     return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// What getrusage or wait4 counted: user and system time.
+inline double CpuMs(const rusage& ru)
+{
+    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
+        + (static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
 }
 
 // Another process's, all its threads (user and system time from

@@ -16,9 +16,8 @@
 //
 // Needs root: the program moves into a network namespace of its own (only
 // loopback, no route out) before it starts the daemon, whose scans stay
-// there. Options: --addresses N (default 300000), --runs N (default 3),
-// --probe S (seconds of code-4 asks after the list is queued, default 5),
-// --srv PATH (default ../service/ZandrelSrv beside this program).
+// there. Option: --srv PATH (default ../service/ZandrelSrv beside this
+// program).
 #include "bench/CpuTime.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/ControlClient.h"
@@ -48,6 +47,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
+constexpr int kAddresses = 300000;
+constexpr int kRuns = 3;
+// How long code 4 is asked once the list is queued, before the stop.
+constexpr std::chrono::seconds kProbe {5};
+
 double MsSince(Clock::time_point t)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -61,16 +65,16 @@ std::string ReadText(const fs::path& path)
     return ss.str();
 }
 
-// Settings whose address-scan list holds nAddresses addresses, in the
-// order of the test's list; a short SNMP timeout, no retries.
-std::string AddressSettings(int nAddresses)
+// Settings whose address-scan list holds the test's addresses, in its
+// order; a short SNMP timeout, no retries.
+std::string AddressSettings()
 {
     CZandrelDoc doc;
     doc.m_strVersion = kZandrelVersion;
     doc.m_nSnmpTimeout = 50;
     doc.m_nSnmpRetries = 0;
-    doc.m_arrScanDeviceRequests.reserve(static_cast<size_t>(nAddresses));
-    for (int i = 0; i < nAddresses; ++i)
+    doc.m_arrScanDeviceRequests.reserve(kAddresses);
+    for (int i = 0; i < kAddresses; ++i)
         doc.m_arrScanDeviceRequests.push_back("10." + std::to_string(i / 60000) + "." + std::to_string(i / 240 % 250)
                                               + "." + std::to_string(i % 240 + 1));
     return doc.Store();
@@ -191,15 +195,8 @@ private:
     pid_t m_pid = -1;
 };
 
-double CpuMs(const rusage& ru)
-{
-    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
-        + (static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
-}
-
 // One run; false with the reason in strWhy when the daemon failed.
-bool RunOnce(const std::string& strSrv, const std::string& strSettings, int nAddresses, double dProbeSeconds,
-             RunFigures& figures, std::string& strWhy)
+bool RunOnce(const std::string& strSrv, const std::string& strSettings, RunFigures& figures, std::string& strWhy)
 {
     ztest::CServiceFolders folders;
     CBenchDaemon daemon(strSrv, folders);
@@ -232,12 +229,12 @@ bool RunOnce(const std::string& strSrv, const std::string& strSettings, int nAdd
     CStateProbe probe(daemon.Socket());
     if (!fnHandOver(figures.dApplyMs[0]))
         return false;
-    const std::string strQueued = "Address scan requests: " + std::to_string(nAddresses) + " addresses queued";
+    const std::string strQueued = "Address scan requests: " + std::to_string(kAddresses) + " addresses queued";
     if (!daemon.WaitFor([&] { return daemon.Log().find(strQueued) != std::string::npos; })) {
         strWhy = "no '" + strQueued + "'";
         return false;
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(dProbeSeconds));
+    std::this_thread::sleep_for(kProbe);
     // The same list again, already queued, and the stop while that is acted on.
     if (!fnHandOver(figures.dApplyMs[1]))
         return false;
@@ -250,7 +247,7 @@ bool RunOnce(const std::string& strSrv, const std::string& strSettings, int nAdd
     rusage ru {};
     const int nStatus = daemon.Stop(ru);
     figures.dStopMs = MsSince(tStop);
-    figures.dCpuMs = CpuMs(ru);
+    figures.dCpuMs = zbench::CpuMs(ru);
     figures.dStopCpuMs = figures.dCpuMs - dCpuBeforeStop;
     const std::string strLog = daemon.Log();
     if (!probe.Failures().empty())
@@ -283,26 +280,11 @@ std::string LoadAverage()
 
 int main(int argc, char** argv)
 {
-    int nAddresses = 300000, nRuns = 3;
-    double dProbeSeconds = 5;
     std::string strSrv = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "service/ZandrelSrv").string();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string strOption = argv[i];
-        if (strOption == "--addresses")
-            nAddresses = std::atoi(argv[i + 1]);
-        else if (strOption == "--runs")
-            nRuns = std::atoi(argv[i + 1]);
-        else if (strOption == "--probe")
-            dProbeSeconds = std::atof(argv[i + 1]);
-        else if (strOption == "--srv")
-            strSrv = argv[i + 1];
-        else {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
-            return 2;
-        }
-    }
-    if (argc % 2 == 0 || nAddresses < 1 || nAddresses > 300000 || nRuns < 1 || dProbeSeconds < 0) {
-        std::fprintf(stderr, "usage: %s [--addresses 1..300000] [--runs N] [--probe S] [--srv PATH]\n", argv[0]);
+    if (argc == 3 && std::string(argv[1]) == "--srv") {
+        strSrv = argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--srv PATH]\n", argv[0]);
         return 2;
     }
     if (!fs::exists(strSrv)) {
@@ -315,15 +297,15 @@ int main(int argc, char** argv)
         return 77;
     }
 
-    const std::string strSettings = AddressSettings(nAddresses);
-    std::printf("ZandrelSrv, a hand-off of %d addresses (%.2f MiB of settings), %d runs; load average %s\n", nAddresses,
-                static_cast<double>(strSettings.size()) / 1048576.0, nRuns, LoadAverage().c_str());
+    const std::string strSettings = AddressSettings();
+    std::printf("ZandrelSrv, a hand-off of %d addresses (%.2f MiB of settings), %d runs; load average %s\n", kAddresses,
+                static_cast<double>(strSettings.size()) / 1048576.0, kRuns, LoadAverage().c_str());
     std::fflush(stdout);
     std::vector<RunFigures> arrRuns;
-    for (int i = 0; i < nRuns; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         RunFigures figures;
         std::string strWhy;
-        if (!RunOnce(strSrv, strSettings, nAddresses, dProbeSeconds, figures, strWhy)) {
+        if (!RunOnce(strSrv, strSettings, figures, strWhy)) {
             std::printf("run %d failed: %s\n", i + 1, strWhy.c_str());
             return 1;
         }
@@ -331,7 +313,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("\n%-52s", "figure");
-    for (int i = 0; i < nRuns; ++i)
+    for (int i = 0; i < kRuns; ++i)
         std::printf("       run %d", i + 1);
     std::printf("  target\n");
     PrintRow(

@@ -162,12 +162,6 @@ double Mean(const std::vector<Sample>& arr, double dFrom, double dTo)
     return n == 0 ? 0 : dSum / n;
 }
 
-double CpuMs(const rusage& ru)
-{
-    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3)
-        + (static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
-}
-
 double Median(std::vector<double> arr)
 {
     std::sort(arr.begin(), arr.end());
@@ -204,7 +198,7 @@ std::pair<double, double> TimeSaveAgainstCat(const fs::path& folder)
         getrusage(RUSAGE_SELF, &before);
         frm.SaveDatabase();
         getrusage(RUSAGE_SELF, &after);
-        arrSave.push_back(CpuMs(after) - CpuMs(before));
+        arrSave.push_back(zbench::CpuMs(after) - zbench::CpuMs(before));
     }
     const fs::path copy = folder / "cat-copy";
     for (int i = 0; i < 3; ++i) {

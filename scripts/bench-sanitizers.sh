@@ -6,9 +6,8 @@
 # included) or outlives BENCH_TIMEOUT seconds (default 1800) fails the run;
 # each one's output is kept in $BUILD_DIR/bench-logs/. The lab's benchmarks,
 # the database export's server, the daemon soak (one minute here) and the
-# control codes' bench (one run here) need root. The figures mean little
-# under the sanitizers: this checks that the benchmarks still run, not how
-# fast.
+# daemon's control codes need root. The figures mean little under the
+# sanitizers: this checks that the benchmarks still run, not how fast.
 #   scripts/bench-sanitizers.sh [BENCH...]     (default: every benchmark)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,10 +40,7 @@ unshare --net --mount --propagation private -- bash -c '
   rc=0
   for b in "$@"; do
     args=()
-    case $b in
-      daemon_soak_bench) args=(--minutes 1) ;;
-      control_codes_bench) args=(--runs 1 --probe 2) ;;
-    esac
+    [ "$b" = daemon_soak_bench ] && args=(--minutes 1)
     log=bench-logs/$b.log
     started=$SECONDS
     status=0
