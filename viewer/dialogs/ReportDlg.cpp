@@ -20,6 +20,13 @@
 #include <algorithm>
 #include <ctime>
 
+namespace {
+
+// The rows whose values a column of a user's report always shows whole.
+constexpr int kTypicalRows = 20;
+
+} // namespace
+
 int CReportDlg::s_nSortColumn = -1;
 bool CReportDlg::s_bSortAscending = true;
 
@@ -175,18 +182,28 @@ void CReportDlg::LayOut()
     m_pCount->move(22, 75);
     m_pClose->move(cx - 10 - m_pClose->width(), cy - 11 - m_pClose->height());
     m_pView->setGeometry(22, 105, cx - 44, m_pClose->y() - 135);
-    // The shares of the usable width; then every header shows whole, and
-    // the rows' texts where other columns have room to spare.
+    // The shares of the usable width, or the user's own widths; then every
+    // header shows whole, and the rows' texts where there is room to spare.
     const int nUsable = cx - 47 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int nShared = std::min(int(m_arrColumnWidths.size()), m_results.GetColumnCount());
+    const bool bPercent = !m_arrColumnWidths.empty();
+    const std::vector<int>& arrGiven = bPercent ? m_arrColumnWidths : m_arrColumnPixels;
+    const int nGiven = std::min(int(arrGiven.size()), m_results.GetColumnCount());
     std::vector<int> arrWidths, arrLeast, arrContent;
-    for (int c = 0; c < nShared; ++c) {
-        arrWidths.push_back(nUsable * m_arrColumnWidths[size_t(c)] / 100);
-        arrLeast.push_back(zcol::FitWidth(*m_pView, QString::fromStdString(m_results.GetHeaderText(c)), QString()));
+    for (int c = 0; c < nGiven; ++c) {
+        const QString strHeader = QString::fromStdString(m_results.GetHeaderText(c));
+        if (bPercent) {
+            arrWidths.push_back(nUsable * arrGiven[size_t(c)] / 100);
+            arrLeast.push_back(zcol::FitWidth(*m_pView, strHeader, QString()));
+        } else {
+            arrWidths.push_back(arrGiven[size_t(c)]);
+            arrLeast.push_back(
+                std::max(zcol::FitWidth(*m_pView, strHeader, QString()), zcol::WidestCell(*m_pView, c, kTypicalRows)));
+        }
         arrContent.push_back(zcol::WidestCell(*m_pView, c));
     }
-    arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
-    for (int c = 0; c < nShared; ++c)
+    arrWidths = bPercent ? zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent)
+                         : zcol::FitOwnWidths(std::move(arrWidths), arrLeast, arrContent, nUsable);
+    for (int c = 0; c < nGiven; ++c)
         m_pView->setColumnWidth(c, arrWidths[size_t(c)]);
 }
 

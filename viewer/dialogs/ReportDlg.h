@@ -6,7 +6,8 @@
 // itself when closed.
 //
 // The creator fills it: columns, one percent width per column (they add up
-// to 100), rows; then shows it.
+// to 100) or, for a user's report, one width in pixels per column, rows;
+// then shows it.
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/models/ListModel.h"
 
@@ -30,6 +31,10 @@ public:
     CListModel& Results() { return m_results; }
     QTableView& ResultsView() { return *m_pView; }
     std::vector<int> m_arrColumnWidths; // percent of the list's usable width
+    // Widths in pixels a user gave the columns, where there are no percent
+    // widths: a column never narrower than its header and its first rows'
+    // values, and wider toward its longest value with room the list leaves.
+    std::vector<int> m_arrColumnPixels;
 
     // The count line as the window shows it now, and at the moment nNow
     // (seconds since 1970).

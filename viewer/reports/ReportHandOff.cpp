@@ -7,9 +7,6 @@
 #include "viewer/reports/ReportUnusedPortsDlg.h"
 #include "viewer/resources/StringTable.h"
 
-#include <QHeaderView>
-#include <QTableView>
-
 std::optional<BuiltinReportOptions> AskBuiltinOptions(int nReport, const CDataHub& hub, QWidget* pParent)
 {
     BuiltinReportOptions options;
@@ -45,12 +42,8 @@ CReportDlg* MakeReportWindow(const ReportResult& result)
     for (size_t i = 0; i < result.arrColumns.size(); ++i)
         list.InsertColumn(int(i), result.arrColumns[i].strHeading);
     list.AppendRows(result.arrRows); // held as views, its texts written when shown
-    for (size_t i = 0; i < result.arrColumns.size(); ++i) {
-        if (result.bPercentWidths)
-            pReport->m_arrColumnWidths.push_back(result.arrColumns[i].nWidth);
-        else
-            pReport->ResultsView().setColumnWidth(int(i), result.arrColumns[i].nWidth);
-    }
+    for (const ReportColumn& column : result.arrColumns)
+        (result.bPercentWidths ? pReport->m_arrColumnWidths : pReport->m_arrColumnPixels).push_back(column.nWidth);
     return pReport;
 }
 

@@ -85,14 +85,14 @@ void Raise(std::vector<int>& arrWidths, const std::vector<int>& arrTarget, const
 
 } // namespace
 
-int WidestCell(const QTableView& list, int nColumn)
+int WidestCell(const QTableView& list, int nColumn, int nRows)
 {
     const QAbstractItemModel* pModel = list.model();
     if (!pModel)
         return 0;
     list.ensurePolished();
     const QFontMetrics metrics = list.fontMetrics();
-    const int nRows = std::min(pModel->rowCount(), 1000);
+    nRows = std::min(pModel->rowCount(), nRows);
     int nWidest = 0;
     for (int r = 0; r < nRows; ++r)
         nWidest =
@@ -107,6 +107,30 @@ std::vector<int> FitWidths(std::vector<int> arrWidths, const std::vector<int>& a
         return arrWidths;
     Raise(arrWidths, arrLeast, arrLeast, true);
     Raise(arrWidths, arrContent, arrLeast, false);
+    return arrWidths;
+}
+
+std::vector<int> FitOwnWidths(std::vector<int> arrWidths, const std::vector<int>& arrLeast,
+                              const std::vector<int>& arrContent, int nRoom)
+{
+    if (arrLeast.size() != arrWidths.size() || arrContent.size() != arrWidths.size())
+        return arrWidths;
+    int64_t nTaken = 0;
+    for (size_t c = 0; c < arrWidths.size(); ++c) {
+        arrWidths[c] = std::max(arrWidths[c], arrLeast[c]);
+        nTaken += arrWidths[c];
+    }
+    if (nTaken >= nRoom)
+        return arrWidths;
+    // The empty room as one more column that needs nothing; every other
+    // column keeps at least what it has.
+    std::vector<int> arrFloor = arrWidths;
+    std::vector<int> arrTarget = arrContent;
+    arrWidths.push_back(int(nRoom - nTaken));
+    arrFloor.push_back(0);
+    arrTarget.push_back(0);
+    Raise(arrWidths, arrTarget, arrFloor, false);
+    arrWidths.pop_back();
     return arrWidths;
 }
 

@@ -17,9 +17,10 @@ namespace zcol {
 // of the two.
 int FitWidth(const QTableView& list, const QString& strHeader, const QString& strValue);
 
-// The widest text of a column's cells (its first thousand rows, as Qt's own
-// fitting looks at) with the cell margins; 0 for an empty column.
-int WidestCell(const QTableView& list, int nColumn);
+// The widest text of a column's cells (its first nRows rows; a thousand,
+// as Qt's own fitting looks at) with the cell margins; 0 for an empty
+// column.
+int WidestCell(const QTableView& list, int nColumn, int nRows = 1000);
 
 // The widths of a list's columns from the widths its layout gives them:
 // a column narrower than its least (header, fixed-width value) grows to
@@ -29,6 +30,14 @@ int WidestCell(const QTableView& list, int nColumn);
 // scrolls); content only as far as there is room.
 std::vector<int> FitWidths(std::vector<int> arrWidths, const std::vector<int>& arrLeast,
                            const std::vector<int>& arrContent);
+
+// The widths of columns that keep widths of their own (a user's) in a list
+// nRoom pixels wide: a column narrower than its least grows to it; then
+// the room the columns leave empty goes to those narrower than their
+// content, in proportion to what they lack, never past it. No column gives
+// up width of its own.
+std::vector<int> FitOwnWidths(std::vector<int> arrWidths, const std::vector<int>& arrLeast,
+                              const std::vector<int>& arrContent, int nRoom);
 
 // The values of fixed width at their widest in the list's font: every hex
 // digit the widest of 0-9 and A-F, every decimal digit the widest of 0-9.

@@ -168,6 +168,52 @@ TEST(ReportDlg, ColumnsTakeTheRoomOthersLeaveToShowTheirValues)
     pReport->close();
 }
 
+// A user's report saved with the editor's widths of 100 pixels, at the
+// size the window opens: every header and the values of the first rows
+// show whole, a column the user made wider than it needs keeps its width,
+// and a long value further down takes all the room the list leaves empty,
+// without the list scrolling.
+TEST(ReportDlg, UserWidthsNeverCutAHeaderOrATypicalValue)
+{
+    QPointer<CReportDlg> pReport = new CReportDlg("User Report Information", "Zandrel - report for mine", "", "");
+    const std::vector<std::string> arrHeaders = {"Devices - Mac", "Ports - Description", "Devices - Last Seen",
+                                                 "Nodes - Ip"};
+    for (int c = 0; c < int(arrHeaders.size()); ++c)
+        pReport->Results().InsertColumn(c, arrHeaders[size_t(c)]);
+    pReport->m_arrColumnPixels = {100, 100, 100, 120};
+    std::vector<std::vector<std::string>> arrRows;
+    for (int r = 0; r < 30; ++r)
+        arrRows.push_back({"00D0BC7A00" + std::to_string(10 + r), "Gi0/" + std::to_string(r), "2026-12-16 14:22:05",
+                           "10.0.0." + std::to_string(r)});
+    arrRows[2][1] = "Uplink to core";
+    arrRows[25][1] = "Port to the second floor's printer room, behind the stairs, left";
+    pReport->Results().AppendRows(arrRows);
+    pReport->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+
+    const QTableView& view = pReport->ResultsView();
+    const QFontMetrics metrics = view.fontMetrics();
+    const QFontMetrics headerMetrics = view.horizontalHeader()->fontMetrics();
+    const int nMargins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const int nHeaderMargins = 2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &view);
+    int nTotal = 0;
+    for (int c = 0; c < int(arrHeaders.size()); ++c) {
+        SCOPED_TRACE(arrHeaders[size_t(c)]);
+        nTotal += view.columnWidth(c);
+        EXPECT_GE(view.columnWidth(c),
+                  headerMetrics.horizontalAdvance(QString::fromStdString(arrHeaders[size_t(c)])) + nHeaderMargins);
+        for (int r = 0; r < 20; ++r)
+            EXPECT_GE(view.columnWidth(c),
+                      metrics.horizontalAdvance(view.model()->index(r, c).data().toString()) + nMargins)
+                << r;
+    }
+    EXPECT_EQ(view.columnWidth(3), 120);
+    const int nUsable = pReport->width() - 47 - pReport->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(nTotal, nUsable);
+    KeepShot(*pReport, "report-user-widths");
+    pReport->close();
+}
+
 TEST(ReportDlg, ExportWritesTheListAsShown)
 {
     CReportDlg::s_bSortAscending = false;

@@ -280,7 +280,8 @@ TEST_F(ReportsPage, DoubleClickOnAUserRowRunsItAtOnce)
     DoubleClickRow(0);
     ASSERT_TRUE(WaitForReport());
     EXPECT_EQ(m_pReport->Results().GetHeaderText(0), "Ports - Interface");
-    EXPECT_EQ(m_pReport->ResultsView().columnWidth(0), 120);
+    EXPECT_EQ(m_pReport->m_arrColumnPixels, std::vector<int>({120}));
+    EXPECT_GE(m_pReport->ResultsView().columnWidth(0), 120); // wider where its header needs it
     EXPECT_TRUE(m_pReport->m_arrColumnWidths.empty());
     EXPECT_EQ(m_pReport->Results().GetItemText(0, 0), "7");
 }

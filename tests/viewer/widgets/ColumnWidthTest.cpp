@@ -46,6 +46,35 @@ TEST(ColumnWidth, FitWidthsSharesTheRoomOfColumnsThatNeedLess)
     }
 }
 
+TEST(ColumnWidth, OwnWidthsGrowToTheirNeedsWithTheRoomLeftEmpty)
+{
+    const struct {
+        const char* pszCase;
+        std::vector<int> arrWidths, arrLeast, arrContent;
+        int nRoom;
+        std::vector<int> arrFitted;
+    } cases[] = {
+        // Least widths met first (110, 100 -> 120); 570 - 350 = 220 empty,
+        // asked 40 by the first and 80 by the third: both get all of it.
+        {"least, then content from the empty room",
+         {100, 100, 100},
+         {110, 120, 40},
+         {150, 120, 180},
+         570,
+         {150, 120, 180}},
+        // 40 empty for 120 asked (90 + 30): three quarters and one quarter.
+        {"the empty room in proportion", {100, 100, 100}, {20, 20, 20}, {190, 50, 130}, 340, {130, 100, 110}},
+        // Wider than their need, the user's widths stay; nothing is empty.
+        {"own widths above the need stay", {300, 80}, {40, 30}, {60, 200}, 380, {300, 80}},
+        // Least widths even past the room (the list scrolls); no content.
+        {"least widths without room", {100, 100}, {160, 130}, {400, 400}, 250, {160, 130}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        EXPECT_EQ(zcol::FitOwnWidths(c.arrWidths, c.arrLeast, c.arrContent, c.nRoom), c.arrFitted);
+    }
+}
+
 TEST(ColumnWidth, WidthsHoldTheirHeaderAndValueInTheListsFonts)
 {
     CLinkListCtrl list;
