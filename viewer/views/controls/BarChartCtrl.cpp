@@ -8,8 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -24,40 +22,9 @@ constexpr int kDepth = 10; // the 3-D effect: 10 pixels up and to the right
 
 constexpr int kScaleGap = 12;  // between the scale's texts and the axis
 constexpr int kLabelGap = 5;   // between the floor and the labels
-constexpr int kLabelInset = 5; // a label's box inside its slot, each side
+constexpr int kLabelInset = 1; // a label's box inside its slot, each side
 constexpr int kValueGap = 10;  // between a bar's top and its value
-
-// The lines of a text as drawn nWidth pixels wide: each of its lines broken
-// where it is wider, at a word boundary where one fits, anywhere else.
-QStringList BrokenLines(const QString& strText, const QFont& font, int nWidth)
-{
-    QStringList arrLines;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString& strLine : strText.split(QLatin1Char('\n'))) {
-        QTextLayout layout(strLine, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(nWidth, 1));
-            arrLines << strLine.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return arrLines;
-}
-
-// The width of a value's box over a slot: the slot's less the insets, or
-// the value's widest word where that is wider (rounded up, as the lines are
-// broken on fractions of a pixel).
-int ValueWidth(const QString& strValue, const QFont& font, int nSlot)
-{
-    const QFontMetricsF metrics(font);
-    qreal dWidest = 0;
-    for (const QString& strWord : strValue.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        dWidest = std::max(dWidest, metrics.horizontalAdvance(strWord));
-    return std::max(nSlot - 2 * kLabelInset, int(std::ceil(dWidest)) + 1);
-}
+constexpr int kAxisClear = 2;  // the first bar's left edge from the value axis
 
 // Lines drawn one under the other from the top of their box, each aligned
 // in the box's width.
@@ -159,21 +126,15 @@ void CBarChartCtrl::FitMargins(double dScale, const QRect& rc)
     const int N = std::max(m_nDivisions, 1);
     std::vector<QStringList> arrLabels;
     int nLines = 1;
-    int nValueLines = 0;
-    const QFont valueFont = ValueFont();
     for (int i = 0; i < int(m_arrBars.size()) && i < N; ++i) {
         const int xL = m_nPlotLeft + W * i / N;
         const int xR = m_nPlotLeft + W * (i + 1) / N;
-        arrLabels.push_back(BrokenLines(m_arrBars[size_t(i)]->m_strLabel, font, xR - xL - 2 * kLabelInset));
+        arrLabels.push_back(BarLabelLines(m_arrBars[size_t(i)]->m_strLabel, font, xR - xL - 2 * kLabelInset));
         nLines = std::max(nLines, int(arrLabels.back().size()));
-        if (m_bShowValues) {
-            const QString strValue = FormatValue(m_strValueFormat, m_arrBars[size_t(i)]->m_dValue);
-            nValueLines = std::max(
-                nValueLines, int(BrokenLines(strValue, valueFont, ValueWidth(strValue, valueFont, xR - xL)).size()));
-        }
     }
     // The values of the highest bars above them, inside the chart.
-    m_nPlotTop = std::max(m_nTopMargin, nValueLines * QFontMetrics(valueFont).height() + kValueGap);
+    const int nValueLines = m_bShowValues && !m_arrBars.empty() ? 1 : 0;
+    m_nPlotTop = std::max(m_nTopMargin, nValueLines * QFontMetrics(ValueFont()).height() + kValueGap);
     const int nMaxLines = std::max((rc.height() - m_nPlotTop) / 2 - kLabelGap, nLine) / nLine;
     nLines = std::min(nLines, nMaxLines);
     m_nPlotBottom = std::max(m_nBottomMargin, kLabelGap + nLines * nLine + kLabelGap);
@@ -285,7 +246,7 @@ void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
     const QFont labelFont = LabelFont();
     const QFont valueFont = ValueFont();
     const QFontMetrics valueMetrics(valueFont);
-    int xL = m_nPlotLeft;
+    int xL = m_nPlotLeft + kAxisClear;
     int hPrev = 0;
     int k = 0;
     for (int i = 0; i < int(m_arrBars.size()) && i < N; ++i) {
@@ -299,19 +260,16 @@ void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
         const DrawnText& label = m_arrLabelTexts[size_t(i)];
         DrawLines(painter, label.rcBox, Qt::AlignHCenter, label.arrLines);
         if (m_bShowValues) {
-            // Over the bar's top, as wide as its widest word needs: a
-            // number is never broken; its unit may go to a line of its own.
+            // Over the bar's top on one line, its unit beside its number.
             const QString strValue = FormatValue(m_strValueFormat, bar.m_dValue);
             const int nCentre = (xL + xR) / 2 + kValueGap;
-            const int nWidth = ValueWidth(strValue, valueFont, xR - xL);
-            const QStringList arrLines = BrokenLines(strValue, valueFont, nWidth);
+            const int nWidth = BarValueWidth(strValue, valueFont, xR - xL - 2 * kLabelInset);
             const int nBottom = nBase - h - kValueGap;
             const int nLeft = nCentre - nWidth / 2;
             m_arrValueTexts.push_back(
-                {Box(nLeft, nBottom - int(arrLines.size()) * valueMetrics.height(), nLeft + nWidth, nBottom),
-                 arrLines});
+                {Box(nLeft, nBottom - valueMetrics.height(), nLeft + nWidth, nBottom), {strValue}});
             painter.setFont(valueFont);
-            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, arrLines);
+            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, {strValue});
         }
 
         // The three faces, each framed in white: front, top, side.

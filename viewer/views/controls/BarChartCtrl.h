@@ -12,9 +12,10 @@
 //
 // The margins are the least the chart keeps: the left one grows until the
 // scale's texts fit beside the axis, the bottom one until every bar's label
-// fits under its bar, its lines broken to the width of its slot (at a word
-// boundary where one fits), the top one until the values fit above the
-// highest bar. A value is never broken inside its number.
+// fits under its bar, its lines broken between words to the width of its
+// slot (BarLabelLines), the top one until the values fit above the highest
+// bar. A value stays on one line, its unit beside its number. The first
+// bar stands clear of the value axis.
 #include "viewer/views/controls/BarChartItem.h"
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/PaintedItemsAccessible.h"

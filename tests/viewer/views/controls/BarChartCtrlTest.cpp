@@ -62,7 +62,8 @@ TEST_F(BarChart, ScaleFacesAndTheValueZeroStrip)
     EXPECT_EQ(Height(0), 195);
     EXPECT_EQ(Height(1), 134);
     EXPECT_EQ(Height(2), 0);
-    EXPECT_EQ(chart.FrontRegions()[0].boundingRect(), QRect(QPoint(70, 69), QPoint(109, 264)));
+    // Bar 0 two pixels clear of the axis, the others on their slots.
+    EXPECT_EQ(chart.FrontRegions()[0].boundingRect(), QRect(QPoint(72, 69), QPoint(109, 264)));
 
     EXPECT_EQ(Pixel(90, 170), QColor(120, 150, 190)); // bar 0's front: C2
     EXPECT_EQ(Pixel(134, 125), QColor(75, 115, 155)); // bar 1's top: C1, 5 steps lighter
@@ -349,6 +350,60 @@ TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
         EXPECT_GE(value.rcBox.top(), 0);
         KeepShot(chart, "bar-chart-opening-size");
     }
+}
+
+// At the opening size: a name that its slot holds stays on one line, a
+// label breaks between its words, every value stays on one line with its
+// unit, and the first bar stands clear of the value axis, which shows
+// black beside it.
+TEST(BarChartTexts, NamesWholeValuesOnOneLineAndTheFirstBarOffTheAxis)
+{
+    CBarChartCtrl chart;
+    chart.m_crBar = kBarBase;
+    chart.m_bShowValues = true;
+    ASSERT_TRUE(chart.SetValueFormat("%.1f Mb/s"));
+    chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(40, "", "x", "k"));
+    chart.resize(kOpeningChart);
+    GrabImage(chart);
+    const int nSlot = (kOpeningChart.width() - chart.m_nRightMargin - chart.PlotLeft()) / chart.m_nDivisions;
+
+    // The longest start of a name that the slot holds with a pixel to
+    // spare on either side.
+    const QFontMetrics metrics(CBarChartCtrl::LabelFont());
+    QString strName = "@SUMMIT(4+4)-core-switch";
+    while (metrics.horizontalAdvance(strName) > nSlot - 2)
+        strName.chop(1);
+    ASSERT_GE(strName.size(), 3);
+    const QStringList arrLabels = {strName, "sw-7\n" + strName, "port 2 (up)"};
+    const std::vector<double> arrValues = {40, 12.5, 3};
+    chart.m_arrBars.clear();
+    for (int i = 0; i < int(arrLabels.size()); ++i)
+        chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(arrValues[size_t(i)], "", arrLabels[i], "k"));
+    const QImage shot = GrabImage(chart);
+
+    ASSERT_EQ(chart.LabelTexts().size(), 3u);
+    EXPECT_EQ(chart.LabelTexts()[0].arrLines, QStringList {strName});
+    EXPECT_EQ(chart.LabelTexts()[1].arrLines, QStringList({"sw-7", strName}));
+    for (const QString& strLine : chart.LabelTexts()[2].arrLines)
+        EXPECT_TRUE(QStringList({"port", "2", "(up)", "port 2", "2 (up)", "port 2 (up)"}).contains(strLine))
+            << strLine.toStdString();
+    ASSERT_EQ(chart.ValueTexts().size(), 3u);
+    const QFontMetrics valueMetrics(CBarChartCtrl::ValueFont());
+    for (const auto& [value, strValue] :
+         {std::pair {chart.ValueTexts()[0], "40.0 Mb/s"}, std::pair {chart.ValueTexts()[1], "12.5 Mb/s"},
+          std::pair {chart.ValueTexts()[2], "3.0 Mb/s"}}) {
+        EXPECT_EQ(value.arrLines, QStringList {strValue});
+        EXPECT_GE(value.rcBox.width(), valueMetrics.horizontalAdvance(strValue));
+        EXPECT_GE(value.rcBox.top(), 0);
+    }
+
+    // The axis is black two pixels wide at PlotLeft - 1 and PlotLeft, all
+    // along the first bar's front; the bar starts right of it.
+    const QRect rcFront = chart.FrontRegions()[0].boundingRect();
+    EXPECT_GT(rcFront.left(), chart.PlotLeft());
+    for (int y = rcFront.top() + 2; y < rcFront.bottom() - 2; y += 7)
+        EXPECT_EQ(shot.pixelColor(chart.PlotLeft(), y), QColor(Qt::black)) << y;
+    KeepShot(chart, "bar-chart-names-and-values");
 }
 
 } // namespace

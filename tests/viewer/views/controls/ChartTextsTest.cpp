@@ -1,11 +1,13 @@
 // The texts of the drawing controls: the value formats a chart takes and
 // what they give, the tooltip's lines of a detail text, and where the
 // tooltip goes.
+#include "viewer/utils/LookKit.h"
 #include "viewer/views/controls/BarChartGeometry.h"
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/ValueFormat.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,57 @@ TEST(BarChartGeometry, ScaleHeightAndColours)
     // A channel that would reach 255 keeps its value; the others go on.
     EXPECT_EQ(BarShadeColour(QColor(250, 100, 249), 5), QColor(250, 105, 254));
     EXPECT_EQ(BarFrontColour(QColor(210, 215, 100)), QColor(210, 215, 140));
+}
+
+// A label's lines in the chart's label font at widths taken from its own
+// texts: broken only at blanks wherever each word fits the width (a name
+// is never split when the slot holds it); only a word wider than the
+// whole width is broken, and then every character stays.
+TEST(BarChartGeometry, LabelsBreakBetweenWordsOnly)
+{
+    const QFont font = look::LookFont("Tahoma", 13);
+    const QFontMetricsF metrics(font);
+    const auto Width = [&](const char* psz) { return int(std::ceil(metrics.horizontalAdvance(psz))); };
+    const struct {
+        const char* pszLabel;
+        int nWidth;
+        QStringList arrLines;
+    } cases[] = {
+        {"@SUM(4+4)\nGi1/0/24", Width("@SUM(4+4)"), {"@SUM(4+4)", "Gi1/0/24"}},
+        {"port2 (uplink)", Width("port2 (uplink)"), {"port2 (uplink)"}},
+        {"port2 (uplink)", Width("port2 (uplink)") - 1, {"port2", "(uplink)"}},
+        {"edge 7 - Fa0/48", Width("edge 7 -"), {"edge 7 -", "Fa0/48"}},
+        {"a  b", Width("a b"), {"a b"}},
+        {"dist-b\nTen Gig 1/1/4", Width("Ten Gig"), {"dist-b", "Ten Gig", "1/1/4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszLabel);
+        EXPECT_EQ(BarLabelLines(c.pszLabel, font, c.nWidth), c.arrLines);
+    }
+
+    // A name no slot holds: broken, each piece inside the width, every
+    // character kept in order.
+    const QString strLong = "TenGigabitEthernet1/1/4";
+    const int nNarrow = Width("TenGigabit");
+    const QStringList arrLines = BarLabelLines("sw " + strLong, font, nNarrow);
+    ASSERT_GE(arrLines.size(), 3);
+    EXPECT_EQ(arrLines[0], "sw");
+    EXPECT_EQ(arrLines.mid(1).join(""), strLong);
+    for (const QString& strLine : arrLines)
+        EXPECT_LE(metrics.horizontalAdvance(strLine), nNarrow) << strLine.toStdString();
+}
+
+// A value's box holds the whole value on one line, its unit with its
+// number, however narrow its slot.
+TEST(BarChartGeometry, ValuesKeepTheirUnitWithTheNumber)
+{
+    const QFont font = look::LookFont("Tahoma", 11, true);
+    const QFontMetricsF metrics(font);
+    for (const char* psz : {"40.0 Mb/s", "13200.0 Mb/s", "99.50 %"}) {
+        SCOPED_TRACE(psz);
+        EXPECT_GE(BarValueWidth(psz, font, 20), metrics.horizontalAdvance(psz));
+        EXPECT_EQ(BarValueWidth(psz, font, 200), 200);
+    }
 }
 
 } // namespace
