@@ -1,11 +1,10 @@
 #include "viewer/views/controls/BarChartGeometry.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 double ChartScale(double dLargest, int nDivisions)
 {
@@ -43,22 +42,36 @@ QColor BarFrontColour(const QColor& crShade)
 
 namespace {
 
-// A word too wide for its lines broken as the text engine breaks it: at
-// the break opportunities of its characters, anywhere where there is none.
-QStringList BrokenWord(const QString& strWord, const QFont& font, int nWidth)
+// A part of a label's line: a word, or a piece of a word too wide for a
+// line; bBlank: a blank goes before it when it follows on the same line.
+struct LabelPart {
+    QString str;
+    bool bBlank;
+};
+
+// The pieces of a word too wide for its lines, to be joined without
+// blanks: ending after each ".", "-", "/", "_" or ":", and a piece still
+// too wide in single characters.
+void AppendPieces(std::vector<LabelPart>& arrParts, const QString& strWord, const QFontMetricsF& metrics, int nWidth)
 {
-    QStringList arrLines;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(strWord, font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(nWidth);
-        arrLines << strWord.mid(line.textStart(), line.textLength());
+    static const QString kSeparators = QStringLiteral(".-/_:");
+    bool bBlank = true;
+    qsizetype nStart = 0;
+    for (qsizetype i = 0; i < strWord.size(); ++i) {
+        if (i + 1 < strWord.size() && !kSeparators.contains(strWord[i]))
+            continue;
+        const QString strPiece = strWord.mid(nStart, i + 1 - nStart);
+        nStart = i + 1;
+        if (metrics.horizontalAdvance(strPiece) <= nWidth) {
+            arrParts.push_back({strPiece, bBlank});
+        } else {
+            for (const QChar ch : strPiece) {
+                arrParts.push_back({QString(ch), bBlank});
+                bBlank = false;
+            }
+        }
+        bBlank = false;
     }
-    layout.endLayout();
-    return arrLines;
 }
 
 } // namespace
@@ -69,20 +82,23 @@ QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth
     nWidth = std::max(nWidth, 1);
     QStringList arrLines;
     for (const QString& strParagraph : strLabel.split(QLatin1Char('\n'))) {
-        QString strLine;
+        std::vector<LabelPart> arrParts;
         for (const QString& strWord : strParagraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString strJoined = strLine.isEmpty() ? strWord : strLine + QLatin1Char(' ') + strWord;
+            if (metrics.horizontalAdvance(strWord) <= nWidth)
+                arrParts.push_back({strWord, true});
+            else
+                AppendPieces(arrParts, strWord, metrics, nWidth);
+        }
+        QString strLine;
+        for (const LabelPart& part : arrParts) {
+            const QString strJoined =
+                strLine.isEmpty() ? part.str : strLine + (part.bBlank ? QStringLiteral(" ") : QString()) + part.str;
             if (metrics.horizontalAdvance(strJoined) <= nWidth) {
                 strLine = strJoined;
-                continue;
-            }
-            if (!strLine.isEmpty())
-                arrLines << strLine;
-            strLine = strWord;
-            if (metrics.horizontalAdvance(strWord) > nWidth) {
-                QStringList arrPieces = BrokenWord(strWord, font, nWidth);
-                strLine = arrPieces.takeLast();
-                arrLines << arrPieces;
+            } else {
+                if (!strLine.isEmpty())
+                    arrLines << strLine;
+                strLine = part.str;
             }
         }
         arrLines << strLine;

@@ -27,8 +27,8 @@ QColor BarFrontColour(const QColor& crShade);
 // The lines of a bar's label drawn nWidth pixels wide: each of its lines
 // filled word by word and broken only at blanks. A word wider than nWidth
 // on its own (a name with no blank that even the whole slot cannot hold)
-// is broken where it must: after a "/", "-" or "." where one fits, else
-// anywhere.
+// is broken where it must: after a ".", "-", "/", "_" or ":", and only a
+// part between those still too wide between any two characters.
 QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth);
 
 // The width of a bar's value over its slot: the value on one line, its

@@ -145,20 +145,24 @@ TEST(BarChartGeometry, LabelsBreakBetweenWordsOnly)
         {"edge 7 - Fa0/48", Width("edge 7 -"), {"edge 7 -", "Fa0/48"}},
         {"a  b", Width("a b"), {"a b"}},
         {"dist-b\nTen Gig 1/1/4", Width("Ten Gig"), {"dist-b", "Ten Gig", "1/1/4"}},
+        // Too wide for any line: broken after its dots, dashes and slashes.
+        {"core.example.net Gi1/4", Width("example.net"), {"core.", "example.net", "Gi1/4"}},
+        {"edge-07-b", Width("edge-07"), {"edge-", "07-b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszLabel);
         EXPECT_EQ(BarLabelLines(c.pszLabel, font, c.nWidth), c.arrLines);
     }
 
-    // A name no slot holds: broken, each piece inside the width, every
-    // character kept in order.
+    // A name no slot holds, with a part between separators wider than the
+    // width: broken, each piece inside the width, every character kept in
+    // order.
     const QString strLong = "TenGigabitEthernet1/1/4";
     const int nNarrow = Width("TenGigabit");
     const QStringList arrLines = BarLabelLines("sw " + strLong, font, nNarrow);
     ASSERT_GE(arrLines.size(), 3);
-    EXPECT_EQ(arrLines[0], "sw");
-    EXPECT_EQ(arrLines.mid(1).join(""), strLong);
+    EXPECT_TRUE(arrLines[0].startsWith("sw ")) << arrLines[0].toStdString();
+    EXPECT_EQ(arrLines.join("").mid(3), strLong);
     for (const QString& strLine : arrLines)
         EXPECT_LE(metrics.horizontalAdvance(strLine), nNarrow) << strLine.toStdString();
 }
