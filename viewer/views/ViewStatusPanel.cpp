@@ -11,6 +11,7 @@ namespace {
 
 const QColor kStripGround {236, 233, 216};
 constexpr int kRowHeight = 16;
+constexpr int kOneRow = 15; // the strip's height as the views place it
 
 // A width of the strip's template (font "MS Sans Serif" 8) in pixels.
 int DialogWidth(int cx)
@@ -49,6 +50,8 @@ CViewStatusPanel::CViewStatusPanel(QWidget* pParent)
     for (QLabel* pLabel : {&m_stcHint, &m_stcItems, &m_stcCount})
         SetTextLook(*pLabel);
     m_stcHint.setAccessibleName(QStringLiteral("Hint"));
+    m_stcHint.setWordWrap(true);
+    m_stcHint.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_stcCount.setAccessibleName(QStringLiteral("View items"));
     SetSeparatorLook(m_sepLeft);
     SetSeparatorLook(m_sepRight);
@@ -97,6 +100,19 @@ void CViewStatusPanel::OnViewLegend()
     }
 }
 
+int CViewStatusPanel::HintWidth(int nWidth) const
+{
+    return std::max(nWidth - m_ctlViewLegend.width() - m_stcCount.width() - m_stcItems.width() - 20, 0);
+}
+
+int CViewStatusPanel::HeightFor(int nWidth) const
+{
+    const int nHint = HintWidth(nWidth);
+    if (nHint <= 0 || m_stcHint.fontMetrics().horizontalAdvance(m_stcHint.text()) <= nHint)
+        return kOneRow;
+    return std::max(kOneRow, m_stcHint.heightForWidth(nHint));
+}
+
 void CViewStatusPanel::LayOut()
 {
     const int W = width();
@@ -111,7 +127,11 @@ void CViewStatusPanel::LayOut()
     m_stcCount.setGeometry(W - Wl - Wc - 10, 1, Wc, H1);
     m_stcItems.setGeometry(W - Wl - Wc - Wt - 10, 1, Wt, H1);
     m_sepLeft.setGeometry(W - Wl - Wc - Wt - 20, 0, 2, H);
-    m_stcHint.setGeometry(0, 0, std::max(W - Wl - Wc - Wt - 20, 0), H);
+    // A hint too long for its row has the strip's whole height for its
+    // lines.
+    const int nHint = HintWidth(W);
+    const bool bWrapped = m_stcHint.fontMetrics().horizontalAdvance(m_stcHint.text()) > nHint;
+    m_stcHint.setGeometry(0, 0, nHint, bWrapped ? std::max(H, height()) : H);
 }
 
 void CViewStatusPanel::resizeEvent(QResizeEvent* pEvent)

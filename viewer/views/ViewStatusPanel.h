@@ -1,6 +1,6 @@
 #pragma once
-// The one-line status strip at the bottom of the network view and the
-// performance view, on RGB(236, 233, 216): a hint on the left and, to the
+// The status strip at the bottom of the network view and the performance
+// view, on RGB(236, 233, 216): a hint on the left and, to the
 // right, "View items:" with the number of items the view shows and the link
 // "View legend". The owning view writes the hint and the count. In the
 // network view the link opens and closes the map legend; in the performance
@@ -32,6 +32,10 @@ public:
     void OnViewLegend();
     // Places the controls from the right edge.
     void LayOut();
+    // The strip's height at a width: one row, or as many as the hint needs
+    // where its place beside the right-hand group is too narrow for it (its
+    // lines broken between words).
+    int HeightFor(int nWidth) const;
 
     // The legend, put on the strip's main window the first time it opens.
     CViewLegendDlg& Legend();
@@ -50,6 +54,9 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    // The hint's width beside the right-hand group on a strip nWidth wide.
+    int HintWidth(int nWidth) const;
+
     QPointer<CViewLegendDlg> m_pLegend;
     std::vector<QPointer<CBarChartCtrl>> m_arrCharts;
 };

@@ -58,7 +58,10 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
     m_wndSelectedTab.m_fnHover = [this](bool bInside) { HoverTab(103, bInside); };
     connect(&m_wndUpdate, &QAbstractButton::clicked, this, [this] { OnUpdateView(); });
     connect(&m_wndParentTab, &QAbstractButton::clicked, this, [this] { GoBack(); });
-    connect(&m_wndMap, &CHyperMapCtrl::hintChanged, &m_wndStatus.m_stcHint, &QLabel::setText);
+    connect(&m_wndMap, &CHyperMapCtrl::hintChanged, this, [this](const QString& strHint) {
+        m_wndStatus.m_stcHint.setText(strHint);
+        LayOut();
+    });
     connect(&m_wndMap, &CHyperMapCtrl::doubleClicked, this, [this](QPoint pt) { m_itemCommands.OnDoubleClick(pt); });
     connect(&m_wndMap, &CHyperMapCtrl::rightClicked, this, [this](QPoint pt) { m_itemCommands.OnRightClick(pt); });
     m_wndMap.installEventFilter(this);
@@ -127,8 +130,11 @@ void CNetworkViewWnd::LayOut()
     const int cx = width();
     const int cy = height();
     const int nToolbar = m_wndToolbar.width();
-    m_wndMap.setGeometry(220, 63, cx - 250, cy - 112);
-    m_wndStatus.setGeometry(220, cy - 37, cx - 250, 15);
+    // The strip grows upward when its hint needs more than a row; the map
+    // gives up that much of its height.
+    const int hStatus = m_wndStatus.HeightFor(cx - 250);
+    m_wndMap.setGeometry(220, 63, cx - 250, cy - 112 - (hStatus - 15));
+    m_wndStatus.setGeometry(220, cy - 22 - hStatus, cx - 250, hStatus);
     m_wndTitle.setGeometry(220, 35, cx - 275 - nToolbar, 20);
     m_wndToolbar.move(cx - 30 - nToolbar, 21);
     m_wndToolbar.resize(nToolbar, 45);

@@ -12,7 +12,9 @@
 #include "viewer/views/network/NetworkViewWnd.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,6 +92,31 @@ TEST(NetworkViewWnd, LayoutAndBackground)
     EXPECT_EQ(image.pixel(100, 300), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(100, 745), qRgb(255, 255, 255));
     EXPECT_NE(image.pixel(100, 750), qRgb(255, 255, 255));
+}
+
+// The page as the viewer's window shows it at the size it opens at on a
+// 1024 x 768 screen (768 x 576): the map's hint is wider than its place
+// beside "View items:" and "View legend", so the strip grows upward and
+// the hint shows whole, its lines broken between words.
+TEST(NetworkViewWnd, TheHintShowsWholeAtTheOpeningSize)
+{
+    PageFixture f;
+    CNetworkViewWnd& page = f.Page();
+    ASSERT_TRUE(f.ShowAndBuild());
+    page.resize(768, 470);
+    QLabel& hint = page.m_wndStatus.m_stcHint;
+    ASSERT_EQ(hint.text(), "Hold and drag left mouse button to move map, double click for details...");
+    const QFontMetrics metrics(hint.font());
+    ASSERT_GT(metrics.horizontalAdvance(hint.text()), hint.width()); // one row cannot hold it
+    for (const QString& strWord : hint.text().split(' '))
+        EXPECT_LE(metrics.horizontalAdvance(strWord), hint.width()) << strWord.toStdString();
+    EXPECT_TRUE(hint.wordWrap());
+    EXPECT_GE(hint.height(), 2 * metrics.height());
+    EXPECT_GE(hint.height(), hint.heightForWidth(hint.width()));
+    const QRect rcStatus = page.m_wndStatus.geometry();
+    EXPECT_EQ(rcStatus.bottom(), 470 - 22 - 1); // where the one-row strip ends
+    EXPECT_LE(page.m_wndMap.geometry().bottom(), rcStatus.top() - 12);
+    KeepShot(page, "network-view-hint-768");
 }
 
 TEST(NetworkViewWnd, ShowTickRebuildAndAutoUpdate)
