@@ -1,5 +1,7 @@
 #include "viewer/views/controls/BarChartGeometry.h"
 
+#include "viewer/utils/TextLines.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -42,17 +44,11 @@ QColor BarFrontColour(const QColor& crShade)
 
 namespace {
 
-// A part of a label's line: a word, or a piece of a word too wide for a
-// line; bBlank: a blank goes before it when it follows on the same line.
-struct LabelPart {
-    QString str;
-    bool bBlank;
-};
-
 // The pieces of a word too wide for its lines, to be joined without
 // blanks: ending after each ".", "-", "/", "_" or ":", and a piece still
 // too wide in single characters.
-void AppendPieces(std::vector<LabelPart>& arrParts, const QString& strWord, const QFontMetricsF& metrics, int nWidth)
+void AppendPieces(std::vector<ztext::LinePart>& arrParts, const QString& strWord, const QFontMetricsF& metrics,
+                  int nWidth)
 {
     static const QString kSeparators = QStringLiteral(".-/_:");
     bool bBlank = true;
@@ -79,29 +75,16 @@ void AppendPieces(std::vector<LabelPart>& arrParts, const QString& strWord, cons
 QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth)
 {
     const QFontMetricsF metrics(font);
-    nWidth = std::max(nWidth, 1);
     QStringList arrLines;
     for (const QString& strParagraph : strLabel.split(QLatin1Char('\n'))) {
-        std::vector<LabelPart> arrParts;
+        std::vector<ztext::LinePart> arrParts;
         for (const QString& strWord : strParagraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (metrics.horizontalAdvance(strWord) <= nWidth)
                 arrParts.push_back({strWord, true});
             else
                 AppendPieces(arrParts, strWord, metrics, nWidth);
         }
-        QString strLine;
-        for (const LabelPart& part : arrParts) {
-            const QString strJoined =
-                strLine.isEmpty() ? part.str : strLine + (part.bBlank ? QStringLiteral(" ") : QString()) + part.str;
-            if (metrics.horizontalAdvance(strJoined) <= nWidth) {
-                strLine = strJoined;
-            } else {
-                if (!strLine.isEmpty())
-                    arrLines << strLine;
-                strLine = part.str;
-            }
-        }
-        arrLines << strLine;
+        arrLines << ztext::FillLines(arrParts, metrics, nWidth);
     }
     return arrLines;
 }
