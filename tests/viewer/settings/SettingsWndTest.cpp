@@ -15,10 +15,15 @@
 #include "viewer/settings/kit/SettingsSheets.h"
 #include "viewer/settings/SettingsWnd.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "viewer/widgets/PageScroller.h"
 
 #include "common/records/ArchiveClasses.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,6 +174,42 @@ TEST_F(SettingsWnd, PicturesOfTheSixAreas)
         const QString strShot =
             KeepShot(*m_pWnd, QString("settings-%1-%2").arg(kNames[i], QGuiApplication::platformName()));
         EXPECT_FALSE(strShot.isEmpty());
+    }
+}
+
+// The window as the main view shows it at the size the viewer opens at on
+// a 1024 x 768 screen (four fifths of it: 819 pixels wide): no area needs a
+// horizontal scroll bar, and no control runs under the vertical one or is
+// cut by its place; long texts are on more lines.
+TEST_F(SettingsWnd, EveryAreaFitsItsWidthAtTheOpeningSize)
+{
+    WriteServer();
+    m_pWnd->resize(819, 500);
+    m_pWnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get()));
+    const char* kNames[] = {"local", "access", "snmp", "devices", "nodes", "alerts"};
+    for (int i = 0; i < CSettingsWnd::kAreas; ++i) {
+        SCOPED_TRACE(kNames[i]);
+        QTest::mouseClick(m_pWnd->m_arrAreaButtons[size_t(i)], Qt::LeftButton);
+        QTest::qWait(20);
+        auto* pScroller = qobject_cast<CPageScroller*>(m_pWnd->findChild<QStackedWidget*>()->currentWidget());
+        ASSERT_NE(pScroller, nullptr);
+        EXPECT_FALSE(pScroller->horizontalScrollBar()->isVisible());
+        const int nViewport = pScroller->viewport()->width();
+        for (QWidget* pControl : pScroller->Page()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (pControl->isHidden())
+                continue;
+            EXPECT_LE(pControl->geometry().right(), nViewport - 1) << pControl->metaObject()->className();
+            // A one-line text is as wide as its text.
+            if (auto* pLabel = qobject_cast<QLabel*>(pControl); pLabel && !pLabel->wordWrap()) {
+                EXPECT_GE(pLabel->width(), pLabel->fontMetrics().horizontalAdvance(pLabel->text()))
+                    << pLabel->text().toStdString();
+            }
+            if (auto* pBox = qobject_cast<QCheckBox*>(pControl)) {
+                EXPECT_GE(pBox->width(), pBox->sizeHint().width()) << pBox->text().toStdString();
+            }
+        }
+        KeepShot(*m_pWnd, QString("settings-819-%1").arg(kNames[i]));
     }
 }
 

@@ -5,9 +5,11 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/utils/TextLines.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kLeft = 20;
 constexpr int kRowHeight = 26;
+// The width of the panel's texts from kLeft: the panel then fits beside
+// the area bar and a vertical scroll bar in the viewer's least window.
+constexpr int kTextWidth = 520;
 
 // Panel texts in the panel's grey; nPixels high, bold or not.
 QLabel* TextLabel(const QString& strText, int nPixels, bool bBold, QWidget* pParent)
@@ -49,8 +54,10 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
     for (const AreaSection& section : m_spec.arrSections) {
         TextLabel(section.pszHeading, 13, true, this)->move(kLeft, y);
         y += 20;
-        TextLabel(section.pszLine, 13, false, this)->move(kLeft, y);
-        y += 26;
+        QLabel* pLine = TextLabel(section.pszLine, 13, false, this);
+        pLine->setWordWrap(true);
+        pLine->setGeometry(kLeft, y, kTextWidth, pLine->heightForWidth(kTextWidth));
+        y += pLine->height() + 10;
         for (const AreaRow& row : section.arrRows) {
             RowControls controls {&row, new QCheckBox(this), nullptr, nullptr};
             QCheckBox* pBox = controls.pBox;
@@ -58,6 +65,7 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
             pBox->setFont(text);
             pBox->setPalette(grey);
             int x = kLeft;
+            int nExtraLines = 0;
             if (row.nLink != 0) {
                 // The link is the box's label.
                 pBox->setAccessibleName(row.pszText);
@@ -74,7 +82,16 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
                         m_fnOpenSheet(*pSheet);
                 });
             } else {
-                pBox->setText(row.pszText);
+                // A text too long for the panel's width on lines of its
+                // own, broken between words; its name stays one line.
+                const int nIndicator = pBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, pBox)
+                    + pBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, pBox);
+                const QStringList arrLines =
+                    ztext::WordLines(row.pszText, QFontMetricsF(text), kTextWidth - nIndicator - 4);
+                pBox->setText(arrLines.join(QLatin1Char('\n')));
+                nExtraLines = int(arrLines.size()) - 1;
+                if (nExtraLines > 0)
+                    pBox->setAccessibleName(row.pszText);
                 pBox->adjustSize();
                 pBox->move(x, y);
             }
@@ -90,7 +107,7 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
                     TextLabel(row.pszUnit, 13, false, this)->move(controls.pNumber->x() + 68, y + 2);
             }
             m_arrRows.push_back(controls);
-            y += kRowHeight;
+            y += kRowHeight + nExtraLines * QFontMetrics(text).lineSpacing();
         }
         m_arrOwnTops.push_back(y);
         y += section.nOwnRows * kRowHeight;
