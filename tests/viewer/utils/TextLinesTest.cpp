@@ -18,7 +18,8 @@ TEST(TextLines, WordsFillLinesBrokenOnlyAtBlanks)
         int nWidth;
         QStringList arrLines;
     } cases[] = {
-        {"Enable the viewer at start (recommended).", Width("Enable the viewer at start"),
+        {"Enable the viewer at start (recommended).",
+         Width("Enable the viewer at start"),
          {"Enable the viewer at start", "(recommended)."}},
         {"one two three", Width("one two three"), {"one two three"}},
         {"one two three", Width("one two three") - 1, {"one two", "three"}},

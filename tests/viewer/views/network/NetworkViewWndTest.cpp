@@ -95,15 +95,15 @@ TEST(NetworkViewWnd, LayoutAndBackground)
 }
 
 // The page as the viewer's window shows it at the size it opens at on a
-// 1024 x 768 screen (768 x 576): the map's hint is wider than its place
-// beside "View items:" and "View legend", so the strip grows upward and
-// the hint shows whole, its lines broken between words.
+// 1024 x 768 screen (four fifths of it: 819 pixels wide): the map's hint is
+// wider than its place beside "View items:" and "View legend", so the
+// strip grows upward and the hint shows whole, broken between words.
 TEST(NetworkViewWnd, TheHintShowsWholeAtTheOpeningSize)
 {
     PageFixture f;
     CNetworkViewWnd& page = f.Page();
     ASSERT_TRUE(f.ShowAndBuild());
-    page.resize(768, 470);
+    page.resize(819, 500);
     QLabel& hint = page.m_wndStatus.m_stcHint;
     ASSERT_EQ(hint.text(), "Hold and drag left mouse button to move map, double click for details...");
     const QFontMetrics metrics(hint.font());
@@ -114,9 +114,9 @@ TEST(NetworkViewWnd, TheHintShowsWholeAtTheOpeningSize)
     EXPECT_GE(hint.height(), 2 * metrics.height());
     EXPECT_GE(hint.height(), hint.heightForWidth(hint.width()));
     const QRect rcStatus = page.m_wndStatus.geometry();
-    EXPECT_EQ(rcStatus.bottom(), 470 - 22 - 1); // where the one-row strip ends
+    EXPECT_EQ(rcStatus.bottom(), 500 - 22 - 1); // where the one-row strip ends
     EXPECT_LE(page.m_wndMap.geometry().bottom(), rcStatus.top() - 12);
-    KeepShot(page, "network-view-hint-768");
+    KeepShot(page, "network-view-hint-819");
 }
 
 TEST(NetworkViewWnd, ShowTickRebuildAndAutoUpdate)
