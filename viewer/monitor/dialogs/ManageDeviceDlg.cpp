@@ -83,23 +83,31 @@ CManageDeviceDlg::CManageDeviceDlg(CDataHub& hub, CCustomDrawListCtrl* pDevicesL
     ShowSettings();
 }
 
-// The places below are in dialog units of the dialog's font.
+// The places below are in dialog units of the dialog's font; what lies
+// below the status frame moves down by what the frame grew (m_nBelow).
+QRect CManageDeviceDlg::Below(int x, int y, int cx, int cy) const
+{
+    return look::DialogUnits(x, y, cx, cy).translated(0, m_nBelow);
+}
+
+QGroupBox* CManageDeviceDlg::Group(const char* pszTitle, QRect rc)
+{
+    auto* pGroup = new QGroupBox(pszTitle, this);
+    look::SetGreyText(*pGroup);
+    pGroup->setGeometry(rc);
+    return pGroup;
+}
+
 void CManageDeviceDlg::PlaceTitleAndGroups()
 {
     m_pTitle = new QLabel("Select the preferred management options from the list below.", this);
     look::SetCaptionText(*m_pTitle, 13, true);
     m_pTitle->setGeometry(look::DialogUnits(7, 2, 356, 8).adjusted(0, 0, 0, 6));
-
-    auto Group = [&](const char* pszTitle, QRect rc) {
-        auto* pGroup = new QGroupBox(pszTitle, this);
-        look::SetGreyText(*pGroup);
-        pGroup->setGeometry(rc);
-    };
-    Group("Set device management status", look::DialogUnits(13, 30, 344, 45));
-    Group("Set ports management status", look::DialogUnits(13, 90, 344, 65));
-    Group("Set device preferred address (in case of multiple addresses)", look::DialogUnits(13, 170, 343, 65));
+    m_pStatusGroup = Group("Set device management status", look::DialogUnits(13, 30, 344, 45));
 }
 
+// The radios one under the other inside their frame's contents, each as
+// tall as it needs; the frame, and all below it, grow by what they lack.
 void CManageDeviceDlg::PlaceStatusButtons()
 {
     auto Radio = [&](const char* pszText, QRect rc) {
@@ -111,6 +119,19 @@ void CManageDeviceDlg::PlaceStatusButtons()
     m_pManage = Radio("Manage selected device.", look::DialogUnits(20, 42, 100, 9));
     m_pManageWithoutPorts = Radio("Manage selected device without its ports.", look::DialogUnits(20, 53, 160, 9));
     m_pUnmanage = Radio("Unmanage selected device and all its ports.", look::DialogUnits(20, 64, 160, 9));
+    m_pStatusGroup->ensurePolished();
+    const QRect rcContents = m_pStatusGroup->contentsRect().translated(m_pStatusGroup->pos());
+    int y = rcContents.top() + 1;
+    for (QRadioButton* pRadio : {m_pManage, m_pManageWithoutPorts, m_pUnmanage}) {
+        const QSize need = pRadio->sizeHint();
+        pRadio->setGeometry(pRadio->x(), y, std::max(pRadio->width(), need.width()), need.height());
+        y += need.height() + 1;
+    }
+    m_nBelow = std::max(0, y - rcContents.bottom());
+    m_pStatusGroup->resize(m_pStatusGroup->width(), m_pStatusGroup->height() + m_nBelow);
+    resize(look::DialogUnits(0, 0, 370, 275).size() + QSize(0, m_nBelow));
+    Group("Set ports management status", Below(13, 90, 344, 65));
+    Group("Set device preferred address (in case of multiple addresses)", Below(13, 170, 343, 65));
     connect(m_pManage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManage);
     connect(m_pManageWithoutPorts, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManageWithoutPorts);
     connect(m_pUnmanage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnUnmanage);
@@ -120,15 +141,15 @@ void CManageDeviceDlg::PlacePortsList()
 {
     m_portRows.setSourceModel(&m_ports);
     SetUpCheckList(m_wndPortList, m_portRows, this);
-    m_wndPortList.setGeometry(look::DialogUnits(20, 103, 265, 45));
+    m_wndPortList.setGeometry(Below(20, 103, 265, 45));
     m_wndPortsUnmanagedNote = new QLabel("Not available while ports unmanaged.", this);
     look::SetGreyText(*m_wndPortsUnmanagedNote);
-    m_wndPortsUnmanagedNote->setGeometry(look::DialogUnits(20, 102, 200, 10));
+    m_wndPortsUnmanagedNote->setGeometry(Below(20, 102, 200, 10));
     m_wndPortsUnmanagedNote->hide();
     m_btnManageAll = new QPushButton("Manage All", this);
-    m_btnManageAll->setGeometry(look::DialogUnits(290, 117, 60, 14));
+    m_btnManageAll->setGeometry(Below(290, 117, 60, 14));
     m_btnUnmanageAll = new QPushButton("Unmanage All", this);
-    m_btnUnmanageAll->setGeometry(look::DialogUnits(290, 134, 60, 14));
+    m_btnUnmanageAll->setGeometry(Below(290, 134, 60, 14));
     connect(m_btnManageAll, &QPushButton::clicked, this, &CManageDeviceDlg::OnManageAll);
     connect(m_btnUnmanageAll, &QPushButton::clicked, this, &CManageDeviceDlg::OnUnmanageAll);
 }
@@ -137,12 +158,12 @@ void CManageDeviceDlg::PlaceAddressList()
 {
     m_addressRows.setSourceModel(&m_addresses);
     SetUpCheckList(m_wndAddressList, m_addressRows, this);
-    m_wndAddressList.setGeometry(look::DialogUnits(20, 183, 330, 45));
+    m_wndAddressList.setGeometry(Below(20, 183, 330, 45));
     m_wndAddressList.viewport()->installEventFilter(this);
     m_wndAddressList.installEventFilter(this); // the space key toggles a box too
     m_wndSingleAddressNote = new QLabel("Not available for single address device.", this);
     look::SetGreyText(*m_wndSingleAddressNote);
-    m_wndSingleAddressNote->setGeometry(look::DialogUnits(20, 183, 200, 10));
+    m_wndSingleAddressNote->setGeometry(Below(20, 183, 200, 10));
     m_wndSingleAddressNote->hide();
 }
 
@@ -150,9 +171,9 @@ void CManageDeviceDlg::PlaceDialogButtons()
 {
     m_btnOk = new QPushButton("OK", this);
     m_btnOk->setDefault(true);
-    m_btnOk->setGeometry(look::DialogUnits(257, 254, 50, 14));
+    m_btnOk->setGeometry(Below(257, 254, 50, 14));
     m_btnCancel = new QPushButton("Cancel", this);
-    m_btnCancel->setGeometry(look::DialogUnits(313, 254, 50, 14));
+    m_btnCancel->setGeometry(Below(313, 254, 50, 14));
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 class CCustomDrawListCtrl;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -79,6 +80,8 @@ private:
     // the dialog at their places, then the state of the settings held.
     void PlaceTitleAndGroups();
     void PlaceStatusButtons();
+    QRect Below(int x, int y, int cx, int cy) const;
+    QGroupBox* Group(const char* pszTitle, QRect rc);
     void PlacePortsList();
     void PlaceAddressList();
     void PlaceDialogButtons();
@@ -97,4 +100,6 @@ private:
     CListModel m_addresses;
     CCheckedRowsProxy m_addressRows;
     QLabel* m_pTitle;
+    QGroupBox* m_pStatusGroup = nullptr;
+    int m_nBelow = 0; // pixels the status frame grew to hold its radios
 };

@@ -7,6 +7,7 @@
 // be read: the message, and nothing changed.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
+#include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/core/settings/ViewerSettingsFile.h"
 #include "viewer/pages/MonitorRows.h"
@@ -14,9 +15,12 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +159,35 @@ protected:
     CCustomDrawListCtrl m_list;
     std::vector<unsigned> m_arrMessages;
 };
+
+// Every radio and group title shows whole: each radio as tall and wide as
+// its text and indicator need, inside the contents of the frame it stands
+// in, below the frame's title.
+TEST_F(ManageDeviceDaemon, RadiosShowWholeInsideTheirFrame)
+{
+    ASSERT_NE(m_pDaemon, nullptr);
+    const auto pDlg = Open(kUp);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    QGroupBox* pFrame = nullptr;
+    for (QGroupBox* pGroup : pDlg->findChildren<QGroupBox*>())
+        if (pGroup->title() == "Set device management status")
+            pFrame = pGroup;
+    ASSERT_NE(pFrame, nullptr);
+    QStyleOptionGroupBox option;
+    option.initFrom(pFrame);
+    option.text = pFrame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect rcContents =
+        pFrame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, pFrame);
+    const QRect rcInside = rcContents.translated(pFrame->pos());
+    for (QRadioButton* pRadio : {pDlg->m_pManage, pDlg->m_pManageWithoutPorts, pDlg->m_pUnmanage}) {
+        SCOPED_TRACE(pRadio->text().toStdString());
+        EXPECT_GE(pRadio->height(), pRadio->sizeHint().height());
+        EXPECT_GE(pRadio->width(), pRadio->sizeHint().width());
+        EXPECT_TRUE(rcInside.contains(pRadio->geometry())) << rcInside.top() << " " << pRadio->geometry().top();
+    }
+    KeepShot(*pDlg, "manage-device");
+}
 
 TEST_F(ManageDeviceDaemon, ThePreferredAddressEntryFollowsTheCheckedAddress)
 {
