@@ -1,14 +1,19 @@
 #include "viewer/reports/ReportDevicesDlg.h"
 
+#include "viewer/widgets/ColumnWidth.h"
+
 #include "common/settings/PreferredAddress.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/LookKit.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,8 +57,8 @@ CReportDevicesDlg::CReportDevicesDlg(const QString& strCaption, const CDataHub& 
     look::SetGreyRows(m_ctlDevices);
     m_ctlDevices.setAccessibleName("Devices");
     m_ctlDevices.horizontalHeader()->setHighlightSections(false);
-    // Each column a third of the list.
-    m_ctlDevices.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_ctlDevices.horizontalHeader()->setStretchLastSection(false);
+    m_ctlDevices.installEventFilter(this);
     connect(m_ctlDevices.horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int nColumn) { OnColumnClick(nColumn); });
     m_rows.SetAllChecked(true);
@@ -76,6 +81,43 @@ void CReportDevicesDlg::AddDeviceList()
     pLinks->addWidget(m_pUncheckAll);
     pLinks->addStretch(1);
     fields.addLayout(pLinks);
+}
+
+bool CReportDevicesDlg::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pObject == &m_ctlDevices && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show))
+        FitColumns();
+    return CReportOptionsDlg::eventFilter(pObject, pEvent);
+}
+
+void CReportDevicesDlg::FitColumns()
+{
+    const QFontMetrics metrics = m_ctlDevices.fontMetrics();
+    const QStyle& style = *m_ctlDevices.style();
+    const int nBox = style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_ctlDevices)
+        + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &m_ctlDevices);
+    const int nUsable = m_ctlDevices.width() - 2 * m_ctlDevices.frameWidth()
+        - style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_ctlDevices);
+    const CListModel& list = m_ctlDevices.List();
+    const QString arrValues[] = {zcol::WidestMac(metrics), zcol::WidestIpv4(metrics), QString()};
+    std::vector<int> arrWidths, arrLeast, arrContent;
+    for (int c = 0; c < 3; ++c) {
+        const int nExtra = c == 0 ? nBox : 0;
+        arrWidths.push_back(nUsable / 3);
+        arrLeast.push_back(zcol::FitWidth(m_ctlDevices, QString::fromStdString(list.GetHeaderText(c)), arrValues[c])
+                           + nExtra);
+        arrContent.push_back(std::max(arrLeast.back(), zcol::WidestCell(m_ctlDevices, c) + nExtra));
+    }
+    // Opening, the dialog grows by what the least widths lack.
+    const int nLacking = arrLeast[0] + arrLeast[1] + arrLeast[2] - nUsable;
+    if (!m_bWidened && nLacking > 0) {
+        m_bWidened = true;
+        resize(width() + nLacking, height());
+        return;
+    }
+    arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
+    for (int c = 0; c < 3; ++c)
+        m_ctlDevices.setColumnWidth(c, arrWidths[size_t(c)]);
 }
 
 int CReportDevicesDlg::RowCount() const

@@ -46,10 +46,18 @@ protected:
     // The ticked rows' MACs into the caller's list.
     void WriteDevices();
 
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
 private:
     void ApplySort();
+    // A third of the list's width each, then the MAC and the address at
+    // their widest (the MAC beside its check box) and every header whole,
+    // with the room of the columns that need less. The first time the
+    // list is too narrow for that, the dialog grows instead.
+    void FitColumns();
 
     CCheckedRowsProxy m_rows;
     SortState& m_sort;
     std::vector<std::string>* m_pDevices;
+    bool m_bWidened = false;
 };

@@ -1,17 +1,21 @@
 // The built-in reports' option dialogs offscreen over a hub the test fills:
 // defaults, the networks pair and list, the device list's ticks and its
 // per-class sort kept between openings, and what OK and Cancel hand back.
+#include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/reports/ReportIndirectNodesDlg.h"
 #include "viewer/reports/ReportNetworkHealthDlg.h"
 #include "viewer/reports/ReportUnusedPortsDlg.h"
 #include "viewer/widgets/LinkLabel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,49 @@ TEST_F(ReportOptions, DefaultsTickEveryDeviceAndOkHandsThemBack)
     unused.OkButton().click();
     EXPECT_TRUE(arrUnused.empty());
     EXPECT_GE(nDays, 1);
+}
+
+// Real MACs and addresses in both device lists as the dialogs open: the
+// MAC beside its check box, the address and every header show whole.
+TEST_F(ReportOptions, MacsAddressesAndHeadersShowWhole)
+{
+    CObMap<CDbItem> devices;
+    for (const char* pszMac : {"00D0BC7A0010", "0016E30A00FF", "DDDDDDDDDDDD"}) {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strMac = pszMac;
+        p->m_strIpList = "192.168.100.254";
+        p->m_strName = "distribution-switch-b.example.net";
+        devices.SetAt(pszMac, std::move(p));
+    }
+    CZandrelDoc settings;
+    CDataHub hub;
+    hub.SetSettings(std::make_shared<CZandrelDoc>(settings));
+    hub.AdoptDatabase(MakeHubDevices(std::move(devices), settings), MakeHubPorts({}), MakeHubNodes({}));
+    int nReceive = 0, nTransmit = 0, nErrors = 0, nBroadcasts = 0, nDays = 0;
+    Strings arrDevices;
+    CReportNetworkHealthDlg health(hub, &nReceive, &nTransmit, &nErrors, &nBroadcasts, &arrDevices);
+    CReportUnusedPortsDlg unused(hub, &nDays, &arrDevices);
+    for (CReportDevicesDlg* pDlg : std::initializer_list<CReportDevicesDlg*> {&health, &unused}) {
+        SCOPED_TRACE(pDlg->windowTitle().toStdString());
+        pDlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+        const CLinkListCtrl& list = pDlg->m_ctlDevices;
+        const QFontMetrics metrics = list.fontMetrics();
+        const QFontMetrics headerMetrics = list.horizontalHeader()->fontMetrics();
+        const int nBox = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+        for (int c = 0; c < 3; ++c) {
+            const QString strHeader = list.model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(list.columnWidth(c), headerMetrics.horizontalAdvance(strHeader) + 8) << c;
+        }
+        for (int r = 0; r < pDlg->RowCount(); ++r) {
+            EXPECT_GE(list.columnWidth(0),
+                      nBox + metrics.horizontalAdvance(QString::fromStdString(pDlg->RowText(r, 0))) + 4)
+                << pDlg->RowText(r, 0);
+            EXPECT_GE(list.columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(pDlg->RowText(r, 1))) + 4);
+        }
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible()); // the dialog opened wide enough
+        KeepShot(*pDlg, pDlg == &health ? "report-health-options" : "report-unused-options");
+    }
 }
 
 TEST_F(ReportOptions, CancelLeavesTheCallersVariables)
