@@ -185,25 +185,24 @@ void CReportDlg::LayOut()
     // The shares of the usable width, or the user's own widths; then every
     // header shows whole, and the rows' texts where there is room to spare.
     const int nUsable = cx - 47 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const bool bPercent = !m_arrColumnWidths.empty();
-    const std::vector<int>& arrGiven = bPercent ? m_arrColumnWidths : m_arrColumnPixels;
-    const int nGiven = std::min(int(arrGiven.size()), m_results.GetColumnCount());
-    std::vector<int> arrWidths, arrLeast, arrContent;
-    for (int c = 0; c < nGiven; ++c) {
-        const QString strHeader = QString::fromStdString(m_results.GetHeaderText(c));
-        if (bPercent) {
-            arrWidths.push_back(nUsable * arrGiven[size_t(c)] / 100);
-            arrLeast.push_back(zcol::FitWidth(*m_pView, strHeader, QString()));
-        } else {
-            arrWidths.push_back(arrGiven[size_t(c)]);
+    std::vector<int> arrWidths;
+    if (!m_arrColumnWidths.empty()) {
+        std::vector<zcol::ColumnShare> arrShares;
+        for (int c = 0; c < std::min(int(m_arrColumnWidths.size()), m_results.GetColumnCount()); ++c)
+            arrShares.push_back({m_arrColumnWidths[size_t(c)], {}});
+        arrWidths = zcol::ShareWidths(*m_pView, nUsable, arrShares);
+    } else {
+        std::vector<int> arrLeast, arrContent;
+        for (int c = 0; c < std::min(int(m_arrColumnPixels.size()), m_results.GetColumnCount()); ++c) {
+            arrWidths.push_back(m_arrColumnPixels[size_t(c)]);
             arrLeast.push_back(
-                std::max(zcol::FitWidth(*m_pView, strHeader, QString()), zcol::WidestCell(*m_pView, c, kTypicalRows)));
+                std::max(zcol::FitWidth(*m_pView, QString::fromStdString(m_results.GetHeaderText(c)), QString()),
+                         zcol::WidestCell(*m_pView, c, kTypicalRows)));
+            arrContent.push_back(zcol::WidestCell(*m_pView, c));
         }
-        arrContent.push_back(zcol::WidestCell(*m_pView, c));
+        arrWidths = zcol::FitOwnWidths(std::move(arrWidths), arrLeast, arrContent, nUsable);
     }
-    arrWidths = bPercent ? zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent)
-                         : zcol::FitOwnWidths(std::move(arrWidths), arrLeast, arrContent, nUsable);
-    for (int c = 0; c < nGiven; ++c)
+    for (int c = 0; c < int(arrWidths.size()); ++c)
         m_pView->setColumnWidth(c, arrWidths[size_t(c)]);
 }
 

@@ -98,24 +98,15 @@ void CReportDevicesDlg::FitColumns()
         + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &m_ctlDevices);
     const int nUsable = m_ctlDevices.width() - 2 * m_ctlDevices.frameWidth()
         - style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_ctlDevices);
-    const CListModel& list = m_ctlDevices.List();
-    const QString arrValues[] = {zcol::WidestMac(metrics), zcol::WidestIpv4(metrics), QString()};
-    std::vector<int> arrWidths, arrLeast, arrContent;
-    for (int c = 0; c < 3; ++c) {
-        const int nExtra = c == 0 ? nBox : 0;
-        arrWidths.push_back(nUsable / 3);
-        arrLeast.push_back(zcol::FitWidth(m_ctlDevices, QString::fromStdString(list.GetHeaderText(c)), arrValues[c])
-                           + nExtra);
-        arrContent.push_back(std::max(arrLeast.back(), zcol::WidestCell(m_ctlDevices, c) + nExtra));
-    }
+    const std::vector<int> arrWidths = zcol::ShareWidths(
+        m_ctlDevices, nUsable, {{33, zcol::WidestMac(metrics), nBox}, {33, zcol::WidestIpv4(metrics)}, {34, {}}});
     // Opening, the dialog grows by what the least widths lack.
-    const int nLacking = arrLeast[0] + arrLeast[1] + arrLeast[2] - nUsable;
+    const int nLacking = arrWidths[0] + arrWidths[1] + arrWidths[2] - nUsable;
     if (!m_bWidened && nLacking > 0) {
         m_bWidened = true;
         resize(width() + nLacking, height());
         return;
     }
-    arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
     for (int c = 0; c < 3; ++c)
         m_ctlDevices.setColumnWidth(c, arrWidths[size_t(c)]);
 }

@@ -134,6 +134,20 @@ std::vector<int> FitOwnWidths(std::vector<int> arrWidths, const std::vector<int>
     return arrWidths;
 }
 
+std::vector<int> ShareWidths(const QTableView& list, int nUsable, const std::vector<ColumnShare>& arrColumns)
+{
+    const QAbstractItemModel* pModel = list.model();
+    std::vector<int> arrWidths, arrLeast, arrContent;
+    for (int c = 0; c < int(arrColumns.size()); ++c) {
+        const ColumnShare& column = arrColumns[size_t(c)];
+        const QString strHeader = pModel ? pModel->headerData(c, Qt::Horizontal).toString() : QString();
+        arrWidths.push_back(nUsable * column.nPercent / 100);
+        arrLeast.push_back(FitWidth(list, strHeader, column.strTypical) + column.nExtra);
+        arrContent.push_back(std::max(arrLeast.back(), WidestCell(list, c) + column.nExtra));
+    }
+    return FitWidths(std::move(arrWidths), arrLeast, arrContent);
+}
+
 int FitWidth(const QTableView& list, const QString& strHeader, const QString& strValue)
 {
     list.ensurePolished(); // the font of a style sheet

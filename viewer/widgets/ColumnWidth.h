@@ -39,6 +39,19 @@ std::vector<int> FitWidths(std::vector<int> arrWidths, const std::vector<int>& a
 std::vector<int> FitOwnWidths(std::vector<int> arrWidths, const std::vector<int>& arrLeast,
                               const std::vector<int>& arrContent, int nRoom);
 
+// What a column of a list laid out in shares of its width needs: its share
+// in per cent, a typical value to show whole (none when empty) and pixels
+// drawn beside its text (a check box).
+struct ColumnShare {
+    int nPercent;
+    QString strTypical;
+    int nExtra = 0;
+};
+// The widths of a list's columns from their shares of nUsable pixels, by
+// FitWidths: each at least its header and typical value, toward its
+// widest cell. Above nUsable in all only where those least widths are.
+std::vector<int> ShareWidths(const QTableView& list, int nUsable, const std::vector<ColumnShare>& arrColumns);
+
 // The values of fixed width at their widest in the list's font: every hex
 // digit the widest of 0-9 and A-F, every decimal digit the widest of 0-9.
 QString WidestMac(const QFontMetrics& metrics);  // twelve hex digits, as the scans store it
