@@ -1,5 +1,7 @@
 #include "viewer/reports/ReportPropertiesDlg.h"
 
+#include "viewer/widgets/ColumnWidth.h"
+
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "viewer/ZandrelApp.h"
@@ -349,10 +351,16 @@ void CReportPropertiesDlg::showEvent(QShowEvent* pEvent)
 
 void CReportPropertiesDlg::SizeColumns()
 {
-    static constexpr int kShares[] = {10, 10, 20, 20, 40};
+    // The shares of the list's width, each header whole; the visibility
+    // box and the widest width number beside their header.
     const int nWidth = m_ctlColumns.viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QStyle& listStyle = *m_ctlColumns.style();
+    const int nBox = listStyle.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_ctlColumns)
+        + listStyle.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &m_ctlColumns);
+    const std::vector<int> arrWidths = zcol::ShareWidths(
+        m_ctlColumns, nWidth, {{10, {}, nBox}, {10, QStringLiteral("999")}, {20, {}}, {20, {}}, {40, {}}});
     for (int n = 0; n < 5; ++n)
-        m_ctlColumns.setColumnWidth(n, std::max(nWidth * kShares[n] / 100, 20));
+        m_ctlColumns.setColumnWidth(n, arrWidths[size_t(n)]);
 }
 
 void CReportPropertiesDlg::paintEvent(QPaintEvent*)

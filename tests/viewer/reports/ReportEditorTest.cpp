@@ -6,6 +6,7 @@
 #include "common/text/DateTimeText.h"
 #include "tests/viewer/support/TestTimeZone.h"
 #include "tests/viewer/support/ViewerFolders.h"
+#include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/reports/ReportVocabulary.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
@@ -264,6 +265,28 @@ TEST_F(ReportEditor, ColumnListTextsMovesAndTicks)
     ASSERT_EQ(pStored->m_arrProperties.size(), 2u);
     EXPECT_EQ(pStored->m_arrProperties[0].m_strValue, "X");
     EXPECT_EQ(pStored->m_arrProperties[1].m_nField, 10111);
+}
+
+// The column list as the editor opens: every header ("Visible" over its
+// check boxes too) shows whole, as do the rows' texts.
+TEST_F(ReportEditor, ColumnListHeadersShowWhole)
+{
+    CReportPropertiesDlg dlg(m_app, "A", nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QTableView& list = dlg.m_ctlColumns;
+    const QFontMetrics metrics = list.fontMetrics();
+    const QFontMetrics headerMetrics = list.horizontalHeader()->fontMetrics();
+    const int nHeaderMargins = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list);
+    const int nBox = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+    for (int c = 0; c < 5; ++c) {
+        const QString strHeader = list.model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(strHeader.toStdString());
+        EXPECT_GE(list.columnWidth(c), headerMetrics.horizontalAdvance(strHeader) + nHeaderMargins);
+        EXPECT_GE(list.columnWidth(c),
+                  (c == 0 ? nBox : 0) + metrics.horizontalAdvance(QString::fromStdString(dlg.RowText(0, c))));
+    }
+    KeepShot(dlg, "report-editor");
 }
 
 TEST_F(ReportEditor, UntickedColumnIsStoredHidden)
