@@ -1,6 +1,7 @@
 #include "viewer/monitor/summary/ScanPanelImages.h"
 
 #include "viewer/utils/LookKit.h"
+#include "viewer/utils/TextLines.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -68,9 +69,20 @@ QPixmap PaintRunScanPicture()
     painter.drawRoundedRect(QRectF(0.5, 0.5, 159, 43), 6, 6);
     PaintCircularArrow(painter, QRectF(8, 6, 32, 32), kGreen);
     painter.setPen(look::kText);
-    painter.setFont(look::LookFont("Tahoma", 15, true));
-    painter.drawText(QRect(48, 0, 110, 44), Qt::AlignVCenter | Qt::AlignLeft, "Run New Scan");
+    painter.setFont(RunScanFont());
+    painter.drawText(QRect(48, 0, kRunScanTextWidth, 44), Qt::AlignVCenter | Qt::AlignLeft,
+                     RunScanLines().join(QLatin1Char('\n')));
     return pixmap;
+}
+
+QFont RunScanFont()
+{
+    return look::LookFont("Tahoma", 15, true);
+}
+
+QStringList RunScanLines()
+{
+    return ztext::WordLines(QStringLiteral("Run New Scan"), QFontMetricsF(RunScanFont()), kRunScanTextWidth);
 }
 
 QPixmap PaintActiveStar()

@@ -8,6 +8,7 @@
 #include "viewer/CommandRouter.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/summary/MonitorSummaryWnd.h"
+#include "viewer/monitor/summary/ScanPanelImages.h"
 #include "viewer/monitor/summary/ScanStatusPage.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
@@ -15,6 +16,8 @@
 #include "common/datafiles/DataFiles.h"
 #include "platform/Paths.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +134,23 @@ TEST_F(MonitorSummary, CountsAsTheHubHoldsThemAndOnlyChangesAreWritten)
 
 // Rights of the three links, the expand icon, "Monitor scanners" and the
 // Run New Scan button.
+// "Run New Scan" whole beside its arrow: each line inside the width the
+// picture leaves it, all lines inside the picture's height, every word
+// kept.
+TEST(RunScanPicture, TextShowsWholeBesideTheArrow)
+{
+    const QFontMetrics metrics(RunScanFont());
+    const QStringList arrLines = RunScanLines();
+    EXPECT_EQ(arrLines.join(' '), "Run New Scan");
+    for (const QString& strLine : arrLines)
+        EXPECT_LE(metrics.horizontalAdvance(strLine), kRunScanTextWidth) << strLine.toStdString();
+    EXPECT_LE(int(arrLines.size()) * metrics.height(), 44);
+    QLabel picture;
+    picture.setPixmap(PaintRunScanPicture());
+    picture.resize(160, 44);
+    KeepShot(picture, "run-new-scan");
+}
+
 TEST_F(MonitorSummary, PermissionTable)
 {
     struct Case {
