@@ -46,10 +46,12 @@ public:
             rect.setTop(rect.top() + 2);
             const int nBreak = strText.indexOf('\n');
             if (nBreak >= 0) {
+                const CCustomDrawListCtrl::FirstLineBoxes boxes = m_list.FirstLineLayout(rect, strText.left(nBreak));
                 pPainter->setFont(m_fontBold);
-                pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strText.left(nBreak));
+                pPainter->drawText(boxes.rcFirst, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                   strText.left(nBreak));
                 strRest = strText.mid(nBreak + 1);
-                rect.setTop(rect.top() + QFontMetrics(m_fontBold).height());
+                rect = boxes.rcRest;
             }
             pPainter->setFont(m_font);
             pPainter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strRest);
@@ -151,6 +153,17 @@ void CCustomDrawListCtrl::SetSortArrow(int nColumn, bool bAscending)
     }
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(nColumn, bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+CCustomDrawListCtrl::FirstLineBoxes CCustomDrawListCtrl::FirstLineLayout(const QRect& rcText,
+                                                                         const QString& strFirst) const
+{
+    const QFontMetrics bold(RowFont(true));
+    const QRect rcFirst = bold.boundingRect(QRect(rcText.left(), rcText.top(), rcText.width(), 0x3fffffff),
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strFirst);
+    const int nFirstBottom = rcText.top() + std::max(rcFirst.height(), bold.height());
+    return {QRect(rcText.left(), rcText.top(), rcText.width(), nFirstBottom - rcText.top()),
+            QRect(QPoint(rcText.left(), nFirstBottom), rcText.bottomRight())};
 }
 
 bool CCustomDrawListCtrl::IsIconColumn(int nColumn) const

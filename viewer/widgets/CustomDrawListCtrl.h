@@ -7,6 +7,7 @@
 #include "viewer/models/ListModel.h"
 
 #include <QPixmap>
+#include <QRect>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QTableView>
@@ -46,6 +47,14 @@ public:
 
     // The font of the rows: MS Sans Serif, L pixels high (dpi / 7).
     QFont RowFont(bool bBold = false) const;
+    // Where a cell's bold first line and the rest of its text go in the
+    // cell's text box: the first line from the top, its lines broken
+    // between words; the rest below its last line.
+    struct FirstLineBoxes {
+        QRect rcFirst;
+        QRect rcRest;
+    };
+    FirstLineBoxes FirstLineLayout(const QRect& rcText, const QString& strFirst) const;
     bool IsIconColumn(int nColumn) const;
     bool IsRowSelected(int nRow) const; // a row as shown
 

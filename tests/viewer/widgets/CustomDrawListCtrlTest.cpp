@@ -1,7 +1,10 @@
 // Rows as the large pages paint them, probed on the grabbed pixels.
 #include "tests/viewer/support/WidgetProbe.h"
+#include "viewer/utils/TextLines.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,42 @@ TEST(CustomDrawListCtrl, SubItemImagesStandLeftRightOrCentred)
         const QRect first = list.visualRect(list.List().index(0, 0));
         EXPECT_NE(image.pixelColor(first.left() + 4, y), QColor(Qt::blue));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A report row as the reports page shows it, its name too long for one
+// line of the list: the name's lines broken between words stand above the
+// description, which starts below the name's last line; a short name
+// takes one line.
+TEST(CustomDrawListCtrl, ALongBoldFirstLineWrapsAboveTheRest)
+{
+    CCustomDrawListCtrl list;
+    list.m_bBoldFirstLine = true;
+    list.List().InsertColumn(0, "Report details");
+    const QString strName = "Weekly uplink utilization of every distribution switch";
+    list.List().AppendRows({{(strName + "\nPorts above half their speed").toStdString()}});
+    list.verticalHeader()->setDefaultSectionSize(48);
+    list.resize(260, 120);
+    list.setColumnWidth(0, 240);
+
+    const QFontMetricsF bold(list.RowFont(true));
+    const QRect rcText(2, 2, 220, 46);
+    const CCustomDrawListCtrl::FirstLineBoxes boxes = list.FirstLineLayout(rcText, strName);
+    const QStringList arrLines = ztext::WordLines(strName, bold, rcText.width());
+    ASSERT_GE(arrLines.size(), 2);
+    EXPECT_GE(boxes.rcFirst.height(), int(arrLines.size()) * int(bold.height()));
+    EXPECT_EQ(boxes.rcFirst.top(), rcText.top());
+    EXPECT_EQ(boxes.rcRest.top(), boxes.rcFirst.bottom() + 1);
+    EXPECT_EQ(boxes.rcRest.bottom(), rcText.bottom());
+
+    const CCustomDrawListCtrl::FirstLineBoxes shortName = list.FirstLineLayout(rcText, "Uplinks");
+    EXPECT_EQ(shortName.rcRest.top(), rcText.top() + QFontMetrics(list.RowFont(true)).height());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    KeepShot(list, "reports-long-name");
 }
 
 } // namespace
