@@ -93,11 +93,9 @@ bool CReportDevicesDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 void CReportDevicesDlg::FitColumns()
 {
     const QFontMetrics metrics = m_ctlDevices.fontMetrics();
-    const QStyle& style = *m_ctlDevices.style();
-    const int nBox = style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_ctlDevices)
-        + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &m_ctlDevices);
+    const int nBox = zcol::CheckBoxSpace(m_ctlDevices);
     const int nUsable = m_ctlDevices.width() - 2 * m_ctlDevices.frameWidth()
-        - style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_ctlDevices);
+        - m_ctlDevices.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_ctlDevices);
     const std::vector<int> arrWidths = zcol::ShareWidths(
         m_ctlDevices, nUsable, {{33, zcol::WidestMac(metrics), nBox}, {33, zcol::WidestIpv4(metrics)}, {34, {}}});
     // Opening, the dialog grows by what the least widths lack.

@@ -354,9 +354,7 @@ void CReportPropertiesDlg::SizeColumns()
     // The shares of the list's width, each header whole; the visibility
     // box and the widest width number beside their header.
     const int nWidth = m_ctlColumns.viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QStyle& listStyle = *m_ctlColumns.style();
-    const int nBox = listStyle.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_ctlColumns)
-        + listStyle.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &m_ctlColumns);
+    const int nBox = zcol::CheckBoxSpace(m_ctlColumns);
     const std::vector<int> arrWidths = zcol::ShareWidths(
         m_ctlColumns, nWidth, {{10, {}, nBox}, {10, QStringLiteral("999")}, {20, {}}, {20, {}}, {40, {}}});
     for (int n = 0; n < 5; ++n)

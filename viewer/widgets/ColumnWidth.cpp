@@ -171,6 +171,13 @@ int FitWidth(const QTableView& list, const QString& strHeader, const QString& st
     return std::max(nHeader, nCell);
 }
 
+int CheckBoxSpace(const QWidget& widget)
+{
+    const QStyle& style = *widget.style();
+    return style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &widget)
+        + style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &widget);
+}
+
 QString WidestMac(const QFontMetrics& metrics)
 {
     return Widened(metrics, QStringLiteral("XXXXXXXXXXXX"));

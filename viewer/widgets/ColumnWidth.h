@@ -9,6 +9,7 @@
 
 class QFontMetrics;
 class QTableView;
+class QWidget;
 
 namespace zcol {
 
@@ -51,6 +52,10 @@ struct ColumnShare {
 // FitWidths: each at least its header and typical value, toward its
 // widest cell. Above nUsable in all only where those least widths are.
 std::vector<int> ShareWidths(const QTableView& list, int nUsable, const std::vector<ColumnShare>& arrColumns);
+
+// The width a check box's indicator and its gap to the text take in a
+// widget's style.
+int CheckBoxSpace(const QWidget& widget);
 
 // The values of fixed width at their widest in the list's font: every hex
 // digit the widest of 0-9 and A-F, every decimal digit the widest of 0-9.

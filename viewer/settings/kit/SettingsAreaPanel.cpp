@@ -6,10 +6,10 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/TextLines.h"
+#include "viewer/widgets/ColumnWidth.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -84,10 +84,8 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
             } else {
                 // A text too long for the panel's width on lines of its
                 // own, broken between words; its name stays one line.
-                const int nIndicator = pBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, pBox)
-                    + pBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, pBox);
                 const QStringList arrLines =
-                    ztext::WordLines(row.pszText, QFontMetricsF(text), kTextWidth - nIndicator - 4);
+                    ztext::WordLines(row.pszText, QFontMetricsF(text), kTextWidth - zcol::CheckBoxSpace(*pBox) - 4);
                 pBox->setText(arrLines.join(QLatin1Char('\n')));
                 nExtraLines = int(arrLines.size()) - 1;
                 if (nExtraLines > 0)
