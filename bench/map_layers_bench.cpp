@@ -2,10 +2,13 @@
 // nodes of the generated database, its downlinks and uplinks pointed at
 // real ports (every device hangs on a port of device d / 10). Each
 // whole-network build ("1;2;" and "1;2;3;4;") runs on a worker thread with
-// the layout of its tree, as the view runs it. Target: build and layout
-// under a second each. Prints, for three runs of each, the build and
-// layout times (wall and CPU) beside the target, the item counts and the
-// process's peak memory.
+// the layout of its tree, as the view runs it: its nodes and layout items
+// go in arenas of one store kept across the builds, and the previous tree
+// stays until the next one is built and laid out (the view shows the old
+// tree meanwhile, then frees it). Target: build and layout under a second
+// each. Prints, for three runs of each, the build and layout times (wall
+// and CPU; the freeing of the previous tree not counted) beside the
+// target, the item counts and the process's peak memory.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
@@ -56,21 +59,29 @@ int main()
 
     // Three runs of each: the machine may be shared, so the best run is the
     // build's own time and the others show the spread.
+    CMapArenaStore arenas;
+    MapTree previousTree;
+    std::unique_ptr<CHyperLayoutItem> pPreviousLayout;
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
         std::thread worker([&] {
             const Clock::time_point start = Clock::now();
             const double dCpuStart = zbench::ProcessCpuMs();
             MapLayerMemory memory;
-            CMapTreeBuilder builder(inputs, memory);
-            MapTree tree = builder.Build(pszLayers);
+            MapTree tree;
+            {
+                CMapTreeBuilder builder(inputs, memory, &arenas);
+                tree = builder.Build(pszLayers);
+            }
             const double dBuild = MsSince(start);
             const Clock::time_point layoutStart = Clock::now();
-            std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0);
+            std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0, &arenas);
             const double dLayout = MsSince(layoutStart);
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
                         "ms); peak %.1f MB\n",
                         pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), zbench::ProcessCpuMs() - dCpuStart,
                         PeakKilobytes() / 1024.0);
+            pPreviousLayout = std::move(pLayout);
+            previousTree = std::move(tree);
         });
         worker.join();
     }

@@ -3,12 +3,41 @@
 // rather than one heap block each. These two steps are shared by every kind
 // of object made so: each object keeps its arena alive itself, and its
 // destroying delete hands the memory back to where it came from.
+
 #include <memory>
 #include <memory_resource>
+#include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 using MapArena = std::shared_ptr<std::pmr::memory_resource>;
+
+// Arenas that live across builds. A tree of a quarter million nodes takes
+// some hundred megabytes: made anew for every build, that memory would be
+// fresh pages to fault in each time. The store keeps the arenas it hands
+// out; once every object made in one is gone, the next Take empties it and
+// hands it out again, its blocks still mapped. It holds about the memory of
+// the trees alive at once (the shown one and the one being built). Take is
+// safe from any thread; each arena, as before, serves one thread.
+class CMapArenaStore {
+public:
+    CMapArenaStore() = default;
+    CMapArenaStore(const CMapArenaStore&) = delete;
+    CMapArenaStore& operator=(const CMapArenaStore&) = delete;
+
+    // An arena no object lives in any more, emptied; a new one when all are
+    // in use.
+    MapArena Take();
+
+private:
+    struct Kept;
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Kept>> m_arrKept;
+};
+
+// An arena from the store, or a new one of its own without a store.
+MapArena TakeArena(CMapArenaStore* pStore);
 
 // A T built in the arena's memory; the memory goes back if the constructor
 // throws.

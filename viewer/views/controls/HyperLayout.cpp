@@ -81,11 +81,7 @@ void SetTopReaches(CHyperLayoutItem& item, int nDepth)
 
 // The items of a layout come from arenas, one per thread: whole blocks,
 // growing, rather than one heap block each.
-using Arena = std::shared_ptr<std::pmr::memory_resource>;
-Arena MakeArena()
-{
-    return std::make_shared<std::pmr::monotonic_buffer_resource>(64 * 1024);
-}
+using Arena = MapArena;
 
 template <bool bDefer>
 std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
@@ -123,7 +119,7 @@ double GetWeight(const CNetMapNode& child, int nLevel)
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel)
 {
-    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr, MakeArena());
+    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr, TakeArena(nullptr));
 }
 
 namespace {
@@ -211,13 +207,13 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
 
 } // namespace
 
-std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel)
+std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel, CMapArenaStore* pArenas)
 {
     // The top of the tree first, then its subtrees from kDeferDepth down.
     std::vector<DeferredItem> arrDeferred;
     std::vector<Arena> arrArenas(kSpreadThreads); // one per thread of SpreadWork, 0 being this one
     for (Arena& pArena : arrArenas)
-        pArena = MakeArena();
+        pArena = TakeArena(pArenas);
     auto pRoot = LayoutItemOrDefer<true>(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0,
                                          &arrDeferred, arrArenas[0]);
     // Many small subtrees go in runs, a few big ones one by one.

@@ -4,6 +4,7 @@
 // angle of its wedge and three extent points (behind, beside, ahead) that
 // tell how much room it has. Moving the map only maps these through the
 // current motion.
+#include "viewer/views/controls/ArenaObjects.h"
 #include "viewer/views/controls/HyperMoebius.h"
 
 #include <limits>
@@ -61,4 +62,6 @@ double GetWeight(const CNetMapNode& child, int nLevel);
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel);
 // The whole tree: the root at 0, its wedge the full circle around i (down).
-std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel);
+// The items are made in arenas of pArenas, kept by the caller across
+// layouts (null: arenas of the layout's own).
+std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel, CMapArenaStore* pArenas = nullptr);

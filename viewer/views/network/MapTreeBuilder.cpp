@@ -50,11 +50,12 @@ void CMapTreeBuilder::WorkingDevices::DropVisited()
     arrVisitedList.clear();
 }
 
-CMapTreeBuilder::CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& memory)
+CMapTreeBuilder::CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& memory, CMapArenaStore* pArenas)
     : m_inputs(inputs),
       m_doc(*inputs.pSettings),
       m_options(inputs.options),
-      m_memory(memory)
+      m_memory(memory),
+      m_pArenas(pArenas)
 {
     m_setUnmanagedDevices.insert(m_doc.m_arrUnmanagedDevices.begin(), m_doc.m_arrUnmanagedDevices.end());
     m_setUnmanagedPorts.insert(m_doc.m_arrUnmanagedPorts.begin(), m_doc.m_arrUnmanagedPorts.end());
@@ -62,13 +63,12 @@ CMapTreeBuilder::CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& m
         m_arrEndpointWords.push_back(LoadString(nId));
 }
 
-const std::shared_ptr<std::pmr::memory_resource>& CMapTreeBuilder::NodeArena(Scratch& scratch)
+const std::shared_ptr<std::pmr::memory_resource>& CMapTreeBuilder::NodeArena(Scratch& scratch) const
 {
     // The nodes of a build come in hundreds of thousands: whole blocks,
     // growing, rather than one heap block each.
-    constexpr size_t kFirstBlock = 64 * 1024;
     if (!scratch.pArena)
-        scratch.pArena = std::make_shared<std::pmr::monotonic_buffer_resource>(kFirstBlock);
+        scratch.pArena = TakeArena(m_pArenas);
     return scratch.pArena;
 }
 

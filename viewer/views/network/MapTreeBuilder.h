@@ -78,8 +78,11 @@ struct MapTree {
 
 class CMapTreeBuilder {
 public:
-    // The inputs' snapshots must not be null.
-    CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& memory);
+    // The inputs' snapshots must not be null. The nodes are made in arenas
+    // of pArenas, which the caller keeps across builds so that a rebuild
+    // writes over the memory of a tree already gone (null: arenas of the
+    // build's own).
+    CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& memory, CMapArenaStore* pArenas = nullptr);
 
     // The tree of the inputs' level with the layers of strLayers ("0;"
     // VLANs, "1;" routers, "2;" devices, "3;" ports, "4;" end nodes): the
@@ -132,8 +135,8 @@ private:
         std::unordered_map<int64_t, std::string> mapDates;
         std::shared_ptr<std::pmr::memory_resource> pArena;
     };
-    // The scratch's arena, made on first use.
-    static const std::shared_ptr<std::pmr::memory_resource>& NodeArena(Scratch& scratch);
+    // The scratch's arena, taken on first use.
+    const std::shared_ptr<std::pmr::memory_resource>& NodeArena(Scratch& scratch) const;
     // A port's or an end node's node, made without parent: the layers make
     // these on several threads, then hang them in the records' order.
     struct MadeNode {
@@ -199,6 +202,7 @@ private:
     const CZandrelDoc& m_doc;
     const CViewerSettings& m_options;
     MapLayerMemory& m_memory;
+    CMapArenaStore* m_pArenas;
     std::unordered_set<std::string_view> m_setUnmanagedDevices;
     std::unordered_set<std::string_view> m_setUnmanagedPorts;
     std::vector<std::string> m_arrEndpointWords; // router, server, workstation, printer

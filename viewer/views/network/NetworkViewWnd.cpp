@@ -236,7 +236,7 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
     const int nZoom = m_wndMap.m_nZoomLevel;
     m_pool.start([this, pInputs, pResult, strLayers, nZoom, pOld, fnHandOver = std::move(fnHandOver)]() mutable {
         {
-            CMapTreeBuilder builder(*pInputs, *pResult->pMemory);
+            CMapTreeBuilder builder(*pInputs, *pResult->pMemory, &m_arenas);
             pResult->tree = builder.Build(strLayers);
         }
         // The node maps are the builder's: freed here, not on the GUI thread.
@@ -254,7 +254,7 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
         }
         // The layout too is made here: the GUI thread only takes it over.
         if (pRoot)
-            pResult->pLayout = LayoutTree(*pRoot, nZoom);
+            pResult->pLayout = LayoutTree(*pRoot, nZoom, &m_arenas);
         QMetaObject::invokeMethod(
             this, [this, pResult, fnHandOver] { HandOver(pResult, fnHandOver); }, Qt::QueuedConnection);
         pOld.reset();

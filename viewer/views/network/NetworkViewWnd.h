@@ -102,6 +102,9 @@ private:
     CViewerSettingsStore& m_settings;
     CMapExploration m_exploration;
     std::shared_ptr<MapLayerMemory> m_pMemory;
+    // The nodes' and layout items' arenas, kept across rebuilds: a rebuild
+    // writes over the memory of a tree already freed.
+    CMapArenaStore m_arenas;
     unsigned m_nGeneration = 0;
     int m_nPending = 0;
     std::unique_ptr<CWaitCursor> m_pWait;

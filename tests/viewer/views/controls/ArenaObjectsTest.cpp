@@ -1,0 +1,82 @@
+// Labels: unit
+// The arena store the map's builds share: an arena comes back, emptied and
+// over the same memory, only once nothing made in it lives; one still in use
+// is never handed out twice, and an arena outlives the store while its
+// objects do.
+#include "viewer/views/controls/ArenaObjects.h"
+#include "viewer/views/controls/NetMapNode.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A node made in the arena, as a build makes it.
+std::unique_ptr<CNetMapNode> MakeNode(const MapArena& pArena, const std::string& strName)
+{
+    return CNetMapNode::MakeIn(pArena, "Mac=" + strName, strName, "", 0, 0, 0, NMT_DEVICE, nullptr);
+}
+
+} // namespace
+
+TEST(MapArenaStore, AnArenaComesBackOverItsOwnMemoryOnlyOnceItsObjectsAreGone)
+{
+    CMapArenaStore store;
+    MapArena pFirst = store.Take();
+    std::unique_ptr<CNetMapNode> pRoot = MakeNode(pFirst, "root");
+    const CNetMapNode* pFirstNode = pRoot.get();
+    for (int n = 0; n < 1000; ++n) // past the first block
+        pRoot->Attach(MakeNode(pFirst, "n" + std::to_string(n)));
+    const CNetMapNode* pLastNode = pRoot->Child(999);
+    pFirst.reset();
+
+    // The tree still lives in it: the next build gets another arena.
+    MapArena pSecond = store.Take();
+    std::unique_ptr<CNetMapNode> pOther = MakeNode(pSecond, "other");
+    EXPECT_NE(pOther.get(), pFirstNode);
+    EXPECT_EQ(pRoot->Child(999)->m_strName, "n999");
+
+    // Once the tree is gone, its arena comes back emptied: the next nodes
+    // take the first node's place again, and the blocks it grew to.
+    pRoot.reset();
+    MapArena pAgain = store.Take();
+    std::unique_ptr<CNetMapNode> pNew = MakeNode(pAgain, "again");
+    EXPECT_EQ(pNew.get(), pFirstNode);
+    std::unique_ptr<CNetMapNode> pNewRoot = std::move(pNew);
+    for (int n = 0; n < 1000; ++n)
+        pNewRoot->Attach(MakeNode(pAgain, "m" + std::to_string(n)));
+    EXPECT_EQ(pNewRoot->Child(999), pLastNode);
+
+    // Both in use now: a third arena.
+    MapArena pThird = store.Take();
+    EXPECT_NE(pThird.get(), pAgain.get());
+    EXPECT_NE(pThird.get(), pSecond.get());
+}
+
+TEST(MapArenaStore, ArenasOutliveTheStoreAndThreadsNeverShareOne)
+{
+    std::unique_ptr<CNetMapNode> pKept;
+    {
+        CMapArenaStore store;
+        // Threads taking arenas at once, as a build's workers do, each keep
+        // theirs: no arena goes to two of them.
+        constexpr int kThreads = 8;
+        std::vector<MapArena> arrTaken(kThreads);
+        std::vector<std::jthread> arrThreads;
+        for (int t = 0; t < kThreads; ++t)
+            arrThreads.emplace_back([&store, &arrTaken, t] { arrTaken[static_cast<size_t>(t)] = store.Take(); });
+        arrThreads.clear();
+        const std::set<MapArena> setTaken(arrTaken.begin(), arrTaken.end());
+        EXPECT_EQ(setTaken.size(), static_cast<size_t>(kThreads));
+        pKept = MakeNode(arrTaken[0], "kept");
+    }
+    // The store is gone; the node's arena lives on with it, and takes more.
+    EXPECT_EQ(pKept->m_strName, "kept");
+    EXPECT_EQ(pKept->Attach(CNetMapNode::MakeIn(TakeArena(nullptr), "Mac=x", "x", "", 0, 0, 0, NMT_DEVICE, nullptr))
+                  .m_strName,
+              "x");
+    EXPECT_EQ(pKept->CountSubtree(), 2u);
+}

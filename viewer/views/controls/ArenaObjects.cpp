@@ -1,0 +1,73 @@
+#include "viewer/views/controls/ArenaObjects.h"
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+// The first block of an arena; later blocks grow from it.
+constexpr size_t kFirstBlock = 64 * 1024;
+
+// The blocks under a kept arena: a block the arena gives back on emptying
+// is kept for its next fill, which asks for the same sizes in the same
+// order. Only the arena's own thread uses it.
+class CKeptBlocks : public std::pmr::memory_resource {
+public:
+    CKeptBlocks() = default;
+    CKeptBlocks(const CKeptBlocks&) = delete;
+    CKeptBlocks& operator=(const CKeptBlocks&) = delete;
+    ~CKeptBlocks() override
+    {
+        for (const auto& [size, pBlock] : m_free)
+            std::pmr::new_delete_resource()->deallocate(pBlock, size.first, size.second);
+    }
+
+private:
+    void* do_allocate(size_t nBytes, size_t nAlign) override
+    {
+        auto it = m_free.find({nBytes, nAlign});
+        if (it == m_free.end())
+            return std::pmr::new_delete_resource()->allocate(nBytes, nAlign);
+        void* pBlock = it->second;
+        m_free.erase(it);
+        return pBlock;
+    }
+    void do_deallocate(void* pBlock, size_t nBytes, size_t nAlign) override
+    {
+        m_free.emplace(std::pair(nBytes, nAlign), pBlock);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::multimap<std::pair<size_t, size_t>, void*> m_free;
+};
+
+} // namespace
+
+// The blocks first: the arena gives its blocks back to them when it goes.
+struct CMapArenaStore::Kept {
+    CKeptBlocks blocks;
+    std::pmr::monotonic_buffer_resource arena {kFirstBlock, &blocks};
+};
+
+MapArena CMapArenaStore::Take()
+{
+    const std::lock_guard lock(m_mutex);
+    for (const std::shared_ptr<Kept>& pKept : m_arrKept) {
+        // Only the store holds it: its objects are gone, and no one else
+        // can take it meanwhile.
+        if (pKept.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            pKept->arena.release();
+            return MapArena(pKept, &pKept->arena);
+        }
+    }
+    const std::shared_ptr<Kept>& pKept = m_arrKept.emplace_back(std::make_shared<Kept>());
+    return MapArena(pKept, &pKept->arena);
+}
+
+MapArena TakeArena(CMapArenaStore* pStore)
+{
+    if (pStore != nullptr)
+        return pStore->Take();
+    return std::make_shared<std::pmr::monotonic_buffer_resource>(kFirstBlock);
+}
