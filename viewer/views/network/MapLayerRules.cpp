@@ -33,13 +33,14 @@ std::string MapDeviceName(const CDbItem& device)
     return device.m_strName.empty() ? device.m_strSysName : device.m_strName;
 }
 
-std::string_view PortStateWord(const CDbItem& port, const CDbItem* pDevice, bool bDeviceUnmanaged, bool bPortUnmanaged)
+std::string_view PortStateWord(std::string_view strAdminStatus, bool bPortUp, const CDbItem* pDevice,
+                               bool bDeviceUnmanaged, bool bPortUnmanaged)
 {
     const bool bDeviceActive = pDevice == nullptr || pDevice->m_bActive != 0;
-    if (!bDeviceActive || bDeviceUnmanaged || bPortUnmanaged || port.m_strPortAdminStatus == "down")
+    if (!bDeviceActive || bDeviceUnmanaged || bPortUnmanaged || strAdminStatus == "down")
         return "unmanaged";
-    if (port.m_strPortAdminStatus == "up")
-        return port.m_bPortUp != 0 ? "up" : "down";
+    if (strAdminStatus == "up")
+        return bPortUp ? "up" : "down";
     return {};
 }
 

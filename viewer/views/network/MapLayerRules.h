@@ -26,9 +26,11 @@ std::string MapDeviceTitle(const CDbItem& device, const std::string& strAddress)
 std::string MapDeviceName(const CDbItem& device);
 
 // "unmanaged", "up", "down" or "" (administrative state neither up nor
-// down on a managed port). pDevice is the port's device, null when the hub
-// does not hold it (which counts as active).
-std::string_view PortStateWord(const CDbItem& port, const CDbItem* pDevice, bool bDeviceUnmanaged, bool bPortUnmanaged);
+// down on a managed port), from the port's administrative state and up
+// flag. pDevice is the port's device, null when the hub does not hold it
+// (which counts as active).
+std::string_view PortStateWord(std::string_view strAdminStatus, bool bPortUp, const CDbItem* pDevice,
+                               bool bDeviceUnmanaged, bool bPortUnmanaged);
 
 // The colour of a link from the port's speed text (SpeedColour of
 // LinkColours.h, which the legend shows); grey without a port record.

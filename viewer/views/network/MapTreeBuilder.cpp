@@ -28,6 +28,19 @@ bool StartsWith(std::string_view strText, std::string_view strStart)
     return strText.substr(0, strStart.size()) == strStart;
 }
 
+// Texts 0 to nCount - 1 of a record in one pass over its block, the way to
+// read several texts of one record: each text read alone works out the
+// block's layout again.
+template <size_t nCount>
+std::array<std::string_view, nCount> RecordTexts(const CDbItem& item)
+{
+    std::array<std::string_view, nCount> texts;
+    CTextBlock::CCursor cursor(item.m_texts);
+    for (size_t i = 0; i < nCount; ++i)
+        texts[i] = cursor.Next(i);
+    return texts;
+}
+
 // A moved node must not land in its own subtree (an uplink loop, or a port
 // that is its device's uplink and downlink): the loop would leave the tree.
 bool CanHangUnder(const CNetMapNode& node, const CNetMapNode* pNewParent)
@@ -172,27 +185,35 @@ bool CMapTreeBuilder::DeviceUnmanaged(std::string_view strMac) const
     return !m_setUnmanagedDevices.empty() && m_setUnmanagedDevices.count(strMac) != 0;
 }
 
-std::string_view CMapTreeBuilder::PortState(const CDbItem& port, Scratch& scratch) const
+CMapTreeBuilder::PortTexts CMapTreeBuilder::ReadPortTexts(const CDbItem& port)
 {
+    return RecordTexts<std::tuple_size_v<PortTexts>>(port);
+}
+
+std::string_view CMapTreeBuilder::PortState(const PortTexts& texts, bool bPortUp, Scratch& scratch) const
+{
+    const std::string_view strDevice = texts[CDbItemTexts::k_m_strPortDevice];
     const bool bPortUnmanaged = !m_setUnmanagedPorts.empty()
-        && m_setUnmanagedPorts.count(Joined(scratch, port.m_strPortDevice, '/', port.m_strPortIfIndex)) != 0;
-    return PortStateWord(port, Device(port.m_strPortDevice), DeviceUnmanaged(port.m_strPortDevice), bPortUnmanaged);
+        && m_setUnmanagedPorts.count(Joined(scratch, strDevice, '/', texts[CDbItemTexts::k_m_strPortIfIndex])) != 0;
+    return PortStateWord(texts[CDbItemTexts::k_m_strPortAdminStatus], bPortUp, Device(strDevice),
+                         DeviceUnmanaged(strDevice), bPortUnmanaged);
 }
 
 const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratch& scratch)
 {
-    // Kept small: where nearly every record has its own moment, a map of
-    // all of them would cost more to grow than the texts it saves.
+    // Kept small, one place a moment: where nearly every record has its own
+    // moment, a map of all of them would cost more to grow than the texts
+    // it saves. An empty text is made again.
     constexpr size_t kKeptDates = 4096;
     const int64_t nSeconds = ReadDecimal(strSeconds);
-    if (scratch.mapDates.size() >= kKeptDates)
-        scratch.mapDates.clear();
-    else if (scratch.mapDates.empty())
-        scratch.mapDates.reserve(kKeptDates);
-    auto [it, bNew] = scratch.mapDates.try_emplace(nSeconds);
-    if (bNew)
-        it->second = FormatDateTimeText(nSeconds);
-    return it->second;
+    if (scratch.arrDates.empty())
+        scratch.arrDates.resize(kKeptDates);
+    auto& [nKept, strText] = scratch.arrDates[static_cast<uint64_t>(nSeconds) % kKeptDates];
+    if (nKept != nSeconds || strText.empty()) {
+        nKept = nSeconds;
+        strText = FormatDateTimeText(nSeconds);
+    }
+    return strText;
 }
 
 std::string CMapTreeBuilder::DeviceAddress(const CDbItem& device) const
@@ -225,20 +246,22 @@ void CMapTreeBuilder::BuildVlanLayer(CNetMapNode* pParent)
 {
     m_memory = MapLayerMemory();
     for (const auto& [strKey, pPort] : m_inputs.pPorts->m_map) {
-        const std::string_view strState = PortState(*pPort, m_scratch);
-        const std::string& strVlans = pPort->m_strPortVlans;
+        const PortTexts texts = ReadPortTexts(*pPort);
+        const std::string_view strState = PortState(texts, pPort->m_bPortUp != 0, m_scratch);
+        const std::string_view strVlans = texts[CDbItemTexts::k_m_strPortVlans];
         if (strVlans.find(';') != std::string::npos)
             continue; // a port in several VLANs says nothing about any one
         if (!strVlans.empty()) {
-            auto [it, bNew] = m_memory.mapVlanStates.try_emplace(strVlans, std::string(strState));
+            auto [it, bNew] = m_memory.mapVlanStates.try_emplace(std::string(strVlans), std::string(strState));
             if (bNew)
-                m_memory.arrVlans.push_back(strVlans);
+                m_memory.arrVlans.emplace_back(strVlans);
             else if (strState == "up")
                 it->second = "up";
         }
         // Whole entries: "1" is not in a list that holds "11".
-        const std::string strEntry = strVlans.empty() ? "0" : strVlans;
-        std::vector<std::string>& arrList = m_memory.mapDeviceVlans[pPort->m_strPortDevice];
+        const std::string strEntry = strVlans.empty() ? "0" : std::string(strVlans);
+        std::vector<std::string>& arrList =
+            m_memory.mapDeviceVlans[std::string(texts[CDbItemTexts::k_m_strPortDevice])];
         if (std::find(arrList.begin(), arrList.end(), strEntry) == arrList.end())
             arrList.push_back(strEntry);
     }
@@ -571,9 +594,10 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n) {
             MadeNode& made = arrMade[n];
-            made.pParent = PortParent(*arrPorts[n], pParent, scratch);
+            const PortTexts texts = ReadPortTexts(*arrPorts[n]);
+            made.pParent = PortParent(texts, pParent, scratch);
             if (made.pParent != nullptr)
-                made.pNode = MakePortNode(*arrPorts[n], scratch);
+                made.pNode = MakePortNode(*arrPorts[n], texts, scratch);
         }
     });
     for (MadeNode& made : arrMade) {
@@ -616,13 +640,14 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     }
 }
 
-CNetMapNode* CMapTreeBuilder::PortParent(const CDbItem& port, CNetMapNode* pParent, Scratch& scratch) const
+CNetMapNode* CMapTreeBuilder::PortParent(const PortTexts& port, CNetMapNode* pParent, Scratch& scratch) const
 {
+    const std::string_view strDevice = port[CDbItemTexts::k_m_strPortDevice];
     CNetMapNode* pPortParent = nullptr;
     if (m_bVlanDeviceKeys || !m_tree.vlanNodes.empty()) {
-        for (std::string_view strVlan : SplitVlanList(port.m_strPortVlans)) {
+        for (std::string_view strVlan : SplitVlanList(port[CDbItemTexts::k_m_strPortVlans])) {
             if (m_bVlanDeviceKeys)
-                pPortParent = Lookup(m_tree.deviceNodes, Joined(scratch, port.m_strPortDevice, '@', strVlan));
+                pPortParent = Lookup(m_tree.deviceNodes, Joined(scratch, strDevice, '@', strVlan));
             if (pPortParent == nullptr)
                 pPortParent = Lookup(m_tree.vlanNodes, strVlan);
             if (pPortParent != nullptr)
@@ -630,7 +655,7 @@ CNetMapNode* CMapTreeBuilder::PortParent(const CDbItem& port, CNetMapNode* pPare
         }
     }
     if (pPortParent == nullptr && !m_tree.deviceNodes.empty())
-        pPortParent = Lookup(m_tree.deviceNodes, port.m_strPortDevice);
+        pPortParent = Lookup(m_tree.deviceNodes, strDevice);
     if (pPortParent == nullptr && m_inputs.nLevel == MAP_LEVEL_NETWORK)
         pPortParent = pParent;
     return pPortParent;
@@ -653,22 +678,24 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
 {
     if (pPort == nullptr)
         return nullptr;
-    CNetMapNode* pNode = AddNode(pParent, MakePortNode(*pPort, m_scratch));
+    CNetMapNode* pNode = AddNode(pParent, MakePortNode(*pPort, ReadPortTexts(*pPort), m_scratch));
     if (pNode != nullptr)
         m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
     return pNode;
 }
 
-std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, Scratch& scratch) const
+std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, const PortTexts& texts,
+                                                           Scratch& scratch) const
 {
-    const CDbItem* pPort = &port;
-    const std::optional<PortKind> kind = ShownPortKind(pPort->m_strPortType, m_options);
+    using T = CDbItemTexts;
+    const std::optional<PortKind> kind = ShownPortKind(texts[T::k_m_strPortType], m_options);
     if (!kind)
         return nullptr;
-    const bool bUp = pPort->m_strPortAdminStatus == "up" && pPort->m_bPortUp != 0;
+    const bool bPortUp = port.m_bPortUp != 0;
+    const bool bUp = texts[T::k_m_strPortAdminStatus] == "up" && bPortUp;
     if (!(bUp ? m_options.m_bViewItemsActive : m_options.m_bViewItemsInactive))
         return nullptr;
-    const std::string_view strState = PortState(*pPort, scratch);
+    const std::string_view strState = PortState(texts, bPortUp, scratch);
     int nOffset = 0;
     if (strState == "down")
         nOffset = 1;
@@ -679,23 +706,25 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     static constexpr int kFirstType[] = {NMT_PORT_STANDARD, NMT_PORT_WIRELESS, NMT_PORT_VIRTUAL, NMT_PORT_OTHER};
     const int nType = kFirstType[static_cast<int>(*kind)] + nOffset;
 
-    const std::string_view strDevice = pPort->m_strPortDevice;
-    const std::string_view strDescr = pPort->m_strPortDescr;
+    const std::string_view strDevice = texts[T::k_m_strPortDevice];
+    const std::string_view strDescr = texts[T::k_m_strPortDescr];
+    const std::string_view strIfIndex = texts[T::k_m_strPortIfIndex];
     std::string strKey;
-    strKey.reserve(strDevice.size() + 1 + pPort->m_strPortIfIndex.size());
-    strKey.append(strDevice).append(1, '/').append(pPort->m_strPortIfIndex);
+    strKey.reserve(strDevice.size() + 1 + strIfIndex.size());
+    strKey.append(strDevice).append(1, '/').append(strIfIndex);
     // Written in the scratch's buffer, then copied at its size: a quarter
     // million nodes' worth of spare room would be memory to fault in.
     std::string& strDetail = scratch.strDetail;
     strDetail.clear();
     AppendDetailPair(strDetail, "Port", strKey);
     AppendDetailPairIfSet(strDetail, "Name", strDescr);
-    AppendDetailPairIfSet(strDetail, "Alias", pPort->m_strPortAlias);
-    AppendDetailPair(strDetail, "Speed", MapSpeedText(pPort->m_strPortSpeed));
-    AppendDetailPairIfSet(strDetail, "Vlans", pPort->m_strPortVlans);
-    AppendDetailPair(strDetail, "Last seen", DateText(pPort->m_strPortLastSeen, scratch));
+    AppendDetailPairIfSet(strDetail, "Alias", texts[T::k_m_strPortAlias]);
+    const std::string_view strSpeed = texts[T::k_m_strPortSpeed];
+    AppendDetailPair(strDetail, "Speed", MapSpeedText(strSpeed));
+    AppendDetailPairIfSet(strDetail, "Vlans", texts[T::k_m_strPortVlans]);
+    AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strPortLastSeen], scratch));
     auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strDescr),
-                                     std::string(strDescr), kMapLabelBack, SpeedColour(pPort), 0, nType, nullptr);
+                                     std::string(strDescr), kMapLabelBack, SpeedColour(strSpeed), 0, nType, nullptr);
     pNode->m_item.strMac = strDevice;
     pNode->m_item.strName = strDescr;
     pNode->m_item.strPortKey = std::move(strKey);
@@ -755,14 +784,16 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
 CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent,
                                                             Scratch& scratch) const
 {
-    const CDbItem* pEnd = &end;
+    using T = CDbItemTexts;
+    const auto texts = RecordTexts<T::k_m_strNodeLastSeen + 1>(end);
     const bool bNetwork = m_inputs.nLevel == MAP_LEVEL_NETWORK;
     MadeNode made;
 
-    const std::string_view strDevice = pEnd->m_strNodeDevice;
+    const std::string_view strDevice = texts[T::k_m_strNodeDevice];
+    const std::string_view strIfIndex = texts[T::k_m_strNodeIfIndex];
     std::string strPortKey;
-    strPortKey.reserve(strDevice.size() + 1 + pEnd->m_strNodeIfIndex.size());
-    strPortKey.append(strDevice).append(1, '/').append(pEnd->m_strNodeIfIndex);
+    strPortKey.reserve(strDevice.size() + 1 + strIfIndex.size());
+    strPortKey.append(strDevice).append(1, '/').append(strIfIndex);
     const CDbItem* pPort = Port(strPortKey);
     CNetMapNode* pEndParent = nullptr;
     if (!m_tree.portNodes.empty())
@@ -782,7 +813,7 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
         return made;
 
     int nKind = 4; // other
-    const std::string_view strType = pEnd->m_strNodeType;
+    const std::string_view strType = texts[T::k_m_strNodeType];
     for (size_t n = 0; n < m_arrEndpointWords.size(); ++n) {
         if (StartsWith(strType, m_arrEndpointWords[n])) {
             nKind = static_cast<int>(n);
@@ -800,9 +831,9 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     }
     if (!bShown)
         return made;
-    const std::string_view strNodeMac = pEnd->m_strNodeMac;
-    const std::string_view strIp = pEnd->m_strNodeIp;
-    const std::string_view strNodeName = pEnd->m_strNodeName;
+    const std::string_view strNodeMac = texts[T::k_m_strNodeMac];
+    const std::string_view strIp = texts[T::k_m_strNodeIp];
+    const std::string_view strNodeName = texts[T::k_m_strNodeName];
     const std::string_view strName = !strNodeName.empty() ? strNodeName : !strIp.empty() ? strIp : strNodeMac;
     const std::string_view strAddress = !strIp.empty() ? strIp : strNodeMac;
     std::string& strDetail = scratch.strDetail; // as for a port's node
@@ -810,8 +841,8 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     AppendDetailPair(strDetail, "Mac", strNodeMac);
     AppendDetailPairIfSet(strDetail, "Ip", strIp);
     AppendDetailPairIfSet(strDetail, "Name", strNodeName);
-    AppendDetailPairIfSet(strDetail, "Users", pEnd->m_strNodeUsers);
-    AppendDetailPair(strDetail, "Last seen", DateText(pEnd->m_strNodeLastSeen, scratch));
+    AppendDetailPairIfSet(strDetail, "Users", texts[T::k_m_strNodeUsers]);
+    AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strNodeLastSeen], scratch));
     auto pNode =
         CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strName), std::string(strAddress),
                             kMapLabelBack, SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);

@@ -16,6 +16,7 @@
 #include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/views/controls/NetMapNode.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -132,7 +133,7 @@ private:
     struct Scratch {
         std::string strJoined;
         std::string strDetail;
-        std::unordered_map<int64_t, std::string> mapDates;
+        std::vector<std::pair<int64_t, std::string>> arrDates; // see DateText
         std::shared_ptr<std::pmr::memory_resource> pArena;
     };
     // The scratch's arena, taken on first use.
@@ -153,17 +154,22 @@ private:
     // Hangs a node made without parent under pParent (null: as the root,
     // unless the tree has one) and counts it.
     CNetMapNode* AddNode(CNetMapNode* pParent, std::unique_ptr<CNetMapNode> pNode);
-    std::string_view PortState(const CDbItem& port, Scratch& scratch) const;
+    // A port record's texts up to its last-seen time, read in one pass:
+    // the port layer reads most of them.
+    using PortTexts = std::array<std::string_view, CDbItemTexts::k_m_strPortLastSeen + 1>;
+    static PortTexts ReadPortTexts(const CDbItem& port);
+    std::string_view PortState(const PortTexts& texts, bool bPortUp, Scratch& scratch) const;
     // The local date and time of seconds as text, made once for each
-    // moment among the last few thousand: the records of one scan share
-    // their times. Valid until the next call.
+    // moment while no other moment of the last few thousand takes its
+    // place: the records of one scan share their times. Valid until the
+    // next call.
     static const std::string& DateText(std::string_view strSeconds, Scratch& scratch);
     const std::string& DateText(std::string_view strSeconds) { return DateText(strSeconds, m_scratch); }
     // The parent of a port's node in the port layer, null for none.
-    CNetMapNode* PortParent(const CDbItem& port, CNetMapNode* pParent, Scratch& scratch) const;
+    CNetMapNode* PortParent(const PortTexts& port, CNetMapNode* pParent, Scratch& scratch) const;
     // A port's node without parent; null when the options or the state
     // leave it out.
-    std::unique_ptr<CNetMapNode> MakePortNode(const CDbItem& port, Scratch& scratch) const;
+    std::unique_ptr<CNetMapNode> MakePortNode(const CDbItem& port, const PortTexts& texts, Scratch& scratch) const;
     // An end node's node and parent; no node when it is left out.
     MadeNode MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent, Scratch& scratch) const;
     // Runs fnChunk(nBegin, nEnd, scratch) over 0 to nCount in runs of
