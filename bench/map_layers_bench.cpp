@@ -6,16 +6,21 @@
 // go in arenas of one store kept across the builds, and the previous tree
 // stays until the next one is built and laid out (the view shows the old
 // tree meanwhile, then frees it). Target: build and layout under a second
-// each. Prints, for three runs of each, the build and layout times (wall
+// each, and at most a second of CPU in the least of the three runs of a
+// layer choice. Prints, for three runs of each, the build and layout times (wall
 // and CPU; the freeing of the previous tree not counted) beside the
-// target, the item counts and the process's peak memory.
+// target, the item counts and the process's peak memory, then the least
+// CPU of each layer choice's builds beside its target.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
 #include "viewer/views/network/MapTreeBuilder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
 #include <time.h>
@@ -62,6 +67,7 @@ int main()
     CMapArenaStore arenas;
     MapTree previousTree;
     std::unique_ptr<CHyperLayoutItem> pPreviousLayout;
+    std::map<std::string, double> mapLeastCpu; // by layers
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
         std::thread worker([&] {
             const Clock::time_point start = Clock::now();
@@ -76,14 +82,19 @@ int main()
             const Clock::time_point layoutStart = Clock::now();
             std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0, &arenas);
             const double dLayout = MsSince(layoutStart);
+            const double dCpu = zbench::ProcessCpuMs() - dCpuStart;
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
                         "ms); peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), zbench::ProcessCpuMs() - dCpuStart,
-                        PeakKilobytes() / 1024.0);
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, PeakKilobytes() / 1024.0);
+            auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
+            if (!bNew)
+                it->second = std::min(it->second, dCpu);
             pPreviousLayout = std::move(pLayout);
             previousTree = std::move(tree);
         });
         worker.join();
     }
+    for (const auto& [strLayers, dCpu] : mapLeastCpu)
+        std::printf("\"%s\": least CPU of the builds %.0f ms (target at most 1000 ms)\n", strLayers.c_str(), dCpu);
     return 0;
 }
