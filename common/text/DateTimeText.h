@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <limits>
 #include <string>
 
 // Seconds since 1970 as local date and time; a moment at exactly local
@@ -15,3 +17,19 @@ std::string FormatDateTimeText(int64_t nSeconds);
 
 // The local date alone, in the same date format.
 std::string FormatDateText(int64_t nSeconds);
+
+// The date and time texts of many moments, made on one thread: the same
+// texts as FormatDateTimeText, but the local time of a minute whose seconds
+// all share one offset from UTC is worked out once for the whole minute.
+// The C library's conversion takes a process-wide lock, on which threads
+// making many texts at once would wait in turn. The time zone must not
+// change while one is in use.
+class CDateTimeTexts {
+public:
+    std::string Format(int64_t nSeconds);
+
+private:
+    int64_t m_nMinute = std::numeric_limits<int64_t>::min(); // the minute of m_start; none yet
+    bool m_bWholeMinute = false; // its seconds share m_start's local time but for the seconds
+    struct tm m_start { };
+};
