@@ -1,6 +1,5 @@
 #include "viewer/views/network/MapTreeBuilder.h"
 
-#include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
@@ -211,7 +210,7 @@ const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratc
     auto& [nKept, strText] = scratch.arrDates[static_cast<uint64_t>(nSeconds) % kKeptDates];
     if (nKept != nSeconds || strText.empty()) {
         nKept = nSeconds;
-        strText = FormatDateTimeText(nSeconds);
+        strText = scratch.dates.Format(nSeconds);
     }
     return strText;
 }

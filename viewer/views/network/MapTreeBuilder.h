@@ -12,6 +12,7 @@
 // Texts from devices and hosts go only into node fields and detail texts;
 // nothing here parses a detail text back.
 #include "common/settings/ZandrelDoc.h"
+#include "common/text/DateTimeText.h"
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/core/settings/ViewerSettings.h"
 #include "viewer/views/controls/NetMapNode.h"
@@ -134,6 +135,7 @@ private:
         std::string strJoined;
         std::string strDetail;
         std::vector<std::pair<int64_t, std::string>> arrDates; // see DateText
+        CDateTimeTexts dates;
         std::shared_ptr<std::pmr::memory_resource> pArena;
     };
     // The scratch's arena, taken on first use.
