@@ -110,7 +110,9 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
     std::vector<HubPortRates> arrByMap;
     arrByMap.reserve(nPorts);
     std::unordered_map<std::string, std::vector<uint32_t>> byDevice;
+    pPorts->m_arrInOrder.reserve(nPorts);
     for (const auto& [strKey, pPort] : pPorts->m_map) {
+        pPorts->m_arrInOrder.push_back(pPort);
         const HubPortRates& rates = arrByMap.emplace_back(RatesOf(*pPort));
         pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum, std::max(rates.dRcv, rates.dXmt));
         byDevice[pPort->m_strPortDevice.str()].push_back(static_cast<uint32_t>(arrByMap.size() - 1));
@@ -175,7 +177,10 @@ NodeConnection NodeConnectionOf(const CDbItem& node)
 std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
 {
     auto pNodes = MakeSnapshot<HubNodes>();
+    // The records stay where they are when the map moves into the snapshot.
+    pNodes->m_arrInOrder.reserve(map.GetCount());
     for (const auto& [strKey, pNode] : map) {
+        pNodes->m_arrInOrder.push_back(pNode);
         switch (NodeConnectionOf(*pNode)) {
         case NodeConnection::Direct:
             ++pNodes->m_nDirect;

@@ -64,6 +64,9 @@ struct HubPorts {
     // The ports of each device (by m_strPortDevice), in the map's order;
     // the records are those of m_map.
     std::unordered_map<std::string, std::vector<const CDbItem*>> m_byDevice;
+    // All records of m_map in its order: a walk over them without following
+    // the map's links from record to record.
+    std::vector<const CDbItem*> m_arrInOrder;
 
     uint64_t Total() const { return m_map.GetCount(); }
     double MeanUsage() const; // to three decimals; 0 without ports
@@ -90,6 +93,8 @@ struct HubNodes {
     // The nodes located on each device (m_strNodeDevice), in the map's
     // order; the records are those of m_map.
     std::unordered_map<std::string, std::vector<const CDbItem*>> m_byDevice;
+    // All records of m_map in its order, as HubPorts::m_arrInOrder.
+    std::vector<const CDbItem*> m_arrInOrder;
     // The nodes located on the device; empty for one without.
     const std::vector<const CDbItem*>& NodesOn(const std::string& strDevice) const;
 };

@@ -154,6 +154,30 @@ TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)
     EXPECT_EQ(device.m_strMac, "B");
 }
 
+// The ports' and nodes' records are listed in the order a walk over their
+// map gives, which the map's layers hang their nodes in.
+TEST(DataHub, RecordsAreListedInTheMapsOrder)
+{
+    CObMap<CDbItem> ports;
+    CObMap<CDbItem> nodes;
+    for (int n = 0; n < 40; ++n) {
+        ports.SetAt("P" + std::to_string(n * 7 % 40), Port("1", "2"));
+        nodes.SetAt("N" + std::to_string(n * 11 % 40), Node("1"));
+    }
+    const auto pPorts = MakeHubPorts(std::move(ports));
+    const auto pNodes = MakeHubNodes(std::move(nodes));
+    auto walk = [](const CObMap<CDbItem>& map) {
+        std::vector<const CDbItem*> arrRecords;
+        for (const auto& [strKey, pRecord] : map)
+            arrRecords.push_back(pRecord);
+        return arrRecords;
+    };
+    EXPECT_EQ(pPorts->m_arrInOrder, walk(pPorts->m_map));
+    EXPECT_EQ(pNodes->m_arrInOrder, walk(pNodes->m_map));
+    EXPECT_EQ(pNodes->m_arrInOrder.size(), 40u);
+    EXPECT_TRUE(MakeHubNodes({})->m_arrInOrder.empty());
+}
+
 TEST(DataHub, ChangedMapRefusesExactlyOneHandOver)
 {
     CDataHub hub;
