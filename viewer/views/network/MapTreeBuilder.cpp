@@ -585,10 +585,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     m_tree.portNodes.reserve(m_tree.portNodes.size() + m_inputs.pPorts->m_map.GetCount());
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
-    std::vector<const CDbItem*> arrPorts;
-    arrPorts.reserve(m_inputs.pPorts->m_map.GetCount());
-    for (const auto& [strKey, pPort] : m_inputs.pPorts->m_map)
-        arrPorts.push_back(pPort);
+    const std::vector<const CDbItem*>& arrPorts = m_inputs.pPorts->m_arrInOrder;
     std::vector<MadeNode> arrMade(arrPorts.size());
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n) {
@@ -765,10 +762,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
 
     // The nodes are made on several threads, then hung in the nodes map's
     // order, as one loop would.
-    std::vector<const CDbItem*> arrEnds;
-    arrEnds.reserve(m_inputs.pNodes->m_map.GetCount());
-    for (const auto& [strMac, pEnd] : m_inputs.pNodes->m_map)
-        arrEnds.push_back(pEnd);
+    const std::vector<const CDbItem*>& arrEnds = m_inputs.pNodes->m_arrInOrder;
     std::vector<MadeNode> arrMade(arrEnds.size());
     ForChunks(arrEnds.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n)
