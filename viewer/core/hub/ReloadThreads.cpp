@@ -58,11 +58,14 @@ bool CZandrelLog::RunCycle()
     if (pAlerts->Total() > m_nLastAlertCount && !m_thread.Stopping()
         && ReadDatabaseFile(strFolder, database) != FileRead::Failed) {
         FilteredDatabase filtered = FilterDatabase(std::move(database), *pDoc, m_hub.IgnoredDevices());
-        m_hub.SetDevices(std::move(filtered.pDevices));
-        m_hub.SetPorts(std::move(filtered.pPorts));
-        m_hub.SetNodes(std::move(filtered.pNodes));
+        const bool bDevices = m_hub.SetDevices(std::move(filtered.pDevices));
+        const bool bPorts = m_hub.SetPorts(std::move(filtered.pPorts));
+        const bool bNodes = m_hub.SetNodes(std::move(filtered.pNodes));
+        if ((bDevices || bPorts || bNodes) && m_callbacks.fnDatabaseTaken)
+            m_callbacks.fnDatabaseTaken();
     }
     m_nLastAlertCount = pAlerts->Total();
-    m_hub.SetAlerts(std::move(pAlerts));
+    if (m_hub.SetAlerts(std::move(pAlerts)) && m_callbacks.fnAlertsTaken)
+        m_callbacks.fnAlertsTaken();
     return true;
 }

@@ -21,6 +21,7 @@ struct ReloadCallbacks {
     std::function<void(FindLists)> fnFindLists;               // new texts of the find combos
     std::function<void(std::vector<std::string>)> fnUnignore; // keys to take out of the ignore list
     std::function<void()> fnDatabaseTaken;                    // the hub took the devices, ports or nodes read
+    std::function<void()> fnAlertsTaken;                      // the hub took the alerts read
 };
 
 // Reads the server's settings into a fresh document and swaps it into the
@@ -67,16 +68,19 @@ private:
 };
 
 // Every period: the alert log; when it holds more alerts than at the
-// previous cycle, the database too.
+// previous cycle, the database too. Of the callbacks it runs the two
+// hand-over ones.
 class CZandrelLog : public CReloadThread {
 public:
-    explicit CZandrelLog(CDataHub& hub)
-        : CReloadThread(hub)
+    explicit CZandrelLog(CDataHub& hub, ReloadCallbacks callbacks = {})
+        : CReloadThread(hub),
+          m_callbacks(std::move(callbacks))
     {
     }
     ~CZandrelLog() override { Stop(); }
     bool RunCycle() override;
 
 private:
+    ReloadCallbacks m_callbacks;
     int64_t m_nLastAlertCount = 0;
 };

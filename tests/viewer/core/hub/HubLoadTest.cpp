@@ -11,6 +11,7 @@
 #include "platform/accounts/ControlServer.h"
 
 #include <QThreadPool>
+#include <atomic>
 
 #include <sstream>
 #include <thread>
@@ -143,14 +144,23 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
                    [&] {
                        std::lock_guard lock(csPosted);
                        ++nTaken;
-                   }});
-    CZandrelLog log(threaded);
+                   },
+                   {}});
+    // The log thread tells both of its hand-overs.
+    std::atomic<int> nLogDatabase {0};
+    std::atomic<int> nLogAlerts {0};
+    ReloadCallbacks logCallbacks;
+    logCallbacks.fnDatabaseTaken = [&] { ++nLogDatabase; };
+    logCallbacks.fnAlertsTaken = [&] { ++nLogAlerts; };
+    CZandrelLog log(threaded, std::move(logCallbacks));
     log.Start(100ms);
     ASSERT_TRUE(log.Thread().WaitForCycles(1, kWaitLimit));
     log.Stop();
     // The log thread read the database too (there were new alerts).
     EXPECT_EQ(Dump(threaded.CopyNodes()->m_map), Dump(loaded.CopyNodes()->m_map));
     EXPECT_EQ(Dump(threaded.CopyPorts()->m_map), Dump(loaded.CopyPorts()->m_map));
+    EXPECT_EQ(nLogDatabase, 1); // later cycles find no new alerts
+    EXPECT_GE(nLogAlerts, 1);
     db.Start(100ms);
     ASSERT_TRUE(db.Thread().WaitForCycles(1, kWaitLimit));
     db.Stop();
@@ -364,6 +374,17 @@ TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
     EXPECT_EQ(handed.m_arrRemovedAlerts, (std::vector<std::string> {"1700000100.0", "1700000100.1"}));
     EXPECT_EQ(handed.m_arrRemovedNodes, std::vector<std::string> {"N-DIRECT"});
     service.Stop();
+
+    // The alerts hand-over after the removals is refused and told to no
+    // page; the next one is taken and told.
+    int nAlertsTaken = 0;
+    ReloadCallbacks callbacks;
+    callbacks.fnAlertsTaken = [&] { ++nAlertsTaken; };
+    CZandrelLog log(hub, std::move(callbacks));
+    ASSERT_TRUE(log.RunCycle());
+    EXPECT_EQ(nAlertsTaken, 0);
+    ASSERT_TRUE(log.RunCycle());
+    EXPECT_EQ(nAlertsTaken, 1);
 }
 
 } // namespace
