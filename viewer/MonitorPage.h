@@ -18,7 +18,7 @@ public:
     // MAC); empty: none.
     virtual void SelectOnNextShow(const std::string& strDevice) = 0;
     // The hub took new data: a shown page fills its list again, keeping the
-    // selected row and the scroll place; a hidden one waits for its next
+    // selected rows and the scroll place; a hidden one waits for its next
     // showing.
     virtual void RefillShownList() = 0;
 };

@@ -247,10 +247,17 @@ void CZandrelApp::StartReloadThreads()
     callbacks.fnDatabaseTaken = [this] {
         QMetaObject::invokeMethod(this, &CZandrelApp::databaseTaken, Qt::QueuedConnection);
     };
+    callbacks.fnAlertsTaken = [this] {
+        QMetaObject::invokeMethod(this, &CZandrelApp::alertsTaken, Qt::QueuedConnection);
+    };
     ++m_nReloadStarts;
+    // The log thread runs only the two hand-over callbacks.
+    ReloadCallbacks handOvers;
+    handOvers.fnDatabaseTaken = callbacks.fnDatabaseTaken;
+    handOvers.fnAlertsTaken = callbacks.fnAlertsTaken;
+    m_pLogThread = std::make_unique<CZandrelLog>(m_hub, std::move(handOvers));
     m_pDbThread = std::make_unique<CZandrelDb>(m_hub, std::move(callbacks));
     m_pDbThread->Start(m_options.reloadPeriod);
-    m_pLogThread = std::make_unique<CZandrelLog>(m_hub);
     m_pLogThread->Start(m_options.reloadPeriod);
 }
 
@@ -292,15 +299,16 @@ void CZandrelApp::StartLoad(SettingsRead eSettings)
         const bool bSettingsRead = eSettings != SettingsRead::None && ReadSettingsIntoHub(target, bEverRead);
         auto pLoad = std::make_shared<DatabaseLoad>();
         std::vector<std::shared_ptr<const void>> arrReplaced;
+        bool bAlertsLoaded = false;
         if (bSettingsRead || eSettings != SettingsRead::Required) {
             *pLoad = m_hub.LoadDatabase(m_options.loadOptions);
             // The old data is freed here, after the GUI thread was told.
             arrReplaced = std::exchange(pLoad->arrReplaced, {});
-            m_hub.LoadAlertsLog(m_options.loadOptions);
+            bAlertsLoaded = m_hub.LoadAlertsLog(m_options.loadOptions);
         }
         QMetaObject::invokeMethod(
             this,
-            [this, pLoad, eSettings, bSettingsRead] {
+            [this, pLoad, eSettings, bSettingsRead, bAlertsLoaded] {
                 m_bLoading = false;
                 if (eSettings != SettingsRead::None)
                     NoteSettingsRead(bSettingsRead);
@@ -312,6 +320,8 @@ void CZandrelApp::StartLoad(SettingsRead eSettings)
                 emit dataLoaded(pLoad->bLoaded);
                 if (pLoad->bLoaded)
                     emit databaseTaken();
+                if (bAlertsLoaded)
+                    emit alertsTaken();
                 for (ReloadRequest& request : std::exchange(m_arrReloads, {})) {
                     if (request.pContext)
                         request.fnDone(bSettingsRead, pLoad->bLoaded);

@@ -149,6 +149,9 @@ signals:
     // The hub took a new database: from a load that read it, or from a
     // cycle of the database's reload thread.
     void databaseTaken();
+    // The hub took a new alerts snapshot: from a load that read the alert
+    // log, or from a cycle of the alert log's reload thread.
+    void alertsTaken();
     void findListsChanged();
 
 private:

@@ -184,6 +184,11 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
         if (m_pMonitor->isVisible())
             m_pMonitor->RefillShownList();
     });
+    // The shown alerts list follows each alerts snapshot the hub takes.
+    connect(&m_app, &CZandrelApp::alertsTaken, this, [this] {
+        if (m_pAlerts->isVisible())
+            m_pAlerts->RefillShownList();
+    });
 }
 
 CZandrelView::~CZandrelView() = default;

@@ -13,6 +13,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
+#include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/GaugeMath.h"
 #include "viewer/dialogs/SplashDlg.h"
 #include "viewer/ZandrelApp.h"
@@ -948,3 +949,101 @@ TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
 }
 
 } // namespace
+
+// Each alerts list opened before there are alerts fills itself when the hub
+// takes the alert log, and follows the next hand-over that brings one more
+// alert and changes another, keeping the user's sort, selected rows, the
+// row at the top of the view and the details of the alert clicked.
+TEST_F(MainFrame, TheShownAlertsListFollowsEachAlertsHandOver)
+{
+    constexpr int kAlerts = 80;
+    const auto Key = [](int n) { return "1700000200." + std::to_string(n); };
+    const auto Mac = [](int n) {
+        char sz[24];
+        std::snprintf(sz, sizeof sz, "00:16:E3:00:00:%02X", n);
+        return std::string(sz);
+    };
+    struct Case {
+        unsigned nPage;
+        const char* pszKind;
+    };
+    for (const Case& c : {Case {ID_STATE_ALERTS, "State"}, Case {ID_THRESHOLD_ALERTS, "Threshold"}}) {
+        SCOPED_TRACE(c.pszKind);
+        // nCount alerts of the page's kind and one of the other kind; with
+        // bMore one more whose MAC sorts first, and the picked alert from a
+        // new address.
+        const auto WriteAlerts = [&](int nCount, bool bMore) {
+            FixtureServer server;
+            const auto Add = [&](const std::string& strKey, const std::string& strMac, const char* pszKind,
+                                 const std::string& strIp) {
+                auto pAlert = std::make_unique<CAlertItem>();
+                pAlert->m_strKind = pszKind;
+                pAlert->m_strSource = strMac;
+                pAlert->m_strMac = strMac;
+                pAlert->m_strIp = strIp;
+                pAlert->m_strType = "Device State";
+                pAlert->m_strBefore = "up";
+                pAlert->m_strCurrent = "down";
+                server.m_alerts.SetAt(strKey, std::move(pAlert));
+            };
+            for (int n = 0; n < nCount; ++n)
+                Add(Key(n), Mac(n), c.pszKind, bMore && n == kAlerts / 2 ? "10.9.9.9" : "10.0.0.1");
+            if (nCount > 0)
+                Add("1700000300.0", Mac(0), c.nPage == ID_STATE_ALERTS ? "Threshold" : "State", "10.0.0.1");
+            if (bMore)
+                Add("1700000100.0", "00:00:00:00:00:00", c.pszKind, "10.0.0.1"); // the oldest
+            server.WriteTo(m_folders.Path("state").toStdString());
+        };
+        WriteAlerts(0, false);
+        CZandrelApp::Options options = m_folders.AppOptions();
+        options.reloadPeriod = std::chrono::milliseconds(200);
+        CZandrelApp& app = Start(options, false);
+        QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+        ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
+        app.Router().Route(c.nPage);
+        CAlertsWnd& page = AlertsPageOf(app.Frame()->m_wndView);
+        CCustomDrawListCtrl& list = page.m_ctlList;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.isVisible(); }, kWaitLimitMs));
+        QTest::qWait(100); // the page's own fill, of no alerts
+        EXPECT_EQ(list.model()->rowCount(), 0);
+
+        WriteAlerts(kAlerts, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kAlerts; }, kWaitLimitMs))
+            << list.model()->rowCount();
+        const auto ShownRowOf = [&](const std::string& strKey) {
+            for (int r = 0; r < list.model()->rowCount(); ++r)
+                if (page.RowKey(r) == strKey)
+                    return r;
+            return -1;
+        };
+        // The user sorts by MAC, clicks one alert in the middle, adds a
+        // second with Ctrl and scrolls the list half way.
+        page.OnHeaderClick(kAlertMacColumn);
+        ASSERT_EQ(page.RowKey(0), Key(0));
+        const std::string strPicked = Key(kAlerts / 2);
+        const std::string strAlso = Key(kAlerts / 2 + 5);
+        list.selectionModel()->setCurrentIndex(list.model()->index(ShownRowOf(strPicked), 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list.selectionModel()->select(list.model()->index(ShownRowOf(strAlso), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        page.OnListClick(ShownRowOf(strPicked));
+        EXPECT_TRUE(page.m_wndDetails.m_ctlText.toPlainText().contains("10.0.0.1"));
+        ASSERT_GT(list.verticalScrollBar()->maximum(), 2) << "the list does not scroll";
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+        const std::string strTop = page.RowKey(list.rowAt(0));
+        ASSERT_FALSE(strTop.empty());
+
+        WriteAlerts(kAlerts, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kAlerts + 1; }, kWaitLimitMs))
+            << list.model()->rowCount();
+        EXPECT_EQ(page.RowKey(0), "1700000100.0"); // still by MAC, not newest first
+        EXPECT_EQ(list.selectionModel()->selectedRows().size(), 2);
+        EXPECT_TRUE(list.IsRowSelected(ShownRowOf(strPicked)));
+        EXPECT_TRUE(list.IsRowSelected(ShownRowOf(strAlso)));
+        EXPECT_EQ(list.currentIndex().row(), ShownRowOf(strPicked));
+        EXPECT_EQ(page.RowKey(list.rowAt(0)), strTop); // the same rows in view
+        EXPECT_TRUE(page.m_wndDetails.m_ctlText.toPlainText().contains("10.9.9.9"))
+            << page.m_wndDetails.m_ctlText.toPlainText().toStdString();
+        m_pApp.reset();
+    }
+}

@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -286,25 +285,15 @@ void CMonitorWnd::RefillShownList()
     if (!isVisible() || m_bFillingDevices || m_bFillingNodes)
         return;
     CCustomDrawListCtrl& list = bDevices ? m_wndDevicesList : m_wndNodesList;
-    // The selected row by its key (column 0), as the rows are built anew.
-    std::string strSelected;
-    if (list.selectionModel()->hasSelection())
-        strSelected = list.List().ItemText(list.SourceRow(list.selectionModel()->selectedRows().front().row()), 0);
-    const int nTop = list.verticalScrollBar()->value();
-    const int nLeft = list.horizontalScrollBar()->value();
-    if (bDevices)
-        FillDevicesList();
-    else
-        FillNodesList();
-    for (int r = 0; !strSelected.empty() && r < list.model()->rowCount(); ++r) {
-        if (list.List().ItemText(list.SourceRow(r), 0) != strSelected)
-            continue;
-        list.selectRow(r);
-        OnListClick(list, r); // the information box with the new data
-        break;
-    }
-    list.verticalScrollBar()->setValue(nTop);
-    list.horizontalScrollBar()->setValue(nLeft);
+    // Rows are found again by their MAC (column 0).
+    const int nRow = list.RefillKeepingPlace(0, [&] {
+        if (bDevices)
+            FillDevicesList();
+        else
+            FillNodesList();
+    });
+    if (nRow >= 0)
+        OnListClick(list, nRow); // the information box with the new data
 }
 
 void CMonitorWnd::SelectOnNextShow(const std::string& strDevice)

@@ -4,10 +4,14 @@
 #include "viewer/widgets/LinkListAccessible.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -205,4 +209,50 @@ void CCustomDrawListCtrl::paintEvent(QPaintEvent* pEvent)
             outline.fillRect(QRect(QPoint(nColumnsEnd, row.top()), row.bottomRight()), look::kSelectedBox);
         outline.drawRect(row.adjusted(0, 0, -1, -1));
     }
+}
+
+int CCustomDrawListCtrl::RefillKeepingPlace(int nKeyColumn, const std::function<void()>& fnFill)
+{
+    const auto KeyOf = [&](int nShownRow) {
+        const int nRow = SourceRow(nShownRow);
+        return nRow < 0 ? std::string() : m_list.ItemText(nRow, nKeyColumn);
+    };
+    std::unordered_set<std::string> setSelected;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        setSelected.insert(KeyOf(index.row()));
+    const std::string strCurrent = currentIndex().isValid() ? KeyOf(currentIndex().row()) : std::string();
+    const int nTopRow = rowAt(0);
+    const std::string strTop = nTopRow >= 0 ? KeyOf(nTopRow) : std::string();
+    const int nTop = verticalScrollBar()->value();
+    const int nLeft = horizontalScrollBar()->value();
+
+    fnFill();
+
+    QItemSelection selection;
+    int nCurrent = -1;
+    int nFirstSelected = -1;
+    int nNewTop = -1;
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const std::string& strKey = m_list.ItemText(SourceRow(r), nKeyColumn);
+        if (setSelected.contains(strKey)) {
+            selection.select(model()->index(r, 0), model()->index(r, model()->columnCount() - 1));
+            if (nFirstSelected < 0)
+                nFirstSelected = r;
+        }
+        if (nCurrent < 0 && !strCurrent.empty() && strKey == strCurrent)
+            nCurrent = r;
+        if (nNewTop < 0 && !strTop.empty() && strKey == strTop)
+            nNewTop = r;
+    }
+    // One selection change for all the rows, however many.
+    if (!selection.isEmpty())
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (nCurrent >= 0)
+        selectionModel()->setCurrentIndex(model()->index(nCurrent, 0), QItemSelectionModel::NoUpdate);
+    if (nNewTop >= 0)
+        scrollTo(model()->index(nNewTop, 0), QAbstractItemView::PositionAtTop);
+    else
+        verticalScrollBar()->setValue(nTop);
+    horizontalScrollBar()->setValue(nLeft);
+    return nCurrent >= 0 && setSelected.contains(strCurrent) ? nCurrent : nFirstSelected;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 class CCustomDrawListCtrl : public QTableView {
@@ -57,6 +58,14 @@ public:
     FirstLineBoxes FirstLineLayout(const QRect& rcText, const QString& strFirst) const;
     bool IsIconColumn(int nColumn) const;
     bool IsRowSelected(int nRow) const; // a row as shown
+
+    // Fills the list again through fnFill, keeping the user's place: the
+    // selected rows and the current row, found again by the text of
+    // nKeyColumn, the row at the top of the view (or, when it is gone, the
+    // scroll value) and the horizontal scroll. Returns the row as shown that
+    // the owner's details should show: the current row when it is selected
+    // again, else the first selected row; -1 when none is.
+    int RefillKeepingPlace(int nKeyColumn, const std::function<void()>& fnFill);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

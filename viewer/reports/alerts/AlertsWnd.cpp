@@ -169,6 +169,13 @@ void CAlertsWnd::paintEvent(QPaintEvent*)
 
 void CAlertsWnd::FillList()
 {
+    s_nSortColumn = kAlertDateColumn;
+    s_bSortAscending = false;
+    FillRows();
+}
+
+void CAlertsWnd::FillRows()
+{
     const CWaitCursor wait;
     m_sort.Unsort();
     m_ctlList.List().DeleteAllItems();
@@ -178,10 +185,18 @@ void CAlertsWnd::FillList()
         const std::shared_ptr<const HubAlerts> pAlerts = m_hub.CopyAlerts();
         m_ctlList.List().AppendRows(BuildAlertRows(pAlerts->m_map, m_nPageMode));
     }
-    s_nSortColumn = kAlertDateColumn;
-    s_bSortAscending = false;
     SortList();
     UpdateCount();
+}
+
+void CAlertsWnd::RefillShownList()
+{
+    // An archive on the list stays until the next showing.
+    if (!isVisible() || m_bArchiveShown)
+        return;
+    const int nRow = m_ctlList.RefillKeepingPlace(kAlertKeyColumn, [this] { FillRows(); });
+    if (nRow >= 0)
+        ShowDetails(nRow); // the details of the alert as it is now
 }
 
 void CAlertsWnd::SortList()

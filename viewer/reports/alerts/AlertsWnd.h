@@ -3,8 +3,9 @@
 // threshold alerts (32832) of the selected server in a list with its
 // header, details and toolbar panels. Each show fills the list once from
 // the hub's alerts snapshot, right after the page has appeared, newest
-// first; an alert archive the user opens takes the list's place until the
-// next show. Each row keeps its alert's key in a column that is never
+// first; each new alerts snapshot the hub takes while it is shown fills it
+// again in the user's sort, selection and scroll place. An alert archive
+// the user opens takes the list's place until the next show. Each row keeps its alert's key in a column that is never
 // shown, so every action reaches the alert itself.
 #include "viewer/AlertsPage.h"
 #include "viewer/core/hub/DataHub.h"
@@ -31,6 +32,7 @@ public:
     ~CAlertsWnd() override;
 
     void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }
+    void RefillShownList() override;
 
     bool m_bArchiveShown = false; // the list shows an archive file
     unsigned m_nPageMode;         // ID_STATE_ALERTS or ID_THRESHOLD_ALERTS
@@ -99,6 +101,8 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // The rows of the hub's snapshot in the current sort.
+    void FillRows();
     void SortList();
     void UpdateCount();
     void RepaintDetails();
