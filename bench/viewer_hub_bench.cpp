@@ -6,13 +6,16 @@
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
 // BM_LoadAndHandOver adds the GUI thread's side: the load on a thread of
-// its own, then its hand-over to two shown find combos and to a page that
+// its own, then its hand-over to two shown find combos, to a page that
 // shows the hub's snapshots (it takes the new ones, and its hold on the
-// replaced data is the last one), while the GUI thread's 1 ms timer ticks;
-// "gui_gap_ms" is the longest time between two ticks (target < 50 ms), and
-// "gui_cpu_ms" the most CPU time the GUI thread spent between two ticks:
-// the part of a gap that is its own work, not waits for a busy machine's
-// cores. The label gives each figure beside its target.
+// replaced data is the last one) and to the shown nodes monitor, which
+// fills its list again as the main view asks of it, while the GUI thread's
+// 1 ms timer ticks; "gui_gap_ms" is the longest time between two ticks
+// (target < 50 ms), and "gui_cpu_ms" the most CPU time the GUI thread spent
+// between two ticks: its longest single task, the part of a gap that is its
+// own work, not waits for a busy machine's cores (target <= 10 ms, so that
+// a wait for a core is the only gap). The label gives each figure beside
+// its target.
 #include "bench/CpuTime.h"
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,8 @@
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
+#include "viewer/monitor/MonitorWnd.h"
+#include "viewer/resources/CommandIds.h"
 #include "viewer/widgets/FindComboFeed.h"
 
 namespace {
@@ -183,7 +188,11 @@ void BM_LoadAndHandOver(benchmark::State& state)
     CFindComboFeed find(cboFind);
     CFindComboFeed devices(cboDevices);
     page.show();
-    QApplication::processEvents(); // the first paint, which loads the fonts
+    CMonitorWnd monitor(hub);
+    monitor.resize(1280, 800);
+    monitor.m_nPageMode = ID_NODES_MONITOR;
+    monitor.show();
+    QApplication::processEvents(); // the first paint, which loads the fonts, and the monitor's first fill
     // What a page shows: the hub's snapshots, taken again at each hand-over.
     struct Shown {
         std::shared_ptr<const HubDevices> pDevices;
@@ -222,11 +231,12 @@ void BM_LoadAndHandOver(benchmark::State& state)
                     find.SetTexts(pLoad->findLists.pFind);
                     devices.SetTexts(pLoad->findLists.pDevices);
                     shown = {hub.CopyDevices(), hub.CopyPorts(), hub.CopyNodes()};
+                    monitor.RefillShownList();
                     bHanded = true;
                 },
                 Qt::QueuedConnection);
         });
-        while (!bHanded || !find.IsCurrent() || !devices.IsCurrent())
+        while (!bHanded || !find.IsCurrent() || !devices.IsCurrent() || !monitor.IsListCurrent())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         fnTick();
         loader.join();
@@ -237,9 +247,11 @@ void BM_LoadAndHandOver(benchmark::State& state)
     state.counters["gui_cpu_ms"] = dCpu;
     state.counters["entries"] = cboFind.count();
     state.counters["shown_nodes"] = double(shown.pNodes->Total());
-    char szLabel[160];
+    state.counters["monitor_rows"] = monitor.m_wndNodesList.List().GetItemCount();
+    char szLabel[200];
     std::snprintf(szLabel, sizeof szLabel,
-                  "slowest %.0f ms (target < 1000 ms), GUI gap %.0f ms, of it GUI CPU %.0f ms (target < 50 ms)",
+                  "slowest %.0f ms (target < 1000 ms), GUI gap %.0f ms (target < 50 ms), "
+                  "longest GUI task %.0f ms CPU (target <= 10 ms)",
                   dSlowest, dGap, dCpu);
     state.SetLabel(szLabel);
 }

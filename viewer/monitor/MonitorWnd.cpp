@@ -296,6 +296,13 @@ void CMonitorWnd::RefillShownList()
         OnListClick(list, nRow); // the information box with the new data
 }
 
+bool CMonitorWnd::IsListCurrent() const
+{
+    if (m_nPageMode == ID_DEVICES_MONITOR)
+        return m_pDevices == m_hub.CopyDevices();
+    return m_pNodes == m_hub.CopyNodes();
+}
+
 void CMonitorWnd::SelectOnNextShow(const std::string& strDevice)
 {
     m_wndDevicesHeader.m_nFilterCommand = ID_FILTER_ALL_DEVICES;

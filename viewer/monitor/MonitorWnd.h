@@ -30,6 +30,9 @@ public:
     void SetPageMode(unsigned nCommand) override { m_nPageMode = nCommand; }
     void SelectOnNextShow(const std::string& strDevice) override;
     void RefillShownList() override;
+    // The list of the page's mode shows the hub's present snapshot (a refill
+    // asked for is done).
+    bool IsListCurrent() const;
 
     // Set by the main view before it shows the page.
     unsigned m_nPageMode;
