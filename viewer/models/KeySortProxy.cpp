@@ -1,5 +1,7 @@
 #include "viewer/models/KeySortProxy.h"
 
+#include <utility>
+
 CKeySortProxy::CKeySortProxy(QObject* pParent)
     : QSortFilterProxyModel(pParent)
 {
@@ -22,8 +24,15 @@ void CKeySortProxy::SortBy(int nColumn, bool bAscending)
     const CListModel* pList = List();
     if (!pList)
         return;
+    SortBy(nColumn, bAscending, SortKeys(*pList, nColumn));
+}
+
+void CKeySortProxy::SortBy(int nColumn, bool bAscending, std::vector<int64_t> arrKeys)
+{
+    if (!List())
+        return;
     m_nColumn = nColumn;
-    m_arrKeys = SortKeys(*pList, nColumn);
+    m_arrKeys = std::move(arrKeys);
     // The proxy sorts by its column 0 and asks lessThan, which compares the
     // keys; a sort by the same column and order must still run. The proxy may
     // sort only when its rows are next asked for: ask now, while the keys are

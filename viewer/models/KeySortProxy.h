@@ -18,6 +18,9 @@ public:
     // Sorts the rows now, and keeps them in that order until the next call
     // (rows added or changed later are not moved).
     void SortBy(int nColumn, bool bAscending);
+    // The same with the keys of the column read already (off the GUI
+    // thread), one per row of the list.
+    void SortBy(int nColumn, bool bAscending, std::vector<int64_t> arrKeys);
     // Shows the rows in fill order again, until the next sort.
     void Unsort();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 void CListModel::OwnRows() const
 {
@@ -135,14 +136,20 @@ void CListModel::DeleteItem(int nRow)
 
 void CListModel::DeleteAllItems()
 {
+    (void)TakeAllItems();
+}
+
+std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> CListModel::TakeAllItems()
+{
     if (GetItemCount() == 0)
-        return;
+        return {};
     beginRemoveRows({}, 0, GetItemCount() - 1);
-    m_arrRows.clear();
+    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> taken {
+        std::exchange(m_arrRows, {}), std::exchange(m_arrImages, {})};
     m_held.reset();
     m_arrHeldTexts.clear();
-    m_arrImages.clear();
     endRemoveRows();
+    return taken;
 }
 
 void CListModel::DeleteAllColumns()

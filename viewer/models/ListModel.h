@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CListModel : public QAbstractTableModel {
@@ -44,6 +45,9 @@ public:
     // happens (rowsAboutToBeRemoved), while the row still counts.
     void DeleteItem(int nRow);
     void DeleteAllItems();
+    // Removes every row as DeleteAllItems does, and hands back the texts and
+    // images of the rows the list owned, to be freed elsewhere.
+    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> TakeAllItems();
     // Removes every column with its cells and alignment (rows stay, empty).
     void DeleteAllColumns();
     std::string GetHeaderText(int nColumn) const;

@@ -38,6 +38,11 @@ int CompareItems(const CListModel& list, int nRow1, int nRow2, int nSortColumn)
 
 std::vector<int64_t> CMonitorSortProxy::SortKeys(const CListModel& list, int nColumn) const
 {
+    return Keys(list, nColumn);
+}
+
+std::vector<int64_t> CMonitorSortProxy::Keys(const CListModel& list, int nColumn)
+{
     if (nColumn != kSortByLevels && nColumn != 1)
         return TextRanks(list, nColumn);
     std::vector<int64_t> arrKeys(size_t(list.GetItemCount()));

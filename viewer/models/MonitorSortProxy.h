@@ -20,6 +20,10 @@ class CMonitorSortProxy : public CKeySortProxy {
 public:
     using CKeySortProxy::CKeySortProxy;
 
+    // The keys of a sort by the column, one per row of the list; on any
+    // thread.
+    static std::vector<int64_t> Keys(const CListModel& list, int nColumn);
+
 protected:
     std::vector<int64_t> SortKeys(const CListModel& list, int nColumn) const override;
     bool LessWithoutKeys(const CListModel& list, int nLeft, int nRight) const override;

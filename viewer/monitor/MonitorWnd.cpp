@@ -1,5 +1,6 @@
 #include "viewer/monitor/MonitorWnd.h"
 
+#include "viewer/core/hub/SnapshotRelease.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/monitor/ItemInformation.h"
@@ -21,6 +22,9 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <tuple>
 
 int CMonitorWnd::s_nSortColumn = 0;
 bool CMonitorWnd::s_bSortAscending = true;
@@ -252,46 +256,111 @@ void CMonitorWnd::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------
 // Fills
 
-void CMonitorWnd::FillDevicesList()
+CMonitorWnd::ListFill CMonitorWnd::StartFill(bool bDevices)
 {
-    m_bFillingDevices = true;
-    m_devicesSort.Unsort();
-    m_wndDevicesList.List().DeleteAllItems();
-    m_wndDevicesSearch.Repaint();
-    {
-        const CWaitCursor wait;
-        // One snapshot of each, read without a copy of any record.
-        m_pDevices = m_hub.CopyDevices();
-        const auto pPorts = m_hub.CopyPorts();
-        const auto pSettings = m_hub.CopySettings();
-        const MonitorFilter filter {m_wndDevicesHeader.m_nFilterCommand, m_wndDevicesHeader.m_nFilterField,
-                                    m_wndDevicesHeader.m_strFilterValue};
-        MonitorRows rows = BuildDeviceRows(m_pDevices->m_map, pPorts->m_map, *pSettings, filter);
-        const size_t nShown = rows.arrTexts.size();
-        m_wndDevicesList.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
-        SortList(m_wndDevicesList);
-        m_devicesCount = {nShown, rows.nTotal, filter.nCommand == ID_FILTER_ALL_DEVICES};
-        m_wndDevicesHeader.SetCount(FormatMonitorCount(nShown, rows.nTotal, m_devicesCount.bAllShown));
+    ++m_nFills; // a refill still building is dropped when it is done
+    // One snapshot of each, read without a copy of any record.
+    const CMonitorHeaderPanel& header = bDevices ? static_cast<const CMonitorHeaderPanel&>(m_wndDevicesHeader)
+                                                 : static_cast<const CMonitorHeaderPanel&>(m_wndNodesHeader);
+    return {bDevices,
+            m_hub.CopyDevices(),
+            m_hub.CopyPorts(),
+            m_hub.CopyNodes(),
+            m_hub.CopySettings(),
+            {header.m_nFilterCommand, header.m_nFilterField, header.m_strFilterValue},
+            s_nSortColumn};
+}
+
+CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSortKeys)
+{
+    BuiltRows built;
+    built.rows = fill.bDevices
+        ? BuildDeviceRows(fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter)
+        : BuildNodeRows(fill.pNodes->m_map, fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter);
+    if (!bSortKeys || built.rows.arrTexts.empty())
+        return built;
+    // The keys read from a list of the rows' own, as the page's sort reads
+    // them from its list.
+    CListModel list;
+    list.AppendRows(std::move(built.rows.arrTexts), std::move(built.rows.arrImages));
+    built.arrSortKeys = CMonitorSortProxy::Keys(list, fill.nSortColumn);
+    std::tie(built.rows.arrTexts, built.rows.arrImages) = list.TakeAllItems();
+    return built;
+}
+
+void CMonitorWnd::ShowRows(const ListFill& fill, BuiltRows built)
+{
+    MonitorRows& rows = built.rows;
+    const bool bDevices = fill.bDevices;
+    bool& bFilling = bDevices ? m_bFillingDevices : m_bFillingNodes;
+    CCustomDrawListCtrl& list = bDevices ? m_wndDevicesList : m_wndNodesList;
+    bFilling = true;
+    (bDevices ? m_devicesSort : m_nodesSort).Unsort();
+    // The replaced rows are freed off the GUI thread.
+    FreeOffGuiThread([pOld = std::make_shared<decltype(list.List().TakeAllItems())>(
+                          list.List().TakeAllItems())]() mutable { pOld.reset(); });
+    if (bDevices)
+        m_wndDevicesSearch.Repaint();
+    else
+        m_wndNodesSearch.Repaint();
+    if (bDevices)
+        m_pDevices = fill.pDevices;
+    else
+        m_pNodes = fill.pNodes;
+    const size_t nShown = rows.arrTexts.size();
+    list.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
+    // Keys read for another column (a header clicked since) are read again.
+    SortList(list, fill.nSortColumn == s_nSortColumn ? std::move(built.arrSortKeys) : std::vector<int64_t> {});
+    const unsigned nAll = bDevices ? ID_FILTER_ALL_DEVICES : ID_FILTER_ALL_NODES;
+    ListCount& count = bDevices ? m_devicesCount : m_nodesCount;
+    count = {nShown, rows.nTotal, fill.filter.nCommand == nAll};
+    CMonitorHeaderPanel& header = bDevices ? static_cast<CMonitorHeaderPanel&>(m_wndDevicesHeader)
+                                           : static_cast<CMonitorHeaderPanel&>(m_wndNodesHeader);
+    header.SetCount(FormatMonitorCount(nShown, rows.nTotal, count.bAllShown));
+    if (bDevices) {
         if (!m_strSelectText.empty())
             SelectDevice(m_strSelectText);
         m_strSelectText.clear();
     }
-    m_bFillingDevices = false;
+    bFilling = false;
+}
+
+void CMonitorWnd::FillDevicesList()
+{
+    const CWaitCursor wait;
+    const ListFill fill = StartFill(true);
+    ShowRows(fill, BuildRows(fill, false));
+}
+
+void CMonitorWnd::FillNodesList()
+{
+    const CWaitCursor wait;
+    const ListFill fill = StartFill(false);
+    ShowRows(fill, BuildRows(fill, false));
 }
 
 void CMonitorWnd::RefillShownList()
 {
-    const bool bDevices = m_nPageMode == ID_DEVICES_MONITOR;
     if (!isVisible() || m_bFillingDevices || m_bFillingNodes)
         return;
-    CCustomDrawListCtrl& list = bDevices ? m_wndDevicesList : m_wndNodesList;
-    // Rows are found again by their MAC (column 0).
-    const int nRow = list.RefillKeepingPlace(0, [&] {
-        if (bDevices)
-            FillDevicesList();
-        else
-            FillNodesList();
+    // The rows and their sort keys are built on the pool from the snapshots
+    // taken now; the GUI thread swaps them in and sorts them by the keys.
+    const ListFill fill = StartFill(m_nPageMode == ID_DEVICES_MONITOR);
+    QtConcurrent::run([fill] {
+        return BuildRows(fill, true);
+    }).then(this, [this, fill, nFill = m_nFills](QFuture<BuiltRows> built) {
+        // Hidden, or filled since: the next showing or that fill stands.
+        if (nFill != m_nFills || !isVisible())
+            return;
+        SwapInRows(fill, built.takeResult());
     });
+}
+
+void CMonitorWnd::SwapInRows(const ListFill& fill, BuiltRows built)
+{
+    CCustomDrawListCtrl& list = fill.bDevices ? m_wndDevicesList : m_wndNodesList;
+    // Rows are found again by their MAC (column 0).
+    const int nRow = list.RefillKeepingPlace(0, [&] { ShowRows(fill, std::move(built)); });
     if (nRow >= 0)
         OnListClick(list, nRow); // the information box with the new data
 }
@@ -322,37 +391,16 @@ void CMonitorWnd::SelectDevice(const std::string& strMac)
     }
 }
 
-void CMonitorWnd::FillNodesList()
-{
-    m_bFillingNodes = true;
-    m_nodesSort.Unsort();
-    m_wndNodesList.List().DeleteAllItems();
-    m_wndNodesSearch.Repaint();
-    {
-        const CWaitCursor wait;
-        m_pNodes = m_hub.CopyNodes();
-        const auto pDevices = m_hub.CopyDevices();
-        const auto pPorts = m_hub.CopyPorts();
-        const auto pSettings = m_hub.CopySettings();
-        const MonitorFilter filter {m_wndNodesHeader.m_nFilterCommand, m_wndNodesHeader.m_nFilterField,
-                                    m_wndNodesHeader.m_strFilterValue};
-        MonitorRows rows = BuildNodeRows(m_pNodes->m_map, pDevices->m_map, pPorts->m_map, *pSettings, filter);
-        const size_t nShown = rows.arrTexts.size();
-        m_wndNodesList.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
-        SortList(m_wndNodesList);
-        m_nodesCount = {nShown, rows.nTotal, filter.nCommand == ID_FILTER_ALL_NODES};
-        m_wndNodesHeader.SetCount(FormatMonitorCount(nShown, rows.nTotal, m_nodesCount.bAllShown));
-    }
-    m_bFillingNodes = false;
-}
-
 // ---------------------------------------------------------------------------
 // Sorting and deletions
 
-void CMonitorWnd::SortList(CCustomDrawListCtrl& list)
+void CMonitorWnd::SortList(CCustomDrawListCtrl& list, std::vector<int64_t> arrKeys)
 {
     CMonitorSortProxy& sort = IsDevices(list) ? m_devicesSort : m_nodesSort;
-    sort.SortBy(s_nSortColumn, s_bSortAscending);
+    if (!arrKeys.empty() && arrKeys.size() == size_t(list.List().GetItemCount()))
+        sort.SortBy(s_nSortColumn, s_bSortAscending, std::move(arrKeys));
+    else
+        sort.SortBy(s_nSortColumn, s_bSortAscending);
     list.SetSortArrow(s_nSortColumn, s_bSortAscending);
 }
 

@@ -11,6 +11,7 @@
 #include "viewer/monitor/MonitorSearchPanel.h"
 #include "viewer/models/MonitorSortProxy.h"
 #include "viewer/monitor/MonitorToolbarPanel.h"
+#include "viewer/pages/MonitorRows.h"
 
 #include <QPixmap>
 #include <QTextCharFormat>
@@ -96,6 +97,22 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // What a fill of a list reads: the hub's snapshots and the header's
+    // filter, taken on the GUI thread.
+    struct ListFill {
+        bool bDevices = true;
+        std::shared_ptr<const HubDevices> pDevices;
+        std::shared_ptr<const HubPorts> pPorts;
+        std::shared_ptr<const HubNodes> pNodes;
+        std::shared_ptr<const CZandrelDoc> pSettings;
+        MonitorFilter filter;
+        int nSortColumn = 0;
+    };
+    // A fill's rows, with the keys of their sort when read with them.
+    struct BuiltRows {
+        MonitorRows rows;
+        std::vector<int64_t> arrSortKeys;
+    };
     struct ListCount {
         size_t nShown = 0;
         size_t nTotal = 0;
@@ -104,7 +121,17 @@ private:
 
     void SetUpList(CCustomDrawListCtrl& list, CMonitorSortProxy& sort, const std::vector<unsigned>& arrHeadings,
                    const std::vector<int>& arrWidths, unsigned nEmptyText);
-    void SortList(CCustomDrawListCtrl& list);
+    ListFill StartFill(bool bDevices);
+    // The rows of a fill, on any thread; with their sort keys if asked.
+    static BuiltRows BuildRows(const ListFill& fill, bool bSortKeys);
+    // Puts the rows in the list in place of its own, sorts them and writes
+    // the count.
+    void ShowRows(const ListFill& fill, BuiltRows built);
+    // The same for a refill, keeping the selected row and the scroll place.
+    void SwapInRows(const ListFill& fill, BuiltRows built);
+    // Sorts by the shared sort state; the keys, when given, are those of
+    // its column.
+    void SortList(CCustomDrawListCtrl& list, std::vector<int64_t> arrKeys = {});
     void OnRowsDeleted(CCustomDrawListCtrl& list, int nFirst, int nLast);
     void SelectDevice(const std::string& strMac);
     // The local commands menu of a row; runs the chosen command.
@@ -123,4 +150,7 @@ private:
     // The snapshots the lists show, for the look-ups of the search panels.
     std::shared_ptr<const HubDevices> m_pDevices;
     std::shared_ptr<const HubNodes> m_pNodes;
+    // Counts the fills begun, so that a refill built off the GUI thread is
+    // dropped when another fill began after it.
+    unsigned m_nFills = 0;
 };

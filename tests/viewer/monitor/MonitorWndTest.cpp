@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,43 @@ TEST_F(MonitorWnd, SortingAfterEachShow)
     // And a show of the devices starts again from the level sort.
     ShowMode(ID_DEVICES_MONITOR, 12);
     EXPECT_EQ(Column(devices, 0).front(), FixtureDevice(3));
+}
+
+// A refill when the hub takes new data builds the rows off the GUI thread
+// and shows them sorted as the page's own sort would; a fill begun while it
+// builds stands, and the refill is dropped.
+TEST_F(MonitorWnd, RefillBuiltOffTheGuiThreadKeepsTheSortAndYieldsToALaterFill)
+{
+    Load();
+    m_wnd.resize(1100, 640);
+    ShowMode(ID_DEVICES_MONITOR, 12);
+    CCustomDrawListCtrl& devices = m_wnd.m_wndDevicesList;
+    ClickHeader(devices, 1); // addresses ascending, as numbers
+    ASSERT_TRUE(CMonitorWnd::s_bSortAscending);
+
+    Load();
+    ASSERT_FALSE(m_wnd.IsListCurrent());
+    m_wnd.RefillShownList();
+    QTRY_VERIFY(m_wnd.IsListCurrent());
+    EXPECT_EQ(devices.List().GetItemCount(), 12);
+    EXPECT_EQ(m_wnd.m_wndDevicesHeader.CountText(), "12");
+    const std::vector<std::string> arrAddresses = Column(devices, 1);
+    const auto Position = [&](const char* psz) {
+        return std::find(arrAddresses.begin(), arrAddresses.end(), psz) - arrAddresses.begin();
+    };
+    EXPECT_LT(Position("10.0.0.9"), Position("10.0.0.10"));
+    EXPECT_LT(Position("10.0.0.10"), Position("10.0.0.20"));
+    EXPECT_EQ(arrAddresses.back(), "bogus");
+    EXPECT_EQ(devices.horizontalHeader()->sortIndicatorSection(), 1);
+
+    Load();
+    m_wnd.RefillShownList();
+    m_wnd.m_wndDevicesHeader.SetFilter(ID_FILTER_INACTIVE_DEVICES, -1, "");
+    m_wnd.FillDevicesList();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50); // the refill's hand-back, dropped
+    EXPECT_EQ(m_wnd.m_wndDevicesHeader.CountText(), "3/12");
+    EXPECT_EQ(devices.List().GetItemCount(), 3);
 }
 
 // Screen readers get a level bar's word, as the bar shows it, and the other
