@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace {
 
@@ -20,15 +19,65 @@ bool EndsWithNoCase(std::string_view str, std::string_view strEnd)
     return true;
 }
 
-// A decimal number as a whole ("-5", "+3.25", "1e3"), which a spreadsheet
-// reads as a number, not a formula.
-bool IsNumber(std::string_view str)
+bool IsDigit(char ch)
 {
-    if (!str.empty() && str.front() == '+')
+    return ch >= '0' && ch <= '9';
+}
+
+// A plain decimal number as a whole ("-5", "+3.25", "-.5"): a sign, digits
+// and at most one point between or before them. Nothing else a number
+// conversion takes ("-inf", "-nan(x)", exponents, hexadecimal) counts.
+bool IsPlainNumber(std::string_view str)
+{
+    if (!str.empty() && (str.front() == '+' || str.front() == '-'))
         str.remove_prefix(1);
-    double d = 0;
-    const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), d);
-    return !str.empty() && ec == std::errc() && p == str.data() + str.size();
+    bool bDigit = false;
+    bool bPoint = false;
+    for (const char ch : str) {
+        if (IsDigit(ch))
+            bDigit = true;
+        else if (ch == '.' && !bPoint)
+            bPoint = true;
+        else
+            return false;
+    }
+    return bDigit;
+}
+
+// What a spreadsheet would run as a formula: a cell beginning with "=",
+// "+", "-", "@", TAB or CR that is not a plain number. A tab-separated file
+// has no quoting of its own, but spreadsheets still take a cell's leading
+// double quotes as quoting: what follows them counts as the beginning.
+bool IsFormula(std::string_view strCell, char chSeparator)
+{
+    if (chSeparator == '\t') {
+        const size_t nText = strCell.find_first_not_of('"');
+        if (nText != 0)
+            return nText != std::string_view::npos && IsFormula(strCell.substr(nText), ',');
+    }
+    return !strCell.empty() && std::string_view("=+-@\t\r").find(strCell.front()) != std::string_view::npos
+        && !IsPlainNumber(strCell);
+}
+
+// The page's empty-value marker: a single no-break space.
+constexpr std::string_view kEmptyMarker = "\xC2\xA0";
+
+// A cell of a page's text as the value it shows: the empty-value marker is
+// an empty value, and the backslashes the page puts before double quotes,
+// single quotes and ";" go.
+std::string PageCellValue(std::string_view strCell)
+{
+    std::string strValue;
+    if (strCell == kEmptyMarker)
+        return strValue;
+    strValue.reserve(strCell.size());
+    for (size_t i = 0; i < strCell.size(); ++i) {
+        if (strCell[i] == '\\' && i + 1 < strCell.size()
+            && std::string_view("\"';").find(strCell[i + 1]) != std::string_view::npos)
+            ++i;
+        strValue.push_back(strCell[i]);
+    }
+    return strValue;
 }
 
 } // namespace
@@ -46,8 +95,7 @@ std::string ExportCell(std::string_view strCell, char chSeparator)
 {
     std::string str;
     str.reserve(strCell.size() + 3);
-    if (!strCell.empty() && std::string_view("=+-@\t\r").find(strCell.front()) != std::string_view::npos
-        && !IsNumber(strCell))
+    if (IsFormula(strCell, chSeparator))
         str.push_back('\'');
     str.append(strCell);
 
@@ -115,7 +163,7 @@ std::string BuildTextExport(std::string_view strText, char chSeparator)
 {
     std::string strOut;
     strOut.reserve(strText.size() + strText.size() / 4);
-    std::vector<std::string_view> arrCells;
+    std::vector<std::string> arrCells;
     while (!strText.empty()) {
         const size_t nEnd = strText.find('\n');
         std::string_view strLine = strText.substr(0, nEnd);
@@ -128,7 +176,7 @@ std::string BuildTextExport(std::string_view strText, char chSeparator)
         for (size_t nStart = 0; !strLine.empty();) {
             const size_t nTab = strLine.find('\t', nStart);
             const size_t nCut = std::min(nTab, strLine.find("[sep]", nStart));
-            arrCells.push_back(strLine.substr(nStart, nCut - nStart));
+            arrCells.push_back(PageCellValue(strLine.substr(nStart, nCut - nStart)));
             if (nCut == std::string_view::npos)
                 break;
             nStart = nCut + (nCut == nTab ? 1 : 5);

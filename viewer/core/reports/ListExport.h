@@ -12,8 +12,9 @@
 char ExportSeparator(std::string_view strChosenFilter, std::string_view strPath);
 
 // One cell as written. A cell that a spreadsheet would run as a formula
-// (beginning with "=", "+", "-", "@", TAB or CR, and not a number as a
-// whole: "-5" stays a number) gets a "'" in front. Then, with ",": in
+// (beginning with "=", "+", "-", "@", TAB or CR, and not a plain decimal
+// number as a whole: "-5" and "+3.25" stay numbers, "-inf" does not; with
+// TAB also after leading double quotes) gets a "'" in front. Then, with ",": in
 // double quotes, every '"' inside doubled (RFC 4180), every cell alike;
 // with TAB: TAB, CR and LF become blanks.
 std::string ExportCell(std::string_view strCell, char chSeparator);
@@ -29,7 +30,9 @@ std::string BuildListExport(const std::vector<std::string>& arrHeader, size_t nR
 
 // A page's plain text as such a file: each line a row, its cells split at
 // the marker "[sep]" and at the TABs between the cells of a table, each
-// cell as ExportCell writes it; every line ends with CR LF, and an empty
+// cell the value it shows (the page's empty-value marker, a lone no-break
+// space, is empty; the backslashes the page puts before '"', "'" and ";"
+// go) as ExportCell writes it; every line ends with CR LF, and an empty
 // line stays empty.
 std::string BuildTextExport(std::string_view strText, char chSeparator);
 

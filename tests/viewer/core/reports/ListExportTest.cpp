@@ -57,11 +57,49 @@ TEST(ListExport, EveryCsvCellIsQuotedAndFormulasStayText)
         {"+3.25", "\"+3.25\"", "+3.25"},
         {"-", "\"'-\"", "'-"},
         {"", "\"\"", ""},
+        {"-0.5", "\"-0.5\"", "-0.5"},
+        {"-.5", "\"-.5\"", "-.5"},
+        // Only plain decimal numbers count as numbers.
+        {"-inf", "\"'-inf\"", "'-inf"},
+        {"+inf", "\"'+inf\"", "'+inf"},
+        {"-nan(x)", "\"'-nan(x)\"", "'-nan(x)"},
+        {"-1e3", "\"'-1e3\"", "'-1e3"},
+        {"-1.2.3", "\"'-1.2.3\"", "'-1.2.3"},
+        // A tab-separated cell has no quoting: a spreadsheet takes the leading
+        // quotes as its own and runs what follows.
+        {"\"=cmd\"", "\"\"\"=cmd\"\"\"", "'\"=cmd\""},
+        {"\"\"@x", "\"\"\"\"\"@x\"", "'\"\"@x"},
+        {"\"quoted\"", "\"\"\"quoted\"\"\"", "\"quoted\""},
+        {"\"-5\"", "\"\"\"-5\"\"\"", "'\"-5\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszCell);
         EXPECT_EQ(ExportCell(c.pszCell, ','), c.pszCsv);
         EXPECT_EQ(ExportCell(c.pszCell, '\t'), c.pszTsv);
+    }
+}
+
+TEST(ListExport, APageExportsTheValuesItShows)
+{
+    // The page shows an empty value as a no-break space and puts a backslash
+    // before quotes and ";" of some values.
+    const struct {
+        const char* pszPage;
+        const char* pszCsv;
+        const char* pszTsv;
+    } kCases[] = {
+        {"Sys contact\t\u00a0", "\"Sys contact\",\"\"\r\n", "Sys contact\t\r\n"},
+        {"Sys name\tsw \\\"core\\\"", "\"Sys name\",\"sw \"\"core\"\"\"\r\n", "Sys name\tsw \"core\"\r\n"},
+        {"Sys location\ta\\;b\\'c", "\"Sys location\",\"a;b'c\"\r\n", "Sys location\ta;b'c\r\n"},
+        {"Sys descr\t\\\"=cmd\\\"", "\"Sys descr\",\"\"\"=cmd\"\"\"\r\n", "Sys descr\t'\"=cmd\"\r\n"},
+        {"Path\tC:\\dir\\n", "\"Path\",\"C:\\dir\\n\"\r\n", "Path\tC:\\dir\\n\r\n"},
+        {"a[sep]\u00a0x[sep]-inf[sep]-7", "\"a\",\"\u00a0x\",\"'-inf\",\"-7\"\r\n", "a\t\u00a0x\t'-inf\t-7\r\n"},
+        {"\r\nDevice", "\r\n\"Device\"\r\n", "\r\nDevice\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszPage);
+        EXPECT_EQ(BuildTextExport(c.pszPage, ','), c.pszCsv);
+        EXPECT_EQ(BuildTextExport(c.pszPage, '\t'), c.pszTsv);
     }
 }
 
