@@ -3,8 +3,8 @@
 #include "common/archive/Archive.h"
 
 #include <charconv>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -271,6 +271,15 @@ void CZandrelDoc::ForEachSetting(const std::function<void(std::string_view, cons
             fn(pszName, SettingValue(member));
     };
     f("m_strVersion", m_strVersion);
+    Positions2To98(*this, f);
+    Positions99To115(*this, f);
+    Positions116To133(*this, f);
+    Lists(*this, f);
+}
+
+void CZandrelDoc::ForEachSettingRef(const std::function<void(std::string_view, const SettingRef&)>& fn)
+{
+    auto f = [&fn](const char* pszName, auto& member) { fn(pszName, SettingRef(&member)); };
     Positions2To98(*this, f);
     Positions99To115(*this, f);
     Positions116To133(*this, f);

@@ -48,6 +48,12 @@ public:
     // order of the current layout (the version first; the obsolete members
     // are not written, and not given).
     void ForEachSetting(const std::function<void(std::string_view strName, const SettingValue& value)>& fn) const;
+    // A member itself, for work over every setting of a document (comparing
+    // documents member by member).
+    using SettingRef = std::variant<int32_t*, std::string*, std::vector<std::string>*>;
+    // Calls fn with the name of each member the current layout stores after
+    // the version, in archive order, and the member.
+    void ForEachSettingRef(const std::function<void(std::string_view strName, const SettingRef& ref)>& fn);
 
     // Members in archive order. Flags hold 0 or 1; passwords are plain text
     // (the file layout requires it): never log them.

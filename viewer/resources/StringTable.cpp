@@ -529,6 +529,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_ENTRY_CONTROL, "The text may not hold line breaks or tabs, please try again."},
     {IDS_ENTRY_TOO_LONG, "The text is too long, please try again."},
     {IDS_FILE_OPEN_FAILED, "The selected file could not be opened, please try again."},
+    {IDS_SETTINGS_CHANGED_MEANWHILE,
+     "Some of the settings you changed were changed by another user in the meantime and keep that change; "
+     "the rest of your changes have been saved. Click Apply again to save yours over it."},
 };
 #undef HELP_PAGE
 

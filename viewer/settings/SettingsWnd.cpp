@@ -188,20 +188,22 @@ void CSettingsWnd::OnSettingsSave()
         return;
     }
     CDataHub::SettingsChange change;
+    int nConflicts = 0;
     {
         CWaitCursor wait;
-        // Only the shown panel's rows change; the rest is the server's as
-        // read now. A failed read saves nothing.
-        change = m_context.hub.ChangeSettingsIf([pPanel](CZandrelDoc& doc) {
-            pPanel->WriteSaveRows(doc);
-            return true;
-        });
+        // Only what the shown panel's rows changed; the rest is the
+        // server's as read now. A failed read saves nothing.
+        change = m_context.hub.ChangeSettingsFrom(
+            pPanel->Shown(), [pPanel](CZandrelDoc& doc) { pPanel->WriteSaveRows(doc); }, nConflicts);
     }
-    if (change == CDataHub::SettingsChange::Saved)
-        m_context.fnMessage(QMessageBox::Information, IDS_SETTINGS_SAVED);
-    else
+    if (change != CDataHub::SettingsChange::Saved)
         m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);
-    m_btnSave.setEnabled(false);
+    else if (nConflicts > 0)
+        m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE);
+    else
+        m_context.fnMessage(QMessageBox::Information, IDS_SETTINGS_SAVED);
+    // A change that met another one can be saved over it.
+    m_btnSave.setEnabled(change == CDataHub::SettingsChange::Saved && nConflicts > 0);
 }
 
 void CSettingsWnd::resizeEvent(QResizeEvent* pEvent)

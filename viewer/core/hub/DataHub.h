@@ -150,6 +150,14 @@ public:
     };
     SettingsChange ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
                                     std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
+    // A page's change: fnWrite writes the page's fields into a copy of
+    // *pBase, the settings the page stands against (those it was loaded
+    // from), and only what that changed is applied to the settings read now
+    // (MergeSettingsChange). nConflicts gets the number of settings the page
+    // changed that someone else changed meanwhile; they keep the value read
+    // now. After a save pBase is what the page's values stand against next.
+    SettingsChange ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
+                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts);
 
     // The devices' figures counted again by doc's unmanaged devices, after
     // the viewer changed that list: a new devices snapshot with the same

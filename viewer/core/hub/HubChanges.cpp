@@ -3,6 +3,8 @@
 #include "viewer/core/hub/DataHub.h"
 
 #include "common/settings/SettingsEntries.h"
+#include "platform/FileLock.h"
+#include "viewer/core/settings/SettingsMerge.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -76,11 +78,19 @@ CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZa
 
     auto pDoc = std::make_shared<CZandrelDoc>();
     bool bDone = false;
-    RunSettingsWork([&] { bDone = ViewerOpenSettings(*pDoc, m_csSettingsFile, target); });
+    // Other viewers change the same settings: the lock between processes
+    // holds from the read until the service took the save.
+    std::unique_ptr<zfile::CFileLock> pLock;
+    RunSettingsWork([&] {
+        pLock = LockSettingsChange(target);
+        bDone = ViewerOpenSettings(*pDoc, m_csSettingsFile, target);
+    });
     if (!bDone)
         return SettingsChange::Failed;
     if (!fnChange(*pDoc))
         return SettingsChange::NoChange;
+    if (pLock && !pLock->Held())
+        return SettingsChange::Failed;
     RunSettingsWork([&] { bDone = ViewerSaveSettings(*pDoc, m_csSettingsFile, target); });
     if (!bDone)
         return SettingsChange::Failed;
@@ -88,6 +98,24 @@ CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZa
     if (ppSaved)
         *ppSaved = pDoc;
     return SettingsChange::Saved;
+}
+
+CDataHub::SettingsChange CDataHub::ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
+                                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts)
+{
+    nConflicts = 0;
+    std::shared_ptr<CZandrelDoc> pNext;
+    const SettingsChange change = ChangeSettingsIf([&](CZandrelDoc& doc) {
+        pNext = std::make_shared<CZandrelDoc>(*pBase);
+        fnWrite(*pNext);
+        nConflicts = MergeSettingsChange(doc, *pBase, *pNext);
+        return true;
+    });
+    if (change == SettingsChange::Saved)
+        pBase = std::move(pNext);
+    else
+        nConflicts = 0;
+    return change;
 }
 
 std::shared_ptr<const CZandrelDoc> CDataHub::ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange)

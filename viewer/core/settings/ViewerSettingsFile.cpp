@@ -125,3 +125,14 @@ bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings
     ::unlink(zpath::Join(target.strHandOffFolder, SETTINGS_FILE_NAME).c_str());
     return false;
 }
+
+std::unique_ptr<zfile::CFileLock> LockSettingsChange(const ViewerSettingsTarget& target)
+{
+    if (!target.strServerHost.empty())
+        return nullptr;
+    auto pLock = std::make_unique<zfile::CFileLock>(
+        zpath::Join(target.strHandOffFolder, std::string(SETTINGS_FILE_NAME) + ".lock"));
+    if (!pLock->Held())
+        qWarning("The settings change cannot take its lock: %s", std::strerror(pLock->Error()));
+    return pLock;
+}

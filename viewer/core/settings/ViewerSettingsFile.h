@@ -4,7 +4,10 @@
 // service: it writes "Zandrel.ini" into the hand-off folder (mode 0660) and
 // sends the service the apply-settings code; a save succeeds only when the
 // service accepted it.
+#include "platform/FileLock.h"
+
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -40,3 +43,9 @@ bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, cons
 // all the same, so that the service clears it. A remote server's service
 // cannot be reached from here: false, nothing written.
 bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target);
+
+// The lock between processes of one settings change (read, change, save):
+// "Zandrel.ini.lock" in the hand-off folder, which every viewer allowed to
+// save can write. Null for a remote server, whose settings are not saved
+// from here; a lock that is not Held() lets the read go on but no save.
+std::unique_ptr<zfile::CFileLock> LockSettingsChange(const ViewerSettingsTarget& target);

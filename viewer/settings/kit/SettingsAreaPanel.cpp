@@ -175,7 +175,8 @@ void CSettingsAreaPanel::Fill(const CZandrelDoc& doc)
 
 void CSettingsAreaPanel::Refresh()
 {
-    Fill(*m_context.hub.CopySettings());
+    m_pShown = m_context.hub.CopySettings();
+    Fill(*m_pShown);
     emit saveEnabled(false);
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CLinkLabel;
@@ -61,6 +62,9 @@ public:
     virtual bool SavesToDocument() const { return true; }
     // Copies the panel's rows into doc.
     virtual void WriteSaveRows(CZandrelDoc& doc) const;
+    // The settings the rows stand against (a Save changes only what differs
+    // from them): those last filled in, then as the last Save leaves them.
+    std::shared_ptr<const CZandrelDoc>& Shown() { return m_pShown; }
     // Save of a panel of the viewer's own settings.
     virtual void SaveOwn() { }
 
@@ -106,6 +110,7 @@ private:
     void SetTicked(RowControls& row, bool bTicked, int nNumber);
 
     AreaPanelSpec m_spec;
+    std::shared_ptr<const CZandrelDoc> m_pShown;
     std::vector<RowControls> m_arrRows;
     int m_nBottom = 0;
     std::vector<int> m_arrOwnTops; // by section

@@ -85,18 +85,22 @@ bool CSettingsSheet::ApplyShownPages()
     if (!m_arrPages[size_t(m_nCurrent)]->CanLeave())
         return false;
     bool bDone = true;
+    int nConflicts = 0;
     if (m_target == Target::Document) {
         CWaitCursor wait;
-        // The pages write into the settings as read now, under the settings
-        // file's lock: nothing another viewer or the reload saved meanwhile
-        // is lost, and the service gets one hand-over.
-        const CDataHub::SettingsChange change = m_context.hub.ChangeSettingsIf([this](CZandrelDoc& doc) {
-            for (size_t i = 0; i < m_arrPages.size(); ++i) {
-                if (m_arrShown[i])
-                    m_arrPages[i]->Apply(doc);
-            }
-            return true;
-        });
+        // The pages write into the settings they were loaded from; only what
+        // that changed goes into the settings as read now, under the lock
+        // that other viewers take too: nothing another viewer or the reload
+        // saved meanwhile is lost, and the service gets one hand-over.
+        const CDataHub::SettingsChange change = m_context.hub.ChangeSettingsFrom(
+            m_pDoc,
+            [this](CZandrelDoc& doc) {
+                for (size_t i = 0; i < m_arrPages.size(); ++i) {
+                    if (m_arrShown[i])
+                        m_arrPages[i]->Apply(doc);
+                }
+            },
+            nConflicts);
         bDone = change == CDataHub::SettingsChange::Saved;
     } else {
         for (size_t i = 0; i < m_arrPages.size() && bDone; ++i) {
@@ -106,6 +110,11 @@ bool CSettingsSheet::ApplyShownPages()
     }
     if (!bDone) {
         m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);
+        return false;
+    }
+    if (nConflicts > 0) {
+        // The pages keep the user's values, still modified.
+        m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE);
         return false;
     }
     for (CSettingsPage* pPage : m_arrPages)

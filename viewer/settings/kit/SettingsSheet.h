@@ -5,9 +5,12 @@
 // fields in tab order: on a sheet of the settings document all of them in
 // one settings change (one fresh read under the settings file's lock, one
 // hand-over to the service); on a sheet of another target each page
-// applies to its own. A failed read or save tells the user (20044) and the
-// sheet stays open with its edits; after a good Apply the pages are no
-// longer modified and Apply is disabled again.
+// applies to its own. Only what the pages changed against the settings they
+// were loaded from is saved; a setting someone else changed meanwhile keeps
+// that change and the user is told (20131), the sheet staying open with its
+// edits, which a second Apply saves. A failed read or save tells the user
+// (20044) and the sheet stays open with its edits; after a good Apply the
+// pages are no longer modified and Apply is disabled again.
 #include "viewer/settings/kit/SettingsContext.h"
 #include "viewer/settings/kit/SettingsPage.h"
 
@@ -51,7 +54,7 @@ private:
 
     const SettingsContext& m_context;
     Target m_target;
-    std::shared_ptr<const CZandrelDoc> m_pDoc; // what the pages load from
+    std::shared_ptr<const CZandrelDoc> m_pDoc; // what the pages load from and stand against
     std::vector<CSettingsPage*> m_arrPages;    // owned by the tabs
     std::vector<bool> m_arrShown;
     int m_nCurrent = 0;
