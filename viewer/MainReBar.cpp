@@ -46,6 +46,7 @@ CMainReBar::CMainReBar(CDataHub& hub, CCommandRouter& router, std::function<int(
         arrMenu.push_back({nCommand, -2, MenuString(IDR_MAIN_MENU, nCommand), true, true, true, false});
     }
     m_wndMenuBar.AddButtons(arrMenu);
+    m_wndMenuBar.setAccessibleName("Menu");
     connect(&m_wndMenuBar, &CFlatToolBarCtrl::dropDown, this,
             [this](unsigned nCommand, QRect rc) { emit menuDropDown(nCommand, rc.translated(m_wndMenuBar.pos())); });
 
@@ -63,6 +64,7 @@ CMainReBar::CMainReBar(CDataHub& hub, CCommandRouter& router, std::function<int(
         arrMain.push_back({nCommand, nImage++, MenuString(IDR_MAIN_TOOLBAR, nCommand), true, false, false, false});
     }
     m_wndMainBar.AddButtons(arrMain);
+    m_wndMainBar.setAccessibleName("Areas");
     connect(&m_wndMainBar, &CFlatToolBarCtrl::commandSent, this,
             [this](unsigned nCommand) { m_router.Route(nCommand); });
 

@@ -47,6 +47,7 @@ CSystemSummaryPanel::CSystemSummaryPanel(CDataHub& hub, CCommandRouter& router, 
     m_wndLine.setFrameShadow(QFrame::Sunken);
     m_stcPicture.setPixmap(look::LoadImageList(kSummaryBitmap, 48).value(0));
 
+    m_wndFavourites.setAccessibleName("Favourites");
     m_wndFavourites.m_bHotText = true;
     m_wndFavourites.m_bHotUnderline = true;
     m_wndFavourites.m_crText = look::kText;

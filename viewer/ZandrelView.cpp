@@ -156,6 +156,11 @@ CZandrelView::CZandrelView(CZandrelApp& app, QWidget* pParent)
     SetUpTabs(m_wndViewsTabs, ID_NETWORK_VIEW, ID_PERFORMANCE_VIEW);
     SetUpTabs(m_wndReportsTabs, ID_BUILTIN_REPORTS, ID_USER_DEFINE_REPORTS);
     SetUpTabs(m_wndAlertsTabs, ID_STATE_ALERTS, ID_THRESHOLD_ALERTS);
+    m_wndMonitorTabs.setAccessibleName("Monitor pages");
+    m_wndViewsTabs.setAccessibleName("Views pages");
+    m_wndReportsTabs.setAccessibleName("Reports pages");
+    m_wndAlertsTabs.setAccessibleName("Alerts pages");
+    m_wndBackBar.setAccessibleName("Back");
     m_wndBackBar.m_crText = Qt::white;
     m_wndBackBar.m_bHotUnderline = true;
     CFlatToolBarCtrl::Button back;

@@ -161,6 +161,7 @@ void CListModel::DeleteAllColumns()
     m_arrHeaders.clear();
     m_arrAlignments.clear();
     m_arrValueNames.clear();
+    m_arrImageNames.clear();
     for (auto& arrRow : m_arrRows)
         arrRow.clear();
     m_arrImages.clear();
@@ -218,17 +219,38 @@ Qt::Alignment CListModel::ColumnAlignment(int nColumn) const
                                                                     : Qt::Alignment(Qt::AlignLeft);
 }
 
-void CListModel::SetColumnValueNames(int nColumn, std::vector<std::string> arrNames)
+namespace {
+
+void SetColumnNames(std::vector<std::vector<std::string>>& arrByColumn, int nColumn, std::vector<std::string> arrNames)
 {
     if (nColumn < 0)
         return;
-    if (size_t(nColumn) >= m_arrValueNames.size())
-        m_arrValueNames.resize(size_t(nColumn) + 1);
-    m_arrValueNames[size_t(nColumn)] = std::move(arrNames);
+    if (size_t(nColumn) >= arrByColumn.size())
+        arrByColumn.resize(size_t(nColumn) + 1);
+    arrByColumn[size_t(nColumn)] = std::move(arrNames);
+}
+
+} // namespace
+
+void CListModel::SetColumnValueNames(int nColumn, std::vector<std::string> arrNames)
+{
+    SetColumnNames(m_arrValueNames, nColumn, std::move(arrNames));
+}
+
+void CListModel::SetColumnImageNames(int nColumn, std::vector<std::string> arrNames)
+{
+    SetColumnNames(m_arrImageNames, nColumn, std::move(arrNames));
 }
 
 QVariant CListModel::data(const QModelIndex& index, int nRole) const
 {
+    if (nRole == Qt::AccessibleTextRole && index.isValid() && size_t(index.column()) < m_arrImageNames.size()
+        && !m_arrImageNames[size_t(index.column())].empty()) {
+        const std::vector<std::string>& arrNames = m_arrImageNames[size_t(index.column())];
+        const int nImage = GetItemImage(index.row(), index.column());
+        return nImage >= 0 && size_t(nImage) < arrNames.size() ? QString::fromStdString(arrNames[size_t(nImage)])
+                                                               : QString();
+    }
     if (nRole == Qt::AccessibleTextRole && index.isValid() && size_t(index.column()) < m_arrValueNames.size()) {
         const std::vector<std::string>& arrNames = m_arrValueNames[size_t(index.column())];
         const std::string_view strText = CellText(index.row(), index.column());

@@ -61,6 +61,9 @@ public:
     // shown as pictures (a level bar's "2" is "Moderate"): entry n for the
     // text "n", given to accessibility (Qt::AccessibleTextRole).
     void SetColumnValueNames(int nColumn, std::vector<std::string> arrNames);
+    // The same for a column whose cells show only their image (the text
+    // being a sort key): entry n for the image n.
+    void SetColumnImageNames(int nColumn, std::vector<std::string> arrNames);
     int GetItemCount() const { return int(m_held ? m_held->size() : m_arrRows.size()); }
     int GetColumnCount() const { return int(m_arrHeaders.size()); }
 
@@ -76,6 +79,7 @@ private:
     std::vector<std::string> m_arrHeaders;
     std::vector<Qt::Alignment> m_arrAlignments;
     std::vector<std::vector<std::string>> m_arrValueNames; // by column
+    std::vector<std::vector<std::string>> m_arrImageNames; // by column
     std::vector<std::vector<int>> m_arrImages;             // by row, then column; -1 none
     // The rows: texts of the list's own, or a report's rows as held. Held
     // rows are owned (OwnRows) on a const call too: the texts stay the same.

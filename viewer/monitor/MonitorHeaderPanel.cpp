@@ -5,6 +5,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"
+#include "viewer/widgets/AccessibleKit.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -31,6 +32,7 @@ CMonitorHeaderPanel::CMonitorHeaderPanel(const Twin& twin, CMonitorFilterDlg& dl
     look::SetHeaderLabels(m_ctlTitle, {&m_ctlTotalLabel, &m_ctlTotal});
     connect(&m_ctlFilterLink, &CLinkLabel::clicked, this, &CMonitorHeaderPanel::OnFilterByType);
     m_ctlTotal.setMinimumWidth(60);
+    SetValueLabel(m_ctlTotal, m_ctlTotalLabel.text().chopped(m_ctlTotalLabel.text().endsWith(':') ? 1 : 0));
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(10, 6, 0, 0);
     pLayout->addWidget(&m_ctlTitle);

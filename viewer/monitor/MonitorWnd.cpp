@@ -90,6 +90,8 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
               {120, 120, 200, 200}, IDS_NO_NODES);
     m_wndNodesList.m_pSubItemImages = &m_ilNodesMore;
     m_wndNodesList.m_pSmallImages = &m_ilNodesState;
+    m_wndDevicesList.setAccessibleName("Devices");
+    m_wndNodesList.setAccessibleName("Nodes");
 
     // The search panels look up what a row's texts do not show.
     m_wndDevicesSearch.m_recordText = [this](const std::string& strMac) {

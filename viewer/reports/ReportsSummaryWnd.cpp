@@ -3,6 +3,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/AccessibleKit.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QLabel>
@@ -77,6 +78,10 @@ CReportsSummaryWnd::CReportsSummaryWnd(Context context, QWidget* pParent)
             this, x + 12, 290, 420, 40);
     m_pViewUser = new CLinkLabel("View user-define reports", this, 13);
     m_pViewUser->move(x + 12, 332);
+    SetValueLabel(*m_pTotal, "Total Reports");
+    SetValueLabel(*m_pAvailable, "Reports are currently available");
+    SetValueLabel(*m_pBuiltinCount, "Available built-in reports");
+    SetValueLabel(*m_pUserCount, "Available user-define reports");
 
     connect(m_pAddReport, &QPushButton::clicked, this, [this] { m_context.fnCommand(ID_ADD_REPORT); });
     connect(m_pViewBuiltin, &QPushButton::clicked, this, [this] { m_context.fnCommand(ID_BUILTIN_REPORTS); });

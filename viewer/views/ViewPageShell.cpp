@@ -1,6 +1,7 @@
 #include "viewer/views/ViewPageShell.h"
 
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/AccessibleKit.h"
 
 namespace {
 
@@ -72,5 +73,5 @@ void SetViewTitleLook(QLabel& title)
     QPalette palette = title.palette();
     palette.setColor(QPalette::WindowText, QColor(85, 85, 85));
     title.setPalette(palette);
-    title.setAccessibleName("Title");
+    SetValueLabel(title, "Title");
 }

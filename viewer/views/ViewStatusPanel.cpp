@@ -2,6 +2,7 @@
 
 #include "viewer/utils/LookKit.h"
 #include "viewer/views/controls/BarChartCtrl.h"
+#include "viewer/widgets/AccessibleKit.h"
 
 #include <QPainter>
 
@@ -49,10 +50,10 @@ CViewStatusPanel::CViewStatusPanel(QWidget* pParent)
     resize(look::DialogUnitsToPixels(look::DialogFont(), QRect(0, 0, 330, 22)).size());
     for (QLabel* pLabel : {&m_stcHint, &m_stcItems, &m_stcCount})
         SetTextLook(*pLabel);
-    m_stcHint.setAccessibleName(QStringLiteral("Hint"));
+    SetValueLabel(m_stcHint, QStringLiteral("Hint"));
     m_stcHint.setWordWrap(true);
     m_stcHint.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_stcCount.setAccessibleName(QStringLiteral("View items"));
+    SetValueLabel(m_stcCount, QStringLiteral("View items"));
     SetSeparatorLook(m_sepLeft);
     SetSeparatorLook(m_sepRight);
     // The right-hand group keeps its place whatever the view writes: the

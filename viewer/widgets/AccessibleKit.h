@@ -4,6 +4,7 @@
 // interface, and the base of an item that a widget paints (a toolbar's
 // button, a gauge) and that is no widget of its own.
 #include <QAccessible>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +24,17 @@ void InstallWidgetAccessibility()
         return true;
     }();
     (void)bInstalled;
+}
+
+// A label that shows a value or a text (a count, a hint, a title): a screen
+// reader gets a label only by its name, so the name is the text. It is left
+// unset, so that the label's text is its name and follows every new text
+// (the label tells readers of it); the caption the value answers to is the
+// description.
+inline void SetValueLabel(QLabel& label, const QString& strCaption)
+{
+    label.setAccessibleName(QString());
+    label.setAccessibleDescription(strCaption);
 }
 
 // The part of rc (in widget's coordinates) that shows: clipped to the

@@ -122,6 +122,15 @@ public:
         const int nIndex = AccessibleIndexOf(ToolBar(), nButton);
         return nIndex >= 0 ? child(nIndex) : nullptr;
     }
+    // While one of its buttons has the focus, the button is the focused
+    // item, not the bar.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (state.focused && AccessibleIndexOf(ToolBar(), ToolBar().FocusButton()) >= 0)
+            state.focused = false;
+        return state;
+    }
     QAccessibleInterface* focusChild() const override
     {
         if (!ToolBar().hasFocus())

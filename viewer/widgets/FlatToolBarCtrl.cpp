@@ -64,11 +64,16 @@ void CFlatToolBarCtrl::SetFocusButton(int i)
         return;
     m_nFocus = i;
     update();
-    if (i >= 0 && hasFocus()) {
-        QAccessibleEvent event(this, QAccessible::Focus);
-        event.setChild(AccessibleIndexOf(*this, i));
-        QAccessible::updateAccessibility(&event);
-    }
+    TellFocusButton();
+}
+
+void CFlatToolBarCtrl::TellFocusButton()
+{
+    if (m_nFocus < 0 || !hasFocus())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(AccessibleIndexOf(*this, m_nFocus));
+    QAccessible::updateAccessibility(&event);
 }
 
 bool CFlatToolBarCtrl::event(QEvent* pEvent)
@@ -121,6 +126,9 @@ void CFlatToolBarCtrl::focusInEvent(QFocusEvent* pEvent)
             pEvent->reason() == Qt::BacktabFocusReason ? NextPressable(ButtonCount(), -1) : NextPressable(-1, +1);
     const int nFocus = std::exchange(m_nFocus, -1);
     SetFocusButton(nFocus);
+    // Qt tells screen readers of the toolbar itself once this returns: the
+    // button is told again after that, so that it is what they announce.
+    QMetaObject::invokeMethod(this, &CFlatToolBarCtrl::TellFocusButton, Qt::QueuedConnection);
 }
 
 void CFlatToolBarCtrl::focusOutEvent(QFocusEvent* pEvent)

@@ -111,6 +111,9 @@ private:
     // The next pressable button from i in direction nStep (+1, -1), or -1.
     int NextPressable(int i, int nStep) const;
     void SetFocusButton(int i);
+    // Tells screen readers that the focus button has the focus (when the
+    // toolbar has it).
+    void TellFocusButton();
 
     Style m_style;
     std::vector<Button> m_arrButtons;

@@ -57,6 +57,9 @@ private:
 CLinkListCtrl::CLinkListCtrl(QWidget* pParent)
     : QTableView(pParent)
 {
+    // Before the model: with a screen reader on, setting it makes Qt build
+    // the list's interface, and Qt's own table would stay this list's.
+    InstallLinkListAccessibility();
     setModel(&m_list);
     setItemDelegate(new CLinkDelegate(*this, this));
     setMouseTracking(true);
@@ -65,7 +68,6 @@ CLinkListCtrl::CLinkListCtrl(QWidget* pParent)
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    InstallLinkListAccessibility();
 }
 
 std::string CLinkListCtrl::Key(int nItem, int nSubItem)

@@ -285,6 +285,12 @@ void CDeviceDetailsDlg::Refresh()
     }
     for (size_t i = 0; i < arrColumns.size(); ++i)
         list.InsertColumn(int(i), arrColumns[i]);
+    // The state column shows its icon alone: screen readers read its word.
+    std::vector<std::string> arrStateWords;
+    for (int nImage = 0; nImage < int(m_ilStates.size()); ++nImage)
+        arrStateWords.push_back(DetailsStateWord(nImage));
+    list.SetColumnImageNames(0, std::move(arrStateWords));
+    m_pList->setAccessibleName(m_nTab == kTabPorts ? "Ports details" : "Connectivity");
 
     // Widths: 25 pixels for the state; the Connectivity tab's Last Seen
     // 135; the rest share what is left.

@@ -1,6 +1,7 @@
 #include "viewer/reports/alerts/AlertsHeaderPanel.h"
 
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/AccessibleKit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,7 +20,7 @@ CAlertsHeaderPanel::CAlertsHeaderPanel(QWidget* pParent)
       m_ctlCount("0", this)
 {
     look::SetHeaderLabels(m_ctlTitle, {&m_ctlCountLabel, &m_ctlCount});
-    m_ctlCount.setAccessibleName("Current alerts");
+    SetValueLabel(m_ctlCount, "Current alerts");
     m_ctlCount.setMinimumWidth(60);
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(10, 6, 0, 0);

@@ -6,6 +6,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
+#include "viewer/widgets/AccessibleKit.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ CAlertsInformationPanel::CAlertsInformationPanel(const CDataHub& hub, QWidget* p
     summary_look::PlaceText(m_ctlTotalLabel, QRect(50, 45, 65, 15));
     TextLook(m_ctlTotal, true);
     m_ctlTotal.setGeometry(std::max(115, m_ctlTotalLabel.geometry().right() + 5), 45, 35, 15);
-    m_ctlTotal.setAccessibleName("Total Alerts");
+    SetValueLabel(m_ctlTotal, "Total Alerts");
     TextLook(m_ctlText);
     m_ctlText.setWordWrap(true);
     m_ctlText.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -104,9 +105,9 @@ CAlertsDetailsPanel::CAlertsDetailsPanel(const CDataHub& hub, CCommandRouter& ro
     for (QLabel* pLabel :
          {&m_ctlTotalLabel, &m_ctlStateLabel, &m_ctlThresholdLabel, &m_ctlStateText, &m_ctlThresholdText})
         TextLook(*pLabel);
-    m_ctlTotal.setAccessibleName("Alerts are currently active");
-    m_ctlState.setAccessibleName("Active state alerts");
-    m_ctlThreshold.setAccessibleName("Active threshold alerts");
+    SetValueLabel(m_ctlTotal, "Alerts are currently active");
+    SetValueLabel(m_ctlState, "Active state alerts");
+    SetValueLabel(m_ctlThreshold, "Active threshold alerts");
     for (QLabel* pText : {&m_ctlStateText, &m_ctlThresholdText}) {
         pText->setWordWrap(true);
         pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
