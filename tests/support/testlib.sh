@@ -117,6 +117,42 @@ xvfb_start_number() {
     echo $((100 + RANDOM % 4000))
 }
 
+# Checks what a test of the viewer over AT-SPI needs: Xvfb, a session bus,
+# Debian's python3 with pyatspi (in $atspi_python) and the AT-SPI bus
+# launcher.
+need_atspi() {
+    need_programs xvfb-run dbus-run-session
+    atspi_python=/usr/bin/python3
+    "$atspi_python" -c 'import pyatspi' 2>/dev/null ||
+        fail "python3-pyatspi is missing (scripts/install-deps.sh --tests installs it)"
+    [ -x /usr/libexec/at-spi-bus-launcher ] || fail "at-spi2-core is missing (scripts/install-deps.sh --tests installs it)"
+}
+
+# Runs the viewer as a user's desktop would, with a screen reader's bus,
+# under Xvfb, on the folders $T/state, $T/handoff, $T/run, $T/config and
+# $T/xdg, and the python probe PROBE beside it (with the viewer's process
+# id as its argument). The viewer's output goes to $T/viewer.log; returns
+# the probe's status. Usage: run_viewer_over_atspi PROBE
+run_viewer_over_atspi() {
+    mkdir -p "$T/state" "$T/handoff" "$T/run" "$T/config" "$T/xdg"
+    chmod 0700 "$T/xdg"
+    env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
+        ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
+        xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+            /usr/libexec/at-spi-bus-launcher --launch-immediately &
+            launcher=$!
+            sleep 1
+            "$0/viewer/Zandrel" >"$1/viewer.log" 2>&1 &
+            viewer=$!
+            rc=0
+            "$2" "$3" "$viewer" || rc=$?
+            [ $rc -ne 0 ] || [ "$4" != wait ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
+            kill $viewer $launcher 2>/dev/null || true
+            wait 2>/dev/null || true
+            exit $rc' "${ZANDREL_BINARY_DIR:?}" "$T" "$atspi_python" "$1" "${2:-}"
+}
+
 run_on_xvfb() {
     local build=${ZANDREL_BINARY_DIR:?} program=$ZANDREL_BINARY_DIR/tests/$1
     shift

@@ -9,15 +9,10 @@
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
 
-need_programs xvfb-run dbus-run-session
-py=/usr/bin/python3 # Debian's, which holds pyatspi
-"$py" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing (scripts/install-deps.sh --tests installs it)"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi2-core is missing (scripts/install-deps.sh --tests installs it)"
+need_atspi
 build=${ZANDREL_BINARY_DIR:?}
 make_temp
-mkdir -p "$T/state" "$T/run" "$T/config" "$T/xdg"
-chmod 0700 "$T/xdg"
+mkdir -p "$T/state"
 "$build/tests/zandrel-settings" "$T/state/Zandrel.ini" --first-run || fail "no settings written"
 
 cat >"$T/probe.py" <<'PY'
@@ -120,19 +115,6 @@ while time.time() < pressed + 2:
 sys.exit("the viewer still runs 2 s after File > Exit")
 PY
 
-env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
-    ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
-    xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
-        "$0" --launch-immediately &
-        launcher=$!
-        sleep 1
-        "$1/viewer/Zandrel" >"$2/viewer.log" 2>&1 &
-        viewer=$!
-        rc=0
-        "$3" "$2/probe.py" "$viewer" || rc=$?
-        [ $rc -ne 0 ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
-        kill $viewer $launcher 2>/dev/null || true
-        wait 2>/dev/null || true
-        exit $rc' "$launcher" "$build" "$T" "$py" || { cat "$T/viewer.log" >&2; fail "the viewer did not answer AT-SPI as it should"; }
+# The probe's success waits for the viewer to end (File > Exit).
+run_viewer_over_atspi "$T/probe.py" wait || { cat "$T/viewer.log" >&2; fail "the viewer did not answer AT-SPI as it should"; }
 echo PASS

@@ -1,0 +1,203 @@
+#!/bin/bash
+# Labels: viewer
+# What a screen reader reads of the viewer's values, over AT-SPI under Xvfb
+# on the small fixture network: the alerts summary's counts, the network
+# view's title, hint and item count read as the values they show (their
+# captions are the descriptions); Tab on a page bar announces a named button,
+# not its tool bar; the Device details ports' Status cells read their state;
+# and a reader asking a list for cells it knew before the list changed gets
+# no answer and no "cellAt: invalid index" in the viewer's output.
+set -euo pipefail
+. "$(dirname "$0")/../support/testlib.sh"
+
+need_atspi
+build=${ZANDREL_BINARY_DIR:?}
+make_temp
+mkdir -p "$T/state"
+"$build/tests/viewer/support/zandrel-fixture" "$T/state" || fail "no fixture written"
+
+cat >"$T/probe.py" <<'PY'
+import sys, time
+import pyatspi
+from gi.repository import GLib
+
+def viewer():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "Zandrel":
+            return app
+    return None
+
+def showing(node):
+    try:
+        return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+# Every node on screen under node, depth first.
+def nodes(node, depth=0):
+    if node is None or depth > 40 or not showing(node) and depth > 0:
+        return
+    yield node
+    try:
+        for i in range(node.childCount):
+            yield from nodes(node.getChildAtIndex(i), depth + 1)
+    except Exception:
+        return
+
+def find(root, test, wait=20):
+    deadline = time.time() + wait
+    while True:
+        for node in nodes(root() if callable(root) else root):
+            try:
+                if test(node):
+                    return node
+            except Exception:
+                pass
+        if time.time() > deadline:
+            return None
+        time.sleep(0.3)
+
+def named(name, role):
+    return lambda n: n.name == name and n.getRoleName() == role
+
+# A click, as a user's: an area's press answers only once its page has
+# loaded, which a click need not wait for.
+def press(name):
+    button = find(viewer, named(name, "push button"))
+    if button is None:
+        sys.exit("no push button %r on screen" % name)
+    click(button)
+
+def click(node, kind="b1c"):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + min(5, box.width // 2), box.y + box.height // 2, kind)
+
+# What does not read as it should; the probe goes on where it can.
+problems = []
+def problem(text):
+    print("PROBLEM:", text)
+    problems.append(text)
+
+def expect_label(caption, value):
+    label = find(viewer, lambda n: n.getRoleName() == "label" and n.description == caption)
+    if label is None:
+        return problem("no label described as %r" % caption)
+    deadline = time.time() + 20
+    while label.name != value and time.time() < deadline:
+        time.sleep(0.3)
+    if label.name != value:
+        return problem("the label of %r reads %r, not %r" % (caption, label.name, value))
+    print("%r reads %r" % (caption, value))
+
+if find(viewer, named("Monitor", "push button"), 60) is None:
+    sys.exit("no push button 'Monitor' on screen")
+
+# Tab through the views summary until the page bar: each stop there is
+# its button, named.
+press("Views")
+page = find(viewer, named("Network View", "push button"))
+if page is None:
+    sys.exit("no push button 'Network View' on the views summary")
+bar = page.parent
+if bar.getRoleName() != "tool bar" or bar.name != "Views pages":
+    problem("the page bar is the %s %r, not the tool bar 'Views pages'" % (bar.getRoleName(), bar.name))
+# A click on the page's heading gives the window the keyboard (there is no
+# window manager to give it).
+heading = find(viewer, named("Views Information", "label"))
+if heading is None:
+    sys.exit("no label 'Views Information' on screen")
+click(heading)
+focused = []
+def on_focus(event):
+    if event.detail1:
+        focused.append(event.source)
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+stops = []
+for _ in range(40):
+    focused.clear()
+    pyatspi.Registry.generateKeyboardEvent(0xff09, None, pyatspi.KEY_SYM) # Tab
+    # The listener hears events only while the main loop runs.
+    deadline = time.time() + 2
+    while time.time() < deadline:
+        if not GLib.MainContext.default().iteration(False):
+            time.sleep(0.05)
+    if not focused:
+        continue
+    last = focused[-1]
+    role = last.getRoleName()
+    if last == bar or last.parent == bar:
+        stops.append((role, last.name, last.getState().contains(pyatspi.STATE_FOCUSED)))
+        if len(stops) == 2:
+            break
+if not stops:
+    problem("Tab never reached the page bar")
+elif any(role != "push button" or not name or not focused for role, name, focused in stops):
+    problem("Tab on the page bar announced %s" % stops)
+else:
+    print("Tab on the page bar announced", stops)
+
+# Device details of the active device: the first link list of the session.
+press("Monitor")
+press("Devices Monitor")
+cell = find(viewer, named("00:00:00:00:00:01", "table cell"))
+if cell is None:
+    sys.exit("no row of the active device in the devices monitor")
+click(cell, "b1d")
+dialog = find(viewer, lambda n: n.getRoleName() == "dialog" and n.name.startswith("Device Details"))
+if dialog is None:
+    sys.exit("a double-click on the device opened no Device Details")
+table = find(dialog, lambda n: n.getRoleName() == "table")
+if table is None:
+    sys.exit("Device Details shows no table")
+if table.name != "Ports details":
+    problem("the ports table is named %r" % table.name)
+cells = table.queryTable()
+# The fixture's active device has its ports "/1" up, "/2" down, "/3"
+# unmanaged ("/4" is removed).
+states = sorted(cells.getAccessibleAt(r, 0).name for r in range(cells.nRows))
+if states != ["down", "unmanaged", "up"]:
+    problem("the Status cells read %s, not up, down and unmanaged" % states)
+else:
+    print("the Status cells read", states)
+known = [(r, c) for r in range(cells.nRows) for c in range(cells.nColumns)]
+press("Connectivity")
+time.sleep(1)
+table = find(dialog, lambda n: n.getRoleName() == "table")
+cells = table.queryTable()
+# A reader asks for the cells it knew: those gone have no index.
+for r, c in known:
+    try:
+        index = cells.getIndexAt(r, c)
+    except Exception:
+        continue # no answer
+    if (r >= cells.nRows or c >= cells.nColumns) and index >= 0:
+        problem("a cell (%d, %d) past the list has index %d" % (r, c, index))
+press("Close")
+
+press("Alerts")
+# The fixture keeps a state, a threshold and a test alert.
+expect_label("Total Alerts", "3")
+expect_label("Alerts are currently active", "3")
+expect_label("Active state alerts", "1")
+expect_label("Active threshold alerts", "1")
+
+press("Views")
+press("Network View")
+expect_label("Hint", "Hold and drag left mouse button to move map, double click for details...")
+expect_label("Title", "Network View")
+network = find(viewer, named("Network map", "image"))
+items = [network.getChildAtIndex(i).name for i in range(1, network.childCount)] if network else []
+expect_label("View items", str(len(items)))
+if problems:
+    sys.exit("%d problems" % len(problems))
+PY
+
+rc=0
+run_viewer_over_atspi "$T/probe.py" || rc=$?
+invalid=$(grep -c "cellAt: invalid index" "$T/viewer.log" || true)
+[ "$rc" -eq 0 ] && [ "$invalid" -eq 0 ] && { echo PASS; exit 0; }
+cat "$T/viewer.log" >&2
+[ "$invalid" -eq 0 ] || echo "the viewer printed cellAt: invalid index $invalid times" >&2
+fail "the viewer did not read as it should"
