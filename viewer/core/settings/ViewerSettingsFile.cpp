@@ -128,7 +128,7 @@ bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings
 
 std::unique_ptr<zfile::CFileLock> LockSettingsChange(const ViewerSettingsTarget& target)
 {
-    if (!target.strServerHost.empty())
+    if (!target.strServerHost.empty() || target.strHandOffFolder.empty())
         return nullptr;
     auto pLock = std::make_unique<zfile::CFileLock>(
         zpath::Join(target.strHandOffFolder, std::string(SETTINGS_FILE_NAME) + ".lock"));

@@ -47,5 +47,6 @@ bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings
 // The lock between processes of one settings change (read, change, save):
 // "Zandrel.ini.lock" in the hand-off folder, which every viewer allowed to
 // save can write. Null for a remote server, whose settings are not saved
-// from here; a lock that is not Held() lets the read go on but no save.
+// from here, and without a hand-off folder; a lock that is not Held() lets
+// the read go on but no save.
 std::unique_ptr<zfile::CFileLock> LockSettingsChange(const ViewerSettingsTarget& target);
