@@ -231,17 +231,29 @@ private:
             : (m_ctrl.m_bShowNames ? node.m_strName : node.m_strAddress);
         QString strText = QString::fromStdString(strTitle);
         const int nFit = (2 * rx) / m_nCharWidth;
-        if (strText.size() > nFit)
-            strText.truncate(std::max(0, nFit));
-        const int w = m_metrics.horizontalAdvance(strText);
-        int x = std::max(std::min(mx - rx + (2 * rx - w) / 2, nx), nx - w);
-        int b = std::max(std::min(my, ny + m_nAscent), ny + m_nAscent - m_nHeight);
-
-        m_bLastLine = false; // the label may cover the last line
         const QImage* pPicture = nullptr;
         if (m_ctrl.m_bPictures && node.m_nType >= 0 && node.m_nType < static_cast<int>(m_ctrl.m_imlNodes.size())
             && !m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)].isNull())
             pPicture = &m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)];
+        // A label under a picture whose room holds each of its words shows
+        // whole, broken between words into lines as wide as the room; any
+        // other label is cut to the characters its room holds.
+        QStringList arrLines;
+        if (pPicture != nullptr)
+            arrLines = BreakLines(strText, 2 * rx);
+        if (arrLines.isEmpty()) {
+            if (strText.size() > nFit)
+                strText.truncate(std::max(0, nFit));
+            arrLines = QStringList {strText};
+        }
+        int w = 0;
+        for (const QString& strLine : arrLines)
+            w = std::max(w, m_metrics.horizontalAdvance(strLine));
+        const int nTextHeight = static_cast<int>(arrLines.size()) * m_nHeight;
+        int x = std::max(std::min(mx - rx + (2 * rx - w) / 2, nx), nx - w);
+        int b = std::max(std::min(my, ny + m_nAscent), ny + m_nAscent - m_nHeight);
+
+        m_bLastLine = false; // the label may cover the last line
         QRect rcPicture;
         if (pPicture != nullptr) {
             const int pw = pPicture->width(), ph = pPicture->height();
@@ -253,13 +265,16 @@ private:
                 m_painter.drawImage(nLeft, nTop, *pPicture);
             if (nFit > 4)
                 rcPicture = QRect(nLeft, nTop, pw, ph);
+            b = FreePlace(QRect(x - 3, b - m_nAscent - 3, w + 6, nTextHeight + 6), nTop, ny + ry) + m_nAscent + 3;
         }
 
-        const QRect rcLabel(x - 3, b - m_nAscent - 3, w + 6, m_nHeight + 6);
+        const QRect rcLabel(x - 3, b - m_nAscent - 3, w + 6, nTextHeight + 6);
+        if (pPicture != nullptr)
+            m_arrPictureLabels.push_back(rcLabel);
         const bool bFocus = &node == m_ctrl.m_pFocusNode;
         m_painter.fillRect(rcLabel, ColourOf(bFocus ? m_ctrl.m_crHighlight : crBox));
         if (!m_ctrl.m_bButtonDown)
-            m_ctrl.m_arrHitBoxes.push_back({&node, rcLabel, rcPicture, ptNode, rx, ry});
+            m_ctrl.m_arrHitBoxes.push_back({&node, rcLabel, rcPicture, ptNode, rx, ry, arrLines.join('\n')});
         if (&node == m_ctrl.m_pHotNode) {
             m_painter.setPen(QPen(ColourOf(m_ctrl.m_crHighlight), 1));
             m_painter.setBrush(Qt::NoBrush);
@@ -270,7 +285,59 @@ private:
             crText = m_ctrl.m_crFocusText;
         m_painter.setPen(ColourOf(crText));
         m_bPen = false; // the link pen is set again
-        m_painter.drawText(QPoint(x, b - m_nHeight + 1 + m_nAscent), strText);
+        int nTop = b - m_nHeight + 1 + m_nAscent;
+        for (const QString& strLine : arrLines) {
+            m_painter.drawText(QPoint(x + (w - m_metrics.horizontalAdvance(strLine)) / 2, nTop), strLine);
+            nTop += m_nHeight;
+        }
+    }
+
+    // The text broken between words into lines no wider than nWidth; empty
+    // when a word is wider than that.
+    QStringList BreakLines(const QString& strText, int nWidth) const
+    {
+        if (m_metrics.horizontalAdvance(strText) <= nWidth)
+            return {strText};
+        QStringList arrLines;
+        QString strLine;
+        for (const QString& strWord : strText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (m_metrics.horizontalAdvance(strWord) > nWidth)
+                return {};
+            const QString strLonger = strLine.isEmpty() ? strWord : strLine + QLatin1Char(' ') + strWord;
+            if (strLine.isEmpty() || m_metrics.horizontalAdvance(strLonger) <= nWidth) {
+                strLine = strLonger;
+            } else {
+                arrLines.push_back(strLine);
+                strLine = strWord;
+            }
+        }
+        arrLines.push_back(strLine);
+        return arrLines;
+    }
+
+    // The top of a label box placed under a picture whose top is
+    // nPictureTop: under it when that covers no label drawn under a picture
+    // before, else above the picture when that is free, else down below the
+    // labels it would cover while it starts within the node's room
+    // (nRoomBottom), else under the picture after all.
+    int FreePlace(QRect rcBox, int nPictureTop, int nRoomBottom) const
+    {
+        auto covered = [this](const QRect& rc) {
+            return std::find_if(m_arrPictureLabels.begin(), m_arrPictureLabels.end(),
+                                [&](const QRect& rcDrawn) { return rcDrawn.intersects(rc); });
+        };
+        const int nTop = rcBox.top();
+        if (covered(rcBox) == m_arrPictureLabels.end())
+            return nTop;
+        const QRect rcAbove = rcBox.translated(0, nPictureTop - rcBox.height() - nTop);
+        if (rcAbove.top() >= 0 && covered(rcAbove) == m_arrPictureLabels.end())
+            return rcAbove.top();
+        for (auto it = covered(rcBox); it != m_arrPictureLabels.end(); it = covered(rcBox)) {
+            if (it->bottom() + 1 > nRoomBottom)
+                return nTop;
+            rcBox.moveTop(it->bottom() + 1);
+        }
+        return rcBox.top();
     }
 
     CHyperMapCtrl& m_ctrl;
@@ -289,6 +356,7 @@ private:
     MapColour m_crLast = 0;
     int m_nWidthLast = 0;
     std::vector<DiscPoint> m_arrPoints;
+    std::vector<QRect> m_arrPictureLabels;     // the label boxes drawn under pictures so far
     double m_dSlack;                           // the rounding of points worked out through the motion, in disc units
     std::vector<const CNetMapNode*> m_arrKept; // sorted: the nodes whose subtrees hold a marked or hot link
 };

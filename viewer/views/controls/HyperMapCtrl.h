@@ -44,6 +44,7 @@ struct MapHitBox {
     QPoint ptNode;
     int rx = 0;
     int ry = 0;
+    QString strText; // the label as drawn, its lines joined by '\n'
 };
 
 // One link drawn by the last paint (kept only with link tips on): the

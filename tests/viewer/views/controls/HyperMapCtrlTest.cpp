@@ -279,7 +279,8 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     // and labels lie over links. The pictures, before and after a drag,
     // are those the map draws when it visits every node and draws every
     // link, skipping nothing (digests of the pixels; worked out so when the
-    // links' walk replaced the painter's lines).
+    // links' walk replaced the painter's lines, and again, looked at, when
+    // labels under pictures came to show whole and to keep off each other).
     auto pRoot = Root(0);
     static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
     for (int c = 0; c < 40; ++c) {
@@ -306,10 +307,10 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
         return h;
     };
     const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(first), 615401567556940536ull);
+    EXPECT_EQ(digest(first), 7838937352484411171ull);
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(dragged), 1472133267009892390ull);
+    EXPECT_EQ(digest(dragged), 9541912194318491213ull);
 }
 
 TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)

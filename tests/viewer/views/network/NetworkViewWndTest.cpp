@@ -1,8 +1,8 @@
 // The network view page offscreen over a small network in a real hub: its
 // layout and background, the show/tick/rebuild cycle and the auto update,
-// exploring down and going back, the toolbar's zoom (by its pictures and
-// by the wheel over its slider) and layer choices and the settings file
-// they write. The shots (network_view_shots_test.sh takes them on Xvfb):
+// exploring down and going back, an explored switch's port labels at the
+// opening size, the toolbar's zoom (by its pictures and by the wheel over
+// its slider) and layer choices and the settings file they write. The shots (network_view_shots_test.sh takes them on Xvfb):
 // the whole network, an explored device, the Layers menu open.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
@@ -30,9 +30,8 @@ using namespace map_test;
 namespace {
 
 struct PageFixture : NetworkPage {
-    explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
+    explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {}, Network net = SmallNetwork())
     {
-        Network net = SmallNetwork();
         net.doc.m_bScanVlans = 1;
         net.Into(hub);
         CViewerSettings& settings = pStore->Edit();
@@ -117,6 +116,48 @@ TEST(NetworkViewWnd, TheHintShowsWholeAtTheOpeningSize)
     EXPECT_EQ(rcStatus.bottom(), 500 - 22 - 1); // where the one-row strip ends
     EXPECT_LE(page.m_wndMap.geometry().bottom(), rcStatus.top() - 12);
     KeepShot(page, "network-view-hint-819");
+}
+
+// An explored switch at the view's opening size: its ports stand around it,
+// each with its picture and, under it, its description. Descriptions wider
+// than a port's room break between words into lines that fit it; no label
+// covers another, and every description shows whole.
+TEST(NetworkViewWnd, ExploredSwitchPortLabelsShowWholeWithoutOverlap)
+{
+    Network net;
+    net.Device(kA, "access-sw", true, false);
+    for (int n = 1; n <= 12; ++n)
+        net.Port(kA, std::to_string(n),
+                 "GigabitEthernet 1/0/" + std::to_string(n) + (n % 3 == 0 ? " uplink to core" : ""), "");
+    PageFixture f({}, std::move(net));
+    CNetworkViewWnd& page = f.Page();
+    ASSERT_TRUE(f.ShowAndBuild());
+    page.resize(819, 500);
+    ASSERT_TRUE(f.ExploreOn("access-sw", &CNetworkViewWnd::ExploreDevice));
+    CHyperMapCtrl& map = f.Map();
+    map.RenderMap();
+    const std::vector<MapHitBox>& arrBoxes = map.HitBoxes();
+    ASSERT_EQ(arrBoxes.size(), 13u); // the switch and its twelve ports
+    const QFontMetrics metrics(map.LabelFont());
+    int nBroken = 0;
+    for (size_t i = 0; i < arrBoxes.size(); ++i) {
+        const MapHitBox& box = arrBoxes[i];
+        const QString strName = QString::fromStdString(box.pNode->m_strName);
+        const QStringList arrLines = box.strText.split('\n');
+        EXPECT_EQ(arrLines.join(' ').toStdString(), box.pNode->m_strName);
+        nBroken += arrLines.size() > 1 ? 1 : 0;
+        EXPECT_EQ(box.rcLabel.height(), arrLines.size() * metrics.height() + 6) << strName.toStdString();
+        for (const QString& strLine : arrLines) {
+            EXPECT_LE(metrics.horizontalAdvance(strLine) + 6, box.rcLabel.width()) << strLine.toStdString();
+            EXPECT_TRUE(strLine.indexOf(' ') < 0 || metrics.horizontalAdvance(strLine) <= 2 * box.rx)
+                << strLine.toStdString();
+        }
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(box.rcLabel.intersects(arrBoxes[j].rcLabel))
+                << strName.toStdString() << " covers " << arrBoxes[j].pNode->m_strName;
+    }
+    EXPECT_GT(nBroken, 0); // some descriptions are wider than their rooms
+    KeepShot(page, "port-labels-819");
 }
 
 TEST(NetworkViewWnd, ShowTickRebuildAndAutoUpdate)
