@@ -228,22 +228,34 @@ int CCustomDrawListCtrl::RefillKeepingPlace(int nKeyColumn, const std::function<
 
     fnFill();
 
-    QItemSelection selection;
+    // One pass over the list's rows with the keys kept; only the rows found
+    // are mapped to the rows as shown.
+    const auto Earlier = [](int nRow, int nOther) { return nOther < 0 ? nRow : std::min(nRow, nOther); };
+    std::vector<int> arrSelected;
     int nCurrent = -1;
-    int nFirstSelected = -1;
     int nNewTop = -1;
-    for (int r = 0; r < model()->rowCount(); ++r) {
-        const std::string& strKey = m_list.ItemText(SourceRow(r), nKeyColumn);
-        if (setSelected.contains(strKey)) {
-            selection.select(model()->index(r, 0), model()->index(r, model()->columnCount() - 1));
-            if (nFirstSelected < 0)
-                nFirstSelected = r;
-        }
-        if (nCurrent < 0 && !strCurrent.empty() && strKey == strCurrent)
-            nCurrent = r;
-        if (nNewTop < 0 && !strTop.empty() && strKey == strTop)
-            nNewTop = r;
+    for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow) {
+        const std::string& strKey = m_list.ItemText(nRow, nKeyColumn);
+        const bool bSelected = !setSelected.empty() && setSelected.contains(strKey);
+        const bool bCurrent = !strCurrent.empty() && strKey == strCurrent;
+        const bool bTop = !strTop.empty() && strKey == strTop;
+        if (!bSelected && !bCurrent && !bTop)
+            continue;
+        const int r = ShownRow(nRow);
+        if (r < 0)
+            continue;
+        if (bSelected)
+            arrSelected.push_back(r);
+        if (bCurrent)
+            nCurrent = Earlier(r, nCurrent);
+        if (bTop)
+            nNewTop = Earlier(r, nNewTop);
     }
+    std::sort(arrSelected.begin(), arrSelected.end());
+    const int nFirstSelected = arrSelected.empty() ? -1 : arrSelected.front();
+    QItemSelection selection;
+    for (int r : arrSelected)
+        selection.select(model()->index(r, 0), model()->index(r, model()->columnCount() - 1));
     // One selection change for all the rows, however many.
     if (!selection.isEmpty())
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
