@@ -24,7 +24,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <tuple>
+#include <algorithm>
+#include <numeric>
 
 int CMonitorWnd::s_nSortColumn = 0;
 bool CMonitorWnd::s_bSortAscending = true;
@@ -270,23 +271,42 @@ CMonitorWnd::ListFill CMonitorWnd::StartFill(bool bDevices)
             m_hub.CopyNodes(),
             m_hub.CopySettings(),
             {header.m_nFilterCommand, header.m_nFilterField, header.m_strFilterValue},
-            s_nSortColumn};
+            s_nSortColumn,
+            s_bSortAscending};
 }
 
-CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSortKeys)
+CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSort)
 {
     BuiltRows built;
     built.rows = fill.bDevices
         ? BuildDeviceRows(fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter)
         : BuildNodeRows(fill.pNodes->m_map, fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter);
-    if (!bSortKeys || built.rows.arrTexts.empty())
+    if (!bSort || built.rows.arrTexts.empty())
         return built;
     // The keys read from a list of the rows' own, as the page's sort reads
     // them from its list.
     CListModel list;
     list.AppendRows(std::move(built.rows.arrTexts), std::move(built.rows.arrImages));
-    built.arrSortKeys = CMonitorSortProxy::Keys(list, fill.nSortColumn);
-    std::tie(built.rows.arrTexts, built.rows.arrImages) = list.TakeAllItems();
+    const std::vector<int64_t> arrKeys = CMonitorSortProxy::Keys(list, fill.nSortColumn);
+    auto [arrTexts, arrImages] = list.TakeAllItems();
+    // The rows in the order the page's sort gives them: a stable sort by
+    // the keys, so that equal keys keep their build order in either
+    // direction.
+    std::vector<size_t> arrOrder(arrKeys.size());
+    std::iota(arrOrder.begin(), arrOrder.end(), size_t(0));
+    std::stable_sort(arrOrder.begin(), arrOrder.end(), [&](size_t a, size_t b) {
+        return fill.bSortAscending ? arrKeys[a] < arrKeys[b] : arrKeys[b] < arrKeys[a];
+    });
+    built.rows.arrTexts.reserve(arrOrder.size());
+    built.rows.arrImages.reserve(arrImages.size());
+    built.arrSortKeys.reserve(arrOrder.size());
+    for (size_t n : arrOrder) {
+        built.rows.arrTexts.push_back(std::move(arrTexts[n]));
+        if (n < arrImages.size())
+            built.rows.arrImages.push_back(std::move(arrImages[n]));
+        built.arrSortKeys.push_back(arrKeys[n]);
+    }
+    built.bSorted = true;
     return built;
 }
 
@@ -311,8 +331,18 @@ void CMonitorWnd::ShowRows(const ListFill& fill, BuiltRows built)
         m_pNodes = fill.pNodes;
     const size_t nShown = rows.arrTexts.size();
     list.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
-    // Keys read for another column (a header clicked since) are read again.
-    SortList(list, fill.nSortColumn == s_nSortColumn ? std::move(built.arrSortKeys) : std::vector<int64_t> {});
+    if (built.bSorted && fill.nSortColumn == s_nSortColumn && fill.bSortAscending == s_bSortAscending) {
+        // Built in the order of the sort: shown as they come (the proxy
+        // unsorted), with the sort's arrow. A header click then sorts stably
+        // over the order shown, not over the build order as after a fill
+        // sorted here: rows equal in the clicked column keep the order they
+        // were shown in. That difference in the order of ties is accepted.
+        list.SetSortArrow(s_nSortColumn, s_bSortAscending);
+    } else {
+        // Keys read for another column (a header clicked since) are read
+        // again.
+        SortList(list, fill.nSortColumn == s_nSortColumn ? std::move(built.arrSortKeys) : std::vector<int64_t> {});
+    }
     const unsigned nAll = bDevices ? ID_FILTER_ALL_DEVICES : ID_FILTER_ALL_NODES;
     ListCount& count = bDevices ? m_devicesCount : m_nodesCount;
     count = {nShown, rows.nTotal, fill.filter.nCommand == nAll};
@@ -345,8 +375,8 @@ void CMonitorWnd::RefillShownList()
 {
     if (!isVisible() || m_bFillingDevices || m_bFillingNodes)
         return;
-    // The rows and their sort keys are built on the pool from the snapshots
-    // taken now; the GUI thread swaps them in and sorts them by the keys.
+    // The rows are built and put in the sort's order on the pool from the
+    // snapshots taken now; the GUI thread swaps them in.
     const ListFill fill = StartFill(m_nPageMode == ID_DEVICES_MONITOR);
     QtConcurrent::run([fill] {
         return BuildRows(fill, true);

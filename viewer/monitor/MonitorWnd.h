@@ -107,11 +107,14 @@ private:
         std::shared_ptr<const CZandrelDoc> pSettings;
         MonitorFilter filter;
         int nSortColumn = 0;
+        bool bSortAscending = true;
     };
-    // A fill's rows, with the keys of their sort when read with them.
+    // A fill's rows, with the keys of their sort when read with them; the
+    // rows are then in the order of the fill's sort, and the keys with them.
     struct BuiltRows {
         MonitorRows rows;
         std::vector<int64_t> arrSortKeys;
+        bool bSorted = false;
     };
     struct ListCount {
         size_t nShown = 0;
@@ -122,8 +125,9 @@ private:
     void SetUpList(CCustomDrawListCtrl& list, CMonitorSortProxy& sort, const std::vector<unsigned>& arrHeadings,
                    const std::vector<int>& arrWidths, unsigned nEmptyText);
     ListFill StartFill(bool bDevices);
-    // The rows of a fill, on any thread; with their sort keys if asked.
-    static BuiltRows BuildRows(const ListFill& fill, bool bSortKeys);
+    // The rows of a fill, on any thread; if asked, with their sort keys and
+    // in the order of the fill's sort.
+    static BuiltRows BuildRows(const ListFill& fill, bool bSort);
     // Puts the rows in the list in place of its own, sorts them and writes
     // the count.
     void ShowRows(const ListFill& fill, BuiltRows built);

@@ -256,6 +256,15 @@ TEST_F(MonitorWnd, RefillBuiltOffTheGuiThreadKeepsTheSortAndYieldsToALaterFill)
     m_wnd.resize(1100, 640);
     ShowMode(ID_DEVICES_MONITOR, 12);
     CCustomDrawListCtrl& devices = m_wnd.m_wndDevicesList;
+    // Shown by the levels, descending, rows of equal levels in build order:
+    // a refill of the same data shows every row where the fill did.
+    const std::vector<std::string> arrFilled = Column(devices, 0);
+    Load();
+    m_wnd.RefillShownList();
+    QTRY_VERIFY(m_wnd.IsListCurrent());
+    EXPECT_EQ(Column(devices, 0), arrFilled);
+    EXPECT_FALSE(devices.horizontalHeader()->isSortIndicatorShown());
+
     ClickHeader(devices, 1); // addresses ascending, as numbers
     ASSERT_TRUE(CMonitorWnd::s_bSortAscending);
 
