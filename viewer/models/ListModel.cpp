@@ -2,7 +2,23 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
+
+namespace {
+
+// Appends the entries of from to to; an empty to takes them whole, without
+// a move per entry (a large list filled at once).
+template <class T>
+void AppendMoved(std::vector<T>& to, std::vector<T>&& from)
+{
+    if (to.empty())
+        to = std::move(from);
+    else
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+} // namespace
 
 void CListModel::OwnRows() const
 {
@@ -112,13 +128,9 @@ void CListModel::AppendRows(std::vector<std::vector<std::string>> arrRows, std::
     if (!arrImages.empty() || !m_arrImages.empty()) {
         m_arrImages.resize(m_arrRows.size());
         arrImages.resize(arrRows.size());
-        m_arrImages.reserve(m_arrRows.size() + arrRows.size());
-        for (auto& arrRow : arrImages)
-            m_arrImages.push_back(std::move(arrRow));
+        AppendMoved(m_arrImages, std::move(arrImages));
     }
-    m_arrRows.reserve(m_arrRows.size() + arrRows.size());
-    for (auto& arrRow : arrRows)
-        m_arrRows.push_back(std::move(arrRow));
+    AppendMoved(m_arrRows, std::move(arrRows));
     endInsertRows();
 }
 
