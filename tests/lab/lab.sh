@@ -218,42 +218,26 @@ ready_trapd() {
         || die "snmptrapd did not start (see $LAB_DIR/snmptrapd/stderr.log)"
 }
 
-start_backstep() {
-    ip -n "$LAB_LAN_NS" addr add "$BACKSTEP_ADDR/16" dev br0
-    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/backstep_agent.py" "$BACKSTEP_ADDR" \
-        </dev/null >"$LAB_DIR/backstep.log" 2>&1 &
-    echo $! >"$LAB_DIR/backstep.pid"
+# The lab's own agents of lying switches, each a Python script answering
+# SNMP on an address of its own on the LAN: NAME ADDRESS SCRIPT [ARGS...]
+start_python_agent() {
+    local name=$1 address=$2 script=$3
+    shift 3
+    ip -n "$LAB_LAN_NS" addr add "$address/16" dev br0
+    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/$script" "$address" "$@" \
+        </dev/null >"$LAB_DIR/$name.log" 2>&1 &
+    echo $! >"$LAB_DIR/$name.pid"
 }
 
-ready_backstep() {
-    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$BACKSTEP_ADDR'" \
-        || die "backstep responder did not start (see $LAB_DIR/backstep.log)"
+ready_python_agent() { # NAME ADDRESS
+    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$2'" \
+        || die "$1 agent did not start (see $LAB_DIR/$1.log)"
 }
 
 start_toobig() {
     local data=$LAB_DIR/longname.snmprec
     [ -f "$data" ] || gen_longname "$data"
-    ip -n "$LAB_LAN_NS" addr add "$TOOBIG_ADDR/16" dev br0
-    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/toobig_agent.py" "$TOOBIG_ADDR" "$data" \
-        </dev/null >"$LAB_DIR/toobig.log" 2>&1 &
-    echo $! >"$LAB_DIR/toobig.pid"
-}
-
-ready_toobig() {
-    wait_for "$WAIT_LIMIT" sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$TOOBIG_ADDR'" \
-        || die "toobig responder did not start (see $LAB_DIR/toobig.log)"
-}
-
-start_endless() {
-    ip -n "$LAB_LAN_NS" addr add "$ENDLESS_ADDR/16" dev br0
-    ip netns exec "$LAB_LAN_NS" setsid /usr/bin/python3 "$here/endless_agent.py" "$ENDLESS_ADDR" \
-        </dev/null >"$LAB_DIR/endless.log" 2>&1 &
-    echo $! >"$LAB_DIR/endless.pid"
-}
-
-ready_endless() {
-    wait_for 30 sh -c "ip netns exec '$LAB_LAN_NS' ss -Hlun 'sport = :161' | grep -q '$ENDLESS_ADDR'" \
-        || die "endless agent did not start (see $LAB_DIR/endless.log)"
+    start_python_agent toobig "$TOOBIG_ADDR" toobig_agent.py "$data"
 }
 
 # ---------------------------------------------------------------- commands
@@ -342,15 +326,15 @@ EOF
     start_snmpsim
     if wanted snmpd; then start_snmpd; fi
     if wanted trapd; then start_trapd; fi
-    if wanted backstep; then start_backstep; fi
+    if wanted backstep; then start_python_agent backstep "$BACKSTEP_ADDR" backstep_agent.py; fi
     if wanted toobig; then start_toobig; fi
-    if wanted endless; then start_endless; fi
+    if wanted endless; then start_python_agent endless "$ENDLESS_ADDR" endless_agent.py; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
-    if wanted backstep; then ready_backstep; fi
-    if wanted toobig; then ready_toobig; fi
-    if wanted endless; then ready_endless; fi
+    if wanted backstep; then ready_python_agent backstep "$BACKSTEP_ADDR"; fi
+    if wanted toobig; then ready_python_agent toobig "$TOOBIG_ADDR"; fi
+    if wanted endless; then ready_python_agent endless "$ENDLESS_ADDR"; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
