@@ -6,6 +6,7 @@
 #include "viewer/MainFrame.h"
 #include "viewer/core/service/ServerHost.h"
 #include "viewer/core/service/ServiceControl.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 #include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/StringTable.h"
 
@@ -344,7 +345,7 @@ void CZandrelApp::ApplyFindLists(FindLists lists)
     // The lists replaced are freed off the GUI thread when nothing else
     // holds them.
     if (old.pFind.use_count() == 1 || old.pDevices.use_count() == 1)
-        (void)QtConcurrent::run([old = std::move(old)]() mutable { old = {}; });
+        FreeOffGuiThread([old = std::move(old)]() mutable { old = {}; });
 }
 
 void CZandrelApp::UnignoreDevices(const std::vector<std::string>& arrKeys)

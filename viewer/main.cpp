@@ -3,6 +3,7 @@
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelAreas.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 #include "viewer/resources/ViewerResources.h"
 #include "platform/Paths.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     zpath::AdoptDaemonFolders();
     CInformationDlg::PrepareEnvironment();
     QApplication app(argc, argv);
+    StartPoolThreads();
     InitViewerResources();
     InstallFontSubstitutions();
     QApplication::setWindowIcon(QIcon(kAppIconPath));

@@ -378,7 +378,7 @@ void CMonitorWnd::RefillShownList()
     // The rows are built and put in the sort's order on the pool from the
     // snapshots taken now; the GUI thread swaps them in.
     const ListFill fill = StartFill(m_nPageMode == ID_DEVICES_MONITOR);
-    QtConcurrent::run([fill] {
+    QtConcurrent::run(&BackgroundPool(), [fill] {
         return BuildRows(fill, true);
     }).then(this, [this, fill, nFill = m_nFills](QFuture<BuiltRows> built) {
         // Hidden, or filled since: the next showing or that fill stands.

@@ -1,18 +1,54 @@
 #include "viewer/core/hub/SnapshotRelease.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
+#include <memory>
 #include <utility>
+
+namespace {
+
+void StartEveryThread(QThreadPool& pool)
+{
+    pool.setExpiryTimeout(-1);
+    // Each task holds its thread until all have started, so the pool makes
+    // as many threads as it may have.
+    struct Gate {
+        QSemaphore started;
+        QSemaphore open;
+    };
+    const auto pGate = std::make_shared<Gate>();
+    const int nThreads = pool.maxThreadCount();
+    for (int i = 0; i < nThreads; ++i)
+        pool.start([pGate] {
+            pGate->started.release();
+            pGate->open.acquire();
+        });
+    pGate->started.acquire(nThreads);
+    pGate->open.release(nThreads);
+}
+
+} // namespace
+
+QThreadPool& BackgroundPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+void StartPoolThreads()
+{
+    StartEveryThread(*QThreadPool::globalInstance());
+    StartEveryThread(BackgroundPool());
+}
 
 void FreeOffGuiThread(std::function<void()> fnFree)
 {
     const QCoreApplication* pApp = QCoreApplication::instance();
-    QThreadPool* pPool =
-        pApp != nullptr && QThread::currentThread() == pApp->thread() ? QThreadPool::globalInstance() : nullptr;
-    if (pPool != nullptr)
-        pPool->start(std::move(fnFree));
+    if (pApp != nullptr && QThread::currentThread() == pApp->thread())
+        BackgroundPool().start(std::move(fnFree));
     else
         fnFree();
 }
