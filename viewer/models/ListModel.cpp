@@ -164,6 +164,20 @@ std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> 
     return taken;
 }
 
+std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>>
+CListModel::ReplaceAllItems(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages)
+{
+    beginResetModel();
+    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> taken {
+        std::exchange(m_arrRows, std::move(arrRows)), std::exchange(m_arrImages, std::move(arrImages))};
+    if (!m_arrImages.empty())
+        m_arrImages.resize(m_arrRows.size());
+    m_held.reset();
+    m_arrHeldTexts.clear();
+    endResetModel();
+    return taken;
+}
+
 void CListModel::DeleteAllColumns()
 {
     if (m_arrHeaders.empty())

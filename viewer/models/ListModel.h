@@ -48,6 +48,13 @@ public:
     // Removes every row as DeleteAllItems does, and hands back the texts and
     // images of the rows the list owned, to be freed elsewhere.
     std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> TakeAllItems();
+    // Puts arrRows (with their images, as AppendRows takes them) in place of
+    // every row in one reset of the model, and hands back the rows the list
+    // owned. A removal and an insertion of a whole large list each cost the
+    // views and proxies a pass over every row; a reset costs one, and drops
+    // the selection and current row as a removal does.
+    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>>
+    ReplaceAllItems(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages = {});
     // Removes every column with its cells and alignment (rows stay, empty).
     void DeleteAllColumns();
     std::string GetHeaderText(int nColumn) const;

@@ -138,7 +138,9 @@ void CMonitorSearchPanel::Repaint()
     if (!bSelected)
         m_ctlHelp.setPlainText(QString::fromStdString(LoadString(m_texts.nHelp)));
     m_pActions->setVisible(bSelected);
-    repaint();
+    // Painted with the list when the GUI thread is next free: a paint at
+    // once cost a refill of 100,000 rows a millisecond and more.
+    update();
 }
 
 void CMonitorSearchPanel::resizeEvent(QResizeEvent* pEvent)

@@ -42,8 +42,9 @@ public:
     // (upper case); the list does not wrap. Found: the row is selected and
     // reported; not found: the search is forgotten and a message says so.
     void SearchNext();
-    // Repainting at once: with a selected row the information box on the
-    // selection colour and the actions panel; else the help text alone.
+    // Repainted when the GUI thread is next free: with a selected row the
+    // information box on the selection colour and the actions panel; else
+    // the help text alone.
     void Repaint();
     bool IsActionsVisible() const;
 

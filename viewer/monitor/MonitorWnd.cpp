@@ -317,10 +317,11 @@ void CMonitorWnd::ShowRows(const ListFill& fill, BuiltRows built)
     bool& bFilling = bDevices ? m_bFillingDevices : m_bFillingNodes;
     CCustomDrawListCtrl& list = bDevices ? m_wndDevicesList : m_wndNodesList;
     bFilling = true;
+    // The old rows go first, so that the proxy is unsorted over no rows;
+    // they are freed off the GUI thread.
+    FreeOffGuiThread([pOld = std::make_shared<decltype(list.List().ReplaceAllItems({}))>(
+                          list.List().ReplaceAllItems({}))]() mutable { pOld.reset(); });
     (bDevices ? m_devicesSort : m_nodesSort).Unsort();
-    // The replaced rows are freed off the GUI thread.
-    FreeOffGuiThread([pOld = std::make_shared<decltype(list.List().TakeAllItems())>(
-                          list.List().TakeAllItems())]() mutable { pOld.reset(); });
     if (bDevices)
         m_wndDevicesSearch.Repaint();
     else
@@ -330,7 +331,7 @@ void CMonitorWnd::ShowRows(const ListFill& fill, BuiltRows built)
     else
         m_pNodes = fill.pNodes;
     const size_t nShown = rows.arrTexts.size();
-    list.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
+    list.List().ReplaceAllItems(std::move(rows.arrTexts), std::move(rows.arrImages));
     if (built.bSorted && fill.nSortColumn == s_nSortColumn && fill.bSortAscending == s_bSortAscending) {
         // Built in the order of the sort: shown as they come (the proxy
         // unsorted), with the sort's arrow. A header click then sorts stably

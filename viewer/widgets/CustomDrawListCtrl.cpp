@@ -229,12 +229,21 @@ int CCustomDrawListCtrl::RefillKeepingPlace(int nKeyColumn, const std::function<
     fnFill();
 
     // One pass over the list's rows with the keys kept; only the rows found
-    // are mapped to the rows as shown.
+    // are mapped to the rows as shown. Shown in the list's own order, the
+    // first row with a key is the earliest shown, and with no selection to
+    // find the pass ends when the current and top rows are found: each row
+    // read is a cache miss, some milliseconds over 100,000 rows.
     const auto Earlier = [](int nRow, int nOther) { return nOther < 0 ? nRow : std::min(nRow, nOther); };
+    const auto* pSort = qobject_cast<const QSortFilterProxyModel*>(model());
+    const bool bInOrder =
+        pSort != nullptr ? pSort->sortColumn() < 0 : qobject_cast<const QAbstractProxyModel*>(model()) == nullptr;
     std::vector<int> arrSelected;
     int nCurrent = -1;
     int nNewTop = -1;
     for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow) {
+        if (bInOrder && setSelected.empty() && (strCurrent.empty() || nCurrent >= 0)
+            && (strTop.empty() || nNewTop >= 0))
+            break;
         const std::string& strKey = m_list.ItemText(nRow, nKeyColumn);
         const bool bSelected = !setSelected.empty() && setSelected.contains(strKey);
         const bool bCurrent = !strCurrent.empty() && strKey == strCurrent;

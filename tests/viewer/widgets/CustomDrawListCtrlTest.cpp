@@ -5,6 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,65 @@ TEST(CustomDrawListCtrl, ALongBoldFirstLineWrapsAboveTheRest)
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     KeepShot(list, "reports-long-name");
+}
+
+} // namespace
+
+namespace {
+
+// A refill of the whole list, in one reset, finds the current and top rows
+// again by their keys, whether the rows are shown in their own order (the
+// pass over them may end at the first rows found) or sorted on another
+// column (it may not). The new rows put ten keys before the old ones, and
+// a copy of the current row's key, ranked first, after them.
+TEST(CustomDrawListCtrl, ARefillFindsTheCurrentAndTopRowsByTheirKeys)
+{
+    const auto Rows = [](int nFirst, int nCount) {
+        std::vector<std::vector<std::string>> arrRows;
+        for (int r = nFirst; r < nFirst + nCount; ++r)
+            arrRows.push_back(
+                {QString::asprintf("k%04d", r).toStdString(), QString::asprintf("%04d", r).toStdString()});
+        return arrRows;
+    };
+    for (const bool bSorted : {false, true}) {
+        SCOPED_TRACE(bSorted ? "sorted by rank" : "in list order");
+        CCustomDrawListCtrl list;
+        QSortFilterProxyModel proxy;
+        list.SetSortProxy(&proxy);
+        list.resize(300, 200);
+        list.List().InsertColumn(0, "Key");
+        list.List().InsertColumn(1, "Rank");
+        list.List().AppendRows(Rows(10, 1000));
+        if (bSorted)
+            proxy.sort(1, Qt::DescendingOrder);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const auto ShownKey = [&](int nShown) { return list.List().ItemText(list.SourceRow(nShown), 0); };
+        list.selectionModel()->setCurrentIndex(proxy.index(600, 0), QItemSelectionModel::NoUpdate);
+        list.scrollTo(proxy.index(500, 0), QAbstractItemView::PositionAtTop);
+        const std::string strCurrent = ShownKey(600);
+        const std::string strTop = ShownKey(list.rowAt(0));
+        ASSERT_EQ(list.rowAt(0), 500);
+        ASSERT_FALSE(list.selectionModel()->hasSelection()); // the pass may end early
+
+        QSignalSpy resets(&list.List(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&list.List(), &QAbstractItemModel::rowsInserted);
+        std::vector<std::vector<std::string>> arrNew = Rows(0, 1010);
+        arrNew.push_back({strCurrent, "9999"});
+        std::vector<std::vector<std::string>> arrTaken;
+        list.RefillKeepingPlace(0, [&] { arrTaken = list.List().ReplaceAllItems(std::move(arrNew)).first; });
+
+        EXPECT_EQ(resets.count(), 1);
+        EXPECT_EQ(inserted.count(), 0);
+        EXPECT_EQ(arrTaken, Rows(10, 1000)); // handed back whole
+        ASSERT_EQ(proxy.rowCount(), 1011);
+        // The earlier shown of the two rows with the current key: k0610
+        // moved down by the ten new keys, or the copy ranked first.
+        EXPECT_EQ(list.currentIndex().row(), bSorted ? 0 : 610);
+        EXPECT_EQ(ShownKey(list.currentIndex().row()), strCurrent);
+        EXPECT_EQ(ShownKey(list.rowAt(0)), strTop);
+        EXPECT_EQ(list.rowAt(0), bSorted ? 501 : 510);
+    }
 }
 
 } // namespace
