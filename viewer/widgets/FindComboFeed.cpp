@@ -1,9 +1,12 @@
 #include "viewer/widgets/FindComboFeed.h"
 
+#include "viewer/core/hub/SnapshotRelease.h"
+
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -76,7 +79,7 @@ template <class T>
 void Release(std::shared_ptr<T> p)
 {
     if (p.use_count() == 1)
-        (void)QtConcurrent::run([p = std::move(p)]() mutable { p.reset(); });
+        BackgroundPool().start([p = std::move(p)]() mutable { p.reset(); });
 }
 
 // The row of a text in the sorted list, or -1.
@@ -134,8 +137,8 @@ void CFindComboFeed::Convert()
     if (m_pConverting || IsCurrent())
         return;
     m_pConverting = m_pWanted;
-    m_watcher.setFuture(
-        QtConcurrent::run([pWanted = m_pConverting, pShown = m_pShown] { return ConvertedTexts(pWanted, pShown); }));
+    m_watcher.setFuture(QtConcurrent::run(
+        &BackgroundPool(), [pWanted = m_pConverting, pShown = m_pShown] { return ConvertedTexts(pWanted, pShown); }));
 }
 
 void CFindComboFeed::OnConverted()

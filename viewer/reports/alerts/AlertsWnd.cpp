@@ -2,6 +2,7 @@
 
 #include "viewer/core/hub/AlertArchive.h"
 #include "viewer/core/hub/AlertRows.h"
+#include "viewer/core/hub/SnapshotRelease.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/resources/CommandIds.h"
@@ -485,7 +486,7 @@ void CAlertsWnd::OnViewArchivedAlerts()
         DropArchiveRead();
         ShowArchive(pAlerts.get());
     });
-    m_pArchiveRead->setFuture(QtConcurrent::run([strPath = strPath.toStdString()] {
+    m_pArchiveRead->setFuture(QtConcurrent::run(&BackgroundPool(), [strPath = strPath.toStdString()] {
         std::shared_ptr<const CObMap<CAlertItem>> pAlerts;
         if (std::optional<CObMap<CAlertItem>> alerts = ReadAlertArchive(strPath))
             pAlerts = std::make_shared<CObMap<CAlertItem>>(std::move(*alerts));
