@@ -110,18 +110,6 @@ void CReportDlg::ShownRow(size_t nRow, std::vector<std::string_view>& arrCells) 
         arrCells.push_back(m_results.CellText(nSource, c));
 }
 
-std::vector<std::vector<std::string>> CReportDlg::ShownRows() const
-{
-    std::vector<std::vector<std::string>> arrRows;
-    std::vector<std::string_view> arrCells;
-    for (int r = 0; r < m_sorted.rowCount(); ++r) {
-        arrCells.clear();
-        ShownRow(size_t(r), arrCells);
-        arrRows.emplace_back(arrCells.begin(), arrCells.end());
-    }
-    return arrRows;
-}
-
 int CReportDlg::ExportTo(const QString& strPath, const QString& strChosenFilter) const
 {
     std::vector<std::string> arrHeader;
@@ -139,8 +127,10 @@ std::string CReportDlg::PrintPage() const
     std::vector<PrintColumn> arrColumns;
     for (int c = 0; c < m_results.GetColumnCount(); ++c)
         arrColumns.push_back({m_results.GetHeaderText(c), m_pView->columnWidth(c)});
-    return BuildListPrintPage(m_pHeading->text().toStdString(), m_pCount->text().toStdString(), arrColumns,
-                              ShownRows());
+    // The rows reach the page as views of the list's cells.
+    return BuildListPrintPage(
+        m_pHeading->text().toStdString(), m_pCount->text().toStdString(), arrColumns, size_t(m_sorted.rowCount()),
+        [this](size_t nRow, std::vector<std::string_view>& arrCells) { ShownRow(nRow, arrCells); });
 }
 
 void CReportDlg::OnPrint()

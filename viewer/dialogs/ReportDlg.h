@@ -62,7 +62,6 @@ private:
     void LayOut();
     // The cells of the row shown at nRow (sorted), appended to arrCells.
     void ShownRow(size_t nRow, std::vector<std::string_view>& arrCells) const;
-    std::vector<std::vector<std::string>> ShownRows() const;
 
     std::string m_strWebAddress, m_strTelnetAddress;
     CListModel m_results;

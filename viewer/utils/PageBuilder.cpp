@@ -155,6 +155,16 @@ std::string BuildListPrintPage(std::string_view strHeading, std::string_view str
                                const std::vector<PrintColumn>& arrColumns,
                                const std::vector<std::vector<std::string>>& arrRows)
 {
+    return BuildListPrintPage(strHeading, strCountLine, arrColumns, arrRows.size(),
+                              [&arrRows](size_t nRow, std::vector<std::string_view>& arrCells) {
+                                  arrCells.assign(arrRows[nRow].begin(), arrRows[nRow].end());
+                              });
+}
+
+std::string BuildListPrintPage(std::string_view strHeading, std::string_view strCountLine,
+                               const std::vector<PrintColumn>& arrColumns, size_t nRows,
+                               const std::function<void(size_t, std::vector<std::string_view>&)>& fnRow)
+{
     std::string strOut = BuildDetailPageHead(strHeading);
     strOut += "<div><b>";
     AppendHtmlEscaped(strOut, strCountLine);
@@ -167,11 +177,14 @@ std::string BuildListPrintPage(std::string_view strHeading, std::string_view str
         strOut += "</td>";
     }
     strOut += "</tr>";
-    for (const auto& arrRow : arrRows) {
+    std::vector<std::string_view> arrRow;
+    for (size_t nRow = 0; nRow < nRows; ++nRow) {
+        arrRow.clear();
+        fnRow(nRow, arrRow);
         strOut += "<tr>";
         for (size_t i = 0; i < arrColumns.size(); ++i) {
             strOut += "<td style=\"border-left:1px solid black;border-right:1px solid black\">";
-            const std::string_view strCell = i < arrRow.size() ? std::string_view(arrRow[i]) : std::string_view();
+            const std::string_view strCell = i < arrRow.size() ? arrRow[i] : std::string_view();
             if (strCell.empty())
                 strOut += "&nbsp;";
             else

@@ -3,6 +3,7 @@
 // shares (the base style head and heading, section captions, key/value and
 // column tables, the page end) and the list print page. Every heading,
 // caption, key and value given as text is HTML-escaped where it is inserted.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,3 +81,9 @@ struct PrintColumn {
 std::string BuildListPrintPage(std::string_view strHeading, std::string_view strCountLine,
                                const std::vector<PrintColumn>& arrColumns,
                                const std::vector<std::vector<std::string>>& arrRows);
+// The same with rows that are read one at a time, as views: fnRow(n, cells)
+// fills cells (cleared first) with the texts of row n of nRows, which last
+// until the next call.
+std::string BuildListPrintPage(std::string_view strHeading, std::string_view strCountLine,
+                               const std::vector<PrintColumn>& arrColumns, size_t nRows,
+                               const std::function<void(size_t, std::vector<std::string_view>&)>& fnRow);
