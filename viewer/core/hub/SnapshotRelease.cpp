@@ -26,7 +26,9 @@ void StartEveryThread(QThreadPool& pool)
             pGate->started.release();
             pGate->open.acquire();
         });
-    pGate->started.acquire(nThreads);
+    // A thread the system refuses never runs its task: the start does not
+    // wait for it past ten seconds.
+    (void)pGate->started.tryAcquire(nThreads, 10000);
     pGate->open.release(nThreads);
 }
 
