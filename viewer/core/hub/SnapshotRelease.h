@@ -3,13 +3,15 @@
 // takes tens of milliseconds, so the GUI thread never does it: when a
 // snapshot's last holder lets go on that thread (a page that took the new
 // data), a pool thread frees it. Elsewhere (a load, a reload thread) it is
-// freed at once.
+// freed at once. The pool is the viewer's own, for all its long work off
+// the GUI thread.
 #include <functional>
 #include <memory>
 
 class QThreadPool;
 
-// The pool of the viewer's own work off the GUI thread (frees, list builds).
+// The pool of the viewer's own work off the GUI thread (frees, list builds,
+// archive reads).
 // It is not Qt's global pool: the paint engine splits a large fill across
 // that one and waits for every piece, so a long task of ours queued there
 // would hold a paint.
