@@ -1,4 +1,5 @@
 // Rows as the large pages paint them, probed on the grabbed pixels.
+#include "tests/support/WaitLimit.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/TextLines.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
@@ -201,7 +202,7 @@ TEST(CustomDrawListCtrl, ARefillFindsTheCurrentAndTopRowsByTheirKeys)
         if (bSorted)
             proxy.sort(1, Qt::DescendingOrder);
         list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
         const auto ShownKey = [&](int nShown) { return list.List().ItemText(list.SourceRow(nShown), 0); };
         list.selectionModel()->setCurrentIndex(proxy.index(600, 0), QItemSelectionModel::NoUpdate);
         list.scrollTo(proxy.index(500, 0), QAbstractItemView::PositionAtTop);
