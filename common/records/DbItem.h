@@ -17,8 +17,8 @@
 // The texts in index order: the device section (m_strMac to m_strDownTime),
 // the port section (m_strPortDevice to m_strPortSwitchMacs), the node
 // section (m_strNodeMac to m_strNodeLastSeen), all archived in this order;
-// then the previous counters of a port, kept in memory only (never
-// archived).
+// then the previous counters of a port and the device uptime and counter
+// discontinuity time read with them, kept in memory only (never archived).
 #define ZANDREL_DB_ITEM_TEXTS(X, Texts)                                                                                \
     X(Texts, m_strMac)                                                                                                 \
     X(Texts, m_strIpList)                                                                                              \
@@ -80,7 +80,9 @@
     X(Texts, m_strPrevOutOctets)                                                                                       \
     X(Texts, m_strPrevInOctets)                                                                                        \
     X(Texts, m_strPrevInErrors)                                                                                        \
-    X(Texts, m_strPrevBcastPkts)
+    X(Texts, m_strPrevBcastPkts)                                                                                       \
+    X(Texts, m_strPrevUpTime)                                                                                          \
+    X(Texts, m_strPrevDiscontinuity)
 
 ZANDREL_RECORD_TEXTS(CDbItemTexts, ZANDREL_DB_ITEM_TEXTS);
 
@@ -93,7 +95,8 @@ public:
     static CObject* CreateObject();
     const CRuntimeClass* GetRuntimeClass() const override;
     // Stores or loads the 64 archived members in archive order: 57 texts
-    // and 7 integers. The four previous counters are neither stored nor loaded.
+    // and 7 integers. The previous counters (and the uptime and
+    // discontinuity time read with them) are neither stored nor loaded.
     void Serialize(CArchive& ar) override;
     void Dump(std::ostream& out) const override;
 

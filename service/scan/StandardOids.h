@@ -35,6 +35,7 @@ inline constexpr const char* kIfNameColumn = "1.3.6.1.2.1.31.1.1.1.1";
 inline constexpr const char* kIfInBroadcastPktsColumn = "1.3.6.1.2.1.31.1.1.1.3";
 inline constexpr const char* kIfHighSpeedColumn = "1.3.6.1.2.1.31.1.1.1.15";
 inline constexpr const char* kIfAliasColumn = "1.3.6.1.2.1.31.1.1.1.18";
+inline constexpr const char* kIfCounterDiscontinuityTimeColumn = "1.3.6.1.2.1.31.1.1.1.19";
 
 // IP: forwarding switch, own addresses, routes, address-to-MAC table.
 inline constexpr const char* kIpForwarding = "1.3.6.1.2.1.4.1.0";

@@ -1,5 +1,6 @@
 #include "service/scan/interfaces/PortRates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -30,14 +31,16 @@ std::optional<double> CounterIncrease(std::string_view strPrev, std::string_view
     uint64_t nCur = 0;
     if (!ParseCounter(strPrev, nPrev) || !ParseCounter(strCur, nCur))
         return std::nullopt;
-    if (nCur >= nPrev)
-        return static_cast<double>(nCur - nPrev);
-    constexpr uint64_t n32 = std::numeric_limits<uint32_t>::max();
-    // Unsigned subtraction wraps at 2^64; a 32-bit counter wraps at 2^32.
-    uint64_t nIncrease = nCur - nPrev;
-    if (nPrev <= n32)
-        nIncrease = (n32 - nPrev) + nCur + 1;
-    double dIncrease = static_cast<double>(nIncrease);
+    double dIncrease = 0;
+    if (nCur >= nPrev) {
+        dIncrease = static_cast<double>(nCur - nPrev);
+    } else {
+        constexpr uint64_t n32 = std::numeric_limits<uint32_t>::max();
+        constexpr double d32 = static_cast<double>(n32) + 1;
+        if (nPrev > n32 || !(dMaxIncrease < d32))
+            return std::nullopt;
+        dIncrease = static_cast<double>((n32 - nPrev) + nCur + 1);
+    }
     if (!(dIncrease <= dMaxIncrease))
         return std::nullopt;
     return dIncrease;
@@ -53,9 +56,9 @@ std::string FormatBitRateUtilisation(double dBits, double dSpeed)
     return CapPercent(dBits * 100 / dSpeed);
 }
 
-std::string FormatPerSecond(double dCount, int64_t nSeconds)
+std::string FormatPerSecond(double dCount, int64_t nSeconds, double dMaxPerSecond)
 {
-    return FormatFixed(dCount / static_cast<double>(nSeconds), 0);
+    return FormatFixed(std::min(dCount / static_cast<double>(nSeconds), dMaxPerSecond), 0);
 }
 
 double MaxOctets(double dSpeed, int64_t nSeconds)

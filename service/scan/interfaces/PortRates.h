@@ -3,18 +3,22 @@
 // utilisation and per-second texts made from them, and the severity bands of
 // the threshold alerts.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/text/DecimalText.h"
 
-// How much a counter grew from the previous poll's text to this poll's.
-// Both texts must be plain decimal counters, else there is no increase. A
-// counter that went down is taken to have wrapped once: at 2^32 when both
-// values fit 32 bits, else at 2^64; that increase is used only when it is no
-// more than dMaxIncrease (what the port can carry in the interval), since a
-// larger one means the counter was reset, not wrapped.
+// How much a counter grew from the previous poll's text to this poll's, or
+// nothing when the two polls cannot be compared. Both texts must be plain
+// decimal counters. dMaxIncrease is the most the counter can grow between the
+// two polls (what the port can carry in the interval); an increase above it
+// is no sample. A counter that went down has wrapped only when it is a 32-bit
+// counter (both values fit 32 bits), the port cannot carry a whole 2^32 in
+// the interval (else one wrap cannot be told from several, or from a reset),
+// and the increase across the wrap is within dMaxIncrease; any other decrease,
+// and every decrease of a 64-bit counter, is a reset.
 std::optional<double> CounterIncrease(std::string_view strPrev, std::string_view strCur, double dMaxIncrease);
 
 // Receive or transmit utilisation in percent of the speed (bit/s) for an
@@ -24,8 +28,9 @@ std::string FormatUtilisation(double dOctets, int64_t nSeconds, double dSpeed);
 // The same for a bit rate the device reports itself (bit/s).
 std::string FormatBitRateUtilisation(double dBits, double dSpeed);
 
-// Events per second over nSeconds: "%.f".
-std::string FormatPerSecond(double dCount, int64_t nSeconds);
+// Events per second over nSeconds: "%.f", and no more than dMaxPerSecond.
+std::string FormatPerSecond(double dCount, int64_t nSeconds,
+                            double dMaxPerSecond = std::numeric_limits<double>::infinity());
 
 // Upper bounds of a counter's increase over nSeconds at a speed (bit/s):
 // octets, and packets of at least 64 bytes.

@@ -77,11 +77,29 @@ void SetPolledFields(CDbItem& port, const PortSample& sample)
     port.m_strPrevOutOctets = sample.strOutOctets;
     port.m_strPrevInErrors = sample.strInErrors;
     port.m_strPrevBcastPkts = sample.strBcastPkts;
+    port.m_strPrevUpTime = sample.nUpTime >= 0 ? FormatDecimal(sample.nUpTime) : std::string();
+    port.m_strPrevDiscontinuity = sample.strDiscontinuity;
     port.m_strPortSpeed = sample.strSpeed;
     port.m_strPortAdminStatus = GetAdminText(sample.strAdminStatus);
     port.m_strPortType = TypeLabel(sample);
     port.m_strPortPhysAddress = sample.strPhysAddress;
     port.m_strPortLastChange = sample.strLastChange;
+}
+
+// Whether the device's counters started again since the port's last poll:
+// its uptime went back or is shorter than the time since that poll, or the
+// interface's counter discontinuity time changed. (The uptime itself wraps
+// after 497 days, which costs one sample.)
+bool CountersRestarted(const CDbItem& port, const PortSample& sample, int64_t nSeconds)
+{
+    if (sample.nUpTime >= 0) {
+        if (sample.nUpTime < nSeconds * 100)
+            return true;
+        if (!port.m_strPrevUpTime.empty() && sample.nUpTime < ReadDecimal(port.m_strPrevUpTime))
+            return true;
+    }
+    return !sample.strDiscontinuity.empty() && !port.m_strPrevDiscontinuity.empty()
+        && sample.strDiscontinuity != port.m_strPrevDiscontinuity.View();
 }
 
 // The new rate texts of the four metrics; an empty text is no new value.
@@ -93,19 +111,21 @@ std::array<std::string, 4> NewRates(const CDbItem& port, const PortSample& sampl
         rates[kReceive] = FormatBitRateUtilisation(sample.dVendorInBits, dSpeed);
         rates[kTransmit] = FormatBitRateUtilisation(sample.dVendorOutBits, dSpeed);
     }
-    // A device that restarted since the last poll has started its counters
-    // again: their difference means nothing.
-    if (sample.nUpTime >= 0 && sample.nUpTime < nSeconds * 100)
+    if (CountersRestarted(port, sample, nSeconds))
         return rates;
+    // The most a counter can have grown: the whole seconds between the two
+    // polls' clocks may be up to one short of the time between the reads.
+    const double dMaxOctets = MaxOctets(dSpeed, nSeconds + 1);
+    const double dMaxPackets = dSpeed > 0 ? MaxPackets(dSpeed, nSeconds + 1) : std::numeric_limits<double>::infinity();
     auto octets = [&](const std::string& strPrev, const std::string& strCur) -> std::string {
         if (dSpeed <= 0)
             return {};
-        std::optional<double> inc = CounterIncrease(strPrev, strCur, MaxOctets(dSpeed, nSeconds));
+        std::optional<double> inc = CounterIncrease(strPrev, strCur, dMaxOctets);
         return inc ? FormatUtilisation(*inc, nSeconds, dSpeed) : std::string();
     };
     auto packets = [&](const std::string& strPrev, const std::string& strCur) -> std::string {
-        std::optional<double> inc = CounterIncrease(strPrev, strCur, MaxPackets(dSpeed, nSeconds));
-        return inc ? FormatPerSecond(*inc, nSeconds) : std::string();
+        std::optional<double> inc = CounterIncrease(strPrev, strCur, dMaxPackets);
+        return inc ? FormatPerSecond(*inc, nSeconds, dMaxPackets / static_cast<double>(nSeconds + 1)) : std::string();
     };
     if (rates[kReceive].empty())
         rates[kReceive] = octets(port.m_strPrevInOctets, sample.strInOctets);

@@ -37,6 +37,8 @@ struct PortSample {
     // The device's sysUpTime (hundredths of a second) read with the row; -1
     // when unknown.
     int64_t nUpTime = -1;
+    // The interface's ifCounterDiscontinuityTime; empty when not answered.
+    std::string strDiscontinuity;
 };
 
 // An alert the update asks for; its source is the port key.
@@ -61,11 +63,13 @@ bool HasVendorBitRates(std::string_view strSysObjectId);
 // second now; the alerts to raise are appended to alerts in order.
 //
 // A metric gets a new value only while the port is up and time has passed
-// since its last poll. Counters that went down count as one wrap when that
-// fits the port's speed, else give no value; after a device restart (its
-// uptime is shorter than the time since the last poll) the counters give no
-// value at all. A metric without a new value keeps its rate and level and
-// raises nothing.
+// since its last poll. The counters give no value when they cannot be
+// compared with the last poll's: after a device restart (its uptime went
+// back, or is shorter than the time since the last poll) or a changed
+// counter discontinuity time, or where CounterIncrease (PortRates.h) finds
+// no increase the port could have carried. A metric without a new value
+// keeps its rate and level and raises nothing; the next poll compares with
+// this one's counters.
 void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSample& sample, const CZandrelDoc& doc,
                       int64_t now, std::vector<PortAlert>& alerts);
 

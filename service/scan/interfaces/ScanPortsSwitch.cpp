@@ -74,6 +74,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
 {
     m_strAddress = strAddress;
     m_strCommunity = strCommunity;
+    m_bAskDiscontinuity = true;
     const int64_t nSteps = GetWalkCount(Get(*m_ctx.Host().GetDoc(), {kIfNumber})[0], m_strSysObjectId);
 
     // Every step asks each column for the row after the last row's index, so
@@ -143,7 +144,18 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
         if (IsDecimal(strHigh))
             sample.strSpeed = FormatDecimal(ReadDecimal(strHigh) * 1000000);
     }
-    sample.strBcastPkts = Get(*pDoc, {std::string(kIfInBroadcastPktsColumn) + "." + strIfIndex})[0];
+    // The discontinuity time comes with the broadcast counter, in one request
+    // where the agent has both; an agent that lacks it is not asked again
+    // in this poll.
+    std::vector<std::string> arrOids {std::string(kIfInBroadcastPktsColumn) + "." + strIfIndex};
+    if (m_bAskDiscontinuity)
+        arrOids.push_back(std::string(kIfCounterDiscontinuityTimeColumn) + "." + strIfIndex);
+    const std::vector<std::string> arrValues = Get(*pDoc, arrOids);
+    sample.strBcastPkts = arrValues[0];
+    if (m_bAskDiscontinuity) {
+        sample.strDiscontinuity = arrValues[1];
+        m_bAskDiscontinuity = !sample.strDiscontinuity.empty();
+    }
     if (sample.strBcastPkts.empty())
         sample.strBcastPkts = Get(*pDoc, {std::string(kIfInNUcastPktsColumn) + "." + strIfIndex})[0];
     if (HasVendorBitRates(m_strSysObjectId) && ReadDecimal(sample.strOperStatus) == 1) {

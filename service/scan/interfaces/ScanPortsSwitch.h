@@ -51,4 +51,5 @@ private:
     bool Pace(const CZandrelDoc& doc, int64_t nRemaining);
 
     std::chrono::steady_clock::time_point m_tRowDue; // when the row just walked was due
+    bool m_bAskDiscontinuity = true;                 // the agent may have ifCounterDiscontinuityTime
 };

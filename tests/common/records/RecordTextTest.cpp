@@ -139,7 +139,7 @@ TEST(RecordText, EveryTextReadsWhatWasLastSetIntoIt)
 // up and down, and with whole records loaded and copied.
 TEST(RecordText, EveryTextReadsWhatWasLastSetIntoItAcrossTheWideForm)
 {
-    std::mt19937 random(77);
+    std::mt19937 random(86);
     size_t anForms[2] = {};
     RunRandomSteps(
         random, 1500,

@@ -2,6 +2,7 @@
 // per-second texts, severity bands.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -20,15 +21,26 @@ struct IncreaseCase {
 
 TEST(PortRates, CounterIncrease)
 {
+    const double kInf = std::numeric_limits<double>::infinity();
     const IncreaseCase cases[] = {
         {"grown", "1000", "76001000", 1e12, 76000000.0},
         {"unchanged is zero", "5000", "5000", 1e12, 0.0},
+        {"grown by what the port can carry", "0", "125000000", MaxOctets(1e8, 10), 125000000.0},
+        {"grown beyond what the port can carry is no sample", "1000", "125001001", MaxOctets(1e8, 10), std::nullopt},
+        {"a counter re-based forward is no sample", "4000000", "3000000000", MaxOctets(1e9, 10), std::nullopt},
+        {"grown without a known speed", "10", "4000000000", kInf, 3999999990.0},
         {"32-bit wrap once", "4294967000", "704", 1e6, 1000.0},
         {"32-bit wrap to zero", "4294967295", "0", 1e6, 1.0},
+        {"32-bit wrap on 100 Mbit/s over 10 s", "4294000000", "33000", MaxOctets(1e8, 10), 1000296.0},
         {"wrap larger than the port can carry is a reset", "4000000000", "10", 1.25e8, std::nullopt},
+        {"cleared counter on 1 Gbit/s over 60 s is a reset", "1000000", "500", MaxOctets(1e9, 60), std::nullopt},
+        {"cleared counter on 100 Mbit/s is a reset", "1000000", "0", MaxOctets(1e8, 10), std::nullopt},
+        {"decrease where the port can carry 2^32 is a reset", "4294967000", "704", MaxOctets(1e10, 10), std::nullopt},
         {"wrap without a speed is a reset", "4294967000", "704", 0, std::nullopt},
-        {"64-bit wrap once", "18446744073709551606", "5", 1e6, 15.0},
+        {"decrease without a known speed is a reset", "4294967000", "704", kInf, std::nullopt},
+        {"64-bit decrease near the top is a reset", "18446744073709551606", "5", 1e6, std::nullopt},
         {"64-bit counter that dropped far is a reset", "9000000000", "5", 1e12, std::nullopt},
+        {"64-bit counter dropped below 2^32 is a reset", "4294967296", "100", 1e12, std::nullopt},
         {"no previous counter", "", "5", 1e12, std::nullopt},
         {"no current counter", "5", "", 1e12, std::nullopt},
         {"not a counter", "12", "1x", 1e12, std::nullopt},
@@ -38,6 +50,9 @@ TEST(PortRates, CounterIncrease)
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(CounterIncrease(c.pszPrev, c.pszCur, c.dMax), c.expected);
     }
+    // The cleared counter read as a wrap was 57.253 % of 1 Gbit/s; a true
+    // wrap reads its small rate.
+    EXPECT_EQ(FormatUtilisation(1000296, 10, 1e8), "0.800");
 }
 
 TEST(PortRates, UtilisationAndPerSecondTexts)
@@ -53,6 +68,7 @@ TEST(PortRates, UtilisationAndPerSecondTexts)
     EXPECT_EQ(FormatPerSecond(125, 10), "12"); // 12.5 rounds to even
     EXPECT_EQ(FormatPerSecond(135, 10), "14");
     EXPECT_EQ(FormatPerSecond(0, 10), "0");
+    EXPECT_EQ(FormatPerSecond(3000, 10, 200), "200"); // no more than the port's packets a second
 }
 
 TEST(PortRates, SeverityBands)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,6 +358,88 @@ TEST_F(PortUpdateTest, CounterWrapRestartAndZeroInterval)
     EXPECT_TRUE(Poll(0).empty());
     EXPECT_EQ(port->m_strRcvRate, "10.000");
     EXPECT_EQ(port->m_strPrevInOctets, std::to_string(inOctets));
+}
+
+// A poll across a counter discontinuity gives no rate and no alert: the port
+// keeps its last rates and level, and the poll after it computes from the
+// new counters.
+TEST_F(PortUpdateTest, DiscontinuitiesGiveNoSample)
+{
+    struct Case {
+        const char* pszName;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"uptime went back, counters re-based forward",
+         [this] {
+             sample.nUpTime = 1000032;
+             inOctets += 40000000;
+             outOctets += 900000000;
+         }},
+        {"uptime went back, counters cleared",
+         [this] {
+             sample.nUpTime = 1000032;
+             inOctets = outOctets = inErrors = bcastPkts = 0;
+         }},
+        {"uptime shorter than the interval",
+         [this] {
+             sample.nUpTime = 500;
+             inOctets += 100000000;
+         }},
+        {"discontinuity time changed",
+         [this] {
+             sample.strDiscontinuity = "1048500";
+             inOctets += 100000000;
+         }},
+        {"no uptime, counter jumped beyond the port's speed",
+         [this] {
+             sample.nUpTime = -1;
+             inOctets += 1000000000;
+         }},
+        {"no uptime, 32-bit counter cleared",
+         [this] {
+             sample.nUpTime = -1;
+             inOctets = 500;
+         }},
+        {"64-bit counter went down",
+         [this] {
+             inOctets = 5000000000;
+             Poll();
+             PollReceiving(55);
+             inOctets -= 1000;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        inOctets = 1000;
+        outOctets = 2000;
+        inErrors = bcastPkts = 0;
+        sample.nUpTime = 1040000;
+        sample.strDiscontinuity = "0";
+        SetCounters();
+        port = NewPortRecord(kDevice, sample, now);
+        sample.nUpTime += 1000;
+        ASSERT_EQ(PollReceiving(55).size(), 1u);
+        sample.nUpTime += 1000;
+        ASSERT_TRUE(PollReceiving(55).empty());
+        const std::string strErrRate = port->m_strErrRate;
+
+        c.change();
+        EXPECT_TRUE(Poll().empty());
+        EXPECT_EQ(port->m_strRcvRate, "55.000");
+        EXPECT_EQ(port->m_strXmtRate, "0.000");
+        EXPECT_EQ(port->m_strErrRate, strErrRate);
+        EXPECT_EQ(port->m_strRcvSeverity, "Elevated");
+        EXPECT_EQ(port->m_strPrevInOctets, std::to_string(inOctets));
+
+        // The next poll starts afresh: 10 % is back to normal.
+        if (sample.nUpTime >= 0)
+            sample.nUpTime += 1000;
+        const std::vector<PortAlert> alerts = PollReceiving(10);
+        ASSERT_EQ(alerts.size(), 1u);
+        ExpectAlert(alerts[0], 0, "Receive Threshold", "55.000%", "10.000%");
+        EXPECT_EQ(port->m_strXmtRate, "0.000");
+    }
 }
 
 TEST_F(PortUpdateTest, DeviceBitRates)
