@@ -16,7 +16,8 @@
 # asked ("backstep"), and the long-named switch behind an agent whose
 # messages are small ("toobig": a GET whose answer would not fit fails), and
 # a switch that reports 2,147,483,647 interfaces in a table without end
-# ("endless").
+# ("endless"), and a switch whose uptime and counters a test sets through a
+# state file, to restart it while it is polled ("restart").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -39,6 +40,7 @@ TRAPD_ADDR=10.77.3.2
 BACKSTEP_ADDR=10.77.3.3
 TOOBIG_ADDR=10.77.3.4
 ENDLESS_ADDR=10.77.3.5
+RESTART_ADDR=10.77.3.6
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -304,6 +306,8 @@ LAB_TRAP_LOG=$LAB_DIR/traps.log
 LAB_BACKSTEP=$BACKSTEP_ADDR
 LAB_TOOBIG=$TOOBIG_ADDR
 LAB_ENDLESS=$ENDLESS_ADDR
+LAB_RESTART=$RESTART_ADDR
+LAB_RESTART_STATE=$LAB_DIR/restart.json
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -329,12 +333,14 @@ EOF
     if wanted backstep; then start_python_agent backstep "$BACKSTEP_ADDR" backstep_agent.py; fi
     if wanted toobig; then start_toobig; fi
     if wanted endless; then start_python_agent endless "$ENDLESS_ADDR" endless_agent.py; fi
+    if wanted restart; then start_python_agent restart "$RESTART_ADDR" restart_agent.py "$LAB_DIR/restart.json"; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
     if wanted backstep; then ready_python_agent backstep "$BACKSTEP_ADDR"; fi
     if wanted toobig; then ready_python_agent toobig "$TOOBIG_ADDR"; fi
     if wanted endless; then ready_python_agent endless "$ENDLESS_ADDR"; fi
+    if wanted restart; then ready_python_agent restart "$RESTART_ADDR"; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
@@ -406,5 +412,5 @@ case "${1:-}" in
     exec) shift; cmd_exec "$@" ;;
     netem) need_root; cmd_netem "$2" "$3" ;;
     run) shift; cmd_run "$@" ;;
-    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
 esac
