@@ -75,10 +75,14 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
                 arrTargets.push_back({strAddress, pDevice->m_strCommunity});
     }
     const auto wait = std::chrono::milliseconds(static_cast<int64_t>(doc.m_nSnmpTimeout) * nRound * 5);
-    const auto arrResponders = m_prober.Probe(arrTargets, false, wait);
-    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
+    // A device is seen when its answer comes, not when the round's wait ends.
+    m_prober.m_fnNow = [this] { return m_ctx.Host().Now(); };
+    std::vector<int64_t> arrTimes;
+    const auto arrResponders = m_prober.Probe(arrTargets, false, wait, &arrTimes);
     const bool bUpAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceUp;
-    for (const auto& strAddress : arrResponders) {
+    for (size_t i = 0; i < arrResponders.size(); ++i) {
+        const std::string& strAddress = arrResponders[i];
+        const std::string strSeen = FormatDecimal(arrTimes[i]);
         auto it = mapPending.find(strAddress);
         if (it == mapPending.end())
             continue;
@@ -92,8 +96,10 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
         }
         if (bUpAlerts && bWasDown)
             m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "down", "up");
-        mapAnswered[strMac] = pDevice;
-        m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, {});
+        Answer& answer = mapAnswered[strMac];
+        answer.pDevice = pDevice;
+        answer.nSeen = std::max(answer.nSeen, arrTimes[i]);
+        m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strSeen, {});
         mapPending.erase(it);
     }
 }
@@ -102,7 +108,6 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
 // another, else the device is down.
 void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending, const DeviceMap& mapAnswered)
 {
-    const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     const bool bDownAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceDown;
     for (const auto& [strAddress, pDevice] : mapPending) {
         std::string strMac, strShortened;
@@ -118,8 +123,8 @@ void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& m
                 strShortened = pDevice->m_strIpList;
             }
         }
-        if (mapAnswered.count(strMac) != 0) {
-            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, strNow, strShortened);
+        if (auto itAnswer = mapAnswered.find(strMac); itAnswer != mapAnswered.end()) {
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, FormatDecimal(itAnswer->second.nSeen), strShortened);
         } else if (bKnown) {
             if (bDownAlerts && bWasUp)
                 m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "up", "down");

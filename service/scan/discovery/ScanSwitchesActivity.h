@@ -5,6 +5,7 @@
 // its availability figures follow, addresses it no longer answers on while
 // it answers on another are dropped, and changes raise "Device State"
 // alerts. The device exclusion lists are enforced on known devices here.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -27,7 +28,11 @@ protected:
 
 private:
     using AddressMap = std::map<std::string, CDbItem*>; // address to device, not yet heard from
-    using DeviceMap = std::map<std::string, CDbItem*>;  // MAC to device that answered
+    struct Answer {
+        CDbItem* pDevice = nullptr;
+        int64_t nSeen = 0; // when its latest answer of the pass came
+    };
+    using DeviceMap = std::map<std::string, Answer>; // MAC to device that answered
 
     void SelectAddresses(const CZandrelDoc& doc, AddressMap& mapPending);
     void ProbeRound(const CZandrelDoc& doc, int nRound, AddressMap& mapPending, DeviceMap& mapAnswered);

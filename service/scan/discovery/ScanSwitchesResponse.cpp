@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -54,7 +55,10 @@ void CScanSwitchesResponse::Run()
         std::string strAddress = m_pBatch->Credit(ParseProbeAnswer(buffer, static_cast<size_t>(n)), szSource);
         if (strAddress.empty())
             continue;
-        if (setSeen.insert(strAddress).second)
-            m_plistResponders->push_back(std::move(strAddress));
+        if (!setSeen.insert(strAddress).second)
+            continue;
+        m_plistResponders->push_back(std::move(strAddress));
+        if (m_plistTimes)
+            m_plistTimes->push_back(m_fnNow ? m_fnNow() : static_cast<int64_t>(std::time(nullptr)));
     }
 }

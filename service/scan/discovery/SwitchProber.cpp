@@ -53,9 +53,12 @@ void SendTo(int fd, const uint8_t* pData, size_t nLength, const std::string& str
 } // namespace
 
 std::vector<std::string> CSwitchProber::Probe(const std::vector<ProbeTarget>& arrTargets, bool bBroadcast,
-                                              std::chrono::milliseconds waitAfterBatch) const
+                                              std::chrono::milliseconds waitAfterBatch,
+                                              std::vector<int64_t>* parrAnswerTimes) const
 {
     std::vector<std::string> arrResponders;
+    if (parrAnswerTimes)
+        parrAnswerTimes->clear();
     CUdpSocket sock(bBroadcast);
     if (sock.Fd() < 0 || arrTargets.empty())
         return arrResponders;
@@ -68,6 +71,8 @@ std::vector<std::string> CSwitchProber::Probe(const std::vector<ProbeTarget>& ar
         CScanSwitchesResponse listener;
         listener.m_socket = sock.Fd();
         listener.m_plistResponders = &arrResponders;
+        listener.m_plistTimes = parrAnswerTimes;
+        listener.m_fnNow = m_fnNow;
         listener.m_pBatch = &batch;
         listener.m_nAgentPort = m_nAgentPort;
         listener.Start();

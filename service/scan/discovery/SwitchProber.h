@@ -5,6 +5,7 @@
 // answers.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ public:
     // treats every target as a subnet's broadcast address. After each batch
     // it waits waitAfterBatch (cut short when the service stops). A target
     // whose community does not fit a probe is skipped, with one log line per
-    // community and call.
+    // community and call. parrAnswerTimes, when given, receives beside each
+    // address the time its first answer came, by m_fnNow.
     std::vector<std::string> Probe(const std::vector<ProbeTarget>& arrTargets, bool bBroadcast,
-                                   std::chrono::milliseconds waitAfterBatch) const;
+                                   std::chrono::milliseconds waitAfterBatch,
+                                   std::vector<int64_t>* parrAnswerTimes = nullptr) const;
 
     // The agents' port; tests use their own.
     uint16_t m_nAgentPort = kSnmpAgentPort;
     // The pause after each probe.
     std::chrono::milliseconds m_probeGap {1};
+    // The clock of the answer times (seconds since 1970); the system's when
+    // empty.
+    std::function<int64_t()> m_fnNow;
 };
