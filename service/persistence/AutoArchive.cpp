@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <list>
+#include <set>
 #include <map>
 #include <fcntl.h>
 #include <memory>
@@ -113,43 +115,85 @@ AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
     return result;
 }
 
-CAutoArchiveQueue::CAutoArchiveQueue() = default;
+CAutoArchiveQueue::CAutoArchiveQueue(size_t nMaxWaiting)
+    : m_nMaxWaiting(nMaxWaiting)
+{
+}
+
 CAutoArchiveQueue::~CAutoArchiveQueue() = default;
 
 void CAutoArchiveQueue::Add(const std::string& strFolder, int64_t nTime, const std::string& strKey,
                             const CAlertItem& alert)
 {
-    Entry entry {strFolder, AutoArchiveFileName(nTime), strKey, std::make_unique<CAlertItem>(alert)};
+    std::list<Entry> listNew;
+    listNew.push_back({strFolder, AutoArchiveFileName(nTime), strKey, std::make_unique<CAlertItem>(alert)});
     std::lock_guard lock(m_cs);
-    m_arrPending.push_back(std::move(entry));
+    m_listPending.splice(m_listPending.end(), listNew);
+    TrimToBound();
 }
 
-size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder)
+void CAutoArchiveQueue::TrimToBound()
+{
+    for (; m_listPending.size() > m_nMaxWaiting; ++m_nDropped)
+        m_listPending.pop_front();
+}
+
+AutoArchiveWaiting CAutoArchiveQueue::Waiting() const
+{
+    std::lock_guard lock(m_cs);
+    AutoArchiveWaiting waiting;
+    waiting.nCount = m_listPending.size();
+    if (!m_listPending.empty()) {
+        waiting.strFirstKey = m_listPending.front().strKey;
+        waiting.strLastKey = m_listPending.back().strKey;
+    }
+    waiting.nDropped = m_nDropped;
+    return waiting;
+}
+
+AutoArchiveFlush CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder)
 {
     std::lock_guard lockFlush(m_csFlush);
-    std::vector<Entry> arrEntries;
+    std::list<Entry> listEntries;
     {
         std::lock_guard lock(m_cs);
-        arrEntries.swap(m_arrPending);
+        listEntries.splice(listEntries.end(), m_listPending);
     }
+    // The alerts not written go back ahead of those that came meanwhile,
+    // whatever happens below: splicing allocates nothing.
+    struct Requeue {
+        CAutoArchiveQueue& queue;
+        std::list<Entry>& listEntries;
+        ~Requeue()
+        {
+            std::lock_guard lock(queue.m_cs);
+            queue.m_listPending.splice(queue.m_listPending.begin(), listEntries);
+            queue.TrimToBound();
+        }
+    } requeue {*this, listEntries};
+
+    AutoArchiveFlush flush;
     // Folder and day files in the order they first came.
     std::vector<std::pair<std::string, std::string>> arrFiles;
     std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, const CAlertItem*>>> mapFiles;
-    for (const Entry& entry : arrEntries) {
+    for (const Entry& entry : listEntries) {
         auto file = std::make_pair(entry.strFolder, entry.strFile);
         auto [it, bNew] = mapFiles.try_emplace(file);
         if (bNew)
             arrFiles.push_back(file);
         it->second.emplace_back(entry.strKey, entry.pAlert.get());
     }
-    size_t nWritten = 0;
+    std::set<std::pair<std::string, std::string>> setDone; // written, or dropped with their folder
     for (const auto& file : arrFiles) {
         const int dfd = fnOpenFolder(file.first);
-        if (dfd < 0)
+        if (dfd < 0) {
+            setDone.insert(file);
             continue;
+        }
         const auto& arrAlerts = mapFiles[file];
         const auto itRedirect = m_mapRedirects.find(file);
         const std::string strName = itRedirect != m_mapRedirects.end() ? itRedirect->second : file.second;
+        const std::string strPath = zpath::Join(file.first, strName);
         AutoArchiveResult result;
         std::string strFailure;
         try {
@@ -160,43 +204,75 @@ size_t CAutoArchiveQueue::Flush(const std::function<int(const std::string& strFo
                 m_mapRedirects[file] = result.strWritten;
             }
         } catch (const std::exception& e) {
-            // Out of memory, say: this day's alerts are lost to the archive,
-            // the other files and the rest of the save go on.
+            // Out of memory, say: the alerts wait for the next save, the
+            // other files and the rest of the save go on.
             result = {};
             result.nError = ENOMEM;
-            strFailure = e.what();
+            strFailure = strPath + ": " + e.what();
         }
         ::close(dfd);
-        Report(zpath::Join(file.first, strName), result, strFailure);
-        if (result.nError == 0)
-            nWritten += arrAlerts.size();
+        if (strFailure.empty())
+            Report(strPath, result);
+        if (result.nError == 0) {
+            setDone.insert(file);
+            flush.nWritten += arrAlerts.size();
+        } else {
+            flush.nWaiting += arrAlerts.size();
+            if (flush.strFailure.empty())
+                flush.strFailure =
+                    !strFailure.empty() ? strFailure : "cannot update " + strPath + ": " + std::strerror(result.nError);
+        }
     }
-    return nWritten;
+    listEntries.remove_if([&](const Entry& e) { return setDone.contains({e.strFolder, e.strFile}); });
+
+    // Alerts dropped over the bound: told when the dropping begins, and
+    // counted once everything waiting is written.
+    size_t nDropped = 0;
+    bool bAllWritten = false;
+    {
+        std::lock_guard lock(m_cs);
+        m_listPending.splice(m_listPending.begin(), listEntries);
+        TrimToBound();
+        nDropped = m_nDropped;
+        bAllWritten = flush.nWaiting == 0 && m_listPending.empty();
+        if (bAllWritten)
+            m_nDropped = 0;
+    }
+    if (nDropped != 0 && bAllWritten) {
+        LogEvent("%zu alerts were dropped from the alert archive's queue and are not archived", nDropped);
+        m_bDropLogged = false;
+    } else if (nDropped != 0 && !m_bDropLogged) {
+        LogEvent("More than %zu alerts wait for the alert archive: the oldest are dropped from its queue until it "
+                 "can be written",
+                 m_nMaxWaiting);
+        m_bDropLogged = true;
+    }
+    return flush;
 }
 
-void CAutoArchiveQueue::Report(const std::string& strPath, const AutoArchiveResult& result,
-                               const std::string& strFailure)
+void CAutoArchiveQueue::Report(const std::string& strPath, const AutoArchiveResult& result)
 {
     if (result.nError == 0 && result.strUnfit.empty()) {
         m_setLogged.erase(strPath);
         return;
     }
+    // A file that could not be written is told by the caller of Flush.
+    if (result.strUnfit.empty())
+        return;
     // Each new name the alerts go to is told.
     if (!m_setLogged.insert(strPath).second && result.strWritten.empty())
         return;
-    const std::string strError = !strFailure.empty() ? strFailure : std::strerror(result.nError);
+    const std::string strError = std::strerror(result.nError);
     std::string strLine;
     if (!result.strPlant.empty()) {
         strLine = "The alert archive " + strPath + " is " + result.strPlant + " and cannot be renamed aside ("
             + std::strerror(result.nAsideError) + "); it is left as it is";
         strLine += result.nError == 0 ? ", the day's alerts go into " + result.strWritten
                                       : ", and no new file could be written for the day's alerts: " + strError;
-    } else if (!result.strAside.empty()) {
+    } else {
         strLine = "The alert archive " + strPath + " was " + result.strUnfit + "; it was renamed to " + result.strAside;
         strLine += result.nError == 0 ? ", the day's alerts go into a new file"
                                       : ", and the new file could not be written: " + strError;
-    } else {
-        strLine = "Alerts are not archived in " + strPath + ": " + strError;
     }
     LogEvent("%s", strLine.c_str());
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,33 +46,60 @@ struct AutoArchiveResult {
 AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
                                       const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts);
 
+// The most alerts that wait for the archive: more than a day of one alert a
+// second, a third of what the largest day's file holds, some 60 MB.
+inline constexpr size_t kAutoArchiveMaxWaiting = 100000;
+
+// What one Flush came to.
+struct AutoArchiveFlush {
+    size_t nWritten = 0;    // alerts written
+    size_t nWaiting = 0;    // alerts whose file could not be written: they wait for the next Flush
+    std::string strFailure; // why the first of those files could not be written; "" when none failed
+};
+
+// The alerts that still wait for the archive.
+struct AutoArchiveWaiting {
+    size_t nCount = 0;
+    std::string strFirstKey, strLastKey; // the oldest and the newest
+    size_t nDropped = 0;                 // dropped over the bound and not told yet
+};
+
 // Alerts waiting for the archive. Raising an alert only queues a copy; the
 // save loop writes each day's new alerts with one read and one write of the
 // day's file, so an alert storm does not rewrite the file once per alert
 // while the alerts lock is held.
 class CAutoArchiveQueue {
 public:
-    CAutoArchiveQueue();
+    // nMaxWaiting: the most alerts that wait.
+    explicit CAutoArchiveQueue(size_t nMaxWaiting = kAutoArchiveMaxWaiting);
     ~CAutoArchiveQueue();
 
     // Queues a copy of the alert for the archive of the day of nTime in
-    // strFolder.
+    // strFolder. Past the most that wait the oldest is dropped and counted.
     void Add(const std::string& strFolder, int64_t nTime, const std::string& strKey, const CAlertItem& alert);
     // Writes what is queued, one write per folder and day, in the order the
     // alerts came. fnOpenFolder opens a folder for the *at calls (-1 when it
-    // cannot be used). Alerts whose folder or file cannot be used are
-    // dropped from the archive (they stay in the alert log); a day's file set
-    // aside or not written is logged, once until the file is written cleanly
-    // again. A day's file that had to be left in place sends the rest of that
-    // day's alerts to the new file named in the log. A failure of one file,
-    // running out of memory included, does not keep the others from being
-    // written. Returns how many alerts were written.
-    size_t Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder);
+    // cannot be used). Alerts whose folder cannot be used are dropped from
+    // the archive (they stay in the alert log). The alerts of a day's file
+    // that could not be written (a full disk, a read error, running out of
+    // memory) stay queued, ahead of those that came since, for the next
+    // Flush; the caller tells that failure. A day's file set aside or left
+    // in place is logged, once until the file is written cleanly again. A
+    // day's file that had to be left in place sends the rest of that day's
+    // alerts to the new file named in the log. A failure of one file does
+    // not keep the others from being written. Alerts dropped over the bound
+    // are logged once when the dropping begins, and their count once the
+    // queue is written whole.
+    AutoArchiveFlush Flush(const std::function<int(const std::string& strFolder)>& fnOpenFolder);
+
+    AutoArchiveWaiting Waiting() const;
 
 private:
-    // Logs what went wrong with the day's file strPath (strFailure: the text
-    // of an exception), once until it is written cleanly again.
-    void Report(const std::string& strPath, const AutoArchiveResult& result, const std::string& strFailure);
+    // Logs what went wrong with the day's file strPath, once until it is
+    // written cleanly again.
+    void Report(const std::string& strPath, const AutoArchiveResult& result);
+    // Drops the oldest alerts over the bound; under m_cs.
+    void TrimToBound();
 
     struct Entry {
         std::string strFolder;
@@ -79,9 +107,12 @@ private:
         std::string strKey;
         std::unique_ptr<CAlertItem> pAlert;
     };
-    std::mutex m_cs;      // the queue; taken inside the alerts lock
-    std::mutex m_csFlush; // one writer of the archive files at a time
-    std::vector<Entry> m_arrPending;
+    const size_t m_nMaxWaiting;
+    mutable std::mutex m_cs;           // the queue; taken inside the alerts lock
+    std::mutex m_csFlush;              // one writer of the archive files at a time
+    std::list<Entry> m_listPending;    // the oldest first; a list, so that a Flush hands it back without allocating
+    size_t m_nDropped = 0;             // dropped over the bound since the queue was last written whole; under m_cs
+    bool m_bDropLogged = false;        // the dropping is logged; under m_csFlush
     std::set<std::string> m_setLogged; // day files whose trouble is logged; under m_csFlush
     // The file a day's alerts go to instead of a day's file that could not
     // be set aside, by folder and day's file; one day a folder. Under m_csFlush.

@@ -227,6 +227,8 @@ public:
     static constexpr std::chrono::milliseconds kStopBound {5000};
     // The pause of the save loop.
     static constexpr std::chrono::milliseconds kSaveInterval {10000};
+    // The save step of the daily alert archive, as the log names it.
+    static constexpr const char* kAutoArchiveStep = "the alert archive";
 
     std::string m_strDataFolder;    // where the viewer hands settings over
     std::string m_strVersion;       // "3.6", written into the settings

@@ -12,6 +12,7 @@
 #include "service/persistence/AutoArchive.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -84,8 +85,14 @@ int CZandrelFrm::OpenArchiveFolder(const std::string& strFolder)
 
 void CZandrelFrm::SaveAutoArchive()
 {
-    m_saveSteps.Run("the alert archive", [this] {
-        m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
+    // Alerts that could not be written wait for the next save: the step
+    // fails until they are written, logged once when it begins and once when
+    // it ends, and a stop with alerts still waiting is a failure.
+    m_saveSteps.Run(kAutoArchiveStep, [this] {
+        const AutoArchiveFlush flush =
+            m_archiveQueue.Flush([this](const std::string& strFolder) { return OpenArchiveFolder(strFolder); });
+        if (flush.nWaiting != 0)
+            throw std::runtime_error(flush.strFailure);
     });
 }
 

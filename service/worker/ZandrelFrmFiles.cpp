@@ -268,9 +268,20 @@ void CZandrelFrm::SavePortHistory()
 bool CZandrelFrm::ReportFinalSave()
 {
     const auto arrFailing = m_saveSteps.Failing();
-    for (const auto& [strName, strWhy] : arrFailing)
-        LogEvent("The final save of %s failed: %s; what changed since its last save is lost", strName.c_str(),
-                 strWhy.c_str());
+    for (const auto& [strName, strWhy] : arrFailing) {
+        if (strName != kAutoArchiveStep) {
+            LogEvent("The final save of %s failed: %s; what changed since its last save is lost", strName.c_str(),
+                     strWhy.c_str());
+            continue;
+        }
+        const AutoArchiveWaiting waiting = m_archiveQueue.Waiting();
+        std::string strDropped;
+        if (waiting.nDropped != 0)
+            strDropped = ", and " + std::to_string(waiting.nDropped) + " more were dropped from it before";
+        LogEvent("The final save of %s failed: %s; %zu alerts are not archived (keys %s to %s)%s", strName.c_str(),
+                 strWhy.c_str(), waiting.nCount, waiting.strFirstKey.c_str(), waiting.strLastKey.c_str(),
+                 strDropped.c_str());
+    }
     return arrFailing.empty();
 }
 

@@ -1,7 +1,8 @@
 // The daily alert archive of a service that does not run as root, in a
 // sticky folder where another user planted files before it: the day's
 // alerts are archived all the same, nothing planted is followed, opened,
-// waited on or changed, and the log names the plant and the new file.
+// waited on or changed, and the log names the plant and the new file. And
+// the queue of alerts that wait while the archive cannot be written.
 #include "service/persistence/AutoArchive.h"
 
 #include "common/archive/Archive.h"
@@ -88,9 +89,9 @@ protected:
             alert.m_strType = "Device Discover";
             queue.Add(m_strShared, m_nNow, "1000.0", alert);
             queue.Add(m_strShared, m_nNow, "1000.1", alert);
-            size_t n = queue.Flush(fnOpen);
+            size_t n = queue.Flush(fnOpen).nWritten;
             queue.Add(m_strShared, m_nNow, "1001.0", alert);
-            n += queue.Flush(fnOpen);
+            n += queue.Flush(fnOpen).nWritten;
             return n == 3 ? 0 : 101;
         });
     }
@@ -195,6 +196,68 @@ TEST_F(AutoArchivePlants, ADayFileThatCannotBeSetAsideSendsTheAlertsToANewName)
                         "permitted); it is left as it is, the day's alerts go into "
                       + strNew + "\n");
     }
+}
+
+// On a full file system, past the most alerts that may wait (here 5) the
+// oldest are dropped: one line when the dropping begins, none while it goes
+// on, and their count once the queue is written whole; the archive then
+// holds the newest, in the day's file.
+TEST(AutoArchiveQueue, PastItsBoundTheOldestAreDroppedAndCounted)
+{
+    ztest::CTempFolder dir {"zandrel-autoarchive-bound"};
+    const std::string strFolder = dir.Str() + "/archive";
+    ASSERT_TRUE(std::filesystem::create_directory(strFolder));
+    ztest::CTmpfsMount fs(strFolder, 256 << 10, 0755);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    RegisterServiceClasses();
+    ASSERT_TRUE(fs.FillUpTo(strFolder + "/filler", 0));
+    const auto fnOpen = [](const std::string& strPath) {
+        return ::open(strPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    };
+    const int64_t nNow = std::time(nullptr);
+    CAlertItem alert;
+    alert.m_strType = "Device Discover";
+    CAutoArchiveQueue queue(5);
+    auto add = [&](int nFirst, int nLast) {
+        for (int i = nFirst; i <= nLast; ++i)
+            queue.Add(strFolder, nNow, "1000." + std::to_string(i), alert);
+    };
+
+    add(0, 6);
+    testing::internal::CaptureStdout();
+    AutoArchiveFlush flush = queue.Flush(fnOpen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "More than 5 alerts wait for the alert archive: the oldest are dropped from its queue until it can be "
+              "written\n");
+    EXPECT_EQ(flush.nWritten, 0u);
+    EXPECT_EQ(flush.nWaiting, 5u);
+    EXPECT_EQ(flush.strFailure,
+              "cannot update " + strFolder + "/" + AutoArchiveFileName(nNow) + ": No space left on device");
+    AutoArchiveWaiting waiting = queue.Waiting();
+    EXPECT_EQ(waiting.nCount, 5u);
+    EXPECT_EQ(waiting.strFirstKey, "1000.2");
+    EXPECT_EQ(waiting.strLastKey, "1000.6");
+    EXPECT_EQ(waiting.nDropped, 2u);
+
+    add(7, 8);
+    testing::internal::CaptureStdout();
+    flush = queue.Flush(fnOpen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(flush.nWaiting, 5u);
+
+    std::filesystem::remove(strFolder + "/filler");
+    testing::internal::CaptureStdout();
+    flush = queue.Flush(fnOpen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "4 alerts were dropped from the alert archive's queue and are not archived\n");
+    EXPECT_EQ(flush.nWritten, 5u);
+    EXPECT_EQ(flush.nWaiting, 0u);
+    EXPECT_EQ(ArchivedKeys(strFolder + "/" + AutoArchiveFileName(nNow)),
+              (std::vector<std::string> {"1000.4", "1000.5", "1000.6", "1000.7", "1000.8"}));
+    waiting = queue.Waiting();
+    EXPECT_EQ(waiting.nCount, 0u);
+    EXPECT_EQ(waiting.nDropped, 0u);
 }
 
 } // namespace

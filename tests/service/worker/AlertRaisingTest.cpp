@@ -7,6 +7,7 @@
 #include "common/datafiles/DataFiles.h"
 #include "platform/ControlProtocol.h"
 #include "service/ServiceHost.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -357,6 +358,99 @@ TEST_F(AlertRaising, APlantedDayFileIsSetAsideOnceAndTheDaysAlertsGoIntoANewFile
         EXPECT_EQ(ReadArchive(strArchive).GetCount(), 3u) << "the day's alerts were not archived";
         std::filesystem::remove(strAside);
     }
+}
+
+// The archive's folder on a file system that fills up while alerts are
+// raised: the first save that cannot write it logs one line, the alerts
+// wait, and every save tries again, unlogged; once room is back the day's
+// file holds every alert of the alert log, and one line tells the recovery.
+TEST_F(AlertRaising, AlertsRaisedWhileTheArchiveIsFullAreArchivedOnceThereIsRoom)
+{
+    const std::string strArchive = m_strFolder + "/archive";
+    std::filesystem::create_directory(strArchive);
+    ztest::CTmpfsMount fs(strArchive, 256 << 10, 0755);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    EditDoc([&](CZandrelDoc& doc) { doc.m_strAlertsArchiveFolder = strArchive; });
+    Raise();
+    m_pFrm->SaveDataFiles();
+    ASSERT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+
+    ASSERT_TRUE(fs.FillUpTo(strArchive + "/filler", 0));
+    const std::string strDay = strArchive + "/" + AutoArchiveFileName(m_nNow);
+    for (int nSave = 0; nSave < 4; ++nSave) {
+        SCOPED_TRACE(nSave);
+        for (int i = 0; i < 3; ++i, ++m_nNow)
+            Raise("0000AA00000" + std::to_string(i));
+        testing::internal::CaptureStdout();
+        m_pFrm->SaveDataFiles();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  nSave == 0 ? "Saving the alert archive failed: cannot update " + strDay
+                          + ": No space left on device; the service goes on and tries again at the next save\n"
+                             : "");
+        EXPECT_EQ(ReadArchive(strArchive).GetCount(), 1u);
+    }
+
+    std::filesystem::remove(strArchive + "/filler");
+    Raise();
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Saving the alert archive works again\n");
+    auto pOther = NewWorker();
+    pOther->LoadAlerts();
+    ASSERT_EQ(pOther->m_pmapAlerts->GetCount(), 14u);
+    EXPECT_EQ(KeysOf(ReadArchive(strArchive)), KeysOf(*pOther->m_pmapAlerts));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(strArchive), {}), 1) << "a temporary file stayed";
+    testing::internal::CaptureStdout();
+    m_pFrm->SaveDataFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A stop while the archive's folder is full: the alerts still waiting are
+// logged as not archived, and the stop is a failure, as a data file's
+// failed final save is.
+TEST_F(AlertRaising, AStopWithAlertsNotArchivedIsAFailure)
+{
+    const std::string strArchive = m_strFolder + "/archive";
+    std::filesystem::create_directory(strArchive);
+    ztest::CTmpfsMount fs(strArchive, 256 << 10, 0755);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    ASSERT_TRUE(fs.FillUpTo(strArchive + "/filler", 0));
+    ::setenv("ZANDREL_STATE_DIR", m_strFolder.c_str(), 1);
+    ::setenv("ZANDREL_HANDOFF_DIR", (m_strFolder + "/handoff").c_str(), 1);
+    CZandrelFrm frm;
+    frm.Start();
+    for (int i = 0; i < 500 && !frm.IsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(frm.IsReady());
+    CZandrelDoc doc = *frm.GetDoc();
+    doc.m_strAlertsArchiveFolder = strArchive;
+    frm.SetDoc(std::make_shared<const CZandrelDoc>(doc));
+    frm.RaiseAlert(0, "State", "Device State", "0000AA000001", "up", "down");
+    frm.RaiseAlert(0, "State", "Device State", "0000AA000002", "up", "down");
+    std::vector<std::string> arrKeys;
+    {
+        std::lock_guard lock(frm.m_csAlerts);
+        arrKeys = KeysOf(*frm.m_pmapAlerts);
+    }
+    ASSERT_EQ(arrKeys.size(), 2u);
+
+    testing::internal::CaptureStdout();
+    CRunState::Stop();
+    const bool bEnded = frm.WaitEnded(std::chrono::seconds(30));
+    const std::string strLog = testing::internal::GetCapturedStdout();
+    CRunState::Reset();
+    ::unsetenv("ZANDREL_STATE_DIR");
+    ::unsetenv("ZANDREL_HANDOFF_DIR");
+    ASSERT_TRUE(bEnded);
+    EXPECT_TRUE(frm.FinalSaveFailed());
+    const std::string strDay = strArchive + "/" + AutoArchiveFileName(std::time(nullptr));
+    EXPECT_NE(strLog.find("The final save of the alert archive failed: cannot update " + strDay
+                          + ": No space left on device; 2 alerts are not archived (keys " + arrKeys[0] + " to "
+                          + arrKeys[1] + ")\n"),
+              std::string::npos)
+        << strLog;
 }
 
 // A save step that runs out of memory (here the clock that the ageing of
