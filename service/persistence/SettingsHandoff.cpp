@@ -8,7 +8,9 @@
 #include "platform/accounts/PeerCheck.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,19 +29,46 @@ bool ClearName(const std::string& strPath, const struct stat& st)
     return ::unlink(strPath.c_str()) == 0 || errno == ENOENT;
 }
 
+// Puts a hand-off that could not be taken back where it was handed, as it
+// was: a rename needs no room. When a newer hand-off came meanwhile (or the
+// rename fails), it keeps that name, and this one is renamed aside beside
+// the taken name, where no take-over clears it.
+void PutBack(const std::string& strTaken, const std::string& strHandoff)
+{
+    int rc = ::renameat2(AT_FDCWD, strTaken.c_str(), AT_FDCWD, strHandoff.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (rc == EINVAL) {
+        // A file system without that rename: a link is made only where
+        // nothing is.
+        rc = ::link(strTaken.c_str(), strHandoff.c_str()) == 0 ? 0 : errno;
+        if (rc == 0)
+            ::unlink(strTaken.c_str());
+    }
+    if (rc == 0)
+        return;
+    const char* pszWhy = rc == EEXIST ? "a newer hand-off came meanwhile" : std::strerror(rc);
+    if (const std::string strAside = zfile::RenameAside(strTaken); !strAside.empty())
+        LogEvent("The hand-off could not be put back (%s); it is kept as %s", pszWhy, strAside.c_str());
+    else
+        LogEvent("The hand-off could not be put back (%s); it stays as %s", pszWhy, strTaken.c_str());
+}
+
 // Keeps a refused hand-off for the administrators as a file of the
 // service's own (0640, in the state folder's group, which is the
 // administrators') holding the bytes read from it, and removes the taken
 // file: that one stays its writer's, who could still change or grow it
-// through a descriptor kept open.
-void KeepAsBad(const std::string& strTaken, const std::string& strStateDir, const std::string& bytes)
+// through a descriptor kept open. When no copy can be kept, the taken file
+// goes back to the hand-off folder as it was: the next code tries again.
+void KeepAsBad(const std::string& strTaken, const std::string& strHandoff, const std::string& strStateDir,
+               const std::string& bytes)
 {
     const std::string strBad = zpath::Join(strStateDir, kBadName);
     struct stat dirSt { };
-    if (const int rc = zfile::WriteAtomic(strBad, bytes, 0640); rc != 0)
-        LogEvent("The refused hand-off could not be kept (%s)", std::strerror(rc));
-    else if (::stat(strStateDir.c_str(), &dirSt) != 0
-             || ::lchown(strBad.c_str(), static_cast<uid_t>(-1), dirSt.st_gid) != 0)
+    if (const int rc = zfile::WriteAtomic(strBad, bytes, 0640); rc != 0) {
+        LogEvent("The refused hand-off could not be kept (%s); it goes back to the hand-off folder", std::strerror(rc));
+        PutBack(strTaken, strHandoff);
+        return;
+    }
+    if (::stat(strStateDir.c_str(), &dirSt) != 0 || ::lchown(strBad.c_str(), static_cast<uid_t>(-1), dirSt.st_gid) != 0)
         LogEvent("The refused hand-off kept as %s is not in the state folder's group (%s)", strBad.c_str(),
                  std::strerror(errno));
     if (::unlink(strTaken.c_str()) != 0 && errno != ENOENT)
@@ -167,7 +196,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     case ReadOutcome::Read:
         break;
     case ReadOutcome::Refused:
-        KeepAsBad(strTaken, strStateDir, bytes);
+        KeepAsBad(strTaken, strHandoff, strStateDir, bytes);
         return HandoffResult::Refused;
     case ReadOutcome::RefusedNoCopy:
         if (::lstat(strTaken.c_str(), &st) == 0 && !ClearName(strTaken, st))
@@ -179,7 +208,7 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
         pNew->Load(bytes);
     } catch (const CArchiveException& e) {
         LogEvent("Settings hand-off refused: the file cannot be read (%s)", e.what());
-        KeepAsBad(strTaken, strStateDir, bytes);
+        KeepAsBad(strTaken, strHandoff, strStateDir, bytes);
         return HandoffResult::Refused;
     }
 
@@ -188,8 +217,17 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     // or grow it through a descriptor kept open.
     const std::string strSettings = zpath::Join(strStateDir, kSettingsName);
     if (rc = zfile::WriteAtomic(strSettings, bytes, 0640); rc != 0) {
+        if (rc == ENOSPC || rc == EDQUOT) {
+            // For want of room the hand-off is not taken: it stays as it was
+            // handed, for the next code once there is room.
+            LogEvent("Settings hand-off not taken: the settings cannot be written (%s); it goes back to the "
+                     "hand-off folder",
+                     std::strerror(rc));
+            PutBack(strTaken, strHandoff);
+            return HandoffResult::Refused;
+        }
         LogEvent("Settings hand-off could not replace the settings (%s)", std::strerror(rc));
-        KeepAsBad(strTaken, strStateDir, bytes);
+        KeepAsBad(strTaken, strHandoff, strStateDir, bytes);
         return HandoffResult::Refused;
     }
     if (::unlink(strTaken.c_str()) != 0)

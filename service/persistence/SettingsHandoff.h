@@ -17,7 +17,11 @@
 // "Zandrel.ini.handoff.bad" in the state folder (the service's, 0640, in
 // the state folder's group) and
 // the taken file is removed; one that could not be read (oversized, not a
-// regular file) is only removed. Every refusal is logged.
+// regular file) is only removed. A file that cannot be taken for want of
+// room (the settings cannot be written), or whose copy cannot be kept, goes
+// back to the hand-off folder as it was (a rename needs no room), for the
+// next take-over: nothing handed over that could be read is removed before
+// it is the settings or kept. Every refusal is logged.
 #include <cstddef>
 
 #include "common/datafiles/DataFiles.h"
@@ -32,7 +36,7 @@ inline constexpr size_t kHandoffMaxBytes = kSettingsMaxBytes;
 enum class HandoffResult {
     None,    // nothing handed over
     Taken,   // the new settings are in force on disk and in pDoc
-    Refused, // a hand-off was there but was refused (logged)
+    Refused, // a hand-off was there but was refused or could not be taken (logged)
 };
 
 // templateDoc gives the values the new document starts from (its version

@@ -327,6 +327,91 @@ TEST_P(SettingsHandoffFileSystems, EachKindOfHandoffIsRefusedOrTakenAndTheNextGo
     }
 }
 
+// The state folder on a full file system, with the hand-off folder on it
+// too or on a file system of its own: a good hand-off that cannot be taken
+// for want of room, and a malformed one whose copy cannot be kept, go back
+// to the hand-off folder as they were handed (the same file, its bytes),
+// and the settings stay as they were. Once there is room, the good one is
+// taken and the malformed one kept as refused.
+TEST_P(SettingsHandoffFileSystems, OnAFullDiskAHandoffStaysUntilItIsTakenOrKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const std::string fsRoot = m_folders.Root() + "/fs";
+    ASSERT_EQ(mkdir(fsRoot.c_str(), 0700), 0);
+    ztest::CTmpfsMount fs(fsRoot, 1 << 20, 0755);
+    ASSERT_TRUE(fs.Mounted()) << "no small file system";
+    const std::string state = fsRoot + "/state";
+    const std::string handoffDir = GetParam() ? m_handoff : fsRoot + "/handoff";
+    ASSERT_EQ(mkdir(state.c_str(), 0750), 0);
+    if (!GetParam()) {
+        ASSERT_TRUE(mkdir(handoffDir.c_str(), 0700) == 0 && chmod(handoffDir.c_str(), 02770) == 0);
+    }
+    ASSERT_EQ(zfile::WriteAtomic(state + "/Zandrel.ini", m_oldBytes), 0);
+    const std::string handoff = handoffDir + "/Zandrel.ini";
+    auto read = [](const std::string& path) {
+        std::string s;
+        zfile::ReadWhole(path, s);
+        return s;
+    };
+    CZandrelDoc doc = m_template;
+    doc.m_arrSnmpCommunities = {"lab-added;READ ONLY"};
+    const std::string good = doc.Store();
+    ASSERT_NE(good, m_oldBytes);
+    const std::string malformed = "\x03"
+                                  "3.6 no settings document";
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        const char* logged; // the line that says where the hand-off went
+        HandoffResult afterRoom;
+    } cases[] = {
+        {"good", good,
+         "Settings hand-off not taken: the settings cannot be written (No space left on device); it goes back to "
+         "the hand-off folder\n",
+         HandoffResult::Taken},
+        {"malformed", malformed,
+         "The refused hand-off could not be kept (No space left on device); it goes back to the hand-off folder\n",
+         HandoffResult::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(zfile::WriteAtomic(handoff, c.bytes, 0660), 0);
+        struct stat before { };
+        ASSERT_EQ(lstat(handoff.c_str(), &before), 0);
+        ASSERT_TRUE(fs.FillUpTo(fsRoot + "/filler", 0));
+
+        m_pDoc.reset();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(TakeSettingsHandoff(handoffDir, state, m_template, m_pDoc), HandoffResult::Refused);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(log.ends_with(c.logged)) << log;
+        EXPECT_FALSE(m_pDoc);
+        struct stat after { };
+        ASSERT_EQ(lstat(handoff.c_str(), &after), 0) << "the hand-off is gone";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_TRUE(read(handoff) == c.bytes);
+        EXPECT_EQ(Names(handoffDir), std::vector<std::string> {"Zandrel.ini"});
+        EXPECT_EQ(Names(state), std::vector<std::string> {"Zandrel.ini"});
+        EXPECT_TRUE(read(state + "/Zandrel.ini") == m_oldBytes);
+
+        ASSERT_EQ(unlink((fsRoot + "/filler").c_str()), 0);
+        EXPECT_EQ(TakeSettingsHandoff(handoffDir, state, m_template, m_pDoc), c.afterRoom);
+        EXPECT_TRUE(Names(handoffDir).empty());
+        if (c.afterRoom == HandoffResult::Taken) {
+            ASSERT_TRUE(m_pDoc);
+            EXPECT_EQ(m_pDoc->m_arrSnmpCommunities, doc.m_arrSnmpCommunities);
+            EXPECT_TRUE(read(state + "/Zandrel.ini") == good);
+            m_oldBytes = good;
+        } else {
+            EXPECT_TRUE(read(state + "/Zandrel.ini.handoff.bad") == malformed);
+            EXPECT_TRUE(read(state + "/Zandrel.ini") == m_oldBytes);
+            unlink((state + "/Zandrel.ini.handoff.bad").c_str());
+        }
+    }
+}
+
 TEST_F(SettingsHandoff, LeftoverTakeOverNameIsCleared)
 {
     // A folder under the take-over name jammed every later hand-off.
