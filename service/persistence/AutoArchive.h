@@ -47,7 +47,7 @@ AutoArchiveResult AppendToAutoArchive(int dfd, const std::string& strName,
                                       const std::vector<std::pair<std::string, const CAlertItem*>>& arrAlerts);
 
 // The most alerts that wait for the archive: more than a day of one alert a
-// second, a third of what the largest day's file holds, some 60 MB.
+// second, a third of what the largest day's file holds; some 45 MB of memory.
 inline constexpr size_t kAutoArchiveMaxWaiting = 100000;
 
 // What one Flush came to.
