@@ -239,7 +239,8 @@ AutoArchiveFlush CAutoArchiveQueue::Flush(const std::function<int(const std::str
             m_nDropped = 0;
     }
     if (nDropped != 0 && bAllWritten) {
-        LogEvent("%zu alerts were dropped from the alert archive's queue and are not archived", nDropped);
+        LogEvent("%zu %s dropped from the alert archive's queue and not archived", nDropped,
+                 nDropped == 1 ? "alert was" : "alerts were");
         m_bDropLogged = false;
     } else if (nDropped != 0 && !m_bDropLogged) {
         LogEvent("More than %zu alerts wait for the alert archive: the oldest are dropped from its queue until it "

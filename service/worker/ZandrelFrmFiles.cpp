@@ -275,12 +275,12 @@ bool CZandrelFrm::ReportFinalSave()
             continue;
         }
         const AutoArchiveWaiting waiting = m_archiveQueue.Waiting();
-        std::string strDropped;
+        std::string strAlerts = waiting.nCount == 1 ? "1 alert is not archived (key " + waiting.strFirstKey + ")"
+                                                    : std::to_string(waiting.nCount) + " alerts are not archived (keys "
+                + waiting.strFirstKey + " to " + waiting.strLastKey + ")";
         if (waiting.nDropped != 0)
-            strDropped = ", and " + std::to_string(waiting.nDropped) + " more were dropped from it before";
-        LogEvent("The final save of %s failed: %s; %zu alerts are not archived (keys %s to %s)%s", strName.c_str(),
-                 strWhy.c_str(), waiting.nCount, waiting.strFirstKey.c_str(), waiting.strLastKey.c_str(),
-                 strDropped.c_str());
+            strAlerts += ", and " + std::to_string(waiting.nDropped) + " more were dropped from its queue before";
+        LogEvent("The final save of %s failed: %s; %s", strName.c_str(), strWhy.c_str(), strAlerts.c_str());
     }
     return arrFailing.empty();
 }

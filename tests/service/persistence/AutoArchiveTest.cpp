@@ -250,7 +250,7 @@ TEST(AutoArchiveQueue, PastItsBoundTheOldestAreDroppedAndCounted)
     testing::internal::CaptureStdout();
     flush = queue.Flush(fnOpen);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "4 alerts were dropped from the alert archive's queue and are not archived\n");
+              "4 alerts were dropped from the alert archive's queue and not archived\n");
     EXPECT_EQ(flush.nWritten, 5u);
     EXPECT_EQ(flush.nWaiting, 0u);
     EXPECT_EQ(ArchivedKeys(strFolder + "/" + AutoArchiveFileName(nNow)),
