@@ -14,8 +14,16 @@ CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, s
       m_strCommunity(std::move(strCommunity)),
       m_nTimeout(nTimeout),
       m_nRetries(nRetries),
-      m_nRate(nRate)
+      m_nRate(nRate),
+      m_bPaced(true)
 {
+}
+
+CSnmpColumnWalk::CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
+                                 int nRetries)
+    : CSnmpColumnWalk(snmp, std::move(strAddress), std::move(strCommunity), nTimeout, nRetries, 0)
+{
+    m_bPaced = false;
 }
 
 std::string CSnmpColumnWalk::IndexOf(std::string_view strOid, std::string_view strColumn)
@@ -35,6 +43,15 @@ bool CSnmpColumnWalk::Pace(int nRate, long long nRow, std::chrono::steady_clock:
 
 bool CSnmpColumnWalk::Walk(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
                            const std::function<void(const SnmpWalkRow&)>& fnRow)
+{
+    return WalkWhile(arrColumns, arrHex, [&fnRow](const SnmpWalkRow& row) {
+        fnRow(row);
+        return true;
+    });
+}
+
+bool CSnmpColumnWalk::WalkWhile(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
+                                const std::function<bool(const SnmpWalkRow&)>& fnRow)
 {
     if (arrColumns.empty())
         return false;
@@ -64,8 +81,7 @@ bool CSnmpColumnWalk::Walk(const std::vector<std::string>& arrColumns, const std
             row.arrOids[i] = bMoved ? table[i].m_szOid : "";
             row.arrValues[i] = bMoved ? table[i].m_szValue : "";
         }
-        fnRow(row);
-        if (!Pace(m_nRate, nRow, tRowStart))
+        if (!fnRow(row) || (m_bPaced && !Pace(m_nRate, nRow, tRowStart)))
             break;
     }
     return bAnswered;

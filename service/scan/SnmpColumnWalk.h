@@ -1,8 +1,9 @@
 #pragma once
-// A walk of one agent's table columns side by side through the query object,
-// for the forwarding-table and router scanners: every step is one GETNEXT of
+// The one walk of an agent's table columns side by side through the query
+// object, for every scanner that walks columns: every step is one GETNEXT of
 // all columns, each column stays within its own subtree (as many leading arcs
-// as the first column has), and the rows are paced by the scanner's rate.
+// as the first column has), every walk keeps to its bounds (WalkBound.h), and
+// the rows are paced by the scanner's rate, or not at all.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     // when above 0; otherwise each row takes at least a millisecond.
     CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout, int nRetries,
                     int nRate);
+    // A walk whose rows follow one another without a pause (discovery's).
+    CSnmpColumnWalk(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout, int nRetries);
 
     // Walks the columns until the walk ends, reaches its bound (WalkBound.h:
     // kMaxTableRows rows, kWalkTimeBudget) or the service stops, handing each
@@ -33,6 +36,9 @@ public:
     // request was answered (the agent works with this community).
     bool Walk(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
               const std::function<void(const SnmpWalkRow&)>& fnRow);
+    // The same walk, which also ends once fnRow returns false.
+    bool WalkWhile(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
+                   const std::function<bool(const SnmpWalkRow&)>& fnRow);
 
     // The index of a row identifier below its column ("1.3.6.1.2.1.4.20.1.1.10.0.0.1"
     // below "1.3.6.1.2.1.4.20.1.1" is "10.0.0.1"); empty when it is not below it.
@@ -50,4 +56,5 @@ private:
     int m_nTimeout;
     int m_nRetries;
     int m_nRate;
+    bool m_bPaced;
 };

@@ -1,8 +1,6 @@
 #include "service/scan/SnmpTable.h"
 
-#include <algorithm>
-
-#include "service/scan/WalkBound.h"
+#include "service/scan/SnmpColumnWalk.h"
 #include "service/snmp/SnmpRequester.h"
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
@@ -32,23 +30,6 @@ bool CSnmpTable::Get(const std::vector<std::string>& arrOids, const std::vector<
 void CSnmpTable::Walk(const std::vector<std::string>& arrColumns,
                       const std::function<bool(const std::vector<std::string>&)>& fnRow, std::vector<bool> arrHex)
 {
-    // The walk stays within the column: as many leading arcs as the column has.
-    const int nDepth = static_cast<int>(std::count(arrColumns.front().begin(), arrColumns.front().end(), '.')) + 1;
-    arrHex.resize(arrColumns.size(), false);
-    std::vector<SnmpQueryEntry> arrTable(arrColumns.size());
-    for (size_t i = 0; i < arrColumns.size(); ++i) {
-        arrTable[i].SetOid(arrColumns[i]);
-        arrTable[i].m_bHexValue = arrHex[i];
-    }
-    std::vector<std::string> arrRow(arrColumns.size());
-    CWalkBound bound(m_strAddress, arrColumns.front());
-    for (int64_t nRow = 0; bound.Next(nRow)
-         && m_snmp.Query(SNMP_QUERY_GETNEXT, m_strAddress.c_str(), m_strCommunity.c_str(), m_nTimeout, m_nRetries,
-                         static_cast<int>(arrTable.size()), nDepth, arrTable.data());
-         ++nRow) {
-        for (size_t i = 0; i < arrTable.size(); ++i)
-            arrRow[i] = arrTable[i].m_szValue;
-        if (!fnRow(arrRow))
-            break;
-    }
+    CSnmpColumnWalk walk(m_snmp, m_strAddress, m_strCommunity, m_nTimeout, m_nRetries);
+    walk.WalkWhile(arrColumns, arrHex, [&fnRow](const SnmpWalkRow& row) { return fnRow(row.arrValues); });
 }

@@ -17,9 +17,9 @@ public:
     // last identifier answered.
     bool Get(const std::vector<std::string>& arrOids, const std::vector<std::string*>& arrOut, bool bHex = false);
 
-    // Walks the columns side by side, each within its own subtree, and hands
-    // every row's values to fnRow until it returns false or the walk ends
-    // (at its end, or at its bound: WalkBound.h).
+    // Walks the columns side by side with the column walk (SnmpColumnWalk.h),
+    // unpaced, and hands every row's values to fnRow until it returns false
+    // or the walk ends (at its end, or at its bound: WalkBound.h).
     // arrHex: per column, octet strings as hexadecimal digits.
     void Walk(const std::vector<std::string>& arrColumns,
               const std::function<bool(const std::vector<std::string>&)>& fnRow, std::vector<bool> arrHex = {});
