@@ -1,6 +1,5 @@
 #include "service/scan/SnmpTable.h"
 
-#include "service/scan/SnmpColumnWalk.h"
 #include "service/snmp/SnmpRequester.h"
 
 CSnmpTable::CSnmpTable(CSnmpRequester& snmp, std::string strAddress, std::string strCommunity, int nTimeout,
@@ -25,11 +24,4 @@ bool CSnmpTable::Get(const std::vector<std::string>& arrOids, const std::vector<
     for (size_t i = 0; i < arrOut.size() && i < arrTable.size(); ++i)
         *arrOut[i] = arrTable[i].m_szValue;
     return bResult;
-}
-
-void CSnmpTable::Walk(const std::vector<std::string>& arrColumns,
-                      const std::function<bool(const std::vector<std::string>&)>& fnRow, std::vector<bool> arrHex)
-{
-    CSnmpColumnWalk walk(m_snmp, m_strAddress, m_strCommunity, m_nTimeout, m_nRetries);
-    walk.WalkWhile(arrColumns, arrHex, [&fnRow](const SnmpWalkRow& row) { return fnRow(row.arrValues); });
 }

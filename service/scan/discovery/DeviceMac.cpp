@@ -12,6 +12,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "platform/EventLog.h"
 #include "service/scan/BridgeOids.h"
+#include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 
@@ -34,14 +35,20 @@ void LogUnusableKey(const std::string& strAddress, const std::string& strValue)
              strValue.c_str());
 }
 
+// The GETs and the walks of one agent.
+struct Agent {
+    CSnmpTable& snmp;
+    CSnmpColumnWalk& walk;
+};
+
 // The hardware address of the interface of the first own address that has
 // one.
-std::string MacFromAddressTable(CSnmpTable& snmp)
+std::string MacFromAddressTable(const Agent& agent)
 {
     std::string strMac;
-    snmp.Walk({kIpAdEntAddrColumn, kIpAdEntIfIndexColumn}, [&](const std::vector<std::string>& row) {
+    agent.walk.WalkWhile({kIpAdEntAddrColumn, kIpAdEntIfIndexColumn}, {}, [&](const SnmpWalkRow& row) {
         std::string strPhys;
-        if (snmp.Get({std::string(kIfPhysAddressColumn) + "." + row[1]}, {&strPhys}, true))
+        if (agent.snmp.Get({std::string(kIfPhysAddressColumn) + "." + row.arrValues[1]}, {&strPhys}, true))
             strMac = DeviceKeyOf(strPhys);
         return strMac.empty();
     });
@@ -51,29 +58,27 @@ std::string MacFromAddressTable(CSnmpTable& snmp)
 // A router without the bridge MIB: the MAC of one of its interfaces that is
 // a known device's key, else the address table's, else the one MAC that all
 // its interfaces share.
-std::string MacFromInterfaces(CSnmpTable& snmp, IScanHost* pHost, const std::string& strObjectId)
+std::string MacFromInterfaces(const Agent& agent, IScanHost* pHost, const std::string& strObjectId)
 {
     std::string strCount;
-    snmp.Get({kIfNumber}, {&strCount});
+    agent.snmp.Get({kIfNumber}, {&strCount});
     int64_t nRows = ReadDecimal(strCount) + (IsAddressTableFamily(strObjectId) ? 1 : 0);
 
     std::string strMac;
     std::set<std::string> setPhys;
     if (nRows > 0)
-        snmp.Walk({kIfIndexColumn, kIfPhysAddressColumn},
-                  [&](const std::vector<std::string>& row) {
-                      const std::string strPhys = DeviceKeyOf(row[1]);
-                      if (!strPhys.empty()) {
-                          setPhys.insert(strPhys);
-                          std::lock_guard lock(pHost->Database().m_csDatabase);
-                          if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
-                              strMac = strPhys;
-                      }
-                      return --nRows > 0;
-                  },
-                  {false, true});
+        agent.walk.WalkWhile({kIfIndexColumn, kIfPhysAddressColumn}, {false, true}, [&](const SnmpWalkRow& row) {
+            const std::string strPhys = DeviceKeyOf(row.arrValues[1]);
+            if (!strPhys.empty()) {
+                setPhys.insert(strPhys);
+                std::lock_guard lock(pHost->Database().m_csDatabase);
+                if (pHost->Database().m_pmapDevices->Lookup(strPhys) != nullptr)
+                    strMac = strPhys;
+            }
+            return --nRows > 0;
+        });
     if (strMac.empty())
-        strMac = MacFromAddressTable(snmp);
+        strMac = MacFromAddressTable(agent);
     if (strMac.empty() && setPhys.size() == 1)
         strMac = *setPhys.begin();
     return strMac;
@@ -93,10 +98,12 @@ DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc
                                 const std::string& strObjectId, bool bRouter)
 {
     CSnmpTable snmp(snmpRequester, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
+    CSnmpColumnWalk walk(snmpRequester, strAddress, strCommunity, doc.m_nSnmpTimeout, doc.m_nSnmpRetries);
+    const Agent agent {snmp, walk};
     DeviceMacResult result;
     if (IsAddressTableFamily(strObjectId)) {
         result.bSwitch = true;
-        result.strMac = MacFromAddressTable(snmp);
+        result.strMac = MacFromAddressTable(agent);
     } else {
         std::string strBridge;
         if (snmp.Get({kBridgeAddress}, {&strBridge}, true)) {
@@ -109,10 +116,10 @@ DeviceMacResult FindDeviceMacOf(CSnmpRequester& snmpRequester, const CZandrelDoc
             }
             result.bSwitch = true;
             if (result.strMac.empty())
-                result.strMac = MacFromAddressTable(snmp);
+                result.strMac = MacFromAddressTable(agent);
         }
     }
     if (result.strMac.empty() && bRouter)
-        result.strMac = MacFromInterfaces(snmp, pHost, strObjectId);
+        result.strMac = MacFromInterfaces(agent, pHost, strObjectId);
     return result;
 }

@@ -18,6 +18,7 @@
 #include "service/scan/discovery/DeviceMac.h"
 #include "service/scan/discovery/DiscoveryRange.h"
 #include "service/scan/NodeFilters.h"
+#include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
 
@@ -257,10 +258,10 @@ void CScanSwitchesThread::PollResponder(const std::string& strAddress, const std
     // The device's own addresses with their masks; a mask is asked for on
     // its own, so that an agent without the mask column still lists them.
     std::vector<OwnAddressRow> arrOwn;
-    snmp.Walk({kIpAdEntAddrColumn}, [&](const std::vector<std::string>& row) {
-        arrOwn.push_back({row[0], {}});
+    CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strCommunity, m_pDoc->m_nSnmpTimeout, m_pDoc->m_nSnmpRetries);
+    walk.Walk({kIpAdEntAddrColumn}, {}, [&](const SnmpWalkRow& row) {
+        arrOwn.push_back({row.arrValues[0], {}});
         std::this_thread::sleep_for(1ms);
-        return true;
     });
     for (OwnAddressRow& own : arrOwn)
         if (IsUsableHostAddress(own.strAddress))
