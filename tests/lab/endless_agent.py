@@ -1,13 +1,29 @@
 #!/usr/bin/python3
-"""A lying SNMPv1 agent for the lab: a switch (bridge address 02:00:5E:00:53:77)
-that reports 2,147,483,647 interfaces and whose interface table has no end:
-the next row after row N is row N + 1, for every column walked, and every
-row has an ifInBroadcastPkts. Its system group and ifNumber answer GETs; a
-GETNEXT past what it serves, or a GET of anything else, gets noSuchName.
+"""A lying SNMPv1 agent for the lab, in one of two kinds.
+
+"interfaces" (the default): a switch (bridge address 02:00:5E:00:53:77) that
+reports 2,147,483,647 interfaces and whose interface table has no end: the
+next row after row N is row N + 1, for every column walked, and every row
+has an ifInBroadcastPkts.
+
+"fdb": a switch (bridge address 02:00:5E:00:53:78, four interfaces and
+bridge ports, a sysObjectID whose make reads one bridge table per VLAN) whose
+ports are in VLANs 10, 20, 30 and 40, and whose VLAN-aware forwarding table
+(dot1qTpFdbTable) has no end under any community: every walk of it goes on
+from the last address it ever gave, so each walk, and each scan, brings
+addresses never seen before (02:xx:xx:xx:xx:xx, learnt, on ports 1 to 4).
+Under a community that begins with "rowsN" ("rows200", "rows200@10") each
+walk of that table ends after N rows, still with addresses never given.
+Every walk of that table that starts is one line of its output:
+"walk from N" (N: the number of its first row).
+
+Its system group, ifNumber and bridge address answer GETs; a GETNEXT past
+what it serves, or a GET of anything else, gets noSuchName.
 
 Messages are read and written with a few lines of BER of its own, so that a
 walk of a hundred thousand rows takes seconds of the agent's time, not
-minutes. Usage: endless_agent.py ADDRESS"""
+minutes. Usage: endless_agent.py ADDRESS [interfaces|fdb]"""
+import re
 import socket
 import sys
 
@@ -41,6 +57,92 @@ SCALARS = sorted({
     (1, 3, 6, 1, 2, 1, 17, 1, 1, 0): (0x04, bytes([2, 0, 0x5e, 0, 0x53, 0x77])),  # dot1dBaseBridgeAddress
 }.items())
 LAST_ROW = 4294967295  # the largest arc
+
+# The "fdb" kind: a finite interface table and bridge port table, the ports'
+# VLANs, and the VLAN-aware forwarding table without end.
+FDB_IF_ROWS = 4
+FDB_ROW_COLUMNS = {
+    IF_ENTRY: {
+        1: (0x02, lambda n: n),                     # ifIndex
+        2: (0x04, lambda n: b'port %d' % n),        # ifDescr
+        3: (0x02, lambda n: 6),                     # ifType
+        5: (0x42, lambda n: 100000000),             # ifSpeed
+        6: (0x04, lambda n: bytes([2, 0, 0x5e, 0, 0x54, n])),
+        7: (0x02, lambda n: 1),                     # ifAdminStatus
+        8: (0x02, lambda n: 1),                     # ifOperStatus
+        9: (0x43, lambda n: 0),                     # ifLastChange
+        10: (0x41, lambda n: n),                    # ifInOctets
+        14: (0x41, lambda n: 0),                    # ifInErrors
+        16: (0x41, lambda n: n),                    # ifOutOctets
+    },
+    IF_X_ENTRY: {3: (0x41, lambda n: 0)},           # ifInBroadcastPkts
+    (1, 3, 6, 1, 2, 1, 17, 1, 4, 1): {               # dot1dBasePortEntry
+        1: (0x02, lambda n: n),                     # dot1dBasePort
+        2: (0x02, lambda n: n),                     # dot1dBasePortIfIndex
+    },
+    (1, 3, 6, 1, 4, 1, 9, 9, 68, 1, 2, 2, 1): {      # the VLAN of each port
+        2: (0x02, lambda n: 10 * n),
+    },
+}
+FDB_SCALARS = sorted({
+    (1, 3, 6, 1, 2, 1, 1, 1, 0): (0x04, b'endless forwarding table'),
+    (1, 3, 6, 1, 2, 1, 1, 2, 0): (0x06, (1, 3, 6, 1, 4, 1, 9, 1, 1208)),
+    (1, 3, 6, 1, 2, 1, 1, 3, 0): (0x43, 4200),
+    (1, 3, 6, 1, 2, 1, 1, 4, 0): (0x04, b'lab'),
+    (1, 3, 6, 1, 2, 1, 1, 5, 0): (0x04, b'endless-fdb'),
+    (1, 3, 6, 1, 2, 1, 1, 6, 0): (0x04, b'lab'),
+    (1, 3, 6, 1, 2, 1, 2, 1, 0): (0x02, FDB_IF_ROWS),                     # ifNumber
+    (1, 3, 6, 1, 2, 1, 17, 1, 1, 0): (0x04, bytes([2, 0, 0x5e, 0, 0x53, 0x78])),  # dot1dBaseBridgeAddress
+}.items())
+# dot1qTpFdbEntry: address, port, status; index: filtering database 1 and
+# the address 02:b1:b2:b3:b4:b5, where b1..b5 are the row's number n.
+FDB_ENTRY = (1, 3, 6, 1, 2, 1, 17, 7, 1, 2, 2, 1)
+FDB_COLUMNS = (1, 2, 3)
+FDB_LAST = (1 << 40) - 1
+fdb_next = 1  # the first row never given yet
+step_start = 1  # the first row of a walk that starts in the step being answered
+walk_rows = 0  # the rows of each walk under the community being answered; 0: no end
+
+
+def fdb_mac(n):
+    return bytes([2]) + n.to_bytes(5, 'big')
+
+
+def fdb_cell(column, n):
+    if column == 1:
+        return (0x04, fdb_mac(n))
+    if column == 2:
+        return (0x02, n % 4 + 1)
+    return (0x02, 3)                                # learnt
+
+
+def fdb_oid(column, n):
+    return FDB_ENTRY + (column, 1) + tuple(fdb_mac(n))
+
+
+def fdb_row_of(oid):
+    """The row number of a forwarding row's identifier, or None."""
+    k = len(FDB_ENTRY)
+    index = oid[k + 1:]
+    if len(index) != 7 or index[0] != 1 or index[1] != 2 or any(a > 255 for a in index[2:]):
+        return None
+    return int.from_bytes(bytes(index[2:]), 'big')
+
+
+def fdb_next_of(oid):
+    """The next forwarding row after oid: (identifier, (tag, value)), the
+    number of the row, or None when oid is not in the table's columns or
+    its walk ends."""
+    k = len(FDB_ENTRY)
+    if oid[:k] != FDB_ENTRY or len(oid) <= k or oid[k] not in FDB_COLUMNS:
+        return None
+    n = fdb_row_of(oid) if len(oid) > k + 1 else None
+    if n is not None and walk_rows and n % walk_rows == 0:
+        return None                                 # the last row of its walk
+    n = step_start if n is None else n + 1
+    if n > FDB_LAST:
+        return None
+    return fdb_oid(oid[k], n), fdb_cell(oid[k], n), n
 
 
 def read_tlv(data, i):
@@ -115,6 +217,12 @@ def row_value(oid):
 
 def next_of(oid):
     """The served identifier after oid and its (tag, value), or None."""
+    global fdb_next
+    if KIND == 'fdb':
+        got = fdb_next_of(oid)
+        if got:
+            fdb_next = max(fdb_next, got[2] + 1)
+            return got[:2]
     for entry, columns in sorted(ROW_COLUMNS.items()):
         k = len(entry)
         if oid[:k] == entry and len(oid) > k and oid[k] in columns:
@@ -129,6 +237,10 @@ def next_of(oid):
             if first > oid:
                 tag, f = columns[c]
                 candidates.append((first, (tag, f(1))))
+    if KIND == 'fdb':
+        for c in FDB_COLUMNS:
+            if FDB_ENTRY + (c,) > oid:
+                candidates.append((fdb_oid(c, step_start), fdb_cell(c, step_start)))
     return min(candidates) if candidates else None
 
 
@@ -154,6 +266,12 @@ def answer(data):
         asked.append(read_oid(data, os_, oe))
         i = be
     binds, error = [], 0
+    global step_start, walk_rows
+    m = re.match(rb'rows([0-9]+)', community)
+    walk_rows = int(m.group(1)) if m else 0
+    # The columns of one step start a walk on one row; a walk of walk_rows
+    # rows starts on a row after a multiple of it.
+    step_start = fdb_next if not walk_rows else -(-(fdb_next - 1) // walk_rows) * walk_rows + 1
     for n, oid in enumerate(asked):
         if pdu_tag == 0xA0:
             found = dict(SCALARS).get(oid)
@@ -163,6 +281,8 @@ def answer(data):
             got = (oid, found) if found else None
         else:
             got = next_of(oid)
+            if KIND == 'fdb' and oid == FDB_ENTRY + (2,):
+                print('walk from %d' % step_start, flush=True)
         if got is None:
             error = error or n + 1
             binds.append(tlv(0x30, enc_oid(oid) + b'\x05\x00'))
@@ -187,6 +307,10 @@ def serve(address):
         if out is not None:
             sock.sendto(out, peer)
 
+
+KIND = sys.argv[2] if len(sys.argv) > 2 else 'interfaces'
+if KIND == 'fdb':
+    ROW_COLUMNS, SCALARS, LAST_ROW = FDB_ROW_COLUMNS, FDB_SCALARS, FDB_IF_ROWS
 
 if __name__ == '__main__':
     serve(sys.argv[1])

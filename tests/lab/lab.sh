@@ -16,8 +16,10 @@
 # asked ("backstep"), and the long-named switch behind an agent whose
 # messages are small ("toobig": a GET whose answer would not fit fails), and
 # a switch that reports 2,147,483,647 interfaces in a table without end
-# ("endless"), and a switch whose uptime and counters a test sets through a
-# state file, to restart it while it is polled ("restart").
+# ("endless"), a switch whose uptime and counters a test sets through a
+# state file, to restart it while it is polled ("restart"), and one whose
+# VLAN-aware forwarding table has no end under any of its VLANs'
+# communities ("endless-fdb").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -41,6 +43,7 @@ BACKSTEP_ADDR=10.77.3.3
 TOOBIG_ADDR=10.77.3.4
 ENDLESS_ADDR=10.77.3.5
 RESTART_ADDR=10.77.3.6
+ENDLESS_FDB_ADDR=10.77.3.7
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -308,6 +311,7 @@ LAB_TOOBIG=$TOOBIG_ADDR
 LAB_ENDLESS=$ENDLESS_ADDR
 LAB_RESTART=$RESTART_ADDR
 LAB_RESTART_STATE=$LAB_DIR/restart.json
+LAB_ENDLESS_FDB=$ENDLESS_FDB_ADDR
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -334,6 +338,7 @@ EOF
     if wanted toobig; then start_toobig; fi
     if wanted endless; then start_python_agent endless "$ENDLESS_ADDR" endless_agent.py; fi
     if wanted restart; then start_python_agent restart "$RESTART_ADDR" restart_agent.py "$LAB_DIR/restart.json"; fi
+    if wanted endless-fdb; then start_python_agent endless-fdb "$ENDLESS_FDB_ADDR" endless_agent.py fdb; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
@@ -341,6 +346,7 @@ EOF
     if wanted toobig; then ready_python_agent toobig "$TOOBIG_ADDR"; fi
     if wanted endless; then ready_python_agent endless "$ENDLESS_ADDR"; fi
     if wanted restart; then ready_python_agent restart "$RESTART_ADDR"; fi
+    if wanted endless-fdb; then ready_python_agent endless-fdb "$ENDLESS_FDB_ADDR"; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
