@@ -67,7 +67,7 @@ bool CSnmpColumnWalk::WalkWhile(const std::vector<std::string>& arrColumns, cons
     std::vector<std::string> arrRequests(arrColumns.size());
     bool bAnswered = false;
     CWalkBound bound(m_strAddress, arrColumns.front());
-    for (long long nRow = 0; bound.Next(nRow); ++nRow) {
+    for (long long nRow = 0; bound.Next(nRow) && (m_pScanBound == nullptr || m_pScanBound->NextRow()); ++nRow) {
         const auto tRowStart = std::chrono::steady_clock::now();
         for (size_t i = 0; i < table.size(); ++i)
             arrRequests[i] = table[i].m_szOid;

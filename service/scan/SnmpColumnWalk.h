@@ -11,6 +11,7 @@
 #include <vector>
 
 class CSnmpRequester;
+class CWalkBound;
 
 // One row of a walk: per column the identifier and value the agent returned
 // in this step, both empty for a column that gave no row in this step (its
@@ -37,8 +38,13 @@ public:
     bool Walk(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
               const std::function<void(const SnmpWalkRow&)>& fnRow);
     // The same walk, which also ends once fnRow returns false.
+    // Both keep to the walk's own bound and, when set, to pScanBound, which
+    // counts the rows of every walk that shares it (a forwarding scan's over
+    // all its communities).
     bool WalkWhile(const std::vector<std::string>& arrColumns, const std::vector<bool>& arrHex,
                    const std::function<bool(const SnmpWalkRow&)>& fnRow);
+
+    void SetScanBound(CWalkBound* pScanBound) { m_pScanBound = pScanBound; }
 
     // The index of a row identifier below its column ("1.3.6.1.2.1.4.20.1.1.10.0.0.1"
     // below "1.3.6.1.2.1.4.20.1.1" is "10.0.0.1"); empty when it is not below it.
@@ -57,4 +63,5 @@ private:
     int m_nRetries;
     int m_nRate;
     bool m_bPaced;
+    CWalkBound* m_pScanBound = nullptr;
 };

@@ -20,8 +20,19 @@ CWalkBound::CWalkBound(std::string strAddress, std::string strTable, int64_t nMa
       m_strTable(std::move(strTable)),
       m_nMaxRows(nMaxRows),
       m_budget(budget),
-      m_tEnd(std::chrono::steady_clock::now() + budget)
+      m_tEnd(std::chrono::steady_clock::now())
 {
+    m_tEnd = budget < std::chrono::steady_clock::time_point::max() - m_tEnd
+        ? m_tEnd + budget
+        : std::chrono::steady_clock::time_point::max();
+}
+
+bool CWalkBound::NextRow()
+{
+    if (!Next(m_nRows))
+        return false;
+    ++m_nRows;
+    return true;
 }
 
 bool CWalkBound::Next(int64_t nRowsRead)

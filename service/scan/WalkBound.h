@@ -3,7 +3,8 @@
 // number of rows, or answer without end: a walk reads at most so many rows
 // and for at most so long, and stops between rows when the service stops.
 // A walk cut by its bound keeps the rows it read; the cut is logged once per
-// agent and table.
+// agent and table. A forwarding scan of a device has bounds of its own over
+// all its walks (README: What a switch's answers may do).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -14,10 +15,19 @@ inline constexpr int64_t kMaxInterfaces = 65536;
 inline constexpr int64_t kMaxTableRows = 1000000;
 // How long one walk may take, pacing included.
 inline constexpr std::chrono::minutes kWalkTimeBudget {60};
+// Addresses one forwarding scan of a device keeps, and nodes the database
+// places on one device: as many as the address tables of the largest campus
+// switches hold (access switches hold 8,192 to 32,768).
+inline constexpr int64_t kMaxDeviceNodes = 131072;
+// Rows of all the walks of one forwarding scan of a device, over all its
+// communities: an address takes at most four rows (three of the standard
+// table, one of the VLAN-aware table), so the largest tables fit about twice.
+inline constexpr int64_t kMaxScanRows = 1000000;
 
 class CWalkBound {
 public:
     // strAddress: the agent; strTable: what is walked (for the log).
+    // A budget of duration::max() never ends the walk.
     CWalkBound(std::string strAddress, std::string strTable, int64_t nMaxRows = kMaxTableRows,
                std::chrono::steady_clock::duration budget = kWalkTimeBudget);
 
@@ -25,6 +35,9 @@ public:
     // read it. False once the service stops, or when the row bound or the
     // time budget is reached (the walk is then cut, and that is logged).
     bool Next(int64_t nRowsRead);
+    // The same for a bound that several walks share and that counts their
+    // rows itself: whether one more row may be read (then it is counted).
+    bool NextRow();
     // Whether the bound (not the service's stop) ended the walk.
     bool IsCut() const { return m_bCut; }
 
@@ -34,5 +47,6 @@ private:
     int64_t m_nMaxRows;
     std::chrono::steady_clock::duration m_budget;
     std::chrono::steady_clock::time_point m_tEnd;
+    int64_t m_nRows = 0; // read under NextRow
     bool m_bCut = false;
 };

@@ -10,8 +10,16 @@ void CForwardingTable::SetPort(const std::string& strBridgePort, const std::stri
 void CForwardingTable::AddMac(const std::string& strBridgePort, const std::string& strMac)
 {
     MacList& list = m_mapMacs[strBridgePort];
-    if (list.setMacs.insert(strMac).second)
+    if (list.setMacs.insert(strMac).second) {
         list.arrMacs.push_back(strMac);
+        ++m_nMacs;
+    }
+}
+
+bool CForwardingTable::HasMac(const std::string& strBridgePort, const std::string& strMac) const
+{
+    auto it = m_mapMacs.find(strBridgePort);
+    return it != m_mapMacs.end() && it->second.setMacs.contains(strMac);
 }
 
 std::vector<CForwardingTable::Port> CForwardingTable::GetPorts() const

@@ -2,6 +2,7 @@
 // The working collections of one forwarding-table read of a switch, filled
 // across all its communities: the bridge ports with their interfaces, and
 // the MACs learnt on each bridge port (each MAC once per port).
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -22,6 +23,9 @@ public:
     bool HasPort(const std::string& strBridgePort) const { return m_mapPorts.contains(strBridgePort); }
     // Adds the MAC to the bridge port's list unless the list holds it.
     void AddMac(const std::string& strBridgePort, const std::string& strMac);
+    bool HasMac(const std::string& strBridgePort, const std::string& strMac) const;
+    // The MACs of all ports' lists (one learnt on two ports counts twice).
+    int64_t MacCount() const { return m_nMacs; }
 
     struct Port {
         std::string strBridgePort;
@@ -46,4 +50,5 @@ private:
     };
     std::map<std::string, std::string, NumberOrder> m_mapPorts;
     std::map<std::string, MacList, NumberOrder> m_mapMacs;
+    int64_t m_nMacs = 0;
 };

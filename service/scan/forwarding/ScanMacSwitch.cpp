@@ -7,18 +7,22 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "common/records/DbItem.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
+#include "platform/EventLog.h"
 #include "service/core/RunState.h"
 #include "service/snmp/SnmpRequester.h"
 #include "service/scan/BridgeOids.h"
 #include "service/scan/forwarding/ForwardingTable.h"
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/SnmpColumnWalk.h"
+#include "service/scan/WalkBound.h"
 
 namespace {
 
@@ -53,7 +57,43 @@ bool IsNoPort(const std::string& str)
     return str.empty() || str == "0";
 }
 
+// The cuts of a device's scans: its MACs (1) and its nodes (2).
+enum class Cut {
+    Macs = 1,
+    Nodes = 2
+};
+std::mutex g_csLoggedCuts;
+std::set<std::pair<std::string, Cut>> g_setLoggedCuts; // device and kind of each logged cut
+
+// True the first time a device's scan is cut so.
+bool FirstCut(const std::string& strDevice, Cut cut)
+{
+    std::lock_guard lock(g_csLoggedCuts);
+    return g_setLoggedCuts.emplace(strDevice, cut).second;
+}
+
 } // namespace
+
+struct CScanMacSwitch::Learnt {
+    CForwardingTable table;
+    CNodeRoom room;     // counts the device's nodes when a MAC new to it comes
+    bool bFull = false; // a bound was reached: the scan reads no more
+};
+
+bool CScanMacSwitch::Learn(Learnt& learnt, const std::string& strBridgePort, const std::string& strMac) const
+{
+    if (learnt.table.HasMac(strBridgePort, strMac))
+        return true;
+    if (learnt.table.MacCount() < m_nMaxNodes) {
+        std::lock_guard lock(m_ctx.Db().m_csDatabase);
+        if (learnt.room.Admit(*m_ctx.Nodes(), strMac))
+            learnt.table.AddMac(strBridgePort, strMac);
+        else
+            learnt.bFull = true;
+    }
+    learnt.bFull = learnt.bFull || learnt.table.MacCount() >= m_nMaxNodes;
+    return !learnt.bFull;
+}
 
 bool CScanMacSwitch::HasVendorTable(const std::string& strSysObjectId)
 {
@@ -88,9 +128,13 @@ void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std
                                          const std::string& strCommunity, const std::string& strSysObjectId)
 {
     const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
+    // Every walk of the scan, under every community, reads from one bound of rows.
+    CWalkBound rows(strAddress, "the forwarding tables", m_nMaxRows, std::chrono::steady_clock::duration::max());
     auto makeWalk = [&](const std::string& strWalkCommunity) {
-        return CSnmpColumnWalk(*m_ctx.m_pSnmp, strAddress, strWalkCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
-                               pDoc->m_nMacScanRate);
+        CSnmpColumnWalk walk(*m_ctx.m_pSnmp, strAddress, strWalkCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
+                             pDoc->m_nMacScanRate);
+        walk.SetScanBound(&rows);
+        return walk;
     };
 
     const std::vector<std::string> arrCommunities =
@@ -103,38 +147,54 @@ void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std
             return arrValues;
         });
 
-    CForwardingTable table;
+    Learnt learnt {{}, CNodeRoom(strDevice, m_nMaxNodes)};
     for (const std::string& strWalkCommunity : arrCommunities) {
         if (!CRunState::IsRunning())
             return; // the service stops: leave the ports as they are
+        if (rows.IsCut() || learnt.bFull)
+            break; // cut: what was read is reported
         CSnmpColumnWalk walk = makeWalk(strWalkCommunity);
         if (HasVendorTable(strSysObjectId))
-            ReadVendorTable(walk, table);
+            ReadVendorTable(walk, learnt);
         else
-            ReadStandardTables(walk, table);
+            ReadStandardTables(walk, learnt);
     }
     if (!CRunState::IsRunning())
         return;
-    ReportPorts(*pDoc, strDevice, table);
+    const CForwardingTable& table = learnt.table;
+    if (table.MacCount() >= m_nMaxNodes && FirstCut(strDevice, Cut::Macs))
+        LogEvent(
+            "The forwarding tables of %s at %s stopped at %lld addresses, their bound; the addresses read are kept",
+            strDevice.c_str(), strAddress.c_str(), static_cast<long long>(table.MacCount()));
+    // The device's nodes are counted again: other scans may have moved some.
+    CNodeRoom room(strDevice, m_nMaxNodes);
+    ReportPorts(*pDoc, strDevice, table, room);
+    if ((learnt.room.IsFull() || room.IsFull()) && FirstCut(strDevice, Cut::Nodes))
+        LogEvent("The switch %s at %s holds %lld nodes, its bound; no more nodes are placed on it", strDevice.c_str(),
+                 strAddress.c_str(), static_cast<long long>(m_nMaxNodes));
 }
 
-void CScanMacSwitch::ReadVendorTable(CSnmpColumnWalk& walk, CForwardingTable& table)
+void CScanMacSwitch::ReadVendorTable(CSnmpColumnWalk& walk, Learnt& learnt)
 {
-    walk.Walk({kVendorUnitColumn, kVendorPortColumn, kVendorMacsColumn}, {false, false, true},
-              [&](const SnmpWalkRow& row) {
-                  if (row.arrOids[0].empty() || row.arrOids[1].empty())
-                      return;
-                  const std::string strKey =
-                      FormatDecimal(ReadDecimal(row.arrValues[0]) * 1024 + ReadDecimal(row.arrValues[1]));
-                  table.SetPort(strKey, strKey);
-                  const std::string& strMacs = row.arrValues[2];
-                  for (size_t pos = 0; pos + 12 <= strMacs.size(); pos += 12)
-                      table.AddMac(strKey, strMacs.substr(pos, 12));
-              });
+    CForwardingTable& table = learnt.table;
+    walk.WalkWhile({kVendorUnitColumn, kVendorPortColumn, kVendorMacsColumn}, {false, false, true},
+                   [&](const SnmpWalkRow& row) {
+                       if (row.arrOids[0].empty() || row.arrOids[1].empty())
+                           return true;
+                       const std::string strKey =
+                           FormatDecimal(ReadDecimal(row.arrValues[0]) * 1024 + ReadDecimal(row.arrValues[1]));
+                       table.SetPort(strKey, strKey);
+                       const std::string& strMacs = row.arrValues[2];
+                       for (size_t pos = 0; pos + 12 <= strMacs.size(); pos += 12)
+                           if (!Learn(learnt, strKey, strMacs.substr(pos, 12)))
+                               return false;
+                       return true;
+                   });
 }
 
-void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable& table)
+void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, Learnt& learnt)
 {
+    CForwardingTable& table = learnt.table;
     // a. Bridge ports. The port number is the row's index, which is also the
     // value of the first column; agents that leave that column out still
     // give the index.
@@ -171,8 +231,9 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
         auto itStatus = mapStatus.find(strIndex);
         const bool bLearnt = bNoStatusColumn
             || (itStatus != mapStatus.end() && IsCountedStatus(FormatDecimal(ReadDecimal(itStatus->second))));
-        if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second))
-            table.AddMac(itPort->second, strMac);
+        if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second)
+            && !Learn(learnt, itPort->second, strMac))
+            return;
         Yield();
     }
 
@@ -182,32 +243,34 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable&
     // every row with a port is learnt).
     bool bFirstRow = true;
     bool bNoVlanStatusColumn = false;
-    walk.Walk({kVlanFdbAddressColumn, kVlanFdbStatusColumn, kVlanFdbPortColumn}, {true, false, false},
-              [&](const SnmpWalkRow& row) {
-                  if (bFirstRow)
-                      bNoVlanStatusColumn = row.arrOids[1].empty();
-                  bFirstRow = false;
-                  const std::string& strPort = row.arrValues[2];
-                  if (!bNoVlanStatusColumn && !IsCountedStatus(row.arrValues[1]))
-                      return;
-                  if (IsNoPort(strPort))
-                      return;
-                  const std::optional<std::string> mac = CForwardingTable::MacOfVlanRow(row.arrOids[2]);
-                  if (!mac)
-                      return; // an index that names no address
-                  std::string strMac = *mac;
-                  if (strMac.empty()) {
-                      if (row.arrValues[0].size() != 12)
-                          return;
-                      strMac = row.arrValues[0];
-                  }
-                  table.AddMac(strPort, strMac);
-                  if (!table.HasPort(strPort))
-                      table.SetPort(strPort, strPort);
-              });
+    walk.WalkWhile({kVlanFdbAddressColumn, kVlanFdbStatusColumn, kVlanFdbPortColumn}, {true, false, false},
+                   [&](const SnmpWalkRow& row) {
+                       if (bFirstRow)
+                           bNoVlanStatusColumn = row.arrOids[1].empty();
+                       bFirstRow = false;
+                       const std::string& strPort = row.arrValues[2];
+                       if (!bNoVlanStatusColumn && !IsCountedStatus(row.arrValues[1]))
+                           return true;
+                       if (IsNoPort(strPort))
+                           return true;
+                       const std::optional<std::string> mac = CForwardingTable::MacOfVlanRow(row.arrOids[2]);
+                       if (!mac)
+                           return true; // an index that names no address
+                       std::string strMac = *mac;
+                       if (strMac.empty()) {
+                           if (row.arrValues[0].size() != 12)
+                               return true;
+                           strMac = row.arrValues[0];
+                       }
+                       const bool bGoesOn = Learn(learnt, strPort, strMac);
+                       if (!table.HasPort(strPort))
+                           table.SetPort(strPort, strPort);
+                       return bGoesOn;
+                   });
 }
 
-void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strDevice, const CForwardingTable& table)
+void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strDevice, const CForwardingTable& table,
+                                 CNodeRoom& room)
 {
     for (const CForwardingTable::Port& port : table.GetPorts()) {
         if (!CRunState::IsRunning())
@@ -222,7 +285,7 @@ void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strD
                         strSwitchMacs += (strSwitchMacs.empty() ? "" : "; ") + strMac;
             }
             for (const std::string& strMac : port.arrMacs)
-                ReportNodeLocation(m_ctx.Host(), doc, strDevice, strMac, port.strIfIndex, nCount);
+                ReportNodeLocation(m_ctx.Host(), doc, strDevice, strMac, port.strIfIndex, nCount, &room);
         }
         {
             std::lock_guard lock(m_ctx.Db().m_csDatabase);

@@ -8,6 +8,15 @@
 // Rows count when their status is learnt or management; an agent that has no
 // status column for a table has every row with a port counted.
 //
+// A scan keeps to bounds over all its walks and communities: it reads at
+// most m_nMaxRows rows, keeps at most m_nMaxNodes MACs, and keeps a MAC that
+// is not yet a node of the device only while the device holds fewer than
+// m_nMaxNodes nodes (every node record placed on it counts). At a bound it
+// stops and reports what it read; nodes come to the device only while it
+// has room, so a switch that lies does not grow the database scan after
+// scan, and once full it costs a scan no more than its first new MAC. Each
+// kind of cut is logged once per device.
+//
 // The forwarding-table scanner runs one per active device on every pass;
 // scan-now runs one for a single switch.
 #include <functional>
@@ -16,19 +25,23 @@
 
 #include "service/core/Collections.h"
 #include "service/core/ScanHost.h"
+#include "service/scan/WalkBound.h"
 
 class CForwardingTable;
+class CNodeRoom;
 class CSnmpColumnWalk;
 class CSnmpRequester;
 class CZandrelDoc;
 
 class CScanMacSwitch {
 public:
-    std::string m_strSysObjectId; // the device's sysObjectID: chooses the vendor walks
-    std::string m_strAddress;     // the first address of the device's list
-    std::string m_strDevice;      // the device key (its MAC)
-    std::string m_strCommunity;   // a community, or "SNMP/V3"
-    CScanContext m_ctx;           // the host and the query object
+    std::string m_strSysObjectId;          // the device's sysObjectID: chooses the vendor walks
+    std::string m_strAddress;              // the first address of the device's list
+    std::string m_strDevice;               // the device key (its MAC)
+    std::string m_strCommunity;            // a community, or "SNMP/V3"
+    CScanContext m_ctx;                    // the host and the query object
+    int64_t m_nMaxRows = kMaxScanRows;     // rows of one scan, over all its walks
+    int64_t m_nMaxNodes = kMaxDeviceNodes; // MACs one scan keeps; nodes on the device
 
     void Run() { ScanForwardingTable(m_strDevice, m_strAddress, m_strCommunity, m_strSysObjectId); }
     void ScanForwardingTable(const std::string& strDevice, const std::string& strAddress,
@@ -48,7 +61,13 @@ public:
     static bool HasVendorTable(const std::string& strSysObjectId);
 
 private:
-    void ReadVendorTable(CSnmpColumnWalk& walk, CForwardingTable& table);
-    void ReadStandardTables(CSnmpColumnWalk& walk, CForwardingTable& table);
-    void ReportPorts(const CZandrelDoc& doc, const std::string& strDevice, const CForwardingTable& table);
+    // The MACs a scan has read, and the device's room for them.
+    struct Learnt;
+    // Adds the MAC to the port's list within the bounds; false once a bound
+    // is reached (the MAC is then kept only when it fitted).
+    bool Learn(Learnt& learnt, const std::string& strBridgePort, const std::string& strMac) const;
+    void ReadVendorTable(CSnmpColumnWalk& walk, Learnt& learnt);
+    void ReadStandardTables(CSnmpColumnWalk& walk, Learnt& learnt);
+    void ReportPorts(const CZandrelDoc& doc, const std::string& strDevice, const CForwardingTable& table,
+                     CNodeRoom& room);
 };

@@ -21,6 +21,35 @@ bool NormaliseMac(std::string& strMac)
 
 } // namespace
 
+CNodeRoom::CNodeRoom(std::string strDevice, int64_t nMax)
+    : m_strDevice(std::move(strDevice)),
+      m_nMax(nMax)
+{
+}
+
+bool CNodeRoom::Take(const CDbMap& mapNodes)
+{
+    if (!m_nFree) {
+        int64_t nCount = 0;
+        for (const auto& [strKey, pNode] : mapNodes)
+            if (pNode->m_strNodeDevice == m_strDevice)
+                ++nCount;
+        m_nFree = std::max<int64_t>(m_nMax - nCount, 0);
+    }
+    if (*m_nFree == 0) {
+        m_bRefused = true;
+        return false;
+    }
+    --*m_nFree;
+    return true;
+}
+
+bool CNodeRoom::Admit(const CDbMap& mapNodes, const std::string& strMac)
+{
+    const CDbItem* pNode = mapNodes.Lookup(strMac);
+    return (pNode != nullptr && pNode->m_strNodeDevice == m_strDevice) || Take(mapNodes);
+}
+
 void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp)
 {
     if (!NormaliseMac(strMac))
@@ -48,7 +77,7 @@ void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, con
 }
 
 void ReportNodeLocation(IScanHost& host, const CZandrelDoc& doc, const std::string& strDevice, std::string strMac,
-                        const std::string& strInterface, int64_t nMacsOnPort)
+                        const std::string& strInterface, int64_t nMacsOnPort, CNodeRoom* pRoom)
 {
     if (!NormaliseMac(strMac))
         return;
@@ -56,19 +85,24 @@ void ReportNodeLocation(IScanHost& host, const CZandrelDoc& doc, const std::stri
     const std::string strCount = FormatDecimal(nMacsOnPort);
     const bool bExcluded = IsMacExcluded(doc, strMac);
     std::lock_guard lock(host.Database().m_csDatabase);
+    const CDbMap& mapNodes = *host.Database().m_pmapNodes;
+    // A node that is not the device's yet needs a place on it.
+    auto hasPlace = [&] { return pRoom == nullptr || pRoom->Take(mapNodes); };
     if (CDbItem* pNode = host.Database().m_pmapNodes->Lookup(strMac)) {
+        const bool bOnDevice = pNode->m_strNodeDevice == strDevice;
         if (bExcluded) {
             if (pNode->m_bNodeRemoved == 0)
                 host.Database().UpdateNode(pNode, true, {}, {}, {}, {}, {});
-        } else if (pNode->m_strNodeDevice.empty() || pNode->m_strNodeDevice == strDevice
-                   || nMacsOnPort <= ReadDecimal(pNode->m_strNodeConnection)) {
+        } else if ((bOnDevice || pNode->m_strNodeDevice.empty()
+                    || nMacsOnPort <= ReadDecimal(pNode->m_strNodeConnection))
+                   && (bOnDevice || hasPlace())) {
             host.Database().UpdateNode(pNode, false, strNow, {}, strDevice, strInterface, strCount);
         } else {
             host.Database().UpdateNode(pNode, false, strNow, {}, {}, {}, {});
         }
         return;
     }
-    if (bExcluded)
+    if (bExcluded || !hasPlace())
         return;
     auto pNode = std::make_unique<CDbItem>();
     pNode->m_strNodeMac = strMac;

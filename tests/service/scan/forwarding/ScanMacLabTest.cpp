@@ -2,8 +2,9 @@
 // table per VLAN (read under "public@VLAN"), a switch with the vendor table,
 // and the real recordings of tests/fixtures/snmprec, each of whose forwarding
 // rows must end up on the port the rules choose or be left out for a stated
-// reason. The manager's choice of devices and its bound on workers need no
-// agents.
+// reason; a switch whose forwarding table has no end stays within the scan's
+// and the device's bounds. The manager's choice of devices and its bound on
+// workers need no agents.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,7 +43,7 @@ class ScanMacLab : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        g_pLab = CLabSession::Start(std::string("fdb-vlan,fdb-vendor,") + kRecordingAgents, g_strWhyNot);
+        g_pLab = CLabSession::Start(std::string("fdb-vlan,fdb-vendor,endless-fdb,") + kRecordingAgents, g_strWhyNot);
     }
     static void TearDownTestSuite() { g_pLab.reset(); }
 
@@ -82,16 +84,25 @@ protected:
         return m_pFrm->AddPort(strDevice + "/" + strIfIndex, std::move(p));
     }
 
-    void Scan(const std::string& strDevice, const std::string& strAddress, const std::string& strSysObjectId)
+    // A scan with the service's bounds, or with those of the worker given.
+    void Scan(const std::string& strDevice, const std::string& strAddress, const std::string& strSysObjectId,
+              const std::string& strCommunity = "public", CScanMacSwitch worker = {})
     {
-        CScanMacSwitch worker;
         worker.m_strSysObjectId = strSysObjectId;
         worker.m_strAddress = strAddress;
         worker.m_strDevice = strDevice;
-        worker.m_strCommunity = "public";
+        worker.m_strCommunity = strCommunity;
         worker.m_ctx.m_pHost = m_pFrm.get();
         worker.m_ctx.m_pSnmp = m_pSnmp.get();
         worker.Run();
+    }
+
+    size_t NodesOf(const std::string& strDevice)
+    {
+        size_t n = 0;
+        for (const auto& [strKey, pNode] : *m_pFrm->m_pmapNodes)
+            n += pNode->m_strNodeDevice == strDevice ? 1 : 0;
+        return n;
     }
 
     CDbItem* Node(const std::string& strMac) { return m_pFrm->m_pmapNodes->Lookup(strMac); }
@@ -212,6 +223,116 @@ TEST_F(ScanMacLab, VendorTableByModel)
     ASSERT_NE(Node("0016E31500FF"), nullptr);
     EXPECT_EQ(Node("0016E31500FF")->m_strNodeIfIndex, "1");
     EXPECT_EQ(Node("0016E3150001"), nullptr);
+}
+
+// --- A switch that lies --------------------------------------------------------
+
+// endless-fdb: ports 1 to 4 in VLANs 10, 20, 30 and 40, the VLAN-aware
+// forwarding table without end under every community, each walk bringing
+// addresses never given before.
+const char* const kEndlessDevice = "02005E005378";
+const char* const kEndlessObjectId = "1.3.6.1.4.1.9.1.1208";
+
+size_t Count(const std::string& strText, const std::string& strLine)
+{
+    size_t n = 0;
+    for (size_t pos = strText.find(strLine); pos != std::string::npos; pos = strText.find(strLine, pos + 1))
+        ++n;
+    return n;
+}
+
+// Under "rows200" each of the five communities (four VLANs and the plain
+// one) ends its table's walk after 200 rows: 1,000 addresses in all. With a
+// bound of 600 rows over all the scan's walks, the scan reads the tables of
+// three communities (the third in part), stops, and keeps what it read.
+TEST_F(ScanMacLab, ScanRowsAreBoundedOverAllCommunities)
+{
+    for (int i = 1; i <= 4; ++i)
+        AddPort(kEndlessDevice, std::to_string(i));
+    CScanMacSwitch bounded;
+    bounded.m_nMaxRows = 600;
+    testing::internal::CaptureStdout();
+    Scan(kEndlessDevice, g_pLab->Var("LAB_ENDLESS_FDB"), kEndlessObjectId, "rows200", bounded);
+    const std::string strLog = testing::internal::GetCapturedStdout();
+
+    const size_t nNodes = m_pFrm->m_pmapNodes->GetCount();
+    EXPECT_GT(nNodes, 400u); // beyond two communities' tables
+    EXPECT_LT(nNodes, 600u); // the other walks took rows too
+    EXPECT_EQ(NodesOf(kEndlessDevice), nNodes);
+    EXPECT_EQ(Count(strLog,
+                    "The walk of the forwarding tables at " + g_pLab->Var("LAB_ENDLESS_FDB")
+                        + " stopped at 600 rows, its bound; the rows read are kept"),
+              1u)
+        << strLog;
+    // Every port's count is that of its MACs.
+    size_t nCounted = 0;
+    for (int i = 1; i <= 4; ++i)
+        nCounted += static_cast<size_t>(
+            ReadDecimal(Port(kEndlessDevice + std::string("/") + std::to_string(i))->m_strPortMacCount));
+    EXPECT_EQ(nCounted, nNodes);
+}
+
+// Under "public" the table has no end. A scan keeps at most the bound's
+// MACs: it stops there and reports them, and says so once.
+TEST_F(ScanMacLab, ScanKeepsAtMostTheBoundsMacs)
+{
+    for (int i = 1; i <= 4; ++i)
+        AddPort(kEndlessDevice, std::to_string(i));
+    CScanMacSwitch bounded;
+    bounded.m_nMaxNodes = 300;
+    testing::internal::CaptureStdout();
+    Scan(kEndlessDevice, g_pLab->Var("LAB_ENDLESS_FDB"), kEndlessObjectId, "public", bounded);
+    const std::string strLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_pFrm->m_pmapNodes->GetCount(), 300u);
+    EXPECT_EQ(NodesOf(kEndlessDevice), 300u);
+    EXPECT_EQ(Count(strLog,
+                    "The forwarding tables of " + std::string(kEndlessDevice) + " at " + g_pLab->Var("LAB_ENDLESS_FDB")
+                        + " stopped at 300 addresses, their bound; the addresses read are kept"),
+              1u)
+        << strLog;
+}
+
+// The device held 100 nodes of earlier scans: the first scan fills it to
+// the bound and stops; later scans, each bringing new addresses, add
+// nothing; another device's node stays where it is. The cut is logged once.
+TEST_F(ScanMacLab, DeviceNodesStayWithinTheirBoundScanAfterScan)
+{
+    constexpr size_t kBound = 500;
+    for (int i = 1; i <= 4; ++i)
+        AddPort(kEndlessDevice, std::to_string(i));
+    for (int i = 0; i < 100; ++i) {
+        char szMac[13];
+        std::snprintf(szMac, sizeof szMac, "0016E3EE%04X", i);
+        auto p = std::make_unique<CDbItem>();
+        p->m_strNodeMac = szMac;
+        p->m_strNodeDevice = kEndlessDevice;
+        p->m_strNodeIfIndex = "1";
+        m_pFrm->AddNode(szMac, std::move(p));
+    }
+    auto pOther = std::make_unique<CDbItem>();
+    pOther->m_strNodeMac = "0016E3AA0001";
+    pOther->m_strNodeDevice = "0016E3AAAA00";
+    m_pFrm->AddNode("0016E3AA0001", std::move(pOther));
+
+    CScanMacSwitch bounded;
+    bounded.m_nMaxNodes = kBound;
+    std::string strLog;
+    std::vector<size_t> arrNodes;
+    for (int nScan = 0; nScan < 3; ++nScan) {
+        testing::internal::CaptureStdout();
+        Scan(kEndlessDevice, g_pLab->Var("LAB_ENDLESS_FDB"), kEndlessObjectId, "public", bounded);
+        strLog += testing::internal::GetCapturedStdout();
+        arrNodes.push_back(m_pFrm->m_pmapNodes->GetCount());
+        EXPECT_EQ(NodesOf(kEndlessDevice), kBound) << "scan " << nScan;
+    }
+    EXPECT_EQ(arrNodes, std::vector<size_t>(3, kBound + 1));
+    EXPECT_EQ(Node("0016E3AA0001")->m_strNodeDevice, "0016E3AAAA00");
+    EXPECT_EQ(Count(strLog,
+                    "The switch " + std::string(kEndlessDevice) + " at " + g_pLab->Var("LAB_ENDLESS_FDB")
+                        + " holds 500 nodes, its bound; no more nodes are placed on it"),
+              1u)
+        << strLog;
+    EXPECT_EQ(Count(strLog, "addresses, their bound"), 0u) << strLog;
 }
 
 // --- The real recordings ------------------------------------------------------

@@ -115,4 +115,56 @@ TEST_F(NodeReportTest, LocationOfAnExcludedMac)
     EXPECT_EQ(Node("00163E000001")->m_strNodeDevice, "AAAAAAAAAAAA");
 }
 
+// A device with room for three nodes, one of them already its own: new
+// nodes and nodes from elsewhere come to it while places are left; then a
+// new node is left out and a node elsewhere stays where it is (only seen
+// again), while the device's own nodes still follow its reports.
+TEST_F(NodeReportTest, DeviceTakesNodesOnlyWhileItHasRoom)
+{
+    ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000001", "1", 1);
+    ReportNodeLocation(m_frm, m_doc, "BBBBBBBBBBBB", "00163E0000B1", "5", 9);
+    ReportNodeLocation(m_frm, m_doc, "BBBBBBBBBBBB", "00163E0000B2", "5", 9);
+    ReportNode(m_frm, m_doc, "00163E0000C1", "10.0.0.9"); // known by address only
+
+    CNodeRoom room("AAAAAAAAAAAA", 3);
+    m_nNow = 2000;
+    const struct {
+        const char* pszMac;
+        const char* pszWantDevice; // nullptr: left out
+        const char* pszWantPort;
+        const char* pszWantLastSeen;
+    } reports[] = {
+        {"00163E000002", "AAAAAAAAAAAA", "2", "2000"}, // new: the second place
+        {"00163E0000B1", "AAAAAAAAAAAA", "2", "2000"}, // from B (9 MACs there): the third
+        {"00163E000003", nullptr, nullptr, nullptr},   // new, no place left
+        {"00163E0000B2", "BBBBBBBBBBBB", "5", "2000"}, // stays on B, seen again
+        {"00163E0000C1", "", "", "2000"},              // stays unplaced, seen again
+        {"00163E000001", "AAAAAAAAAAAA", "2", "2000"}, // the device's own: follows the report
+    };
+    for (const auto& r : reports)
+        ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", r.pszMac, "2", 1, &room);
+    for (const auto& r : reports) {
+        const CDbItem* pNode = Node(r.pszMac);
+        if (r.pszWantDevice == nullptr) {
+            EXPECT_EQ(pNode, nullptr) << r.pszMac;
+            continue;
+        }
+        ASSERT_NE(pNode, nullptr) << r.pszMac;
+        EXPECT_EQ(pNode->m_strNodeDevice, r.pszWantDevice) << r.pszMac;
+        EXPECT_EQ(pNode->m_strNodeIfIndex, r.pszWantPort) << r.pszMac;
+        EXPECT_EQ(pNode->m_strNodeLastSeen, r.pszWantLastSeen) << r.pszMac;
+    }
+    EXPECT_TRUE(room.IsFull());
+
+    // A later scan's room counts the device's nodes afresh: still none free.
+    CNodeRoom later("AAAAAAAAAAAA", 3);
+    ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000004", "2", 1, &later);
+    EXPECT_EQ(Node("00163E000004"), nullptr);
+    EXPECT_TRUE(later.IsFull());
+    CNodeRoom roomy("AAAAAAAAAAAA", 4);
+    ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000004", "2", 1, &roomy);
+    EXPECT_NE(Node("00163E000004"), nullptr);
+    EXPECT_FALSE(roomy.IsFull());
+}
+
 } // namespace
