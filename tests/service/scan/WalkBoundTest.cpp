@@ -27,6 +27,15 @@ TEST(WalkBound, RowsAndTimeEndAWalk)
     EXPECT_FALSE(late.Next(0));
     EXPECT_TRUE(late.IsCut());
 
+    // A bound that several walks share counts their rows itself; a budget
+    // without end never cuts.
+    CWalkBound scan("192.0.2.1", "the forwarding tables", 3, std::chrono::steady_clock::duration::max());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(scan.NextRow()) << i;
+    EXPECT_FALSE(scan.IsCut());
+    EXPECT_FALSE(scan.NextRow());
+    EXPECT_TRUE(scan.IsCut());
+
     // The service's stop ends it too, and is no cut.
     CWalkBound stopped("192.0.2.1", "1.3.6.1.2.1.2.2.1.1");
     CRunState::Stop();
