@@ -1,14 +1,20 @@
 // zandrel-gendb: writes a generated database for the daemon's tests.
 //
 //   zandrel-gendb FILE DEVICES PORTS_PER_DEVICE NODES
+//   zandrel-gendb FILE --switch KEY ADDRESS PORTS NODES
 //
 // The devices' keys are 0011 followed by the device's number as eight hex
 // digits (001100000000, 001100000001, ...); the content is that of
-// tests/common/datafiles/GeneratedDatabase.h.
+// tests/common/datafiles/GeneratedDatabase.h. With --switch: one switch (its
+// key, its address, community "public"), its ports 1 to PORTS, and NODES
+// nodes on them as its earlier scans would have left them (MACs 0A0000000000,
+// 0A0000000001, ...).
 // Exit status: 0 written, 1 not written, 2 usage.
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/archive/ArchiveFile.h"
@@ -25,9 +31,59 @@ bool ParseCount(std::string_view text, unsigned& n)
 
 } // namespace
 
+// One switch with its ports and the nodes on them.
+void FillSwitch(CDatabaseFile& db, const std::string& strKey, const std::string& strAddress, unsigned nPorts,
+                unsigned nNodes)
+{
+    const std::string strTime = "1700000000";
+    auto pDevice = std::make_unique<CDbItem>();
+    pDevice->m_strMac = strKey;
+    pDevice->m_strIpList = strAddress;
+    pDevice->m_strCommunity = "public";
+    pDevice->m_strFirstSeen = pDevice->m_strLastSeen = strTime;
+    pDevice->m_strDownTime = "0";
+    pDevice->m_bActive = 1;
+    pDevice->m_bSwitch = 1;
+    db.m_mapDevices.SetAt(strKey, std::move(pDevice));
+    for (unsigned n = 1; n <= nPorts; ++n) {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strPortDevice = strKey;
+        p->m_strPortIfIndex = std::to_string(n);
+        p->m_strPortFirstSeen = p->m_strPortLastSeen = strTime;
+        const std::string strPortKey = strKey + "/" + std::to_string(n);
+        db.m_mapPorts.SetAt(strPortKey, std::move(p));
+    }
+    for (unsigned n = 0; n < nNodes; ++n) {
+        auto p = std::make_unique<CDbItem>();
+        p->m_strNodeMac = GeneratedMac(0x0A00, n);
+        p->m_strNodeDevice = strKey;
+        p->m_strNodeIfIndex = std::to_string(n % nPorts + 1);
+        p->m_strNodeConnection = std::to_string(nNodes / nPorts);
+        p->m_strNodeFirstSeen = p->m_strNodeLastSeen = strTime;
+        std::string strMac = p->m_strNodeMac;
+        db.m_mapNodes.SetAt(strMac, std::move(p));
+    }
+}
+
 int main(int argc, char* argv[])
 {
     unsigned nDevices = 0, nPorts = 0, nNodes = 0;
+    if (argc == 7 && std::string_view(argv[2]) == "--switch") {
+        if (!ParseCount(argv[5], nPorts) || !ParseCount(argv[6], nNodes) || nPorts == 0) {
+            std::fprintf(stderr, "usage: zandrel-gendb FILE --switch KEY ADDRESS PORTS NODES\n");
+            return 2;
+        }
+        try {
+            RegisterServiceClasses();
+            CDatabaseFile db;
+            FillSwitch(db, argv[3], argv[4], nPorts, nNodes);
+            SaveArchiveFile(argv[1], [&](CArchive& ar) { db.Serialize(ar); });
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zandrel-gendb: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 5 || !ParseCount(argv[2], nDevices) || !ParseCount(argv[3], nPorts) || !ParseCount(argv[4], nNodes)) {
         std::fprintf(stderr, "usage: zandrel-gendb FILE DEVICES PORTS_PER_DEVICE NODES\n");
         return 2;

@@ -8,8 +8,8 @@
 // "NAME=VALUE", list members by appending each "NAME+=ENTRY". "@ARGS" reads
 // more of them from the file ARGS, one a line (for lists too long for a
 // command line). Only the members that discovery, availability, their
-// alerts, the request lists, the port scanner's switch and the trap, syslog
-// and command channels read are known.
+// alerts, the request lists, the port and forwarding scanners' switches and
+// the trap, syslog and command channels read are known.
 // Exit status: 0 written, 2 usage or an unknown name.
 #include <charconv>
 #include <cstdio>
@@ -54,6 +54,7 @@ struct Members {
         {"m_bSyslogStandard", &CZandrelDoc::m_bSyslogStandard},
         {"m_bRunAlerts", &CZandrelDoc::m_bRunAlerts},
         {"m_bScanPorts", &CZandrelDoc::m_bScanPorts},
+        {"m_bScanMac", &CZandrelDoc::m_bScanMac},
     };
     std::map<std::string, std::string CZandrelDoc::*> mapTexts = {
         {"m_strSnmpV3Context", &CZandrelDoc::m_strSnmpV3Context},
