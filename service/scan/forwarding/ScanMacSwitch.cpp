@@ -75,6 +75,11 @@ bool FirstCut(const std::string& strDevice, Cut cut)
 } // namespace
 
 struct CScanMacSwitch::Learnt {
+    explicit Learnt(CNodeRoom roomOfDevice)
+        : room(std::move(roomOfDevice))
+    {
+    }
+
     CForwardingTable table;
     CNodeRoom room;     // counts the device's nodes when a MAC new to it comes
     bool bFull = false; // a bound was reached: the scan reads no more
@@ -147,7 +152,7 @@ void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std
             return arrValues;
         });
 
-    Learnt learnt {{}, CNodeRoom(strDevice, m_nMaxNodes)};
+    Learnt learnt(CNodeRoom(strDevice, m_nMaxNodes));
     for (const std::string& strWalkCommunity : arrCommunities) {
         if (!CRunState::IsRunning())
             return; // the service stops: leave the ports as they are
