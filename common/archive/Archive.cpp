@@ -299,6 +299,25 @@ void CArchive::WriteValues(const CObject* pObject)
     const_cast<CObject*>(pObject)->Serialize(*this);
 }
 
+// A class name read from a file, for a message: a name is plain ASCII, so
+// every other byte (and the backslash) is shown as \xHH, never as it is.
+static std::string EscapedName(std::string_view strName)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string str = "\"";
+    for (char ch : strName) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+            str += ch;
+        } else {
+            str += "\\x";
+            str += kHex[c >> 4];
+            str += kHex[c & 15];
+        }
+    }
+    return str + "\"";
+}
+
 const CRuntimeClass* CArchive::ReadNewClass()
 {
     uint16_t wSchema = ReadWord();
@@ -313,7 +332,7 @@ const CRuntimeClass* CArchive::ReadNewClass()
     m_pCur += nLength;
     const CRuntimeClass* pClass = CRuntimeClass::FromName(strName);
     if (pClass == nullptr)
-        throw CArchiveException(CArchiveException::badClass, "class not registered: " + std::string(strName));
+        throw CArchiveException(CArchiveException::badClass, "class not registered: " + EscapedName(strName));
     if (pClass->m_wSchema != wSchema)
         throw CArchiveException(CArchiveException::badSchema,
                                 "class " + std::string(strName) + " stored with schema " + std::to_string(wSchema));

@@ -102,6 +102,23 @@ TEST_F(ArchiveMalformed, RejectedWithCause)
     }
 }
 
+// The message of an unknown class names it with every byte that is not
+// plain ASCII escaped: it goes into the log as it is.
+TEST_F(ArchiveMalformed, AnUnknownClassNameIsNamedEscaped)
+{
+    const std::string strBytes =
+        HexBytes("01 00 01 41 FF FF 01 00 0A 00") + "CDbIteM" + HexBytes("92 0A 5C") + EmptyDevice();
+    CObMap<CDbItem> map;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    try {
+        map.Serialize(in);
+        FAIL() << "an unknown class was accepted";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        EXPECT_STREQ(e.what(), R"(class not registered: "CDbIteM\x92\x0a\x5c")");
+    }
+}
+
 TEST_F(ArchiveMalformed, TextArrayCountBoundByTheBytesLeft)
 {
     std::string strBytes = HexBytes("FF FF 00 00 00 10 00");
