@@ -2,8 +2,10 @@
 // bytes, the last chunk possibly shorter. Two files hold the same bytes when
 // their lists are equal; a writer that keeps the list of the file it
 // replaces learns at the first differing chunk that the new file differs.
-// The hash is made for speed (the xxHash library's XXH3) and is never
-// stored: it is only compared in memory.
+// The hash is made for speed (the xxHash library's XXH3, 64 bits); the
+// service keeps the list of each data file it saves in the file's digest
+// (DataFileDigest.h), where a chunk is the smallest part of a damaged file
+// that it can tell apart.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +20,7 @@ uint64_t HashBytes(std::string_view str);
 
 class CChunkHasher {
 public:
-    static constexpr size_t kChunkSize = size_t {1} << 20;
+    static constexpr size_t kChunkSize = size_t {1} << 16;
 
     CChunkHasher();
     ~CChunkHasher();
