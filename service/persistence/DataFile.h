@@ -7,16 +7,23 @@
 // the same bytes drops its temporary file), and, for content hashed before
 // it is written, by that hash (such a save is skipped before any file is
 // opened).
+//
+// Each save writes the file's digest beside it first ("NAME.sum",
+// DataFileDigest.h), naming the new content and the one on disk, and then
+// renames the file into place. A load checks the file against its digest
+// when there is one: a file that differs from every content saved is
+// damaged as much as one the archive cannot read.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include "common/archive/ByteHash.h"
+#include "common/datafiles/DataFileDigest.h"
 
 class CArchive;
 
@@ -25,7 +32,8 @@ public:
     enum class LoadResult {
         Missing, // no such file: the collection is empty
         Loaded,  // read whole
-        Failed,  // exists but could not be opened or read whole
+        Failed,  // exists but could not be opened or read: nothing was read
+        Damaged, // read up to damage: the collections hold what was read before it
     };
 
     static constexpr int kLoadTries = 5;
@@ -40,30 +48,39 @@ public:
     // The file's name in the folder ("Zandrel.db").
     const std::string& Name() const { return m_strName; }
 
-    // Reads the file of strFolder whole and hands its bytes to fnRead, which
-    // throws on malformed content; the hashes of a file read are kept. A
-    // missing file is empty at once; any other failure is tried again, up to
-    // kLoadTries tries retryWait apart (a stop of the service ends the
-    // waiting). A file that failed is renamed aside by the next Save before
-    // anything is written.
-    LoadResult Load(const std::string& strFolder, const std::function<void(const std::string&)>& fnRead,
+    // Reads the file of strFolder whole, checks it against its digest when
+    // there is one, and hands fnRead an archive over its bytes, or over
+    // those before the damage the digest shows; fnRead throws on malformed
+    // content and keeps what it read before. The hashes of a file read are
+    // kept. A missing file is empty at once; any other failure is tried
+    // again, up to kLoadTries tries retryWait apart (a stop of the service
+    // ends the waiting). A file that failed or is damaged is renamed aside
+    // by the next Save before anything is written.
+    LoadResult Load(const std::string& strFolder, const std::function<void(CArchive&)>& fnRead,
                     std::chrono::milliseconds retryWait);
+    // After a load found damage: how many records the collections kept, for
+    // the line that the save which puts the file aside writes.
+    void SetRecordsKept(size_t nRecords) { m_nRecordsKept = nRecords; }
+    // The load found damage and the file is still to be put aside.
+    bool IsDamaged() const { return m_bRenameAside && m_damage.has_value(); }
 
-    // Content with this hash is on disk already: a save of it is skipped.
+    // Content with this hash is on disk already, with its digest: a save of
+    // it is skipped.
     void SetWritten(size_t nHash) { m_nWrittenHash = nHash; }
-    bool IsWritten(std::optional<size_t> nHash) const { return nHash && nHash == m_nWrittenHash; }
+    bool IsWritten(std::optional<size_t> nHash) const { return nHash && nHash == m_nWrittenHash && m_bDigestWritten; }
 
     // Writes the file of strFolder atomically: fnStore streams the content
-    // into NAME.tmp through the archive's bounded buffers, then the
-    // temporary is fsync'ed and renamed over NAME, unless its bytes are those
-    // of the file last loaded or written: then it is removed, nothing on
-    // disk changes and the save counts as done. When the load failed, the
-    // original is first renamed to NAME.bad-<time> and that is logged; when
-    // that rename fails nothing is written. nHash is the content's hash.
-    // The content counts as on disk (its hashes kept) only once the file is
-    // in place. A failure throws (the message gives the system's reason)
-    // and leaves the previous file and no temporary, so that the next save
-    // writes the content again.
+    // into NAME.tmp through the archive's bounded buffers, then the digest
+    // is written and the temporary fsync'ed and renamed over NAME, unless
+    // its bytes are those of the file last loaded or written: then it is
+    // removed, nothing but a missing digest is written and the save counts
+    // as done. When the load failed, the original is first renamed to
+    // NAME.bad-<time> and one line says so (for a damaged file, where the
+    // damage starts and how many records were kept); when that rename fails
+    // nothing is written. nHash is the content's hash. The content counts
+    // as on disk (its hashes kept) only once the file is in place. A failure
+    // throws (the message gives the system's reason) and leaves the previous
+    // file and no temporary, so that the next save writes the content again.
     void Save(const std::string& strFolder, std::optional<size_t> nHash, const std::function<void(CArchive&)>& fnStore);
 
     // Held by a save from taking its snapshot to writing it, so that two
@@ -71,9 +88,20 @@ public:
     std::mutex m_csSave;
 
 private:
+    // Where a load found the file damaged.
+    struct CDamage {
+        uint64_t nAt = 0;   // the first byte that could not be read or differs
+        uint64_t nSize = 0; // of the file
+        std::string strWhy;
+    };
+
     const std::string m_strName;
     std::optional<size_t> m_nWrittenHash;          // of the content on disk, when it was hashed before
-    std::optional<CChunkHashes> m_arrWrittenBytes; // of the bytes on disk
+    std::optional<DataFileContent> m_written;      // the size and chunk hashes of the bytes on disk
+    std::optional<DataFileContent> m_maybeWritten; // of a save whose rename may or may not have happened
+    bool m_bDigestWritten = false;                 // the digest on disk names m_written
     bool m_bRenameAside = false;                   // the load failed: keep the original
     std::string m_strLoadFailure;                  // why it failed, for the log
+    std::optional<CDamage> m_damage;               // the load read it up to damage
+    size_t m_nRecordsKept = 0;
 };

@@ -93,6 +93,9 @@ bool CZandrelFrm::StartUp()
     ActOnRequestLists();
     LoadDataFiles();
     Housekeeping();
+    // A stop during the loads leaves nothing to save.
+    if (CRunState::IsRunning())
+        SaveDamagedFiles();
     return true;
 }
 

@@ -127,9 +127,9 @@ public:
     // runs before any other thread.
     void Serialize(CArchive& ar);
     // Loads at start-up. A missing file leaves its collection empty; a file
-    // that cannot be read whole keeps what was read (database, alert log,
-    // port history) or empties its map (the others), and is renamed aside
-    // before its first save.
+    // that cannot be read whole, or differs from its digest, keeps what was
+    // read before the damage (database, alert log, port history) or empties
+    // its map (the others), and is renamed aside before its first save.
     void LoadAlerts();
     void LoadDatabase();
     void LoadSwitchScans();
@@ -154,6 +154,9 @@ public:
     // and the archive's new alerts. Each file and the archive fail on their
     // own (logged, std::bad_alloc included); the others are saved still.
     void SaveDataFiles();
+    // Saves each file that its load found damaged, at the end of the
+    // start-up: its original is put aside (and logged) at once.
+    void SaveDamagedFiles();
 
     // --- The host interface ------------------------------------------------
     int64_t Now() const override { return m_fnNow(); }
@@ -340,6 +343,10 @@ private:
 
     // Data files.
     CDataFile::LoadResult LoadDataFile(CDataFile& file, std::recursive_mutex* pcsLock);
+    // A file whose map is emptied unless it loads whole: true when it did
+    // (or is missing).
+    bool LoadSmallFile(CDataFile& file, std::recursive_mutex* pcsLock);
+    size_t CountRecords(const std::string& strFileName) const;
     // Marks the content of a small file or the alert log just loaded as
     // being on disk, so that it is written only once it changes (the
     // database is compared by its bytes, which the load keeps).

@@ -72,13 +72,44 @@ CDataFile::LoadResult CZandrelFrm::LoadDataFile(CDataFile& file, std::recursive_
     std::unique_lock<std::recursive_mutex> lock;
     if (pcsLock != nullptr)
         lock = std::unique_lock(*pcsLock);
-    return file.Load(
-        m_strProgramFolder,
-        [this, &file](const std::string& bytes) {
-            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), file.Name());
-            Serialize(ar);
-        },
-        m_loadRetryWait);
+    const CDataFile::LoadResult result = file.Load(
+        m_strProgramFolder, [this](CArchive& ar) { Serialize(ar); }, m_loadRetryWait);
+    if (result == CDataFile::LoadResult::Damaged)
+        file.SetRecordsKept(CountRecords(file.Name()));
+    return result;
+}
+
+// The records the collections of a file hold: the entries of its maps, the
+// snapshots of the port history.
+size_t CZandrelFrm::CountRecords(const std::string& strFileName) const
+{
+    size_t nRecords = 0;
+    for (DataContent content : SelectDataContent(strFileName)) {
+        switch (content) {
+        case DataContent::Database:
+            nRecords += m_pmapDevices->GetCount() + m_pmapPorts->GetCount() + m_pmapNodes->GetCount()
+                + m_pmapRoutes->GetCount();
+            break;
+        case DataContent::Alerts:
+            nRecords += m_pmapAlerts->GetCount();
+            break;
+        case DataContent::ReportAlerts:
+            nRecords += m_pmapReportAlerts->GetCount();
+            break;
+        case DataContent::SwitchScans:
+            nRecords += m_pmapSwitchScans->GetCount();
+            break;
+        case DataContent::DeviceScans:
+            nRecords += m_pmapDeviceScans->GetCount();
+            break;
+        case DataContent::ScanStatus:
+            break;
+        case DataContent::PortHistory:
+            nRecords += m_plistPortHistory->GetCount();
+            break;
+        }
+    }
+    return nRecords;
 }
 
 void CZandrelFrm::RememberLoaded(CDataFile& file)
@@ -90,7 +121,8 @@ void CZandrelFrm::RememberLoaded(CDataFile& file)
 // A database or alert log loaded whole is rewritten only once it changes
 // (the start-up purges may change it at once); a missing one is written by
 // the first save. The database is compared by the bytes of the file, which
-// the load keeps (DataFile.h).
+// the load keeps (DataFile.h). A damaged one keeps the records read before
+// the damage.
 void CZandrelFrm::LoadAlerts()
 {
     if (LoadDataFile(m_fileAlerts, &m_csAlerts) == CDataFile::LoadResult::Loaded)
@@ -108,32 +140,52 @@ void CZandrelFrm::LoadPortHistory()
 }
 
 // The three small files are written only once their content differs from
-// what the load found (a missing file counts as empty content).
+// what the load found (a missing file counts as empty content). One that
+// cannot be read whole leaves its map empty.
 void CZandrelFrm::LoadSwitchScans()
 {
     std::lock_guard lock(m_csSwitchScans);
-    if (LoadDataFile(m_fileSwitchScans, &m_csSwitchScans) == CDataFile::LoadResult::Failed)
-        ClearMap(m_pmapSwitchScans.get());
-    else
+    if (LoadSmallFile(m_fileSwitchScans, &m_csSwitchScans))
         RememberLoaded(m_fileSwitchScans);
+    else
+        ClearMap(m_pmapSwitchScans.get());
 }
 
 void CZandrelFrm::LoadDeviceScans()
 {
     std::lock_guard lock(m_csDeviceScans);
-    if (LoadDataFile(m_fileDeviceScans, &m_csDeviceScans) == CDataFile::LoadResult::Failed)
-        ClearMap(m_pmapDeviceScans.get());
-    else
+    if (LoadSmallFile(m_fileDeviceScans, &m_csDeviceScans))
         RememberLoaded(m_fileDeviceScans);
+    else
+        ClearMap(m_pmapDeviceScans.get());
 }
 
 void CZandrelFrm::LoadReportAlerts()
 {
     std::lock_guard lock(m_csReport);
-    if (LoadDataFile(m_fileReportAlerts, &m_csReport) == CDataFile::LoadResult::Failed)
-        ClearMap(m_pmapReportAlerts.get());
-    else
+    if (LoadSmallFile(m_fileReportAlerts, &m_csReport))
         RememberLoaded(m_fileReportAlerts);
+    else
+        ClearMap(m_pmapReportAlerts.get());
+}
+
+bool CZandrelFrm::LoadSmallFile(CDataFile& file, std::recursive_mutex* pcsLock)
+{
+    const CDataFile::LoadResult result = LoadDataFile(file, pcsLock);
+    if (result == CDataFile::LoadResult::Damaged)
+        file.SetRecordsKept(0); // the map is emptied
+    return result == CDataFile::LoadResult::Loaded || result == CDataFile::LoadResult::Missing;
+}
+
+// A file found damaged is written again at once, with what was kept: its
+// original is put aside and the line that says so written now, not at a
+// save that may be long in coming (the history's).
+void CZandrelFrm::SaveDamagedFiles()
+{
+    for (CDataFile* pFile : {&m_fileAlerts, &m_fileDatabase, &m_fileSwitchScans, &m_fileDeviceScans, &m_filePortHistory,
+                             &m_fileReportAlerts})
+        if (pFile->IsDamaged())
+            SaveDataFile(*pFile);
 }
 
 // --- Saves -----------------------------------------------------------------

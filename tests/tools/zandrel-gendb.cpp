@@ -2,6 +2,7 @@
 //
 //   zandrel-gendb FILE DEVICES PORTS_PER_DEVICE NODES
 //   zandrel-gendb FILE --switch KEY ADDRESS PORTS NODES
+//   zandrel-gendb --uniform FILE COUNT
 //
 // The devices' keys are 0011 followed by the device's number as eight hex
 // digits (001100000000, 001100000001, ...); the content is that of
@@ -9,6 +10,12 @@
 // key, its address, community "public"), its ports 1 to PORTS, and NODES
 // nodes on them as its earlier scans would have left them (MACs 0A0000000000,
 // 0A0000000001, ...).
+//
+// --uniform writes COUNT records that each take the same bytes in the file
+// (the first one also carries its class's description), so that a test
+// can tell from the sizes of files of one and two records where each
+// record ends: by the file's name, devices (".db"), alerts (".log") or port
+// history snapshots of 20 ports (".hps").
 // Exit status: 0 written, 1 not written, 2 usage.
 #include <charconv>
 #include <cstdio>
@@ -18,6 +25,8 @@
 #include <string_view>
 
 #include "common/archive/ArchiveFile.h"
+#include "common/datafiles/AlertsFile.h"
+#include "common/datafiles/PortHistoryFile.h"
 #include "common/records/ArchiveClasses.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
@@ -27,6 +36,56 @@ bool ParseCount(std::string_view text, unsigned& n)
 {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     return ec == std::errc() && p == text.data() + text.size();
+}
+
+// COUNT records of one size, of the kind the file's name selects.
+void WriteUniform(const std::string& strPath, unsigned nCount)
+{
+    char sz[32];
+    if (strPath.find(".db") != std::string::npos) {
+        CDatabaseFile db;
+        for (unsigned i = 0; i < nCount; ++i) {
+            std::snprintf(sz, sizeof sz, "0011%08X", i);
+            auto p = std::make_unique<CDbItem>();
+            p->m_strMac = sz;
+            p->m_strName = std::string("uniform-") + sz;
+            p->m_strSysDescr = std::string(900, 'd');
+            p->m_strLastSeen = "1765000000";
+            db.m_mapDevices.SetAt(sz, std::move(p));
+        }
+        SaveArchiveFile(strPath, [&](CArchive& ar) { db.Serialize(ar); });
+    } else if (strPath.find(".log") != std::string::npos) {
+        CAlertsFile file;
+        for (unsigned i = 0; i < nCount; ++i) {
+            std::snprintf(sz, sizeof sz, "%010u.0", 1765000000 + i);
+            auto p = std::make_unique<CAlertItem>();
+            p->m_strKind = "State";
+            p->m_strType = "Device State";
+            p->m_strSource = p->m_strMac = std::string(sz, 10) + "AA";
+            p->m_strBefore = "upup";
+            p->m_strCurrent = "down";
+            file.m_mapAlerts.SetAt(sz, std::move(p));
+        }
+        SaveArchiveFile(strPath, [&](CArchive& ar) { file.Serialize(ar); });
+    } else {
+        CPortHistoryFile file;
+        for (unsigned i = 0; i < nCount; ++i) {
+            auto pSnapshot = std::make_unique<CMapStringToOb>();
+            for (unsigned nPort = 0; nPort < 20; ++nPort) {
+                std::snprintf(sz, sizeof sz, "0011%08X/%02u", i, nPort);
+                auto p = std::make_unique<CPortStatItem>();
+                p->m_strTime = "1765000000";
+                p->m_strSpeed = "1000000000";
+                p->m_strRcvRate = "12.50";
+                p->m_strXmtRate = "03.25";
+                p->m_strErrRate = "0";
+                p->m_strBcastRate = "7";
+                pSnapshot->SetAt(sz, std::move(p));
+            }
+            file.m_listPortHistory.AddTail(std::move(pSnapshot));
+        }
+        SaveArchiveFile(strPath, [&](CArchive& ar) { file.Serialize(ar); });
+    }
 }
 
 } // namespace
@@ -67,6 +126,21 @@ void FillSwitch(CDatabaseFile& db, const std::string& strKey, const std::string&
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && std::string_view(argv[1]) == "--uniform") {
+        unsigned nCount = 0;
+        if (!ParseCount(argv[3], nCount)) {
+            std::fprintf(stderr, "usage: zandrel-gendb --uniform FILE COUNT\n");
+            return 2;
+        }
+        try {
+            RegisterServiceClasses();
+            WriteUniform(argv[2], nCount);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zandrel-gendb: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     unsigned nDevices = 0, nPorts = 0, nNodes = 0;
     if (argc == 7 && std::string_view(argv[2]) == "--switch") {
         if (!ParseCount(argv[5], nPorts) || !ParseCount(argv[6], nNodes) || nPorts == 0) {

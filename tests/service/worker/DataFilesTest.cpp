@@ -5,6 +5,7 @@
 
 #include "common/archive/Archive.h"
 #include "common/datafiles/AlertsFile.h"
+#include "common/datafiles/DataFileDigest.h"
 #include "common/datafiles/DataFiles.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "common/datafiles/DeviceScansFile.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -80,7 +82,10 @@ TEST_F(DataFiles, MissingFilesLoadAtOnceAndOnlyStatusAlertsAndDatabaseAreWritten
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::minutes(5)) << "a missing file was retried";
 
     m_pFrm->SaveDataFiles();
-    EXPECT_EQ(FilesIn(m_strFolder), (std::vector<std::string> {"Zandrel.db", "Zandrel.log", "Zandrel.stf"}));
+    // Each with its digest.
+    EXPECT_EQ(FilesIn(m_strFolder),
+              (std::vector<std::string> {"Zandrel.db", "Zandrel.db.sum", "Zandrel.log", "Zandrel.log.sum",
+                                         "Zandrel.stf", "Zandrel.stf.sum"}));
     EXPECT_EQ(ReadFile("Zandrel.db"), std::string(8, '\0'));   // four empty maps
     EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0'));  // one empty map
     EXPECT_EQ(ReadFile("Zandrel.stf"), std::string(32, '\0')); // 32 empty texts
@@ -260,9 +265,11 @@ TEST_F(DataFiles, AFailedSaveIsLoggedOnceRetriedAtEverySaveAndItsRecoveryLogged)
                   nSave == 0 ? failed("Zandrel.db") + failed("Zandrel.sdl") : "");
         EXPECT_TRUE(ReadFile("Zandrel.db") == before);
         EXPECT_TRUE(ReadFile("Zandrel.sdl") == scansBefore);
-        EXPECT_EQ(FilesIn(m_strFolder),
-                  (std::vector<std::string> {"Zandrel.db", "Zandrel.dsm", "Zandrel.eml", "Zandrel.log", "Zandrel.sdl",
-                                             "Zandrel.stf", "filler"}));
+        EXPECT_EQ(
+            FilesIn(m_strFolder),
+            (std::vector<std::string> {"Zandrel.db", "Zandrel.db.sum", "Zandrel.dsm", "Zandrel.dsm.sum", "Zandrel.eml",
+                                       "Zandrel.eml.sum", "Zandrel.log", "Zandrel.log.sum", "Zandrel.sdl",
+                                       "Zandrel.sdl.sum", "Zandrel.stf", "Zandrel.stf.sum", "filler"}));
     }
 
     std::filesystem::remove(PathOf("filler"));
@@ -433,4 +440,228 @@ TEST_F(DataFiles, AnUnreadableFileIsTriedFiveTimes)
     // Four waits between five tries (more cannot be told from a slow
     // machine by the time; tries without end never return).
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
+}
+
+// --- Damage -------------------------------------------------------------
+
+namespace {
+
+// A file of uniform records: each takes the same bytes but the first (which
+// carries its class's description). Record k (from 1) ends at nBase + k *
+// nRecord, and nTail bytes of empty collections follow the last one.
+struct UniformLayout {
+    uint64_t nBase = 0;
+    uint64_t nRecord = 0;
+    uint64_t nTail = 0;
+
+    // The records that end at or before byte nCut.
+    uint64_t RecordsBefore(uint64_t nCut) const { return nCut < nBase ? 0 : (nCut - nBase) / nRecord; }
+};
+
+// Worked out from the sizes of the same file with one and with two records.
+UniformLayout LayoutFromSizes(uint64_t nOne, uint64_t nTwo, uint64_t nTail)
+{
+    return {nOne - (nTwo - nOne) - nTail, nTwo - nOne, nTail};
+}
+
+bool AllPrintable(const std::string& str)
+{
+    return std::all_of(str.begin(), str.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); });
+}
+
+} // namespace
+
+class DataFilesDamage : public DataFiles {
+protected:
+    // nCount records of the file's kind, all of one size, saved.
+    void SaveUniform(const std::string& strName, unsigned nCount)
+    {
+        auto pFrm = NewWorker();
+        char sz[32];
+        if (strName == "Zandrel.db") {
+            for (unsigned i = 0; i < nCount; ++i) {
+                std::snprintf(sz, sizeof sz, "0011%08X", i);
+                auto p = Device(sz, m_nNow);
+                p->m_strSysDescr = std::string(900, 'd');
+                pFrm->AddDevice(sz, std::move(p));
+            }
+            pFrm->SaveDatabase();
+        } else if (strName == "Zandrel.log") {
+            for (unsigned i = 0; i < nCount; ++i) {
+                auto p = std::make_unique<CAlertItem>();
+                std::snprintf(sz, sizeof sz, "%010u.0", 1765000000 + i);
+                p->m_strKind = "State";
+                p->m_strType = "Device State";
+                p->m_strSource = p->m_strMac = std::string(sz).substr(0, 10) + "AA";
+                p->m_strBefore = "upup";
+                p->m_strCurrent = "down";
+                pFrm->m_pmapAlerts->SetAt(sz, std::move(p));
+            }
+            pFrm->SaveAlerts();
+        } else {
+            for (unsigned i = 0; i < nCount; ++i) {
+                auto pSnapshot = std::make_unique<CPortSampleMap>();
+                for (unsigned nPort = 0; nPort < 20; ++nPort) {
+                    std::snprintf(sz, sizeof sz, "0011%08X/%02u", i, nPort);
+                    pSnapshot->Add(sz, {"1765000000", "1000000000", "12.50", "03.25", "0", "7"});
+                }
+                pFrm->m_plistPortHistory->AddHead(std::move(pSnapshot));
+            }
+            pFrm->SavePortHistory();
+        }
+    }
+
+    UniformLayout Layout(const std::string& strName)
+    {
+        const uint64_t nTail = strName == "Zandrel.db" ? 6 : 0; // three empty maps after the devices
+        SaveUniform(strName, 1);
+        const uint64_t nOne = ReadFile(strName).size();
+        SaveUniform(strName, 2);
+        return LayoutFromSizes(nOne, ReadFile(strName).size(), nTail);
+    }
+
+    size_t Records(CZandrelFrm& frm, const std::string& strName)
+    {
+        if (strName == "Zandrel.db")
+            return frm.m_pmapDevices->GetCount();
+        if (strName == "Zandrel.log")
+            return frm.m_pmapAlerts->GetCount();
+        return frm.m_plistPortHistory->GetCount();
+    }
+
+    // Loads every file into a new worker and saves what its loads found
+    // damaged, as the start-up does; returns what was logged.
+    std::string LoadAndSaveDamaged(std::unique_ptr<CZandrelFrm>& pFrm)
+    {
+        pFrm = NewWorker();
+        LoadAll(*pFrm);
+        testing::internal::CaptureStdout();
+        pFrm->SaveDamagedFiles();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// Each file cut at half keeps the records before the cut, is kept aside as
+// it was, and one line in plain text says where the damage is and how many
+// records were kept; the file written again holds them.
+TEST_F(DataFilesDamage, AFileCutAtHalfKeepsTheRecordsBeforeTheCut)
+{
+    for (const std::string strName : {"Zandrel.db", "Zandrel.log", "Zandrel.hps"}) {
+        SCOPED_TRACE(strName);
+        const UniformLayout layout = Layout(strName);
+        const unsigned nCount = 300;
+        SaveUniform(strName, nCount);
+        const std::string strWhole = ReadFile(strName);
+        ASSERT_EQ(strWhole.size(), layout.nBase + nCount * layout.nRecord + layout.nTail);
+        const std::string strCut = strWhole.substr(0, strWhole.size() / 2);
+        WriteFile(strName, strCut);
+        const uint64_t nKept = layout.RecordsBefore(strCut.size());
+        ASSERT_GT(nKept, 100u);
+
+        std::unique_ptr<CZandrelFrm> pFrm;
+        const std::string strLog = LoadAndSaveDamaged(pFrm);
+        EXPECT_EQ(Records(*pFrm, strName), nKept);
+        EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
+        EXPECT_TRUE(AllPrintable(strLog)) << strLog;
+        const std::string strAside = BadCopyOf(m_strFolder, strName);
+        EXPECT_NE(strLog.find("The data file " + PathOf(strName) + " is damaged at byte "), std::string::npos)
+            << strLog;
+        EXPECT_NE(strLog.find(" of " + std::to_string(strCut.size()) + " ("), std::string::npos) << strLog;
+        EXPECT_NE(strLog.find("; the " + std::to_string(nKept) + " records before it were kept"), std::string::npos)
+            << strLog;
+        EXPECT_NE(strLog.find("kept as " + PathOf(strAside) + "\n"), std::string::npos) << strLog;
+        EXPECT_TRUE(ReadFile(strAside) == strCut);
+
+        // Written again at once: it loads whole, with the records kept.
+        auto pAgain = NewWorker();
+        LoadAll(*pAgain);
+        EXPECT_EQ(Records(*pAgain, strName), nKept);
+        testing::internal::CaptureStdout();
+        pAgain->SaveDamagedFiles();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::filesystem::remove(PathOf(strAside));
+    }
+}
+
+// A change inside a value reads as well as the value saved: the digest
+// finds it. The records wholly before its 64 KiB chunk are kept, and the
+// line names the chunk's first byte.
+TEST_F(DataFilesDamage, EightBytesChangedInTheMiddleAreFoundByTheDigest)
+{
+    const UniformLayout layout = Layout("Zandrel.db");
+    const unsigned nCount = 400;
+    SaveUniform("Zandrel.db", nCount);
+    ASSERT_TRUE(Exists("Zandrel.db.sum"));
+    std::string strBytes = ReadFile("Zandrel.db");
+    // Inside a device's description: the file still reads whole.
+    const size_t nMiddle = strBytes.find("dddddddd", strBytes.size() / 2);
+    ASSERT_LT(nMiddle, strBytes.size() / 2 + 1000);
+    for (size_t i = 0; i < 8; ++i)
+        strBytes[nMiddle + i] = 'x';
+    WriteFile("Zandrel.db", strBytes);
+    const uint64_t nChunkStart = nMiddle / 65536 * 65536;
+    const uint64_t nKept = layout.RecordsBefore(nChunkStart);
+    ASSERT_GT(nKept, 50u);
+
+    std::unique_ptr<CZandrelFrm> pFrm;
+    const std::string strLog = LoadAndSaveDamaged(pFrm);
+    EXPECT_EQ(pFrm->m_pmapDevices->GetCount(), nKept);
+    EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
+    EXPECT_NE(strLog.find("is damaged at byte " + std::to_string(nChunkStart) + " of " + std::to_string(strBytes.size())
+                          + " (its bytes from there differ from those saved (Zandrel.db.sum)); the "
+                          + std::to_string(nKept) + " records before it were kept"),
+              std::string::npos)
+        << strLog;
+    EXPECT_TRUE(ReadFile(BadCopyOf(m_strFolder, "Zandrel.db")) == strBytes);
+    // No changed record was kept.
+    for (const auto& [strKey, pDevice] : *pFrm->m_pmapDevices)
+        EXPECT_EQ(pDevice->m_strSysDescr, std::string(900, 'd'));
+}
+
+// A file saved before digests were written loads unchecked, as before; the
+// next save writes its digest, whether or not its content changed.
+TEST_F(DataFilesDamage, AFileWithoutItsDigestLoadsAndGetsOne)
+{
+    for (const std::string strName : {"Zandrel.db", "Zandrel.log"}) {
+        SCOPED_TRACE(strName);
+        SaveUniform(strName, 50);
+        std::filesystem::remove(PathOf(strName + ".sum"));
+        const std::string strBytes = ReadFile(strName);
+        std::unique_ptr<CZandrelFrm> pFrm;
+        EXPECT_EQ(LoadAndSaveDamaged(pFrm), "");
+        EXPECT_EQ(Records(*pFrm, strName), 50u);
+        const ino_t nInode = InodeOf(strName);
+        pFrm->SaveDataFiles();
+        EXPECT_EQ(InodeOf(strName), nInode); // the same bytes: not written again
+        const auto digest = ReadDigest(PathOf(strName));
+        ASSERT_TRUE(digest);
+        EXPECT_EQ(digest->arrContents.front(), ContentOf(strBytes, HashChunks(strBytes)));
+        EXPECT_TRUE(BadCopyOf(m_strFolder, strName).empty());
+    }
+}
+
+// The digest names the content on disk as well as the new one, as it is
+// written before the new file is renamed into place: a crash between the
+// two leaves a file that loads whole.
+TEST_F(DataFilesDamage, TheDigestNamesTheContentOnDiskUntilTheNewOneIsInPlace)
+{
+    SaveUniform("Zandrel.db", 3);
+    auto pFrm = NewWorker();
+    LoadAll(*pFrm);
+    const std::string strOld = ReadFile("Zandrel.db");
+    pFrm->AddDevice("0022AA000001", Device("0022AA000001", m_nNow));
+    pFrm->SaveDatabase();
+    const std::string strNew = ReadFile("Zandrel.db");
+    const auto digest = ReadDigest(PathOf("Zandrel.db"));
+    ASSERT_TRUE(digest);
+    ASSERT_EQ(digest->arrContents.size(), 2u);
+    EXPECT_EQ(digest->arrContents[0], ContentOf(strNew, HashChunks(strNew)));
+    EXPECT_EQ(digest->arrContents[1], ContentOf(strOld, HashChunks(strOld)));
+
+    // The old file back, as a crash before the rename leaves it.
+    WriteFile("Zandrel.db", strOld);
+    std::unique_ptr<CZandrelFrm> pAfterCrash;
+    EXPECT_EQ(LoadAndSaveDamaged(pAfterCrash), "");
+    EXPECT_EQ(pAfterCrash->m_pmapDevices->GetCount(), 3u);
+    EXPECT_TRUE(BadCopyOf(m_strFolder, "Zandrel.db").empty());
 }
