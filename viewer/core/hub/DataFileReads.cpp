@@ -8,12 +8,52 @@
 #include "common/datafiles/DeviceScansFile.h"
 #include "common/datafiles/PortHistoryFile.h"
 #include "common/datafiles/SwitchScansFile.h"
+#include "common/datafiles/DataFileDigest.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
 
 #include <mutex>
 #include <stdexcept>
 
 namespace {
+
+// Reads the file at strPath through fnLoad. A file with a digest is read
+// whole and checked first; as the service writes the digest before it
+// renames a new file into place, the digest is read after the file, and a
+// file that differs from it is read once more before it counts as damaged
+// (a save may have come between the two reads).
+FileRead ReadChecked(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad)
+{
+    try {
+        struct stat st { };
+        if (::stat(DigestPathOf(strPath).c_str(), &st) != 0)
+            return LoadArchiveFile(strPath, fnLoad) ? FileRead::Read : FileRead::Missing;
+        for (int nTry = 0;; ++nTry) {
+            std::string bytes;
+            if (const int rc = zfile::ReadWhole(strPath, bytes); rc != 0)
+                return rc == ENOENT ? FileRead::Missing : FileRead::Failed;
+            const std::optional<DataFileDigest> digest = ReadDigest(strPath);
+            if (digest && !CheckDigest(bytes, HashChunks(bytes), *digest).bIntact) {
+                if (nTry == 0)
+                    continue;
+                return FileRead::Damaged;
+            }
+            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), FileNameOf(strPath));
+            fnLoad(ar);
+            return FileRead::Read;
+        }
+    } catch (const CArchiveException& e) {
+        return e.m_cause == CArchiveException::fileError ? FileRead::Failed : FileRead::Damaged;
+    } catch (const std::length_error&) { // a count beyond what can be held
+        return FileRead::Damaged;
+    }
+}
 
 // Reads the file into a fresh value and moves it to the destination only
 // when the whole file was read.
@@ -23,18 +63,12 @@ FileRead ReadInto(const std::string& strFolder, const char* pszName, T& out, F&&
     static std::once_flag s_registered;
     std::call_once(s_registered, RegisterViewerClasses);
     T fresh {};
-    try {
-        if (!LoadArchiveFile(zpath::Join(strFolder, pszName), [&](CArchive& ar) { fnRead(ar, fresh); })) {
-            out = T {};
-            return FileRead::Missing;
-        }
-    } catch (const CArchiveException&) {
-        return FileRead::Failed;
-    } catch (const std::length_error&) { // a count beyond what can be held
-        return FileRead::Failed;
-    }
-    out = std::move(fresh);
-    return FileRead::Read;
+    const FileRead read = ReadChecked(zpath::Join(strFolder, pszName), [&](CArchive& ar) { fnRead(ar, fresh); });
+    if (read == FileRead::Missing)
+        out = T {};
+    else if (read == FileRead::Read)
+        out = std::move(fresh);
+    return read;
 }
 
 } // namespace
@@ -73,4 +107,14 @@ FileRead ReadSwitchScansFile(const std::string& strFolder, CObMap<CScanSwitchIte
 {
     return ReadInto(strFolder, SWITCH_SCANS_FILE_NAME, scans,
                     [](CArchive& ar, CObMap<CScanSwitchItem>& map) { TSwitchScansFile<RefPart> {map}.Serialize(ar); });
+}
+
+std::string FileTroubleText(const std::string& strName, FileRead read)
+{
+    const char* pszShown = strName == DATABASE_FILE_NAME ? "the devices, ports and nodes shown"
+        : strName == ALERTS_FILE_NAME                    ? "the alerts shown"
+        : strName == PORT_HISTORY_FILE_NAME              ? "the port history shown"
+                                                         : "what is shown";
+    return "The data file " + strName + (read == FileRead::Damaged ? " is damaged" : " cannot be read") + ": "
+        + pszShown + " may be incomplete or out of date.";
 }

@@ -2,7 +2,8 @@
 // The viewer's reads of the data files of a server folder, through the
 // data files' content types of common/ only: a damaged file fails cleanly
 // and leaves the destination as it was (each read fills a fresh collection
-// first).
+// first). A file that has a digest beside it ("NAME.sum", written by the
+// service) is checked against it too.
 #include "common/records/AlertItem.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "common/records/MapStringToOb.h"
@@ -17,10 +18,21 @@
 enum class FileRead {
     Read,    // the file was read whole
     Missing, // there is no such file: its collections are empty
-    Failed,  // it could not be opened or its content is damaged
+    Failed,  // it is there but could not be opened or read
+    Damaged, // its content cannot be read whole, or differs from its digest
 };
 
+// Neither read whole nor missing: the collections were left as they were.
+inline bool IsReadFailure(FileRead read)
+{
+    return read == FileRead::Failed || read == FileRead::Damaged;
+}
+
 using PortHistory = CObList<CMapStringToOb>; // newest snapshot first
+
+// In plain words, for the summary page: what a data file that could not be
+// read whole (Failed or Damaged) means for what is shown.
+std::string FileTroubleText(const std::string& strName, FileRead read);
 
 // The devices, ports and nodes of "Zandrel.db" (the routes are not read).
 FileRead ReadDatabaseFile(const std::string& strFolder, CDatabaseFile& database);

@@ -25,12 +25,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Every figure of the hub at one moment, for the summary page, the rebar
@@ -122,6 +124,12 @@ public:
     std::shared_ptr<const PortHistory> CopyPortsHistory() const;
     bool LoadScanStatus();
     ScanStatusGroups ScanStatus() const;
+    // What the last read of the database, the alert log or the history
+    // found, by any of the loads: the files that were there but could not
+    // be read whole (Failed or Damaged), by name. A file read whole, or
+    // missing, drops out.
+    void NoteFileRead(const std::string& strName, FileRead read);
+    std::vector<std::pair<std::string, FileRead>> FileTroubles() const;
 
     // Changes of the viewer's own, each one settings change: the server's
     // settings are read afresh, changed, and handed to the service; only
@@ -215,9 +223,10 @@ private:
     std::shared_ptr<const HubAlerts> m_pAlerts;
     bool m_bAlertsChanged = false;
 
-    mutable std::mutex m_csFiles; // the history and the status groups
+    mutable std::mutex m_csFiles; // the history, the status groups and the files' troubles
     std::shared_ptr<const PortHistory> m_pHistory;
     ScanStatusGroups m_scanStatus {};
+    std::map<std::string, FileRead> m_mapFileTroubles;
 
     mutable std::mutex m_csSettings;
     std::shared_ptr<const CZandrelDoc> m_pSettings;

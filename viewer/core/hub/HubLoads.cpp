@@ -1,6 +1,7 @@
 // The hub's own loads of the data files.
 #include "viewer/core/hub/DataHub.h"
 
+#include "common/datafiles/DataFiles.h"
 #include "viewer/core/hub/DatabaseFilter.h"
 #include "viewer/core/hub/SnapshotRelease.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-// Runs fnTry until it gives other than Failed, pausing between tries.
+// Runs fnTry until it reads the file or finds none, pausing between tries.
 template <class F>
 FileRead WithTries(const HubLoadOptions& options, F&& fnTry)
 {
@@ -18,7 +19,7 @@ FileRead WithTries(const HubLoadOptions& options, F&& fnTry)
         if (nTry > 0)
             std::this_thread::sleep_for(options.retryWait);
         result = fnTry();
-        if (result != FileRead::Failed)
+        if (!IsReadFailure(result))
             break;
     }
     return result;
@@ -31,7 +32,9 @@ DatabaseLoad CDataHub::LoadDatabase(const HubLoadOptions& options)
     const std::string strFolder = ServerPath();
     CDatabaseFile database;
     DatabaseLoad load;
-    if (WithTries(options, [&] { return ReadDatabaseFile(strFolder, database); }) == FileRead::Failed)
+    const FileRead read = WithTries(options, [&] { return ReadDatabaseFile(strFolder, database); });
+    NoteFileRead(DATABASE_FILE_NAME, read);
+    if (IsReadFailure(read))
         return load;
 
     FilteredDatabase filtered = FilterDatabase(std::move(database), *CopySettings(), IgnoredDevices());
@@ -48,7 +51,9 @@ bool CDataHub::LoadAlertsLog(const HubLoadOptions& options)
 {
     const std::string strFolder = ServerPath();
     CObMap<CAlertItem> alerts;
-    if (WithTries(options, [&] { return ReadAlertsFile(strFolder, alerts); }) == FileRead::Failed)
+    const FileRead read = WithTries(options, [&] { return ReadAlertsFile(strFolder, alerts); });
+    NoteFileRead(ALERTS_FILE_NAME, read);
+    if (IsReadFailure(read))
         return false;
     AdoptAlerts(MakeHubAlerts(FilterAlerts(std::move(alerts), *CopySettings()), strFolder));
     return true;
@@ -57,7 +62,9 @@ bool CDataHub::LoadAlertsLog(const HubLoadOptions& options)
 bool CDataHub::LoadPortsHistory()
 {
     auto pHistory = MakeSnapshot<PortHistory>();
-    const bool bRead = ReadPortHistoryFile(ServerPath(), *pHistory) == FileRead::Read;
+    const FileRead read = ReadPortHistoryFile(ServerPath(), *pHistory);
+    NoteFileRead(PORT_HISTORY_FILE_NAME, read);
+    const bool bRead = read == FileRead::Read;
     if (!bRead)
         pHistory->RemoveAll();
     std::lock_guard lock(m_csFiles);
@@ -78,6 +85,21 @@ bool CDataHub::LoadScanStatus()
     std::lock_guard lock(m_csFiles);
     m_scanStatus = bRead ? groups : ScanStatusGroups {};
     return bRead;
+}
+
+void CDataHub::NoteFileRead(const std::string& strName, FileRead read)
+{
+    std::lock_guard lock(m_csFiles);
+    if (IsReadFailure(read))
+        m_mapFileTroubles[strName] = read;
+    else
+        m_mapFileTroubles.erase(strName);
+}
+
+std::vector<std::pair<std::string, FileRead>> CDataHub::FileTroubles() const
+{
+    std::lock_guard lock(m_csFiles);
+    return {m_mapFileTroubles.begin(), m_mapFileTroubles.end()};
 }
 
 ScanStatusGroups CDataHub::ScanStatus() const

@@ -1,5 +1,6 @@
 #include "viewer/core/hub/ReloadThreads.h"
 
+#include "common/datafiles/DataFiles.h"
 #include "viewer/core/hub/DatabaseFilter.h"
 
 bool ReloadHubSettings(CDataHub& hub)
@@ -19,7 +20,9 @@ void CReloadThread::Start(std::chrono::milliseconds period)
 bool CZandrelDb::RunCycle()
 {
     CDatabaseFile database;
-    if (ReadDatabaseFile(m_hub.ServerPath(), database) == FileRead::Failed)
+    const FileRead read = ReadDatabaseFile(m_hub.ServerPath(), database);
+    m_hub.NoteFileRead(DATABASE_FILE_NAME, read);
+    if (IsReadFailure(read))
         return false;
     ReloadHubSettings(m_hub);
     if (m_thread.Stopping())
@@ -47,7 +50,9 @@ bool CZandrelLog::RunCycle()
 {
     const std::string strFolder = m_hub.ServerPath();
     CObMap<CAlertItem> alerts;
-    if (ReadAlertsFile(strFolder, alerts) == FileRead::Failed)
+    const FileRead read = ReadAlertsFile(strFolder, alerts);
+    m_hub.NoteFileRead(ALERTS_FILE_NAME, read);
+    if (IsReadFailure(read))
         return false;
     ReloadHubSettings(m_hub);
     const std::shared_ptr<const CZandrelDoc> pDoc = m_hub.CopySettings();
@@ -55,8 +60,12 @@ bool CZandrelLog::RunCycle()
 
     // New alerts may come with changed devices and ports: read them too.
     CDatabaseFile database;
-    if (pAlerts->Total() > m_nLastAlertCount && !m_thread.Stopping()
-        && ReadDatabaseFile(strFolder, database) != FileRead::Failed) {
+    FileRead readDatabase = FileRead::Failed;
+    if (pAlerts->Total() > m_nLastAlertCount && !m_thread.Stopping()) {
+        readDatabase = ReadDatabaseFile(strFolder, database);
+        m_hub.NoteFileRead(DATABASE_FILE_NAME, readDatabase);
+    }
+    if (!IsReadFailure(readDatabase)) {
         FilteredDatabase filtered = FilterDatabase(std::move(database), *pDoc, m_hub.IgnoredDevices());
         const bool bDevices = m_hub.SetDevices(std::move(filtered.pDevices));
         const bool bPorts = m_hub.SetPorts(std::move(filtered.pPorts));

@@ -7,11 +7,15 @@
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/core/hub/SnapshotRelease.h"
 #include "tests/support/WaitLimit.h"
+#include "common/datafiles/DataFileDigest.h"
+#include "platform/AtomicFile.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 
 #include <QThreadPool>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 
 #include <sstream>
 #include <thread>
@@ -302,6 +306,86 @@ TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
     const HubCounters counters = hub.Counters();
     EXPECT_EQ(counters.nTotalDevices + counters.nTotalPorts + counters.nTotalNodes, 0u);
     EXPECT_EQ(counters.nAlerts, 0);
+}
+
+// What a read of the database finds, with and without the digest the
+// service writes beside it, and what the hub then tells of the file: a
+// byte changed inside a text reads as well as the one saved, and only the
+// digest shows it.
+TEST_F(HubLoad, AFileIsDamagedWhenItCannotBeReadWholeOrDiffersFromItsDigest)
+{
+    const std::string strPath = m_strState + "/Zandrel.db";
+    std::string strWhole;
+    ASSERT_EQ(zfile::ReadWhole(strPath, strWhole), 0);
+    const DataFileContent whole = ContentOf(strWhole, HashChunks(strWhole));
+    std::string strChanged = strWhole;
+    const size_t nAt = strChanged.find("N-DIRECT");
+    ASSERT_NE(nAt, std::string::npos);
+    strChanged[nAt + 2] = 'd';
+    const DataFileContent other = ContentOf("other", HashChunks("other"));
+    const auto WithDigest = [&](const std::string& strBytes, std::vector<DataFileContent> arrContents) {
+        ASSERT_EQ(zfile::WriteAtomic(strPath, strBytes), 0);
+        ASSERT_EQ(WriteDigest(strPath, {std::move(arrContents)}), 0);
+    };
+    const struct {
+        const char* pszName;
+        std::function<void()> fnMake;
+        FileRead read;
+    } kCases[] = {
+        {"whole, no digest", [&] { std::filesystem::remove(strPath + ".sum"); }, FileRead::Read},
+        {"whole, as its digest says", [&] { WithDigest(strWhole, {whole}); }, FileRead::Read},
+        {"whole, as saved before the digest's newest",
+         [&] {
+             WithDigest(strWhole, {other, whole});
+         },
+         FileRead::Read},
+        {"cut at half, no digest",
+         [&] {
+             std::filesystem::remove(strPath + ".sum");
+             ASSERT_EQ(zfile::WriteAtomic(strPath, strWhole.substr(0, strWhole.size() / 2)), 0);
+         },
+         FileRead::Damaged},
+        {"cut at half, with its digest", [&] { WithDigest(strWhole.substr(0, strWhole.size() / 2), {whole}); },
+         FileRead::Damaged},
+        {"a letter changed, no digest",
+         [&] {
+             std::filesystem::remove(strPath + ".sum");
+             ASSERT_EQ(zfile::WriteAtomic(strPath, strChanged), 0);
+         },
+         FileRead::Read},
+        {"a letter changed, with its digest", [&] { WithDigest(strChanged, {whole}); }, FileRead::Damaged},
+        {"not a file",
+         [&] {
+             std::filesystem::remove(strPath);
+             std::filesystem::remove(strPath + ".sum");
+             std::filesystem::create_directory(strPath);
+         },
+         FileRead::Failed},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_NO_FATAL_FAILURE(c.fnMake());
+        CDatabaseFile database;
+        EXPECT_EQ(ReadDatabaseFile(m_strState, database), c.read);
+        CDataHub hub;
+        ASSERT_NO_FATAL_FAILURE(Connect(hub));
+        EXPECT_EQ(hub.LoadDatabase({1, 1ms}).bLoaded, c.read == FileRead::Read);
+        const auto arrTroubles = hub.FileTroubles();
+        if (c.read == FileRead::Read)
+            EXPECT_TRUE(arrTroubles.empty());
+        else
+            EXPECT_EQ(arrTroubles, (std::vector<std::pair<std::string, FileRead>> {{"Zandrel.db", c.read}}));
+    }
+    std::filesystem::remove(strPath);
+}
+
+TEST(FileTroubleText, SaysInPlainWordsWhatIsShown)
+{
+    EXPECT_EQ(FileTroubleText("Zandrel.db", FileRead::Damaged),
+              "The data file Zandrel.db is damaged: the devices, ports and nodes shown may be incomplete or out of "
+              "date.");
+    EXPECT_EQ(FileTroubleText("Zandrel.log", FileRead::Failed),
+              "The data file Zandrel.log cannot be read: the alerts shown may be incomplete or out of date.");
 }
 
 TEST_F(HubLoad, RemovalsChangeTheHubOnlyWhenTheServiceTookTheSettings)
