@@ -52,11 +52,11 @@ TEST(DataFileDigest, TextReadsBackAndAnythingElseIsNoDigest)
     const std::string strLine2 = strText.substr(strText.find('\n') + 1);
     for (const std::string& strBad : std::vector<std::string> {
              std::string(),
-             "zandrel-digest xxh3-64 1048576\n" + strLine2,    // another chunk size
-             strText.substr(0, strText.size() - 1),            // no line end
-             "zandrel-digest xxh3-64 65536\n",                  // no content
-             "zandrel-digest xxh3-64 65536\n5 00\n",            // a short hash
-             "zandrel-digest xxh3-64 65536\n70000 0123456789abcdef\n", // one hash for two chunks
+             "zandrel-digest xxh3-64 1048576\n" + strLine2,                                // another chunk size
+             strText.substr(0, strText.size() - 1),                                        // no line end
+             "zandrel-digest xxh3-64 65536\n",                                             // no content
+             "zandrel-digest xxh3-64 65536\n5 00\n",                                       // a short hash
+             "zandrel-digest xxh3-64 65536\n70000 0123456789abcdef\n",                     // one hash for two chunks
              "zandrel-digest xxh3-64 65536\n" + strLine2 + strLine2 + strLine2 + strLine2, // four contents
          })
         EXPECT_FALSE(ParseDigest(strBad)) << strBad;
