@@ -1,5 +1,7 @@
 #include "viewer/MainReBar.h"
 
+#include "common/datafiles/DataFiles.h"
+
 #include "viewer/CommandRouter.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
@@ -157,6 +159,10 @@ void CMainReBar::UpdateDevicesIcon()
     int nState = 2;
     if (counters.nTotalDevices != counters.nActiveDevices)
         nState = counters.nInactiveNotIgnored > 0 ? 0 : 1;
+    // A database that could not be read whole is no healthy network.
+    for (const auto& [strName, read] : m_hub.FileTroubles())
+        if (strName == DATABASE_FILE_NAME)
+            nState = 0;
     if (nState != m_nDevicesState) {
         if (nState < m_ilDevices.size())
             m_stcDevices.setPixmap(m_ilDevices[nState]);

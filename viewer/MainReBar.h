@@ -31,7 +31,8 @@ public:
     // Shows the service state now and re-arms the 60-second timer.
     void UpdateServiceIcon();
     // Shows the devices state now: 2 all active, 1 the inactive ones all
-    // ignored, 0 inactive ones present.
+    // ignored, 0 inactive ones present, or a database that could not be
+    // read whole.
     void UpdateDevicesIcon();
 
     int ServiceState() const { return m_nServiceState; }

@@ -9,6 +9,7 @@
 #include "viewer/resources/ViewerResources.h"
 
 #include <QPainter>
+#include <QStringList>
 
 namespace {
 
@@ -34,6 +35,7 @@ CSystemSummaryPanel::CSystemSummaryPanel(CDataHub& hub, CCommandRouter& router, 
       m_wndLine(this),
       m_stcPicture(this),
       m_stcState(this),
+      m_stcFiles(this),
       m_stcHint("Select an item from the list above in order to get more information and take the necessary action.",
                 this),
       m_wndFavourites(CFlatToolBarCtrl::Style::List, this)
@@ -41,7 +43,10 @@ CSystemSummaryPanel::CSystemSummaryPanel(CDataHub& hub, CCommandRouter& router, 
     const int nDpi = logicalDpiX();
     SetLook(m_stcTitle, look::kSummaryTitle, look::LookFont("Arial", nDpi / 5, true));
     SetLook(m_stcState, look::kText, look::LookFont("Tahoma", nDpi / 7, true));
+    SetLook(m_stcFiles, look::kText, look::LookFont("Tahoma", nDpi / 7, true));
     SetLook(m_stcHint, look::kText, look::LookFont("Tahoma", nDpi / 7));
+    m_stcFiles.setWordWrap(true);
+    m_stcFiles.hide();
     m_stcHint.setWordWrap(true);
     m_wndLine.setFrameShape(QFrame::HLine);
     m_wndLine.setFrameShadow(QFrame::Sunken);
@@ -77,6 +82,15 @@ void CSystemSummaryPanel::resizeEvent(QResizeEvent*)
     // The hint ends 10 pixels above the foot, with room for all its lines.
     const int nHint = std::max(25, m_stcHint.heightForWidth(std::max(w - 20, 0)));
     m_stcHint.setGeometry(10, height() - 10 - nHint, std::max(w - 20, 0), nHint);
+    PlaceFiles();
+}
+
+// Above the hint, with room for all its lines.
+void CSystemSummaryPanel::PlaceFiles()
+{
+    const int w = std::max(width() - 20, 0);
+    const int nFiles = m_stcFiles.heightForWidth(w);
+    m_stcFiles.setGeometry(10, m_stcHint.y() - 10 - nFiles, w, nFiles);
 }
 
 void CSystemSummaryPanel::paintEvent(QPaintEvent*)
@@ -104,5 +118,14 @@ void CSystemSummaryPanel::OnTimer()
         QString::fromStdString(LoadString(ServerStateText(strTitle, nState, *m_hub.CopySettings())));
     if (strText != m_stcState.text())
         m_stcState.setText(strText);
+    QStringList arrFiles;
+    for (const auto& [strName, read] : m_hub.FileTroubles())
+        arrFiles.push_back(QString::fromStdString(FileTroubleText(strName, read)));
+    const QString strFiles = arrFiles.join('\n');
+    if (strFiles != m_stcFiles.text()) {
+        m_stcFiles.setText(strFiles);
+        m_stcFiles.setVisible(!strFiles.isEmpty());
+        PlaceFiles();
+    }
     m_timer.start(kStateRefreshMs);
 }

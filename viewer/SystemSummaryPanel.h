@@ -1,7 +1,9 @@
 #pragma once
 // The left part of the summary page, "System Summary:": the selected
-// server's state, refreshed every 10 seconds while shown, and the
-// favourites that lead to the other pages (sent through the router).
+// server's state and a line for each of its data files that could not be
+// read whole (a damaged database must not pass for an empty network),
+// refreshed every 10 seconds while shown, and the favourites that lead to
+// the other pages (sent through the router).
 #include "viewer/widgets/FlatToolBarCtrl.h"
 
 #include <QFrame>
@@ -24,6 +26,9 @@ public:
                         std::function<std::string()> fnDocTitle, QWidget* pParent = nullptr);
 
     QString StateText() const { return m_stcState.text(); }
+    // What the panel says of the data files that could not be read whole;
+    // empty while every file reads.
+    QString FilesText() const { return m_stcFiles.text(); }
     CFlatToolBarCtrl& Favourites() { return m_wndFavourites; }
     const QTimer& StateTimer() const { return m_timer; }
     // The timer's work: the state text now, then again in 10 seconds.
@@ -36,6 +41,8 @@ protected:
     void hideEvent(QHideEvent* pEvent) override;
 
 private:
+    void PlaceFiles();
+
     CDataHub& m_hub;
     std::function<int()> m_fnServiceState;
     std::function<std::string()> m_fnDocTitle;
@@ -43,6 +50,7 @@ private:
     QFrame m_wndLine;
     QLabel m_stcPicture;
     QLabel m_stcState;
+    QLabel m_stcFiles;
     QLabel m_stcHint;
     CFlatToolBarCtrl m_wndFavourites;
     QTimer m_timer;

@@ -463,6 +463,46 @@ QAccessibleInterface* FindAccessible(QWidget& root, const QString& strName, QAcc
     return nullptr;
 }
 
+// The viewer started on a Zandrel.db cut at half: the Summary page says the
+// file is damaged, the gauges show no value and the devices icon is not the
+// all-active one (with no device loaded it was): it never passes for an
+// empty, healthy network. Once the file reads whole again, the line goes.
+TEST_F(MainFrame, ADamagedDatabaseIsSaidOnTheSummaryPage)
+{
+    FixtureServer local;
+    local.Generate(40, 8, 200);
+    const std::string strState = m_folders.Path("state").toStdString();
+    local.WriteTo(strState);
+    QFile file(QString::fromStdString(strState + "/Zandrel.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole.left(whole.size() / 2));
+    file.close();
+
+    CZandrelApp& app = Start(m_folders.AppOptions(), false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
+    CMainFrame& frame = *app.Frame();
+    CSummaryWnd& summary = frame.m_wndView.m_wndSummary;
+    ASSERT_FALSE(summary.isHidden());
+    EXPECT_EQ(summary.Panel().FilesText().toStdString(),
+              "The data file Zandrel.db is damaged: the devices, ports and nodes shown may be incomplete or out of "
+              "date.");
+    EXPECT_FALSE(summary.HasAvailability());
+    frame.m_wndReBar.UpdateDevicesIcon();
+    EXPECT_EQ(frame.m_wndReBar.DevicesState(), 0);
+    KeepShot(frame, "summary-damaged-database");
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole);
+    file.close();
+    ASSERT_TRUE(app.Hub().LoadDatabase({1, std::chrono::milliseconds(1)}).bLoaded);
+    summary.Panel().OnTimer();
+    EXPECT_EQ(summary.Panel().FilesText().toStdString(), "");
+}
+
 // What a screen reader and an outside test see of the main window: every
 // menu title, page button, state icon and favourite, and the gauges' values;
 // a press does what a click does.
