@@ -3,6 +3,7 @@
 #include "platform/ControlProtocol.h"
 #include "platform/EventLog.h"
 #include "platform/Paths.h"
+#include "platform/accounts/ControlShares.h"
 #include "platform/accounts/PeerCheck.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <ranges>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -23,12 +25,6 @@
 namespace zctl {
 namespace {
 
-// Peers served at once.
-constexpr size_t kMaxPeers = 32;
-// Of those, the slots that only root may take, and how many peers one
-// other user may have served at once: no member of the group holds root off.
-constexpr size_t kRootSlots = 4;
-constexpr size_t kMaxPeersPerUser = 4;
 constexpr int kListenQueue = 64;
 // Peers accepted in one pass, denied ones included: then the codes of the
 // allowed ones are served before more are accepted.
@@ -215,16 +211,10 @@ void CControlServer::Serve()
 
         if (fds[1].revents & POLLIN)
             AcceptPeers([&](int fd, uid_t uid) {
-                size_t nOwn = 0, nNotRoot = 0;
-                for (const Peer& peer : peers) {
-                    nOwn += peer.uid == uid;
-                    nNotRoot += peer.uid != 0;
-                }
-                const bool bRoom =
-                    uid == 0 ? peers.size() < kMaxPeers : nOwn < kMaxPeersPerUser && nNotRoot < kMaxPeers - kRootSlots;
-                if (bRoom)
-                    peers.push_back({fd, uid, std::chrono::steady_clock::now(), {}, 0});
-                return bRoom;
+                if (!HasShareRoom(uid, peers | std::views::transform(&Peer::uid)))
+                    return false;
+                peers.push_back({fd, uid, std::chrono::steady_clock::now(), {}, 0});
+                return true;
             });
     }
     for (const auto& peer : peers)
