@@ -73,16 +73,15 @@ void SetEventLogStdout(bool bOn)
     g_nStdout = bOn ? 1 : 0;
 }
 
-void LogEvent(const char* pszFormat, ...)
+namespace {
+
+// The text of a format and its arguments, in full.
+std::string FormatText(const char* pszFormat, va_list args)
 {
-    // Formatted in full first, so that a cut is known and marked.
     char szShort[1024];
-    va_list args;
-    va_start(args, pszFormat);
     va_list again;
     va_copy(again, args);
     const int n = std::vsnprintf(szShort, sizeof szShort, pszFormat, args);
-    va_end(args);
     std::string text;
     if (n >= static_cast<int>(sizeof szShort)) {
         text.resize(static_cast<size_t>(n) + 1);
@@ -91,8 +90,12 @@ void LogEvent(const char* pszFormat, ...)
     } else if (n > 0)
         text.assign(szShort, static_cast<size_t>(n));
     va_end(again);
-    const std::string line = EventLogLine(text);
+    return text;
+}
 
+void WriteLine(const std::string& text)
+{
+    const std::string line = EventLogLine(text);
     std::lock_guard lock(g_csLog);
     if (!g_bOpened) {
         openlog("ZandrelSrv", LOG_PID, LOG_DAEMON);
@@ -103,6 +106,18 @@ void LogEvent(const char* pszFormat, ...)
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
     }
+}
+
+} // namespace
+
+void LogEvent(const char* pszFormat, ...)
+{
+    // Formatted in full first, so that a cut is known and marked.
+    va_list args;
+    va_start(args, pszFormat);
+    const std::string text = FormatText(pszFormat, args);
+    va_end(args);
+    WriteLine(text);
 }
 
 CLogBound::CLogBound(std::chrono::milliseconds window, size_t nMaxKeys)
@@ -137,4 +152,18 @@ bool CLogBound::Take(uint64_t nKey, unsigned long long& nUnlogged)
     entry.tLogged = now;
     entry.nUnlogged = 0;
     return true;
+}
+
+void CLogBound::Log(uint64_t nKey, const char* pszMore, const char* pszFormat, ...)
+{
+    unsigned long long nUnlogged = 0;
+    if (!Take(nKey, nUnlogged))
+        return;
+    va_list args;
+    va_start(args, pszFormat);
+    std::string text = FormatText(pszFormat, args);
+    va_end(args);
+    if (nUnlogged > 0)
+        text += ", and " + std::to_string(nUnlogged) + " " + pszMore + " since the last such line";
+    WriteLine(text);
 }

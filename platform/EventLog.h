@@ -37,6 +37,10 @@ public:
     // Whether the line for nKey is to be written now; then nUnlogged is how
     // many of its lines were left out since its last one.
     bool Take(uint64_t nKey, unsigned long long& nUnlogged);
+    // Writes the line for nKey (formatted as LogEvent does) when Take says
+    // so; a line written after some were left out ends with ", and N " and
+    // pszMore ("more times", say) and " since the last such line".
+    void Log(uint64_t nKey, const char* pszMore, const char* pszFormat, ...) __attribute__((format(printf, 4, 5)));
     void SetWindow(std::chrono::milliseconds window);
 
 private:

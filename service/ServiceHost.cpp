@@ -188,14 +188,7 @@ uint32_t CServiceHost::HandleControl(uint32_t dwControl, uid_t uid)
     default: {
         // A code nobody sends by mistake: the sender learns that nothing was
         // done, and a flood of them cannot flood the log.
-        unsigned long long nUnlogged = 0;
-        if (m_badRequestLog.Take(uid, nUnlogged)) {
-            if (nUnlogged > 0)
-                LogEvent("Bad service request %u from uid %u, and %llu more since the last such line", dwControl,
-                         static_cast<unsigned>(uid), nUnlogged);
-            else
-                LogEvent("Bad service request %u from uid %u", dwControl, static_cast<unsigned>(uid));
-        }
+        m_badRequestLog.Log(uid, "more", "Bad service request %u from uid %u", dwControl, static_cast<unsigned>(uid));
         return zctl::kRefused;
     }
     }

@@ -240,14 +240,8 @@ bool CControlServer::IsAllowed(uid_t uid, gid_t gid, pid_t pid)
         it->second.gid = gid;
         it->second.tChecked = now;
     }
-    unsigned long long nUnlogged = 0;
-    if (!m_denialLog.Take(uid, nUnlogged))
-        return false;
-    if (nUnlogged > 0)
-        LogEvent("Control request denied for uid %u (pid %d), and %llu more times since the last such line",
-                 static_cast<unsigned>(uid), static_cast<int>(pid), nUnlogged);
-    else
-        LogEvent("Control request denied for uid %u (pid %d)", static_cast<unsigned>(uid), static_cast<int>(pid));
+    m_denialLog.Log(uid, "more times", "Control request denied for uid %u (pid %d)", static_cast<unsigned>(uid),
+                    static_cast<int>(pid));
     return false;
 }
 
@@ -276,16 +270,8 @@ void CControlServer::AcceptPeers(const std::function<bool(int fd, uid_t uid)>& k
         if (keep(fd, cred.uid))
             continue;
         ::close(fd);
-        unsigned long long nUnlogged = 0;
-        if (!m_dropLog.Take(cred.uid, nUnlogged))
-            continue;
-        if (nUnlogged > 0)
-            LogEvent("Control request closed unanswered for uid %u (pid %d): too many at once, and %llu more times "
-                     "since the last such line",
-                     static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid), nUnlogged);
-        else
-            LogEvent("Control request closed unanswered for uid %u (pid %d): too many at once",
-                     static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid));
+        m_dropLog.Log(cred.uid, "more times", "Control request closed unanswered for uid %u (pid %d): too many at once",
+                      static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid));
     }
 }
 

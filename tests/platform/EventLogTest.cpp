@@ -1,9 +1,11 @@
 // The event log writes every entry as one line: outside text cannot start a
-// line of its own, and a cut entry says so.
+// line of its own, and a cut entry says so. A bounded line is written once
+// a window per key, the next one saying how many were left out.
 #include "platform/EventLog.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,28 @@ TEST(EventLog, LongEntryIsCutWithAMarkOnACharacterBoundary)
     EXPECT_EQ(body.find_first_not_of("\\n"), std::string::npos);
     for (size_t i = 0; i < body.size(); i += 2)
         EXPECT_EQ(body.substr(i, 2), "\\n");
+}
+
+// Three lines of one key and one of another within a window, then one more
+// of the first once the window is over: three lines written, the last with
+// the count of the two left out.
+TEST(EventLog, BoundedLineIsWrittenOnceAWindowWithTheCountLeftOut)
+{
+    using namespace std::chrono_literals;
+    CLogBound bound(1h);
+    const auto lines = CapturedLogLines([&] {
+        for (int i = 0; i < 3; ++i)
+            bound.Log(1000, "more times", "Denied for uid %u (try %d)", 1000u, i);
+        bound.Log(1001, "more", "Denied for uid %u (try %d)", 1001u, 0);
+        bound.SetWindow(0ms); // the window is over
+        bound.Log(1000, "more times", "Denied for uid %u (try %d)", 1000u, 3);
+    });
+    EXPECT_EQ(lines,
+              (std::vector<std::string> {
+                  "Denied for uid 1000 (try 0)",
+                  "Denied for uid 1001 (try 0)",
+                  "Denied for uid 1000 (try 3), and 2 more times since the last such line",
+              }));
 }
 
 } // namespace
