@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -25,13 +26,29 @@
 namespace zctl {
 namespace {
 
-constexpr int kListenQueue = 64;
 // Peers accepted in one pass, denied ones included: then the codes of the
 // allowed ones are served before more are accepted.
-constexpr size_t kAcceptsPerPass = kListenQueue;
+constexpr size_t kAcceptsPerPass = 64;
 // Users remembered as denied; beyond it, those not denied within the
 // window are forgotten.
 constexpr size_t kMaxDenials = 1024;
+
+// The listening socket's queue, as long as the system allows: listen()
+// cuts it to the network namespace's net.core.somaxconn, which may be
+// more than SOMAXCONN. A flood of connections from one user then leaves
+// room in the queue for the others' (a full queue refuses a non-blocking
+// connect with EAGAIN).
+int ListenQueue()
+{
+    int nQueue = SOMAXCONN;
+    if (FILE* pFile = std::fopen("/proc/sys/net/core/somaxconn", "re")) {
+        int nMax = 0;
+        if (std::fscanf(pFile, "%d", &nMax) == 1)
+            nQueue = std::max(nQueue, nMax);
+        std::fclose(pFile);
+    }
+    return nQueue;
+}
 
 void WriteStatus(int fd, uint32_t nStatus)
 {
@@ -95,7 +112,7 @@ int CControlServer::Start(const std::string& path, PeerHandler handler)
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     ::unlink(path.c_str());
     if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(m_nListen, kListenQueue) != 0) {
+        || ::listen(m_nListen, ListenQueue()) != 0) {
         int rc = errno;
         ::close(m_nListen);
         m_nListen = -1;

@@ -1,16 +1,20 @@
 // The control channel against a real server on a Unix socket: codes reach the
 // handler and its status comes back; a peer that may not control the service
-// is denied before its code is read; silent peers delay no one; no server
+// is denied before its code is read; silent peers delay no one; the
+// listening queue holds many peers while the server is busy; no server
 // means an error, not a status.
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <thread>
 #include <cerrno>
@@ -315,6 +319,62 @@ TEST_F(ControlChannel, NoServiceIsAnErrorNotAStatus)
     uint32_t status = 77;
     EXPECT_NE(zctl::SendControlCode(135, status, m_path), 0);
     EXPECT_EQ(status, 77u);
+}
+
+// While the server's thread is held, more than 64 peers can wait in the
+// listening socket's queue: as many as the system allows.
+TEST_F(ControlChannel, TheListeningQueueIsAsLongAsTheSystemAllows)
+{
+    int nMax = 0;
+    if (FILE* f = std::fopen("/proc/sys/net/core/somaxconn", "r")) {
+        if (std::fscanf(f, "%d", &nMax) != 1)
+            nMax = 0;
+        std::fclose(f);
+    }
+    constexpr int kPeers = 200;
+    if (nMax < kPeers)
+        GTEST_SKIP() << "net.core.somaxconn is " << nMax;
+    std::mutex cs;
+    std::condition_variable cv;
+    bool bHeld = false, bLetGo = false;
+    ASSERT_EQ(m_server.Start(m_path,
+                             [&](uint32_t) {
+                                 std::unique_lock lock(cs);
+                                 bHeld = true;
+                                 cv.notify_all();
+                                 cv.wait(lock, [&] { return bLetGo; });
+                                 return zctl::kAccepted;
+                             }),
+              0);
+    std::thread holder([&] {
+        uint32_t status = 0;
+        (void)zctl::SendControlCode(7, status, m_path);
+    });
+    {
+        std::unique_lock lock(cs);
+        ASSERT_TRUE(cv.wait_for(lock, kWaitLimit, [&] { return bHeld; }));
+    }
+    // Nobody accepts now: each connection waits in the queue.
+    std::vector<int> fds;
+    int nRefused = 0;
+    for (int i = 0; i < kPeers; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        m_path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            ++nRefused;
+        fds.push_back(fd);
+    }
+    {
+        std::lock_guard lock(cs);
+        bLetGo = true;
+        cv.notify_all();
+    }
+    holder.join();
+    for (int fd : fds)
+        close(fd);
+    EXPECT_EQ(nRefused, 0) << "of " << kPeers << " connections while the server was busy";
 }
 
 } // namespace
