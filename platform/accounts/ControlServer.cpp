@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zctl {
@@ -65,6 +66,35 @@ CControlServer::~CControlServer()
     Stop();
 }
 
+CControlServer::CLaterAnswers::CLaterAnswers()
+    : m_nWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+CControlServer::CLaterAnswers::~CLaterAnswers()
+{
+    if (m_nWake >= 0)
+        ::close(m_nWake);
+}
+
+void CControlServer::CLaterAnswers::Post(uint64_t nTicket, uint32_t nStatus)
+{
+    {
+        std::lock_guard lock(m_cs);
+        m_arrAnswers.emplace_back(nTicket, nStatus);
+    }
+    uint64_t one = 1;
+    (void)::write(m_nWake, &one, sizeof one);
+}
+
+std::vector<std::pair<uint64_t, uint32_t>> CControlServer::CLaterAnswers::Take()
+{
+    uint64_t n = 0;
+    (void)::read(m_nWake, &n, sizeof n);
+    std::lock_guard lock(m_cs);
+    return std::exchange(m_arrAnswers, {});
+}
+
 int CControlServer::Start(const std::string& path, Handler handler)
 {
     return Start(path, [handler = std::move(handler)](uint32_t nCode, uid_t) { return handler(nCode); });
@@ -72,8 +102,18 @@ int CControlServer::Start(const std::string& path, Handler handler)
 
 int CControlServer::Start(const std::string& path, PeerHandler handler)
 {
+    return Start(path, [handler = std::move(handler)](uint32_t nCode, uid_t uid, const Answer&) {
+        return std::optional<uint32_t>(handler(nCode, uid));
+    });
+}
+
+int CControlServer::Start(const std::string& path, LaterHandler handler)
+{
     m_strPath = path;
     m_handler = std::move(handler);
+    m_pLaterAnswers = std::make_shared<CLaterAnswers>();
+    if (m_pLaterAnswers->WakeFd() < 0)
+        return errno;
     m_denialLog.SetWindow(m_denialWindow);
     m_dropLog.SetWindow(m_denialWindow);
 
@@ -166,7 +206,8 @@ void CControlServer::ReleaseLock()
 // begin its code and m_peerWait to end it, so that a silent peer delays
 // nobody else. The listening socket is always watched, so root's peer is
 // reached however many others wait. The handler runs on this thread, one
-// code at a time.
+// code at a time; a code it answers later leaves its peer waiting, with no
+// deadline, until the answer comes or the peer hangs up.
 void CControlServer::Serve()
 {
     struct Peer {
@@ -175,20 +216,27 @@ void CControlServer::Serve()
         std::chrono::steady_clock::time_point tAccepted;
         unsigned char code[4];
         size_t nGot;
+        uint64_t nTicket; // not 0: waits for the answer posted under it
     };
     auto deadline = [this](const Peer& peer) {
         return peer.tAccepted + (peer.nGot == 0 ? m_firstByteWait : m_peerWait);
     };
+    const std::shared_ptr<CLaterAnswers> pLaterAnswers = m_pLaterAnswers;
+    uint64_t nLastTicket = 0;
     std::vector<Peer> peers;
     std::vector<pollfd> fds;
     for (;;) {
         fds.clear();
         fds.push_back({m_nWake, POLLIN, 0});
         fds.push_back({m_nListen, POLLIN, 0});
+        fds.push_back({pLaterAnswers->WakeFd(), POLLIN, 0});
         int nTimeout = -1;
         const auto now = std::chrono::steady_clock::now();
         for (const auto& peer : peers) {
-            fds.push_back({peer.fd, POLLIN, 0});
+            // A peer waiting for its answer is watched only for its hang-up.
+            fds.push_back({peer.fd, static_cast<short>(peer.nTicket ? 0 : POLLIN), 0});
+            if (peer.nTicket)
+                continue;
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline(peer) - now).count();
             const int nWait = static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 60000));
             nTimeout = nTimeout < 0 ? nWait : std::min(nTimeout, nWait);
@@ -198,13 +246,29 @@ void CControlServer::Serve()
         if (fds[0].revents)
             break;
 
+        // The answers given later, to the peers that still wait for them.
+        if (fds[2].revents) {
+            for (const auto& [nTicket, nStatus] : pLaterAnswers->Take()) {
+                auto it = std::find_if(peers.begin(), peers.end(), [&](const Peer& p) { return p.nTicket == nTicket; });
+                if (it == peers.end())
+                    continue;
+                WriteStatus(it->fd, nStatus);
+                ::close(it->fd);
+                it->fd = -1;
+            }
+        }
+
         // Codes from the peers already there, and the peers whose time is up.
         std::vector<Peer> waiting;
         const auto after = std::chrono::steady_clock::now();
         for (size_t i = 0; i < peers.size(); ++i) {
             Peer& peer = peers[i];
+            if (peer.fd < 0)
+                continue; // answered above
             bool bDone = false;
-            if (fds[i + 2].revents) {
+            if (peer.nTicket) {
+                bDone = fds[i + 3].revents != 0; // hung up before its answer
+            } else if (fds[i + 3].revents) {
                 ssize_t r = ::recv(peer.fd, peer.code + peer.nGot, sizeof peer.code - peer.nGot, MSG_DONTWAIT);
                 if (r > 0)
                     peer.nGot += static_cast<size_t>(r);
@@ -213,11 +277,21 @@ void CControlServer::Serve()
                 if (peer.nGot == sizeof peer.code) {
                     const uint32_t nCode = uint32_t(peer.code[0]) | uint32_t(peer.code[1]) << 8
                         | uint32_t(peer.code[2]) << 16 | uint32_t(peer.code[3]) << 24;
-                    WriteStatus(peer.fd, m_handler ? m_handler(nCode, peer.uid) : static_cast<uint32_t>(kNotReady));
-                    bDone = true;
+                    const uint64_t nTicket = ++nLastTicket;
+                    const Answer answer = [pLaterAnswers, nTicket](uint32_t nStatus) {
+                        pLaterAnswers->Post(nTicket, nStatus);
+                    };
+                    const std::optional<uint32_t> status =
+                        m_handler ? m_handler(nCode, peer.uid, answer) : std::optional<uint32_t>(kNotReady);
+                    if (status) {
+                        WriteStatus(peer.fd, *status);
+                        bDone = true;
+                    } else {
+                        peer.nTicket = nTicket;
+                    }
                 }
             }
-            if (!bDone && after >= deadline(peer))
+            if (!bDone && !peer.nTicket && after >= deadline(peer))
                 bDone = true;
             if (bDone)
                 ::close(peer.fd);
@@ -230,7 +304,7 @@ void CControlServer::Serve()
             AcceptPeers([&](int fd, uid_t uid) {
                 if (!HasShareRoom(uid, peers | std::views::transform(&Peer::uid)))
                     return false;
-                peers.push_back({fd, uid, std::chrono::steady_clock::now(), {}, 0});
+                peers.push_back({fd, uid, std::chrono::steady_clock::now(), {}, 0, 0});
                 return true;
             });
     }

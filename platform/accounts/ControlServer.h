@@ -13,28 +13,40 @@
 // at once, and those together leave slots that only root may take; a peer
 // over its user's share is closed unanswered (logged as the denials are),
 // and a peer that has sent nothing yet has a shorter wait than one that
-// has begun its code.
+// has begun its code. A code whose work is long may be answered later, off
+// the server's thread: its peer keeps its slot until then, and the server
+// goes on serving the others.
 #include "platform/EventLog.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace zctl {
 
 class CControlServer {
 public:
     // Called on the server's thread, one code at a time, for every code from
-    // an allowed peer;
-    // returns the status to send back.
+    // an allowed peer; returns the status to send back.
     using Handler = std::function<uint32_t(uint32_t nCode)>;
     // The same, told the peer's user.
     using PeerHandler = std::function<uint32_t(uint32_t nCode, uid_t uid)>;
+    // Sends the status of one code later, from any thread; only its first
+    // call counts, and one made after the peer left or the server stopped
+    // is dropped.
+    using Answer = std::function<void(uint32_t nStatus)>;
+    // The same, which may answer later: it returns the status to send back,
+    // or nothing when it keeps answer to call once its work is done.
+    using LaterHandler = std::function<std::optional<uint32_t>(uint32_t nCode, uid_t uid, const Answer& answer)>;
 
     CControlServer() = default;
     ~CControlServer();
@@ -45,6 +57,7 @@ public:
     // exists; the folder is created 0750 when missing) and starts serving.
     // Returns 0 or an errno value: EADDRINUSE while another server holds
     // the socket's lock ("<path>.lock").
+    int Start(const std::string& path, LaterHandler handler);
     int Start(const std::string& path, PeerHandler handler);
     int Start(const std::string& path, Handler handler);
     // Stops serving, joins the thread and removes the socket.
@@ -77,8 +90,27 @@ private:
     CLogBound m_denialLog {m_denialWindow}; // denials, by user
     CLogBound m_dropLog {m_denialWindow};   // peers over their user's share, by user
 
+    // The answers given later, taken by the server's thread; shared with
+    // the Answer functions, which may outlive the server.
+    class CLaterAnswers {
+    public:
+        CLaterAnswers();
+        ~CLaterAnswers();
+        CLaterAnswers(const CLaterAnswers&) = delete;
+        CLaterAnswers& operator=(const CLaterAnswers&) = delete;
+        void Post(uint64_t nTicket, uint32_t nStatus);
+        std::vector<std::pair<uint64_t, uint32_t>> Take();
+        int WakeFd() const { return m_nWake; }
+
+    private:
+        std::mutex m_cs;
+        std::vector<std::pair<uint64_t, uint32_t>> m_arrAnswers;
+        int m_nWake = -1; // readable once an answer was posted
+    };
+    std::shared_ptr<CLaterAnswers> m_pLaterAnswers;
+
     std::string m_strPath;
-    PeerHandler m_handler;
+    LaterHandler m_handler;
     int m_nListen = -1;
     int m_nLock = -1;
     int m_nWake = -1;

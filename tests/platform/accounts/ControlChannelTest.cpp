@@ -1,8 +1,8 @@
 // The control channel against a real server on a Unix socket: codes reach the
 // handler and its status comes back; a peer that may not control the service
-// is denied before its code is read; silent peers delay no one; the
-// listening queue holds many peers while the server is busy; no server
-// means an error, not a status.
+// is denied before its code is read; silent peers delay no one; a code
+// answered later holds no other; the listening queue holds many peers while
+// the server is busy; no server means an error, not a status.
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <cstdio>
 #include <thread>
 #include <cerrno>
@@ -319,6 +321,87 @@ TEST_F(ControlChannel, NoServiceIsAnErrorNotAStatus)
     uint32_t status = 77;
     EXPECT_NE(zctl::SendControlCode(135, status, m_path), 0);
     EXPECT_EQ(status, 77u);
+}
+
+// Sends the 4 bytes of nCode on fd; true when they went.
+bool SendCode(int fd, uint32_t nCode)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(nCode), static_cast<unsigned char>(nCode >> 8),
+                                static_cast<unsigned char>(nCode >> 16), static_cast<unsigned char>(nCode >> 24)};
+    return send(fd, b, sizeof b, MSG_NOSIGNAL) == 4;
+}
+
+// The status read from fd, waiting up to the limit; -1 when none came.
+long long ReadStatus(int fd)
+{
+    timeval tv {static_cast<time_t>(kWaitLimit.count()), 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    unsigned char b[4] = {};
+    if (recv(fd, b, sizeof b, MSG_WAITALL) != 4)
+        return -1;
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<long long>(b[3]) << 24;
+}
+
+// A code whose work is long is answered later, off the server's thread:
+// meanwhile the server answers the other codes, and the late answer reaches
+// its own peer. An answer for a peer that hung up, or after the stop, is
+// dropped.
+TEST_F(ControlChannel, ACodeAnsweredLaterHoldsNoOtherCode)
+{
+    // A peer has a millisecond to end its code once begun: one waiting for
+    // its answer would be closed at once if that bound held it.
+    m_server.m_firstByteWait = kWaitLimit;
+    m_server.m_peerWait = std::chrono::milliseconds(1);
+    std::mutex cs;
+    std::map<uint32_t, zctl::CControlServer::Answer> mapLater; // by code
+    ASSERT_EQ(m_server.Start(
+                  m_path,
+                  [&](uint32_t nCode, uid_t, const zctl::CControlServer::Answer& answer) -> std::optional<uint32_t> {
+                      if (nCode != 135 && nCode != 136)
+                          return zctl::kAccepted;
+                      std::lock_guard lock(cs);
+                      mapLater[nCode] = answer;
+                      return std::nullopt;
+                  }),
+              0);
+    auto nLater = [&] {
+        std::lock_guard lock(cs);
+        return mapLater.size();
+    };
+    const int fdLater = SilentPeer(m_path);
+    const int fdGone = SilentPeer(m_path);
+    ASSERT_GE(fdLater, 0);
+    ASSERT_GE(fdGone, 0);
+    ASSERT_TRUE(SendCode(fdLater, 135));
+    ASSERT_TRUE(SendCode(fdGone, 136));
+    const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
+    while (nLater() < 2 && std::chrono::steady_clock::now() < tEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(nLater(), 2u);
+    close(fdGone);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the bound of a code begun
+
+    for (int i = 0; i < 3; ++i) {
+        uint32_t status = 99;
+        ASSERT_EQ(zctl::SendControlCode(4, status, m_path), 0);
+        EXPECT_EQ(status, zctl::kAccepted);
+    }
+    unsigned char b = 0;
+    EXPECT_EQ(recv(fdLater, &b, 1, MSG_DONTWAIT), -1) << "answered or closed before its answer";
+    EXPECT_EQ(errno, EAGAIN);
+
+    mapLater[136](zctl::kAccepted); // the peer that hung up
+    mapLater[135](zctl::kRefused);
+    mapLater[135](zctl::kAccepted); // only the first answer counts
+    EXPECT_EQ(ReadStatus(fdLater), zctl::kRefused);
+    EXPECT_EQ(recv(fdLater, &b, 1, 0), 0) << "not closed after its answer";
+    close(fdLater);
+
+    uint32_t status = 99;
+    ASSERT_EQ(zctl::SendControlCode(4, status, m_path), 0);
+    EXPECT_EQ(status, zctl::kAccepted);
+    m_server.Stop();
+    mapLater[135](zctl::kAccepted); // after the stop: dropped
 }
 
 // While the server's thread is held, more than 64 peers can wait in the
