@@ -119,8 +119,10 @@ int CServiceHost::RunOnce()
     m_pWorkerThread->m_pfnStartFailed = [this] { m_quit.PostQuit(); };
     zctl::CControlServer control;
     const std::string socketPath = zpath::ControlSocketPath();
-    if (const int rc =
-            control.Start(socketPath, [this](uint32_t nCode, uid_t uid) { return HandleControl(nCode, uid); });
+    if (const int rc = control.Start(socketPath,
+                                     [this](uint32_t nCode, uid_t uid, const zctl::CControlServer::Answer& answer) {
+                                         return HandleControl(nCode, uid, answer);
+                                     });
         rc != 0) {
         LogEvent("Handler not installed: %s",
                  rc == EADDRINUSE ? "another instance of the service is running" : std::strerror(rc));
@@ -159,6 +161,18 @@ void CServiceHost::RequestRestart()
 {
     m_bRestart.store(true);
     m_quit.PostQuit();
+}
+
+std::optional<uint32_t> CServiceHost::HandleControl(uint32_t dwControl, uid_t uid,
+                                                    const std::function<void(uint32_t)>& answer)
+{
+    // A take reads and parses a file of up to 4 MiB: the channel's thread
+    // goes on answering meanwhile.
+    if (dwControl == zctl::SVC_CONTROL_APPLY_SETTINGS && m_pWorkerThread->IsReady()) {
+        m_pWorkerThread->ApplySettingsRequestsLater(answer);
+        return std::nullopt;
+    }
+    return HandleControl(dwControl, uid);
 }
 
 uint32_t CServiceHost::HandleControl(uint32_t dwControl, uid_t uid)

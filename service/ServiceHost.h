@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -34,6 +36,10 @@ public:
     // channel status. A code the service does not know is refused, and
     // logged at most once a minute per user.
     uint32_t HandleControl(uint32_t dwControl, uid_t uid = 0);
+    // The same for the control channel, where code 135 is answered later:
+    // the settings are taken off the channel's thread, and answer gets the
+    // status then (nothing is returned). Every other code is answered now.
+    std::optional<uint32_t> HandleControl(uint32_t dwControl, uid_t uid, const std::function<void(uint32_t)>& answer);
 
     const std::string m_szServiceName = "Quorvex Zandrel";
     const std::string m_szDescription = "Monitors network switches health and topology.";

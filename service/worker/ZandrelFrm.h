@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/datafiles/DataFiles.h"
+#include "platform/ControlProtocol.h"
 #include "service/persistence/AutoArchive.h"
 #include "service/persistence/DataFile.h"
 #include "service/persistence/SaveSteps.h"
@@ -28,6 +29,7 @@
 #include "service/core/ScanStatus.h"
 #include "service/core/ServiceDatabase.h"
 #include "service/core/ServiceThread.h"
+#include "service/worker/SettingsTaker.h"
 
 class CArchive;
 class CZandrelDoc;
@@ -63,6 +65,16 @@ public:
     // loop, which acts on them once it is free; false when a hand-off was
     // there and was refused.
     bool ApplySettingsRequests();
+    // Code 135 from the control channel: the settings are taken on the
+    // settings taker's thread, one take at a time (CSettingsTaker: a code
+    // that comes while a take runs is answered with that take's status,
+    // unless a new hand-off lies waiting, which the next take takes for
+    // every code that came for it). fnAnswer gets the status, on the
+    // taker's thread, once its take has ended.
+    void ApplySettingsRequestsLater(CSettingsTaker::Answer fnAnswer);
+    // Called on the taker's thread as each take of code 135 begins (tests
+    // hold a take there).
+    std::function<void()> m_fnTakeBegins;
     void TestEmailAlert();
     void TestTrapAlert();
     void TestSyslogAlert();
@@ -403,4 +415,12 @@ private:
     std::shared_ptr<const CZandrelDoc> m_pDoc;
 
     std::vector<std::unique_ptr<CServiceThread>> m_threads;
+
+    // Code 135's takes; last, so that its thread ends before the members
+    // a take uses go.
+    CSettingsTaker m_settingsTaker {[this] {
+        if (m_fnTakeBegins)
+            m_fnTakeBegins();
+        return HandleRequest(zctl::SVC_CONTROL_APPLY_SETTINGS);
+    }};
 };

@@ -1,7 +1,7 @@
 // The worker's requests from the control channel and from the settings'
-// request lists: take handed-over settings (on the control thread), act on
-// their request lists (on the worker's loop), reset the database, and the
-// progress of scan requests.
+// request lists: take handed-over settings (on the settings taker's
+// thread), act on their request lists (on the worker's loop), reset the
+// database, and the progress of scan requests.
 #include "service/worker/ZandrelFrm.h"
 
 #include "service/persistence/ServiceSettingsFile.h"
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -59,6 +60,15 @@ bool CZandrelFrm::ApplySettingsRequests()
     m_bRequestListsPending.store(true);
     CRunState::Notify();
     return true;
+}
+
+void CZandrelFrm::ApplySettingsRequestsLater(CSettingsTaker::Answer fnAnswer)
+{
+    // A hand-off lying in the folder now was not taken yet: a take that runs
+    // took its own before (or found none), so it may not answer for it.
+    struct stat st { };
+    const bool bNewHandoff = ::lstat(zpath::Join(m_strDataFolder, SETTINGS_FILE_NAME).c_str(), &st) == 0;
+    m_settingsTaker.Request(bNewHandoff, std::move(fnAnswer));
 }
 
 bool CZandrelFrm::TakeSettings()

@@ -2,7 +2,9 @@
 // removes a known device is taken, the removal list is consumed and the
 // settings rewritten, and the next save marks the device removed. A scan-now
 // request for an unknown MAC starts nothing; an address request that is not
-// an address is refused. Runs inside the test command's network namespace.
+// an address is refused. Codes 135 that come while a take runs share it, or
+// the next one when a new hand-off waits. Runs inside the test command's
+// network namespace.
 #include "common/records/ArchiveClasses.h"
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
@@ -13,12 +15,17 @@
 #include "service/ServiceHost.h"
 #include "service/worker/ZandrelFrm.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -190,6 +197,73 @@ TEST_F(SettingsRequests, DeferredAddressScansStartWhenSlotsFree)
     std::lock_guard lock(frm.m_csDeviceScans);
     for (int i = 1; i <= 20; ++i)
         EXPECT_NE(frm.m_pmapDeviceScans->Lookup("127.0.0." + std::to_string(i)), nullptr) << i;
+}
+
+// Code 135 from the control channel is taken off the channel's thread, one
+// take at a time: while a take is held, root's state question is answered
+// and a repeated 135 joins the take (one read for both codes); a 135 that
+// finds a new hand-off waiting joins the next take, which takes it for
+// every code that came for it.
+TEST_F(SettingsRequests, CodesWhileATakeRunsShareItOrTheNext)
+{
+    CZandrelFrm& frm = StartWorker();
+    std::mutex cs;
+    std::condition_variable cv;
+    int nBegun = 0, nLetGo = 0;
+    std::map<std::string, uint32_t> mapAnswers;
+    frm.m_fnTakeBegins = [&] {
+        std::unique_lock lock(cs);
+        const int nTake = ++nBegun;
+        cv.notify_all();
+        cv.wait(lock, [&] { return nLetGo >= nTake; });
+    };
+    auto answerOf = [&](const std::string& strName) {
+        return [&, strName](uint32_t nStatus) {
+            std::lock_guard lock(cs);
+            mapAnswers[strName] = nStatus;
+            cv.notify_all();
+        };
+    };
+    auto waitUntil = [&](auto pred) {
+        std::unique_lock lock(cs);
+        return cv.wait_for(lock, kWaitLimit, pred);
+    };
+    auto letGo = [&] {
+        std::lock_guard lock(cs);
+        ++nLetGo;
+        cv.notify_all();
+    };
+
+    // No hand-off waits: the second code joins the first's take.
+    CZandrelDoc doc = ReadSettings();
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS, 1000, answerOf("first")), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return nBegun == 1; }));
+    EXPECT_EQ(m_host.HandleControl(zctl::SERVICE_CONTROL_INTERROGATE, 0, answerOf("state")),
+              std::optional<uint32_t>(zctl::kAccepted));
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS, 1000, answerOf("again")), std::nullopt);
+    // A new hand-off, and two codes for it.
+    doc.m_nSnmpTimeout = 2222;
+    HandOver(doc);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS, 1001, answerOf("handed")), std::nullopt);
+    EXPECT_EQ(m_host.HandleControl(zctl::SVC_CONTROL_APPLY_SETTINGS, 1002, answerOf("handed again")), std::nullopt);
+    {
+        std::lock_guard lock(cs);
+        EXPECT_TRUE(mapAnswers.empty()) << "a code 135 was answered before its take ended";
+    }
+
+    letGo();
+    ASSERT_TRUE(waitUntil([&] { return mapAnswers.size() == 2 && nBegun == 2; }));
+    EXPECT_EQ(mapAnswers, (std::map<std::string, uint32_t> {{"first", zctl::kAccepted}, {"again", zctl::kAccepted}}));
+    letGo();
+    ASSERT_TRUE(waitUntil([&] { return mapAnswers.size() == 4; }));
+    EXPECT_EQ(mapAnswers.at("handed"), zctl::kAccepted);
+    EXPECT_EQ(mapAnswers.at("handed again"), zctl::kAccepted);
+    EXPECT_EQ(frm.GetDoc()->m_nSnmpTimeout, 2222);
+    struct stat st { };
+    EXPECT_NE(lstat((m_handoff + "/Zandrel.ini").c_str(), &st), 0) << "hand-off left behind";
+    std::lock_guard lock(cs);
+    EXPECT_EQ(nBegun, 2) << "four codes, two takes";
+    nLetGo = 1000; // nothing may hold the stop
 }
 
 TEST_F(SettingsRequests, ResetDeletesTheDatabaseAndKeepsItDeleted)
