@@ -14,10 +14,18 @@
 // The figures are not checked: a run fails only when the daemon does not
 // start, answers a code with anything but 0, or does not stop cleanly.
 //
+// Then, with a settings file of about 4.1 MB in force, three members of
+// zandrel-admin (accounts of this program's own, in copies of /etc/group
+// and /etc/passwd that only its mount namespace sees) each send code 135
+// on 4 connections, again as soon as each is answered, for a minute, while
+// root asks the state (code 4) every 0.1 s. It prints, beside the target:
+//   root's slowest code-4 answer while the members loop code 135   <= 1 s
+// and how many of root's answers took longer, and the members' codes.
+//
 // Needs root: the program moves into a network namespace of its own (only
 // loopback, no route out) before it starts the daemon, whose scans stay
-// there. Option: --srv PATH (default ../service/ZandrelSrv beside this
-// program).
+// there. Options: --srv PATH (default ../service/ZandrelSrv beside this
+// program); --members to run only the members' part.
 #include "bench/CpuTime.h"
 #include "common/settings/ZandrelDoc.h"
 #include "platform/ControlClient.h"
@@ -36,7 +44,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -275,28 +286,174 @@ std::string LoadAverage()
     std::string strLoad = ReadText("/proc/loadavg");
     return strLoad.substr(0, strLoad.find(' ', strLoad.find(' ', strLoad.find(' ') + 1) + 1));
 }
+// --- Members looping code 135 ----------------------------------------------
 
-} // namespace
+// The administrators' group and its three members, in copies of /etc/group
+// and /etc/passwd that only this process (and the daemon it starts) sees.
+constexpr gid_t kAdminGid = 4242;
+constexpr uid_t kMembers[] = {4243, 4244, 4245};
+constexpr int kMemberConnections = 4;
+constexpr std::chrono::seconds kMembersRun {60};
 
-int main(int argc, char** argv)
+// Settings of about 4.1 MB whose bulk is a removal list that matches
+// nothing: each take reads and parses the whole file, and acts on it in no
+// time.
+std::string BulkySettings()
 {
-    std::string strSrv = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "service/ZandrelSrv").string();
-    if (argc == 3 && std::string(argv[1]) == "--srv") {
-        strSrv = argv[2];
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [--srv PATH]\n", argv[0]);
-        return 2;
+    CZandrelDoc doc;
+    doc.m_strVersion = kZandrelVersion;
+    for (int i = 0; doc.m_arrRemovedAlerts.size() < 163000; ++i)
+        doc.m_arrRemovedAlerts.push_back("1700000000-" + std::to_string(1000000 + i) + "-bench");
+    return doc.Store();
+}
+
+// Puts the group and the members into private copies of the account files.
+bool PrivateAccounts(const std::string& strFolder)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    std::string strGroup, strPasswd;
+    {
+        std::istringstream in(ReadText("/etc/group"));
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("zandrel-admin:", 0) != 0)
+                strGroup += line + "\n";
     }
-    if (!fs::exists(strSrv)) {
-        std::fprintf(stderr, "no ZandrelSrv at %s (--srv)\n", strSrv.c_str());
-        return 2;
+    strGroup += "zandrel-admin:x:" + std::to_string(kAdminGid) + ":\n";
+    strPasswd = ReadText("/etc/passwd");
+    for (uid_t uid : kMembers)
+        strPasswd += "zbench" + std::to_string(uid) + ":x:" + std::to_string(uid) + ":" + std::to_string(kAdminGid)
+            + "::/nonexistent:/usr/sbin/nologin\n";
+    for (const auto& [strName, strText] : {std::pair {std::string("group"), strGroup}, {"passwd", strPasswd}}) {
+        const std::string strCopy = strFolder + "/" + strName;
+        std::ofstream(strCopy) << strText;
+        if (chmod(strCopy.c_str(), 0644) != 0
+            || mount(strCopy.c_str(), ("/etc/" + strName).c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
     }
-    // Every daemon this starts runs in this namespace: loopback only.
-    if (!OwnNetworkNamespace()) {
-        std::printf("needs root for a network namespace of its own\n");
-        return 77;
+    return true;
+}
+
+// A member's process: kMemberConnections threads, each sending code 135
+// again as soon as it is answered, until tEnd. Writes "answered other" to fd.
+pid_t StartMember(uid_t uid, const std::string& strSocket, Clock::time_point tEnd, int fd)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (setgroups(0, nullptr) != 0 || setresgid(kAdminGid, kAdminGid, kAdminGid) != 0 || setresuid(uid, uid, uid) != 0)
+        _exit(3);
+    std::atomic<long> nAnswered {0}, nOther {0};
+    std::vector<std::thread> arrThreads;
+    for (int i = 0; i < kMemberConnections; ++i)
+        arrThreads.emplace_back([&] {
+            while (Clock::now() < tEnd) {
+                uint32_t nStatus = 0;
+                if (zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, strSocket) == 0
+                    && nStatus == zctl::kAccepted)
+                    ++nAnswered;
+                else
+                    ++nOther;
+            }
+        });
+    for (auto& thread : arrThreads)
+        thread.join();
+    const std::string strCounts = std::to_string(nAnswered.load()) + " " + std::to_string(nOther.load()) + "\n";
+    _exit(write(fd, strCounts.data(), strCounts.size()) == static_cast<ssize_t>(strCounts.size()) ? 0 : 4);
+}
+
+struct MembersFigures {
+    double dSlowestStateMs = 0;
+    int nStateAsks = 0;
+    int nStateOverTarget = 0; // code-4 answers slower than 1 s
+    long nMemberAnswered = 0; // the members' codes 135 answered 0
+    long nMemberOther = 0;    // and the others (closed unanswered over a share, say)
+    double dSettingsMiB = 0;
+};
+
+// Root asks code 4 every 0.1 s while three members loop code 135 for a
+// minute; false with the reason in strWhy when the daemon failed.
+bool RunMembers(const std::string& strSrv, MembersFigures& figures, std::string& strWhy)
+{
+    ztest::CServiceFolders folders;
+    if (!PrivateAccounts(folders.Root())) {
+        strWhy = "the accounts could not be made in a mount namespace of this program's own";
+        return false;
+    }
+    // The members reach the socket through the group.
+    const std::string strRun = folders.Root() + "/run";
+    if (chmod(folders.Root().c_str(), 0755) != 0 || mkdir(strRun.c_str(), 0750) != 0
+        || chown(strRun.c_str(), 0, kAdminGid) != 0) {
+        strWhy = "the runtime folder could not be made";
+        return false;
+    }
+    const std::string strSettings = BulkySettings();
+    figures.dSettingsMiB = static_cast<double>(strSettings.size()) / 1048576.0;
+    std::ofstream(folders.State() + "/Zandrel.ini", std::ios::binary) << strSettings;
+
+    CBenchDaemon daemon(strSrv, folders);
+    auto fnState = [&] {
+        uint32_t nStatus = 0;
+        return zctl::SendControlCode(zctl::SERVICE_CONTROL_INTERROGATE, nStatus, daemon.Socket()) == 0
+            && nStatus == zctl::kAccepted;
+    };
+    if (!daemon.WaitFor([&] { return daemon.Log().find("Service started") != std::string::npos && fnState(); })) {
+        strWhy = "the daemon did not start:\n" + daemon.Log();
+        return false;
     }
 
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        strWhy = "no pipe";
+        return false;
+    }
+    const auto tEnd = Clock::now() + kMembersRun;
+    std::vector<pid_t> arrMembers;
+    for (uid_t uid : kMembers)
+        arrMembers.push_back(StartMember(uid, daemon.Socket(), tEnd, pipeFds[1]));
+    close(pipeFds[1]);
+    // Once the members are at it, root asks.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    while (Clock::now() < tEnd) {
+        const auto t = Clock::now();
+        uint32_t nStatus = 0;
+        const int rc = zctl::SendControlCode(zctl::SERVICE_CONTROL_INTERROGATE, nStatus, daemon.Socket());
+        const double dMs = MsSince(t);
+        figures.dSlowestStateMs = std::max(figures.dSlowestStateMs, dMs);
+        figures.nStateOverTarget += dMs > 1000;
+        ++figures.nStateAsks;
+        if (rc != 0 || nStatus != zctl::kAccepted)
+            strWhy += "root's code 4: "
+                + (rc != 0 ? "no answer (errno " + std::to_string(rc) + ")" : "answered " + std::to_string(nStatus))
+                + "\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (pid_t pid : arrMembers) {
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+            strWhy += "a member's process ended with wait status " + std::to_string(nStatus) + "\n";
+    }
+    std::string strCounts;
+    char buf[256];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        strCounts.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    std::istringstream counts(strCounts);
+    for (long nAnswered = 0, nOther = 0; counts >> nAnswered >> nOther;) {
+        figures.nMemberAnswered += nAnswered;
+        figures.nMemberOther += nOther;
+    }
+    rusage ru {};
+    const int nStatus = daemon.Stop(ru);
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+        strWhy += "the daemon's wait status after SIGTERM: " + std::to_string(nStatus) + "\n" + daemon.Log();
+    return strWhy.empty();
+}
+
+// The hand-overs of a long request list, kRuns times; false when a run failed.
+bool RunHandOvers(const std::string& strSrv)
+{
     const std::string strSettings = AddressSettings();
     std::printf("ZandrelSrv, a hand-off of %d addresses (%.2f MiB of settings), %d runs; load average %s\n", kAddresses,
                 static_cast<double>(strSettings.size()) / 1048576.0, kRuns, LoadAverage().c_str());
@@ -307,7 +464,7 @@ int main(int argc, char** argv)
         std::string strWhy;
         if (!RunOnce(strSrv, strSettings, figures, strWhy)) {
             std::printf("run %d failed: %s\n", i + 1, strWhy.c_str());
-            return 1;
+            return false;
         }
         arrRuns.push_back(figures);
     }
@@ -333,5 +490,61 @@ int main(int argc, char** argv)
         std::printf(" %11d", run.nStateAsks);
     std::printf("\n");
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
-    return 0;
+    return true;
+}
+
+// Three members loop code 135 while root asks the state; false when the
+// daemon failed.
+bool RunMembersPart(const std::string& strSrv)
+{
+    std::printf("\nZandrelSrv, three members each looping code 135 on %d connections for %lld s; load average %s\n",
+                kMemberConnections, static_cast<long long>(kMembersRun.count()), LoadAverage().c_str());
+    std::fflush(stdout);
+    MembersFigures figures;
+    std::string strWhy;
+    if (!RunMembers(strSrv, figures, strWhy)) {
+        std::printf("the members' run failed: %s\n", strWhy.c_str());
+        return false;
+    }
+    std::printf("settings in force: %.2f MiB\n", figures.dSettingsMiB);
+    std::printf("%-64s %9.3f s  <= 1 s\n", "root's code 4 while the members loop code 135, slowest",
+                figures.dSlowestStateMs / 1e3);
+    std::printf("%-64s %5d of %d  0\n", "root's code-4 answers slower than 1 s", figures.nStateOverTarget,
+                figures.nStateAsks);
+    std::printf("%-64s %11ld\n", "the members' codes 135 answered 0", figures.nMemberAnswered);
+    std::printf("%-64s %11ld\n", "the members' codes 135 not answered 0", figures.nMemberOther);
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string strSrv = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "service/ZandrelSrv").string();
+    bool bMembersOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg == "--srv" && i + 1 < argc) {
+            strSrv = argv[++i];
+        } else if (strArg == "--members") {
+            bMembersOnly = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--srv PATH] [--members]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!fs::exists(strSrv)) {
+        std::fprintf(stderr, "no ZandrelSrv at %s (--srv)\n", strSrv.c_str());
+        return 2;
+    }
+    // Every daemon this starts runs in this namespace: loopback only.
+    if (!OwnNetworkNamespace()) {
+        std::printf("needs root for a network namespace of its own\n");
+        return 77;
+    }
+
+    if (!bMembersOnly && !RunHandOvers(strSrv))
+        return 1;
+    return RunMembersPart(strSrv) ? 0 : 1;
 }
