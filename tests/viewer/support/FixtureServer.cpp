@@ -153,6 +153,48 @@ void FixtureServer::BuildSmallNetwork()
     }
 }
 
+void FixtureServer::BuildSiblingNetwork()
+{
+    const std::string strNow = std::to_string(::time(nullptr));
+    struct DeviceRow {
+        const char* pszMac;
+        const char* pszIp;
+        const char* pszName;
+        const char* pszDownlink; // the parent's port the device hangs on
+        int nPorts;
+    };
+    for (const DeviceRow& row :
+         {DeviceRow {kSmallActive, "10.0.0.1", "core-sw", "", 3}, DeviceRow {kSmallDown, "10.0.0.2", "edge-sw", "2", 1},
+          DeviceRow {kSmallUnmanaged, "10.0.0.3", "lab-sw", "3", 1}}) {
+        CDbItem& device = AddRecord(m_database.m_mapDevices, row.pszMac);
+        device.m_strMac = row.pszMac;
+        device.m_strIpList = row.pszIp;
+        device.m_strName = row.pszName;
+        device.m_strAvailability = "100";
+        device.m_bActive = 1;
+        device.m_bSwitch = 1;
+        device.m_strFirstSeen = strNow;
+        device.m_strLastSeen = strNow;
+        if (*row.pszDownlink) {
+            device.m_strUplinkPort = std::string(row.pszMac) + "/1";
+            device.m_strDownlinkPort = std::string(kSmallActive) + "/" + row.pszDownlink;
+        }
+        for (int n = 1; n <= row.nPorts; ++n) {
+            const std::string strIfIndex = std::to_string(n);
+            CDbItem& port = AddRecord(m_database.m_mapPorts, std::string(row.pszMac) + "/" + strIfIndex);
+            port.m_strPortDevice = row.pszMac;
+            port.m_strPortIfIndex = strIfIndex;
+            port.m_strPortDescr = "Gi0/" + strIfIndex;
+            port.m_strPortType = "ethernetCsmacd";
+            port.m_strPortSpeed = "1000000000";
+            port.m_strPortAdminStatus = "up";
+            port.m_bPortUp = 1;
+            port.m_strPortFirstSeen = strNow;
+            port.m_strPortLastSeen = strNow;
+        }
+    }
+}
+
 void FixtureServer::WriteTo(const std::string& strFolder)
 {
     for (const char* pszName : {DATABASE_FILE_NAME, ALERTS_FILE_NAME, PORT_HISTORY_FILE_NAME, SCAN_STATUS_FILE_NAME,

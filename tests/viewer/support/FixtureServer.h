@@ -35,6 +35,12 @@ struct FixtureServer {
     static constexpr const char* kSmallDown = "00:00:00:00:00:02";
     static constexpr const char* kSmallUnmanaged = "00:00:00:00:00:03";
 
+    // Two switches hung on ports of a third, all active: "core-sw"
+    // (kSmallActive, ports "/1" to "/3") with "edge-sw" (kSmallDown) on its
+    // port "/2" and "lab-sw" (kSmallUnmanaged, managed here) on its port
+    // "/3", each by its own port "/1".
+    void BuildSiblingNetwork();
+
     // Writes every file into strFolder (which must exist); throws
     // CArchiveException when a file cannot be written.
     void WriteTo(const std::string& strFolder);

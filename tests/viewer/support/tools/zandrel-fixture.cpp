@@ -1,21 +1,27 @@
 // Writes the viewer tests' small network into a server folder, for runs of
-// the viewer by hand or by a script: zandrel-fixture <folder>.
+// the viewer by hand or by a script: zandrel-fixture <folder> [siblings]
+// ("siblings": two switches hung on a third instead).
 #include "tests/viewer/support/FixtureServer.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zandrel-fixture <folder>\n");
+    const bool bSiblings = argc == 3 && std::string(argv[2]) == "siblings";
+    if (argc != 2 && !bSiblings) {
+        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings]\n");
         return 2;
     }
     try {
         std::filesystem::create_directories(argv[1]);
         FixtureServer fixture;
-        fixture.BuildSmallNetwork();
+        if (bSiblings)
+            fixture.BuildSiblingNetwork();
+        else
+            fixture.BuildSmallNetwork();
         fixture.WriteTo(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zandrel-fixture: %s\n", e.what());
