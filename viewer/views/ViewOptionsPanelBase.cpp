@@ -99,7 +99,13 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
         SetTextColour(tab, look::kLink);
         tab.installEventFilter(this);
         const int nId = arrSpecs[i]->nId;
-        connect(&tab, &CIconButton::clicked, this, [this, nId] { emit tabClicked(nId); });
+        connect(&tab, &CIconButton::clicked, this, [this, nId] {
+            emit tabClicked(nId);
+            // What is typed next goes to the box, over its text: the start
+            // of the next item to find or trace.
+            m_cboFind.lineEdit()->setFocus(Qt::MouseFocusReason);
+            m_cboFind.lineEdit()->selectAll();
+        });
     }
 
     m_cboFind.setEditable(true);

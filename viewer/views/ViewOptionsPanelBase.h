@@ -11,6 +11,7 @@
 //     panel's template being 120 x 200 units).
 //   - tabClicked(id) comes from a click on a tab (or a screen reader's
 //     press); the subclass selects it (SelectTab) and runs its command.
+//     After a click the find box has the keyboard, its text selected.
 //   - findChosen(text) comes once for Enter in the combo or a picked list
 //     entry: the subclass runs the selected tab's command on the text.
 //   - SetItemOptions() places the titles radios, the item filters and the

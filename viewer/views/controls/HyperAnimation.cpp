@@ -46,6 +46,9 @@ std::vector<CHyperMoebius> AnimationFrames(const CHyperMoebius& motion, DiscPoin
 
 std::vector<CNetMapNode*> PathLinks(const CNetMapNode* pFrom, const CNetMapNode* pTo)
 {
+    // No way to go: the item already has the focus.
+    if (pFrom == pTo)
+        return {};
     // The links up from a node: each by its child end.
     const auto LinksUp = [](const CNetMapNode* pNode) {
         std::vector<CNetMapNode*> arrLinks;

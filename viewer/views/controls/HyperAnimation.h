@@ -17,5 +17,6 @@ std::vector<CHyperMoebius> AnimationFrames(const CHyperMoebius& motion, DiscPoin
 // The links between two nodes, each named by its child end (the link joins
 // it to its parent): from pFrom up to where the two lines of ancestors
 // meet, then down to pTo. Without a common link below the root, all of
-// both lines up to the root; from the root (or no node), pTo's line.
+// both lines up to the root; from the root (or no node), pTo's line; none
+// from a node to itself.
 std::vector<CNetMapNode*> PathLinks(const CNetMapNode* pFrom, const CNetMapNode* pTo);

@@ -311,6 +311,7 @@ TEST_F(HyperMapInput, AnimateToASiblingMarksTwoLinks)
     EXPECT_EQ(PathLinks(pPortA, pOther), (std::vector<CNetMapNode*> {pPortA, pDevice, pOther}));
     EXPECT_EQ(PathLinks(pPortA, pDevice), (std::vector<CNetMapNode*> {pPortA}));
     EXPECT_EQ(PathLinks(pDevice, pPortB), (std::vector<CNetMapNode*> {pPortB}));
+    EXPECT_EQ(PathLinks(pPortA, pPortA), std::vector<CNetMapNode*> {}); // the focus itself: no way
     // CenterPoint brings the root back, focused, the marks gone.
     PlayAll();
     map.CenterPoint(0, true);

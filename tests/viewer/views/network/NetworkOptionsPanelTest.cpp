@@ -22,10 +22,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace map_test;
 
@@ -263,6 +265,67 @@ TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
     EXPECT_EQ(
         arrMarked,
         (std::vector<std::pair<std::string, std::string>> {{"lab-sw.corp.lan", "core-a"}, {"edge-sw", "core-a"}}));
+    EXPECT_TRUE(f.arrMessages.empty());
+}
+
+// The user's own way, every key through the window as the keyboard sends
+// it (to whatever has the keyboard): Find a sibling by its first letters
+// and Enter, click the Trace tab, type the other sibling's first letters
+// and Enter. Both links to the common parent are marked, from either side;
+// the tab's click on the item already found marks nothing.
+TEST(NetworkOptionsPanel, TheUsersTraceBetweenSiblingsMarksBothLinks)
+{
+    PanelFixture f;
+    CNetworkOptionsPanel& panel = f.Panel();
+    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(std::vector<std::string> {
+        kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
+    ASSERT_TRUE(f.ShowAndBuild());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    f.Page().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Page()));
+    QWindow* pWindow = f.Page().windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+    QSignalSpy done(&panel, &CNetworkOptionsPanel::searchDone);
+    const auto typeAndEnter = [&](const char* pszLetters) {
+        done.clear();
+        for (const char* p = pszLetters; *p; ++p)
+            QTest::keyClick(pWindow, *p);
+        QTest::keyClick(pWindow, Qt::Key_Return);
+        if (done.isEmpty() && !done.wait(kWaitLimitMs))
+            return false;
+        while (!f.Map().Frames().empty())
+            f.Map().PlayFrame();
+        return done.at(0).at(0).toBool();
+    };
+    const auto marked = [&] {
+        std::set<std::pair<std::string, std::string>> setMarked;
+        for (const MapEdgeMark& mark : f.Map().m_arrMarks)
+            setMarked.emplace(mark.pChild->m_strName, mark.pParent->m_strName);
+        return setMarked;
+    };
+    const std::set<std::pair<std::string, std::string>> setBoth {{"edge-sw", "core-a"}, {"lab-sw.corp.lan", "core-a"}};
+    const struct {
+        const char* pszFirst;
+        const char* pszFound;
+        const char* pszSecond;
+        const char* pszTraced;
+    } kSides[] = {{"lab", "lab-sw.corp.lan", "edge", "edge-sw"}, {"edge", "edge-sw", "lab", "lab-sw.corp.lan"}};
+    for (const auto& side : kSides) {
+        SCOPED_TRACE(side.pszFirst);
+        QTest::mouseClick(&panel.m_wndLeftTab, Qt::LeftButton);
+        QTest::mouseClick(panel.m_cboFind.lineEdit(), Qt::LeftButton);
+        QTest::keyClick(pWindow, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(typeAndEnter(side.pszFirst));
+        ASSERT_EQ(f.Focus(), side.pszFound);
+
+        QTest::mouseClick(&panel.m_wndRightTab, Qt::LeftButton);
+        EXPECT_EQ(panel.m_nSelectedTab, CNetworkOptionsPanel::kTraceTab);
+        EXPECT_EQ(f.Focus(), side.pszFound);
+        EXPECT_TRUE(marked().empty());
+        EXPECT_TRUE(typeAndEnter(side.pszSecond));
+        EXPECT_EQ(f.Focus(), side.pszTraced);
+        EXPECT_EQ(marked(), setBoth);
+    }
     EXPECT_TRUE(f.arrMessages.empty());
 }
 
