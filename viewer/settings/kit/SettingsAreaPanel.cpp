@@ -1,5 +1,6 @@
 #include "viewer/settings/kit/SettingsAreaPanel.h"
 
+#include "viewer/settings/kit/SettingsNumberBox.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include "common/settings/ZandrelDoc.h"
@@ -94,7 +95,7 @@ CSettingsAreaPanel::CSettingsAreaPanel(const SettingsContext& context, AreaPanel
                 pBox->move(x, y);
             }
             if (row.nEdit != 0) {
-                controls.pNumber = new QSpinBox(this);
+                controls.pNumber = new CSettingsNumberBox(this);
                 controls.pNumber->setObjectName(QString::number(row.nEdit));
                 controls.pNumber->setAccessibleName(row.pszText);
                 controls.pNumber->setFont(text);

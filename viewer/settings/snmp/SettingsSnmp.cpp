@@ -1,27 +1,25 @@
 #include "viewer/settings/snmp/SettingsSnmp.h"
 
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/settings/kit/SettingsNumberBox.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 #include "viewer/utils/LookKit.h"
 
-#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
 namespace {
 
-// A number only its arrows change: its text cannot be typed in.
-QSpinBox* ArrowsOnlyNumber(int nMin, int nMax, int nStep, const QString& strName, QWidget* pParent)
+// A number typed or stepped by its arrows.
+QSpinBox* TimingNumber(int nMin, int nMax, int nStep, const QString& strName, QWidget* pParent)
 {
-    auto* pNumber = new QSpinBox(pParent);
+    auto* pNumber = new CSettingsNumberBox(pParent);
     pNumber->setRange(nMin, nMax);
     pNumber->setSingleStep(nStep);
     pNumber->setAccessibleName(strName);
     pNumber->setFont(look::LookFont("Tahoma", 13));
     pNumber->setFixedWidth(80);
-    if (auto* pText = pNumber->findChild<QLineEdit*>())
-        pText->setReadOnly(true);
     return pNumber;
 }
 
@@ -45,8 +43,8 @@ CSettingsSnmp::CSettingsSnmp(const SettingsContext& context, QWidget* pParent)
              &CZandrelDoc::m_bSnmpCommunities},
             {1004, "Enable SNMPv3 for query SNMP devices...", 1243, &CZandrelDoc::m_bSnmpV3}}}}},
         pParent),
-      m_pTimeout(ArrowsOnlyNumber(1000, 10000, 1000, "Maximum waiting time in milli-seconds", this)),
-      m_pRetries(ArrowsOnlyNumber(1, 100, 1, "Maximum retry queries", this))
+      m_pTimeout(TimingNumber(1000, 10000, 1000, "Maximum waiting time in milli-seconds", this)),
+      m_pRetries(TimingNumber(1, 100, 1, "Maximum retry queries", this))
 {
     int y = OwnRowsTop(0);
     for (const auto& [pszBefore, pNumber, pszAfter] :

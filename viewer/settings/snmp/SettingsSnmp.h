@@ -1,6 +1,6 @@
 #pragma once
-// The Snmp area: the wait and retry counts of every query (changed only by
-// their arrows), the public community, the communities and SNMPv3
+// The Snmp area: the wait and retry counts of every query (typed, or
+// stepped by their arrows), the public community, the communities and SNMPv3
 // switches with links to their sheets. A stored count outside its range
 // shows at the nearest end and is stored so by the next Save.
 #include "viewer/settings/kit/SettingsAreaPanel.h"
@@ -14,7 +14,7 @@ public:
 
     void WriteSaveRows(CZandrelDoc& doc) const override;
 
-    QSpinBox* m_pTimeout; // 1035 with 1053: milliseconds, 1000 to 10000 in steps of 1000
+    QSpinBox* m_pTimeout; // 1035 with 1053: milliseconds, 1000 to 10000, arrows step 1000
     QSpinBox* m_pRetries; // 1036 with 1061: 1 to 100
 
 protected:

@@ -1,6 +1,8 @@
 // Labels: daemon
 // The Snmp area's timing numbers against the real service in its own
-// network namespace: stepped by their arrows and saved; a stored value
+// network namespace: stepped by their arrows and saved; typed digits taken,
+// a typed number outside the range brought to its end and the user told
+// at the field; a stored value
 // outside its range shown and saved at its nearest end; a save with the
 // service stopped reported. A settings file holding community entries the
 // service cannot read (as an older viewer wrote them from a community with
@@ -13,6 +15,7 @@
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/SettingsPageTable.h"
+#include "viewer/settings/kit/SettingsNumberBox.h"
 #include "viewer/settings/kit/SettingsSheet.h"
 #include "viewer/settings/snmp/SettingsSnmp.h"
 #include "viewer/settings/snmp/SettingsSnmpCommunities.h"
@@ -20,6 +23,7 @@
 
 #include "common/records/ArchiveClasses.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +70,58 @@ protected:
     std::vector<unsigned> m_arrMessages;
 };
 
+TEST_F(SettingsSnmpDaemon, TypedDigitsAreTakenAndBroughtIntoRange)
+{
+    if (!m_pDaemon)
+        return;
+    CSettingsSnmp& snmp = ShowSnmp();
+    ASSERT_EQ(snmp.m_pTimeout->value(), 2000);
+    // As the user does it: click into the field, select all, type, Tab on.
+    const auto typeInto = [](QSpinBox& number, const char* pszDigits) {
+        QTest::mouseClick(number.findChild<QLineEdit*>(), Qt::LeftButton);
+        QTest::keyClick(&number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&number, pszDigits);
+    };
+    typeInto(*snmp.m_pTimeout, "1500");
+    EXPECT_EQ(snmp.m_pTimeout->value(), 1500);
+    EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled());
+    QTest::keyClick(snmp.m_pTimeout, Qt::Key_Tab);
+    EXPECT_EQ(snmp.m_pTimeout->value(), 1500);
+    EXPECT_EQ(dynamic_cast<CSettingsNumberBox&>(*snmp.m_pTimeout).Note(), "");
+
+    // Beyond the range: the end of the range, and the field says so.
+    typeInto(*snmp.m_pRetries, "500");
+    QTest::keyClick(snmp.m_pRetries, Qt::Key_Return);
+    EXPECT_EQ(snmp.m_pRetries->value(), 100);
+    EXPECT_EQ(snmp.m_pRetries->text(), "100");
+    const QString strNote = dynamic_cast<CSettingsNumberBox&>(*snmp.m_pRetries).Note();
+    EXPECT_TRUE(strNote.contains("500") && strNote.contains("100")) << strNote.toStdString();
+    EXPECT_EQ(snmp.m_pRetries->accessibleDescription(), strNote);
+    typeInto(*snmp.m_pTimeout, "20");
+    QTest::keyClick(snmp.m_pTimeout, Qt::Key_Tab);
+    EXPECT_EQ(snmp.m_pTimeout->value(), 1000);
+
+    QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
+    EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVED});
+    const CZandrelDoc saved =
+        m_pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_nSnmpRetries == 100; });
+    EXPECT_EQ(saved.m_nSnmpTimeout, 1000);
+    EXPECT_EQ(saved.m_nSnmpRetries, 100);
+
+    // The Devices area's minutes take typed digits too.
+    QTest::mouseClick(m_pWnd->m_arrAreaButtons[3], Qt::LeftButton);
+    CSettingsAreaPanel& devices = *m_pWnd->ShownPanel();
+    QSpinBox* pMinutes = devices.Number(1035);
+    ASSERT_NE(pMinutes, nullptr);
+    if (!pMinutes->isEnabled())
+        QTest::mouseClick(devices.Box(1001), Qt::LeftButton);
+    ASSERT_TRUE(pMinutes->isEnabled());
+    typeInto(*pMinutes, "45");
+    QTest::keyClick(pMinutes, Qt::Key_Tab);
+    EXPECT_EQ(pMinutes->value(), 45);
+    EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled());
+}
+
 TEST_F(SettingsSnmpDaemon, TimingNumbersAreSteppedSavedAndKeptInRange)
 {
     {
@@ -73,9 +129,6 @@ TEST_F(SettingsSnmpDaemon, TimingNumbersAreSteppedSavedAndKeptInRange)
         EXPECT_EQ(snmp.m_pTimeout->value(), 2000);
         EXPECT_EQ(snmp.m_pRetries->value(), 1);
         EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
-        // Typed digits do not change them; the arrows do.
-        QTest::keyClicks(snmp.m_pTimeout, "5");
-        EXPECT_EQ(snmp.m_pTimeout->value(), 2000);
         Step(*snmp.m_pTimeout, Qt::Key_Up, 1);
         Step(*snmp.m_pRetries, Qt::Key_Up, 1);
         EXPECT_EQ(snmp.m_pTimeout->value(), 3000);
