@@ -532,6 +532,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_SETTINGS_CHANGED_MEANWHILE,
      "Some of the settings you changed were changed by another user in the meantime and keep that change; "
      "the rest of your changes have been saved. Click Apply again to save yours over it."},
+    {IDS_SETTINGS_CHANGED_MEANWHILE_SAVE,
+     "Some of the settings you changed were changed by another user in the meantime and keep that change; "
+     "the rest of your changes have been saved. Click Save again to save yours over it."},
 };
 #undef HELP_PAGE
 

@@ -328,10 +328,11 @@ enum StringId : unsigned {
     IDS_SCAN_WAIT = 20057,
     IDS_SCAN_STOPPED = 20058,
     IDS_SCAN_BAD_ADDRESS = 20059,
-    IDS_REMOTE_SERVICE = 20100,             // the service of a server on another computer
-    IDS_REPLACE_REPORT_CONFIRM = 20101,     // saving a report under another report's name
-    IDS_FILE_OPEN_FAILED = 20130,           // a file chosen for import cannot be read
-    IDS_SETTINGS_CHANGED_MEANWHILE = 20131, // a setting the user changed was changed by another viewer meanwhile
+    IDS_REMOTE_SERVICE = 20100,                  // the service of a server on another computer
+    IDS_REPLACE_REPORT_CONFIRM = 20101,          // saving a report under another report's name
+    IDS_FILE_OPEN_FAILED = 20130,                // a file chosen for import cannot be read
+    IDS_SETTINGS_CHANGED_MEANWHILE = 20131,      // a setting the user changed was changed by another viewer meanwhile
+    IDS_SETTINGS_CHANGED_MEANWHILE_SAVE = 20132, // the same, told by the settings window, whose button is "Save"
     // The destination pages' own refusals.
     IDS_NO_COMMANDS = 20110,
     IDS_ENTRY_SEPARATORS = 20111, // a ";" or "|" that would split a stored entry

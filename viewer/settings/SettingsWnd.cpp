@@ -199,7 +199,7 @@ void CSettingsWnd::OnSettingsSave()
     if (change != CDataHub::SettingsChange::Saved)
         m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);
     else if (nConflicts > 0)
-        m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE);
+        m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE_SAVE);
     else
         m_context.fnMessage(QMessageBox::Information, IDS_SETTINGS_SAVED);
     // A change that met another one can be saved over it.

@@ -6,18 +6,23 @@
 // added to the list it loaded: every entry and the last number of each
 // viewer end up in the service's file, and no save met another one. A
 // second test shows a change that met another one told, kept, and saved
-// by a second Apply.
+// by a second Apply. Two settings windows: an area shown again shows what
+// the other saved, and a change that met another one is told naming the
+// window's Save button.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/settings/SettingsWnd.h"
 #include "viewer/settings/kit/SettingsSheet.h"
+#include "viewer/settings/snmp/SettingsSnmp.h"
 
 #include "common/records/ArchiveClasses.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +180,92 @@ TEST(SettingsRace, AChangeThatMetAnotherIsToldAndSavedByASecondApply)
     saved = pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_nSnmpRetries == 7; });
     EXPECT_EQ(saved.m_nSnmpRetries, 7);
     EXPECT_EQ(saved.m_arrSnmpCommunities, (std::vector<std::string> {"lan;READ WRITE", "mine7;READ ONLY"}));
+}
+
+// A viewer's settings window over a hub of its own.
+struct SettingsViewer {
+    CDataHub hub;
+    std::vector<unsigned> arrMessages;
+    CSettingsWnd wnd {
+        SettingsContext {hub, {}, [this](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); }}};
+
+    explicit SettingsViewer(const ViewerSettingsTarget& target)
+    {
+        hub.SetServer(target);
+        EXPECT_TRUE(ReloadHubSettings(hub));
+        wnd.resize(1000, 650);
+        wnd.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    }
+    CSettingsSnmp& ClickArea(int nArea)
+    {
+        QTest::mouseClick(wnd.m_arrAreaButtons[size_t(nArea)], Qt::LeftButton);
+        return dynamic_cast<CSettingsSnmp&>(*wnd.m_arrPanels[2]);
+    }
+    void Step(QSpinBox& number, Qt::Key key)
+    {
+        number.setFocus();
+        QTest::keyClick(&number, key);
+    }
+    void Save()
+    {
+        arrMessages.clear();
+        QTest::mouseClick(&wnd.m_btnSave, Qt::LeftButton);
+    }
+};
+
+TEST(SettingsRace, AnAreaShownAgainShowsTheFileAndAConflictNamesTheSaveButton)
+{
+    RegisterViewerClasses();
+    FixtureServer fixture;
+    fixture.m_settings.m_nSnmpTimeout = 2000;
+    fixture.m_settings.m_nSnmpRetries = 1;
+    const auto pDaemon = CTestDaemon::StartedForTest(&fixture);
+    if (!pDaemon)
+        return;
+    SettingsViewer mine(pDaemon->Target());
+    SettingsViewer other(pDaemon->Target());
+    CSettingsSnmp& minePanel = mine.ClickArea(2);
+    EXPECT_EQ(minePanel.m_pTimeout->value(), 2000);
+
+    // The other viewer saves a longer wait.
+    CSettingsSnmp& otherPanel = other.ClickArea(2);
+    other.Step(*otherPanel.m_pTimeout, Qt::Key_Up);
+    other.Save();
+    ASSERT_EQ(other.arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVED});
+
+    // Mine, back on Snmp from another area, shows it; a change of the
+    // retries saves without a conflict and keeps the other's wait.
+    mine.ClickArea(3);
+    mine.ClickArea(2);
+    EXPECT_EQ(minePanel.m_pTimeout->value(), 3000);
+    mine.Step(*minePanel.m_pRetries, Qt::Key_Up);
+    mine.Save();
+    EXPECT_EQ(mine.arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVED});
+    CZandrelDoc saved = pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_nSnmpRetries == 2; });
+    EXPECT_EQ(saved.m_nSnmpTimeout, 3000);
+    EXPECT_EQ(saved.m_nSnmpRetries, 2);
+
+    // Both change the wait, mine without showing the area again: the
+    // message names the button mine shows, which saves it over the other's.
+    other.ClickArea(3);
+    CSettingsSnmp& otherAgain = other.ClickArea(2);
+    other.Step(*otherAgain.m_pTimeout, Qt::Key_Up);
+    other.Save();
+    ASSERT_EQ(other.arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVED});
+    mine.Step(*minePanel.m_pTimeout, Qt::Key_Down);
+    mine.Save();
+    ASSERT_EQ(mine.arrMessages, std::vector<unsigned> {IDS_SETTINGS_CHANGED_MEANWHILE_SAVE});
+    const std::string strMessage = LoadString(mine.arrMessages[0]);
+    EXPECT_NE(strMessage.find("Click " + mine.wnd.m_btnSave.text().toStdString() + " again"), std::string::npos)
+        << strMessage;
+    saved = pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_nSnmpTimeout == 4000; });
+    EXPECT_EQ(saved.m_nSnmpTimeout, 4000);
+    EXPECT_TRUE(mine.wnd.m_btnSave.isEnabled());
+    mine.Save();
+    EXPECT_EQ(mine.arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVED});
+    saved = pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_nSnmpTimeout == 2000; });
+    EXPECT_EQ(saved.m_nSnmpTimeout, 2000);
 }
 
 } // namespace

@@ -184,6 +184,10 @@ public:
     // edits a copy of it.
     std::shared_ptr<const CZandrelDoc> CopySettings() const;
     void SetSettings(std::shared_ptr<const CZandrelDoc> pDoc);
+    // The selected server's settings read from its file now (through the
+    // work runner), which become the snapshot; the snapshot as it is when
+    // the file cannot be read.
+    std::shared_ptr<const CZandrelDoc> ReadSettings();
     // Where the selected server's files and settings are. Setting another
     // server does not empty the hub; the next loads replace its data.
     void SetServer(const ViewerSettingsTarget& target);

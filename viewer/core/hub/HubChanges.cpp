@@ -100,6 +100,18 @@ CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZa
     return SettingsChange::Saved;
 }
 
+std::shared_ptr<const CZandrelDoc> CDataHub::ReadSettings()
+{
+    const ViewerSettingsTarget target = Server();
+    auto pDoc = std::make_shared<CZandrelDoc>();
+    bool bRead = false;
+    RunSettingsWork([&] { bRead = ViewerOpenSettings(*pDoc, m_csSettingsFile, target); });
+    if (!bRead)
+        return CopySettings();
+    SetSettings(pDoc);
+    return pDoc;
+}
+
 CDataHub::SettingsChange CDataHub::ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
                                                       const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts)
 {

@@ -176,7 +176,9 @@ void CSettingsAreaPanel::Fill(const CZandrelDoc& doc)
 
 void CSettingsAreaPanel::Refresh()
 {
-    m_pShown = m_context.hub.CopySettings();
+    // The file as it is now: another viewer may have saved since the
+    // settings were last read.
+    m_pShown = m_context.hub.ReadSettings();
     Fill(*m_pShown);
     emit saveEnabled(false);
 }

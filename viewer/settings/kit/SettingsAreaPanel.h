@@ -3,8 +3,8 @@
 // title in a tab outline, two sections of check boxes (a heading and a line
 // each), some boxes with a number beside them, some with a link to their
 // right that opens a settings sheet. The window fills a panel from the
-// settings as the viewer holds them each time it shows it (Refresh), which
-// also disables the window's Save; a click on a box or a change of a number
+// settings file as it is each time it shows it (Refresh; the settings the
+// viewer holds when the file cannot be read), which also disables the window's Save; a click on a box or a change of a number
 // enables Save. A link is live (clickable, drawn as a link) only while its
 // box is ticked. Save writes the panel's rows (WriteSaveRows) into a fresh
 // read of the settings; the Local area saves the viewer's own instead
@@ -55,8 +55,8 @@ public:
     CSettingsAreaPanel(const SettingsContext& context, AreaPanelSpec spec, QWidget* pParent = nullptr);
 
     SettingsArea Area() const { return m_spec.area; }
-    // Fills the controls from the settings the viewer holds and disables
-    // Save.
+    // Fills the controls from the settings read now (the viewer's own copy
+    // when the file cannot be read) and disables Save.
     void Refresh();
     // Whether Save writes the server's settings (else SaveOwn).
     virtual bool SavesToDocument() const { return true; }

@@ -16,7 +16,7 @@ CSettingsSheet::CSettingsSheet(const QString& strCaption, std::vector<std::uniqu
     : QDialog(pParent),
       m_context(context),
       m_target(target),
-      m_pDoc(context.hub.CopySettings())
+      m_pDoc(target == Target::Document ? context.hub.ReadSettings() : context.hub.CopySettings())
 {
     setWindowTitle(strCaption);
     setAccessibleName(strCaption);

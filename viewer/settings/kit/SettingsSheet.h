@@ -1,6 +1,7 @@
 #pragma once
 // A settings sheet: its pages as tabs with OK, Cancel and Apply, modal. It
-// starts on its first page. OK and Apply first ask the shown page whether
+// starts on its first page; a sheet of the settings document loads its
+// pages from the settings file as it is when the sheet opens. OK and Apply first ask the shown page whether
 // it may be left, then have every page shown at least once write its
 // fields in tab order: on a sheet of the settings document all of them in
 // one settings change (one fresh read under the settings file's lock, one
