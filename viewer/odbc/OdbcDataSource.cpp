@@ -6,6 +6,7 @@
 #include <odbcinst.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,13 +37,20 @@ bool EndsWith(std::string_view s, std::string_view tail)
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// The user's odbc.ini, as unixODBC finds it for user data sources.
+// The user's odbc.ini, as unixODBC finds it for user data sources: ODBCINI,
+// else ".odbc.ini" in the account's home folder as the password database
+// has it (not $HOME, which may name another folder).
 std::string UserIniPath()
 {
     if (const char* pszIni = std::getenv("ODBCINI"); pszIni && *pszIni)
         return pszIni;
-    const char* pszHome = std::getenv("HOME");
-    return std::string(pszHome ? pszHome : "") + "/.odbc.ini";
+    std::string strHome = "/home";
+    std::vector<char> arrBuffer(16384);
+    struct passwd entry { };
+    struct passwd* pEntry = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, arrBuffer.data(), arrBuffer.size(), &pEntry) == 0 && pEntry && pEntry->pw_dir)
+        strHome = pEntry->pw_dir;
+    return strHome + "/.odbc.ini";
 }
 
 // Makes a missing odbc.ini readable by its owner only; an existing one is

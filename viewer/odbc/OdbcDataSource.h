@@ -58,8 +58,9 @@ struct DataSourceForm {
     std::string strPassword; // used to open, never written
 };
 
-// Writes the data source into the user's odbc.ini (made 0600 when
-// missing); false when a value cannot be written (a line break) or the
+// Writes the data source into the user's odbc.ini, the file unixODBC
+// writes (ODBCINI, else ".odbc.ini" in the account's home folder of the
+// password database, whatever $HOME says), made 0600 when missing; false when a value cannot be written (a line break) or the
 // installer failed.
 bool WriteDataSource(const DataSourceForm& form);
 // Opens "DSN=ZandrelDB" (with the password when one is given) and returns

@@ -1,9 +1,23 @@
 // The connection texts of the data source set-up: values braced where
 // they must be, a password masked and kept unless retyped, the driver told
-// from the text, and the stored text made from a completed one.
+// from the text, and the stored text made from a completed one. The data
+// source itself, written by the real unixODBC, lands in a private file
+// wherever unixODBC puts it.
 #include "viewer/odbc/OdbcDataSource.h"
 
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -112,6 +126,97 @@ TEST(OdbcText, TheStoredTextNamesTheDriverWithoutTheDataSource)
     DataSourceForm sqlite;
     EXPECT_EQ(StoredConnectionText("DSN=ZandrelDB;Database=/d/x.db;NoTXN=;PWD=", sqlite, NoSection).strText,
               "DRIVER={SQLite3};Database=/d/x.db;NoTXN=;");
+}
+
+// A folder of its own under the temporary folder, removed at the end.
+struct TempFolder {
+    std::string strPath;
+    TempFolder()
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "zandrel-odbc-XXXXXX").string();
+        if (::mkdtemp(strTemplate.data()))
+            strPath = strTemplate;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!strPath.empty())
+            std::filesystem::remove_all(strPath, ec);
+    }
+};
+
+// The file's mode bits, or -1 when it is missing.
+int ModeOf(const std::string& strPath)
+{
+    struct stat st { };
+    return ::stat(strPath.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+std::string TextOf(const std::string& strPath)
+{
+    std::ifstream in(strPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(OdbcIni, TheDataSourceFileIsPrivateWhereverUnixOdbcWritesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to lay a folder of its own over the account's home";
+    const struct passwd* pAccount = ::getpwuid(::getuid());
+    ASSERT_NE(pAccount, nullptr);
+    const std::string strAccountHome = pAccount->pw_dir;
+    // $HOME names another folder than the account's home; ODBCINI set or
+    // not. The account's home is a tmpfs of this thread's own, so that the
+    // real one is never written.
+    const struct {
+        const char* pszCase;
+        bool bOdbcIni;
+    } kCases[] = {{"ODBCINI unset: the account's home", false}, {"ODBCINI set: that file", true}};
+    const char* pszHome = std::getenv("HOME");
+    const std::string strHome = pszHome ? pszHome : "";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        const TempFolder home;
+        const TempFolder config;
+        ASSERT_FALSE(home.strPath.empty() || config.strPath.empty());
+        std::ofstream(config.strPath + "/odbcinst.ini") << "[SQLite3]\nDriver=libsqlite3odbc.so\n";
+        const std::string strOdbcIni = config.strPath + "/odbc.ini";
+        std::string strExpected;
+        bool bMounted = false;
+        std::thread([&] {
+            // A mount namespace of this thread's own, the tmpfs gone with it.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", strAccountHome.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+                return;
+            bMounted = true;
+            ::setenv("HOME", home.strPath.c_str(), 1);
+            ::setenv("ODBCSYSINI", config.strPath.c_str(), 1);
+            if (c.bOdbcIni)
+                ::setenv("ODBCINI", strOdbcIni.c_str(), 1);
+            else
+                ::unsetenv("ODBCINI");
+            odbc_setup::DataSourceForm form;
+            form.strFile = home.strPath + "/export.db";
+            EXPECT_TRUE(odbc_setup::WriteDataSource(form));
+            const std::string strWritten = c.bOdbcIni ? strOdbcIni : strAccountHome + "/.odbc.ini";
+            EXPECT_EQ(ModeOf(strWritten), 0600);
+            strExpected = TextOf(strWritten);
+            EXPECT_EQ(ModeOf(home.strPath + "/.odbc.ini"), -1) << "$HOME's folder holds an odbc.ini";
+            if (c.bOdbcIni) {
+                EXPECT_EQ(ModeOf(strAccountHome + "/.odbc.ini"), -1);
+            }
+            ::umount2(strAccountHome.c_str(), MNT_DETACH);
+        }).join();
+        ::setenv("HOME", strHome.c_str(), 1);
+        ::unsetenv("ODBCINI");
+        ::unsetenv("ODBCSYSINI");
+        if (!bMounted)
+            GTEST_SKIP() << "no tmpfs over " << strAccountHome;
+        EXPECT_NE(strExpected.find("[ZandrelDB]"), std::string::npos) << strExpected;
+        EXPECT_NE(strExpected.find("export.db"), std::string::npos) << strExpected;
+    }
 }
 
 } // namespace
