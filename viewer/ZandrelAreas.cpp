@@ -54,6 +54,11 @@ std::unique_ptr<CMonitorPage> MakeMonitor(CZandrelApp& app, CZandrelView& view)
     auto pPage = std::make_unique<CMonitorWnd>(app.Hub(), &view);
     // The row menus run the local commands of the viewer's own settings.
     pPage->m_pViewerSettings = &app.ViewerSettings().Settings();
+    // The refresh links read the server's files afresh first: what another
+    // viewer or the service saved since the last reload shows at once.
+    pPage->m_fnReadFiles = [&app, pMonitor = pPage.get()](std::function<void()> fnDone) {
+        app.ReloadServer(false, pMonitor, [fnDone = std::move(fnDone)](bool, bool) { fnDone(); });
+    };
     // The devices panel's "Device details..." (and a row's double-click) and
     // "Manage device..." open their dialogs over the view on the first
     // selected row: its MAC, shown address and name.

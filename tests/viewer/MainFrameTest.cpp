@@ -13,6 +13,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
+#include "viewer/pages/MonitorRows.h"
 #include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/GaugeMath.h"
 #include "viewer/dialogs/SplashDlg.h"
@@ -24,6 +25,7 @@
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
 #include "viewer/settings/SettingsWnd.h"
+#include "viewer/widgets/LinkLabel.h"
 #include "viewer/widgets/LinkListCtrl.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
@@ -986,6 +988,49 @@ TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
     EXPECT_TRUE(list.IsRowSelected(nNow));
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(list.verticalScrollBar()->value(), nTop);
+}
+
+TEST_F(MainFrame, RefreshDevicesMonitorReadsTheFilesAndShowsThePreferredAddress)
+{
+    // The switch with one address when the viewer starts; no reload of its
+    // own for the length of the test.
+    FixtureServer server;
+    server.BuildSmallNetwork();
+    server.WriteTo(m_folders.Path("state").toStdString());
+    CZandrelApp::Options options = m_folders.AppOptions();
+    options.reloadPeriod = std::chrono::hours(1);
+    CZandrelApp& app = Start(options, false);
+    QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
+    app.Router().Route(ID_DEVICES_MONITOR);
+    CMonitorWnd& monitor = MonitorPageOf(app.Frame()->m_wndView);
+    CListModel& rows = monitor.m_wndDevicesList.List();
+    const auto RowOf = [&](const std::string& strMac) {
+        for (int r = 0; r < rows.GetItemCount(); ++r)
+            if (rows.GetItemText(r, 0) == strMac)
+                return r;
+        return -1;
+    };
+    const std::string strMac = FixtureServer::kSmallActive;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(strMac) >= 0; }, kWaitLimitMs));
+    EXPECT_EQ(rows.GetItemText(RowOf(strMac), 1), "10.0.0.1");
+    EXPECT_EQ(rows.GetItemImage(RowOf(strMac), 1), -1);
+
+    // Meanwhile the switch got a second address, and another viewer made
+    // it the preferred one: the refresh link shows both at once.
+    server.m_database.m_mapDevices.Lookup(strMac)->m_strIpList = "10.0.0.1;10.0.0.9;";
+    server.m_settings.m_arrPreferredAddresses = {strMac + "/10.0.0.9"};
+    server.WriteTo(m_folders.Path("state").toStdString());
+    CLinkLabel* pRefresh = nullptr;
+    for (CLinkLabel* pLink : monitor.m_wndDevicesToolbar.findChildren<CLinkLabel*>())
+        if (pLink->text() == "Refresh devices monitor")
+            pRefresh = pLink;
+    ASSERT_NE(pRefresh, nullptr);
+    QTest::mouseClick(pRefresh, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RowOf(strMac) >= 0 && rows.GetItemText(RowOf(strMac), 1) == "10.0.0.9"; },
+                                kWaitLimitMs));
+    ASSERT_GE(RowOf(strMac), 0);
+    EXPECT_EQ(rows.GetItemImage(RowOf(strMac), 1), kMoreAddressesImage);
 }
 
 } // namespace

@@ -48,13 +48,13 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
       m_wndNodesList(this),
       m_wndNodesHeader(this),
       m_wndNodesToolbar(
-          "Refresh nodes monitor", [this] { FillNodesList(); }, "Create nodes report...",
+          "Refresh nodes monitor", [this] { RefreshFromFiles([this] { FillNodesList(); }); }, "Create nodes report...",
           [this] { MakeNodesReport(m_wndNodesList)->show(); }, this),
       m_wndNodesSearch(m_wndNodesList, this),
       m_wndDevicesHeader(this),
       m_wndDevicesToolbar(
-          "Refresh devices monitor", [this] { FillDevicesList(); }, "Create devices report...",
-          [this] { MakeDevicesReport(m_wndDevicesList)->show(); }, this),
+          "Refresh devices monitor", [this] { RefreshFromFiles([this] { FillDevicesList(); }); },
+          "Create devices report...", [this] { MakeDevicesReport(m_wndDevicesList)->show(); }, this),
       m_wndDevicesSearch(m_wndDevicesList, this),
       m_hub(hub)
 {
@@ -370,6 +370,20 @@ void CMonitorWnd::FillNodesList()
     const CWaitCursor wait;
     const ListFill fill = StartFill(false);
     ShowRows(fill, BuildRows(fill, false));
+}
+
+void CMonitorWnd::RefreshFromFiles(std::function<void()> fnFill)
+{
+    if (!m_fnReadFiles) {
+        fnFill();
+        return;
+    }
+    // The wait cursor stays until the list is filled from what was read.
+    auto pWait = std::make_shared<CWaitCursor>();
+    m_fnReadFiles([pWait, fnFill = std::move(fnFill)]() mutable {
+        fnFill();
+        pWait.reset();
+    });
 }
 
 void CMonitorWnd::RefillShownList()

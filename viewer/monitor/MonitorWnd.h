@@ -17,6 +17,7 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     // The viewer's settings, for the local commands of the rows' menus; set
     // by the page's owner (no menu without them).
     const CViewerSettings* m_pViewerSettings = nullptr;
+    // Reads the server's files (settings and data) afresh into the hub and
+    // then runs fnDone on the GUI thread, read or not; set by the page's
+    // owner. The refresh links fill their list after it (without it, from
+    // what the hub holds).
+    std::function<void(std::function<void()> fnDone)> m_fnReadFiles;
     // MAC of a device to select after the next devices fill; emptied by it.
     std::string m_strSelectText;
 
@@ -74,6 +80,8 @@ public:
     // it and write the count.
     void FillDevicesList();
     void FillNodesList();
+    // A refresh link: the files read afresh (m_fnReadFiles), then fnFill.
+    void RefreshFromFiles(std::function<void()> fnFill);
 
     // What the lists report, as rows shown (-1: no row).
     void OnListClick(CCustomDrawListCtrl& list, int nRow);
