@@ -122,7 +122,8 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
     ReadVariants(strAddress, strCommunity, strSysObjectId, mapVariants);
     mapVariants.SetAt(strCommunity, std::make_unique<std::string>());
 
-    for (const auto& [strVariant, pstrVlan] : mapVariants) {
+    for (const auto& [strKey, pstrVlan] : mapVariants) {
+        const std::string& strVariant = strKey; // the walks' callbacks take it (not a structured binding)
         if (strVariant.empty())
             continue; // no community: the device is not read
         const std::string strVlan = *pstrVlan;
