@@ -23,14 +23,13 @@ constexpr std::string_view kChassisPrefixes[] = {"1.3.6.1.4.1.9.1.375", "1.3.6.1
 constexpr std::string_view kPortTablePrefix = "1.3.6.1.4.1.9.5";
 constexpr std::string_view kNamedDescrPrefix = "1.3.6.1.4.1.2272";
 
-// The text after the last "." of an identifier.
-std::string LastArc(const std::string& strOid)
+} // namespace
+
+std::string CScanAliasSwitch::LastArc(const std::string& strOid)
 {
     const size_t pos = strOid.rfind('.');
     return pos == std::string::npos ? strOid : strOid.substr(pos + 1);
 }
-
-} // namespace
 
 std::string CScanAliasSwitch::NameFromDescr(const std::string& strDescr)
 {

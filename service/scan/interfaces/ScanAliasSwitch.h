@@ -30,6 +30,8 @@ public:
     static std::string NameFromDescr(const std::string& strDescr);
     // "Slot: %ld Port: %ld" of an ifIndex that packs slot * 1024 + port.
     static std::string SlotPortAlias(const std::string& strIfIndex);
+    // The text after the last "." of an identifier (all of it without one).
+    static std::string LastArc(const std::string& strOid);
 
 private:
     // Sets the alias of the port strDevice/strIfIndex when the port is known.
