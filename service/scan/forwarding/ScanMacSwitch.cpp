@@ -21,6 +21,7 @@
 #include "service/scan/BridgeOids.h"
 #include "service/scan/forwarding/ForwardingTable.h"
 #include "service/scan/nodes/NodeReport.h"
+#include "service/scan/SlotPortNumber.h"
 #include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/WalkBound.h"
 
@@ -179,21 +180,38 @@ void CScanMacSwitch::ScanForwardingTable(const std::string& strDevice, const std
                  strAddress.c_str(), static_cast<long long>(m_nMaxNodes));
 }
 
+bool CScanMacSwitch::AddVendorRow(const std::string& strUnit, const std::string& strPort, const std::string& strMacs,
+                                  CForwardingTable& table, const LearnFn& fnLearn)
+{
+    const std::optional<std::string> strKey = SlotPortNumber(strUnit, strPort);
+    if (!strKey)
+        return true;
+    table.SetPort(*strKey, *strKey);
+    for (size_t pos = 0; pos + 12 <= strMacs.size(); pos += 12)
+        if (!fnLearn(*strKey, strMacs.substr(pos, 12)))
+            return false;
+    return true;
+}
+
+void CScanMacSwitch::AddVendorRow(const std::string& strUnit, const std::string& strPort, const std::string& strMacs,
+                                  CForwardingTable& table)
+{
+    AddVendorRow(strUnit, strPort, strMacs, table, [&table](const std::string& strKey, const std::string& strMac) {
+        table.AddMac(strKey, strMac);
+        return true;
+    });
+}
+
 void CScanMacSwitch::ReadVendorTable(CSnmpColumnWalk& walk, Learnt& learnt)
 {
-    CForwardingTable& table = learnt.table;
     walk.WalkWhile({kVendorUnitColumn, kVendorPortColumn, kVendorMacsColumn}, {false, false, true},
                    [&](const SnmpWalkRow& row) {
                        if (row.arrOids[0].empty() || row.arrOids[1].empty())
                            return true;
-                       const std::string strKey =
-                           FormatDecimal(ReadDecimal(row.arrValues[0]) * 1024 + ReadDecimal(row.arrValues[1]));
-                       table.SetPort(strKey, strKey);
-                       const std::string& strMacs = row.arrValues[2];
-                       for (size_t pos = 0; pos + 12 <= strMacs.size(); pos += 12)
-                           if (!Learn(learnt, strKey, strMacs.substr(pos, 12)))
-                               return false;
-                       return true;
+                       return AddVendorRow(row.arrValues[0], row.arrValues[1], row.arrValues[2], learnt.table,
+                                           [&](const std::string& strKey, const std::string& strMac) {
+                                               return Learn(learnt, strKey, strMac);
+                                           });
                    });
 }
 

@@ -59,6 +59,17 @@ public:
                                                        const ColumnReader& readColumn);
     // Whether the device keeps its forwarding table in the vendor table.
     static bool HasVendorTable(const std::string& strSysObjectId);
+    // One row of the vendor table: the port unit * 1024 + port (none beyond
+    // the 64-bit range), and the MACs of its address list, twelve
+    // characters each.
+    static void AddVendorRow(const std::string& strUnit, const std::string& strPort, const std::string& strMacs,
+                             CForwardingTable& table);
+    // The same, each address going through fnLearn (its port, the address),
+    // which adds it within the scan's bounds; false from it ends the row and
+    // is returned, so that the walk stops.
+    using LearnFn = std::function<bool(const std::string&, const std::string&)>;
+    static bool AddVendorRow(const std::string& strUnit, const std::string& strPort, const std::string& strMacs,
+                             CForwardingTable& table, const LearnFn& fnLearn);
 
 private:
     // The MACs a scan has read, and the device's room for them.

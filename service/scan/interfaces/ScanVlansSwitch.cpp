@@ -10,6 +10,7 @@
 #include "service/snmp/SnmpRequester.h"
 #include "service/scan/BridgeOids.h"
 #include "service/scan/interfaces/SlotPortModel.h"
+#include "service/scan/SlotPortNumber.h"
 #include "service/scan/SnmpColumnWalk.h"
 
 namespace {
@@ -134,14 +135,16 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
                 const std::string& y = row.arrValues[1];
                 if (row.arrOids[0].empty() || row.arrOids[1].empty())
                     return;
-                const std::string strPort = FormatDecimal(ReadDecimal(x) * 1024 + ReadDecimal(y));
-                mapPortIndex.SetAt(strPort, std::make_unique<std::string>(strPort));
+                const std::optional<std::string> strPort = SlotPortNumber(x, y);
+                if (!strPort)
+                    return;
+                mapPortIndex.SetAt(*strPort, std::make_unique<std::string>(*strPort));
                 SnmpQueryEntry entry;
                 entry.SetOid(kSlotPortVlan + x + "." + y);
                 if (m_ctx.m_pSnmp->Query(SNMP_QUERY_GET, strAddress.c_str(), strVariant.c_str(), pDoc->m_nSnmpTimeout,
                                          pDoc->m_nSnmpRetries, 1, 0, &entry)
                     && IsPositive(entry.m_szValue))
-                    AddMembership(mapMembership, strPort, entry.m_szValue);
+                    AddMembership(mapMembership, *strPort, entry.m_szValue);
             });
         } else if (std::string_view(strSysObjectId).starts_with(kVlanListPrefix)) {
             walk.Walk({kVlanListIfColumn, kVlanListColumn}, {false, true}, [&](const SnmpWalkRow& row) {

@@ -85,6 +85,44 @@ TEST(ScanMacSwitch, MacOfVlanRow)
     }
 }
 
+TEST(ScanMacSwitch, VendorRows)
+{
+    // Rows of the vendor table (unit, port, addresses), read into one table.
+    const struct {
+        const char* pszUnit;
+        const char* pszPort;
+        const char* pszMacs;
+    } rows[] = {
+        {"1", "3", "0016E31500010016E3150002"},
+        {"2", "1", "0016E3150003"},
+        {"2", "2", ""},
+        {"1", "3", "0016E31500020016E3150004"}, // one address again: once per port
+        {"3", "1", "0016E31500050016"},         // a piece short of twelve is no address
+        {"9007199254740991", "1023", ""},       // the largest port number
+        // Texts no agent's integer holds: the number is beyond 64 bits and
+        // names no port.
+        {"99999999999999999999", "1", "0016E3150006"},
+        {"9007199254740991", "1024", "0016E3150007"},
+        {"-99999999999999999999", "0", "0016E3150008"},
+    };
+    CForwardingTable table;
+    for (const auto& row : rows)
+        CScanMacSwitch::AddVendorRow(row.pszUnit, row.pszPort, row.pszMacs, table);
+    std::map<std::string, std::vector<std::string>> mapPorts;
+    for (const CForwardingTable::Port& port : table.GetPorts()) {
+        EXPECT_EQ(port.strIfIndex, port.strBridgePort);
+        mapPorts[port.strBridgePort] = port.arrMacs;
+    }
+    EXPECT_EQ(mapPorts,
+              (std::map<std::string, std::vector<std::string>> {
+                  {"1027", {"0016E3150001", "0016E3150002", "0016E3150004"}},
+                  {"2049", {"0016E3150003"}},
+                  {"2050", {}},
+                  {"3073", {"0016E3150005"}},
+                  {"9223372036854775807", {}},
+              }));
+}
+
 TEST(ScanMacSwitch, VendorTableModels)
 {
     EXPECT_TRUE(CScanMacSwitch::HasVendorTable("1.3.6.1.4.1.81.17.1.1.5"));
