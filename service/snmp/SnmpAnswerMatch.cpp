@@ -5,6 +5,11 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+bool IsAnswerTo(const snmp_pdu& message, long nRequestId)
+{
+    return message.command == SNMP_MSG_RESPONSE && message.reqid == nRequestId;
+}
+
 bool AnswerMatchesRequest(int nKind, const std::vector<unsigned long>* pRequests, size_t nRequests,
                           const variable_list* pVars)
 {

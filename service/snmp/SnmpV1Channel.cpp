@@ -1,5 +1,7 @@
 #include "service/snmp/SnmpV1Channel.h"
 
+#include "service/snmp/SnmpAnswerMatch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -86,7 +88,7 @@ const snmp_pdu* CSnmpV1Channel::Parse(size_t nLength, long nRequestId)
         pAnswer = m_pLibraryAnswer.get();
     }
     // A stray or late datagram: the wait goes on.
-    return pAnswer->command == SNMP_MSG_RESPONSE && pAnswer->reqid == nRequestId ? pAnswer : nullptr;
+    return IsAnswerTo(*pAnswer, nRequestId) ? pAnswer : nullptr;
 }
 
 const snmp_pdu* CSnmpV1Channel::Exchange(int nCommand, std::string_view community,

@@ -63,3 +63,22 @@ TEST(SnmpAnswerMatch, AnswersMatchWhatWasAsked)
             << c.pszName;
     }
 }
+
+TEST(SnmpAnswerMatch, AMessageAnswersItsOwnRequestOnly)
+{
+    const struct {
+        int nCommand;
+        long nRequestId;
+        bool bAnswers;
+    } cases[] = {
+        {SNMP_MSG_RESPONSE, 42, true},
+        {SNMP_MSG_RESPONSE, 43, false}, // a late answer to the request before
+        {SNMP_MSG_GET, 42, false},      // a request, not its answer
+        {SNMP_MSG_TRAP2, 42, false},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> pPdu(snmp_pdu_create(c.nCommand), snmp_free_pdu);
+        pPdu->reqid = c.nRequestId;
+        EXPECT_EQ(IsAnswerTo(*pPdu, 42), c.bAnswers) << c.nCommand << " " << c.nRequestId;
+    }
+}
