@@ -12,10 +12,7 @@
 
 namespace {
 
-// The members whose whole value is a secret.
-constexpr std::string_view kSecretMembers[] = {"m_strUsersScanPassword",  "m_strDhcpPassword",
-                                               "m_strSnmpV3PrivPassword", "m_strSnmpV3AuthPassword",
-                                               "m_strSmtpPassword",       "m_strTrapCommunity"};
+using Secret = CZandrelDoc::SecretPart;
 
 // The text with [nStart, nEnd) masked; an empty part stays empty.
 std::string MaskPart(std::string_view str, size_t nStart, size_t nEnd)
@@ -26,11 +23,11 @@ std::string MaskPart(std::string_view str, size_t nStart, size_t nEnd)
     return strOut;
 }
 
-std::string MaskedText(std::string_view strName, std::string_view str)
+std::string MaskedText(Secret secret, std::string_view str)
 {
-    if (std::find(std::begin(kSecretMembers), std::end(kSecretMembers), strName) != std::end(kSecretMembers))
+    if (secret == Secret::kWhole)
         return MaskPart(str, 0, str.size());
-    if (strName == "m_strSqlConnection")
+    if (secret == Secret::kOdbcPasswords)
         return MaskOdbcPasswords(str);
     return std::string(str);
 }
@@ -60,30 +57,42 @@ std::string MaskRunCommandEntry(std::string_view strEntry)
     return MaskPart(strEntry, nStart, std::min(strDestination.find(';', nStart), strDestination.size()));
 }
 
-std::string MaskedEntry(std::string_view strName, std::string_view strEntry)
+std::string MaskedEntry(Secret secret, std::string_view strEntry)
 {
-    if (strName == "m_arrSnmpCommunities")
+    switch (secret) {
+    case Secret::kWhole:
+        return MaskPart(strEntry, 0, strEntry.size());
+    case Secret::kEntryCommunity:
         return MaskCommunityEntry(strEntry);
-    if (strName == "m_arrRunCommands")
+    case Secret::kRunCommandPassword:
         return MaskRunCommandEntry(strEntry);
-    return std::string(strEntry);
+    default:
+        return std::string(strEntry);
+    }
 }
 
 } // namespace
 
 void DumpSettings(const CZandrelDoc& doc, std::ostream& out)
 {
-    doc.ForEachSetting([&out](std::string_view strName, const CZandrelDoc::SettingValue& value) {
+    DumpSettingList([&doc](const CZandrelDoc::SettingVisitor& fn) { doc.ForEachSetting(fn); }, out);
+}
+
+void DumpSettingList(const std::function<void(const CZandrelDoc::SettingVisitor&)>& forEach, std::ostream& out)
+{
+    forEach([&out](std::string_view strName, const CZandrelDoc::SettingValue& value,
+                   const CZandrelDoc::SettingTraits& traits) {
         const std::string strField(strName);
         if (const auto* pNumber = std::get_if<int32_t>(&value)) {
             DumpField(out, strField.c_str(), *pNumber);
         } else if (const auto* pText = std::get_if<std::string_view>(&value)) {
-            DumpField(out, strField.c_str(), MaskedText(strName, *pText));
+            DumpField(out, strField.c_str(), MaskedText(traits.secret, *pText));
         } else {
             const auto& arrEntries = std::get<std::span<const std::string>>(value);
             out << "  " << strName << ": " << arrEntries.size() << " entries\n";
             for (size_t i = 0; i < arrEntries.size(); ++i)
-                DumpField(out, (strField + "[" + std::to_string(i) + "]").c_str(), MaskedEntry(strName, arrEntries[i]));
+                DumpField(out, (strField + "[" + std::to_string(i) + "]").c_str(),
+                          MaskedEntry(traits.secret, arrEntries[i]));
         }
     });
 }

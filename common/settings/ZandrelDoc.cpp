@@ -29,8 +29,19 @@ double VersionNumber(std::string_view v)
     return ec == std::errc() ? x : 0;
 }
 
+using Traits = CZandrelDoc::SettingTraits;
+using Secret = CZandrelDoc::SecretPart;
+
+// The traits of the members below that have any; the others have none.
+constexpr Traits kSecret {Secret::kWhole, false};
+constexpr Traits kOdbcSecrets {Secret::kOdbcPasswords, false};
+constexpr Traits kCommunitySecrets {Secret::kEntryCommunity, false};
+constexpr Traits kRunCommandSecrets {Secret::kRunCommandPassword, false};
+constexpr Traits kByPosition {Secret::kNone, true};
+
 // The members of the current layout after the version, in archive order,
-// each given to f with its name: f(name, member).
+// each given to f with its name, and with its traits when it has any:
+// f(name, member) or f(name, member, traits).
 template <class Doc, class F>
 void Positions2To98(Doc& d, F&& f)
 {
@@ -38,7 +49,7 @@ void Positions2To98(Doc& d, F&& f)
     f("m_strAlertsArchiveFolder", d.m_strAlertsArchiveFolder);
     f("m_strUsersScanUser", d.m_strUsersScanUser);
     f("m_strUsersScanDomain", d.m_strUsersScanDomain);
-    f("m_strUsersScanPassword", d.m_strUsersScanPassword);
+    f("m_strUsersScanPassword", d.m_strUsersScanPassword, kSecret);
     f("m_bTypesRouters", d.m_bTypesRouters);
     f("m_bTypesServers", d.m_bTypesServers);
     f("m_bTypesPrinters", d.m_bTypesPrinters);
@@ -59,7 +70,7 @@ void Positions2To98(Doc& d, F&& f)
     f("m_strHtmlDevicesPage", d.m_strHtmlDevicesPage);
     f("m_bSqlExport", d.m_bSqlExport);
     f("m_nSqlExportMinutes", d.m_nSqlExportMinutes);
-    f("m_strSqlConnection", d.m_strSqlConnection);
+    f("m_strSqlConnection", d.m_strSqlConnection, kOdbcSecrets);
     f("m_strSqlNodesTable", d.m_strSqlNodesTable);
     f("m_strSqlPortsTable", d.m_strSqlPortsTable);
     f("m_strSqlAlertsTable", d.m_strSqlAlertsTable);
@@ -81,7 +92,7 @@ void Positions2To98(Doc& d, F&& f)
     f("m_nNodesKeepDays", d.m_nNodesKeepDays);
     f("m_strDhcpDomain", d.m_strDhcpDomain);
     f("m_strDhcpUser", d.m_strDhcpUser);
-    f("m_strDhcpPassword", d.m_strDhcpPassword);
+    f("m_strDhcpPassword", d.m_strDhcpPassword, kSecret);
     f("m_bDevicesFromGateway", d.m_bDevicesFromGateway);
     f("m_bDevicesFromLocalNetworks", d.m_bDevicesFromLocalNetworks);
     f("m_bDevicesFromRouters", d.m_bDevicesFromRouters);
@@ -108,8 +119,8 @@ void Positions2To98(Doc& d, F&& f)
     f("m_nSnmpV3PrivProtocol", d.m_nSnmpV3PrivProtocol);
     f("m_strSnmpV3Context", d.m_strSnmpV3Context);
     f("m_strSnmpV3User", d.m_strSnmpV3User);
-    f("m_strSnmpV3PrivPassword", d.m_strSnmpV3PrivPassword);
-    f("m_strSnmpV3AuthPassword", d.m_strSnmpV3AuthPassword);
+    f("m_strSnmpV3PrivPassword", d.m_strSnmpV3PrivPassword, kSecret);
+    f("m_strSnmpV3AuthPassword", d.m_strSnmpV3AuthPassword, kSecret);
     f("m_strSnmpV3EngineId", d.m_strSnmpV3EngineId);
     f("m_bAlertsScan", d.m_bAlertsScan);
     f("m_bAlertDeviceDiscover", d.m_bAlertDeviceDiscover);
@@ -142,7 +153,7 @@ void Positions99To115(Doc& d, F&& f)
     f("m_strSmtpSender", d.m_strSmtpSender);
     f("m_strSmtpTimeout", d.m_strSmtpTimeout);
     f("m_strSmtpUser", d.m_strSmtpUser);
-    f("m_strSmtpPassword", d.m_strSmtpPassword);
+    f("m_strSmtpPassword", d.m_strSmtpPassword, kSecret);
     f("m_strSmtpSecurity", d.m_strSmtpSecurity);
     f("m_strEmailBody", d.m_strEmailBody);
     f("m_strEmailSubject", d.m_strEmailSubject);
@@ -163,7 +174,7 @@ void Positions116To133(Doc& d, F&& f)
     f("m_bTrapV3", d.m_bTrapV3);
     f("m_bTrapPublic", d.m_bTrapPublic);
     f("m_bTrapEnterprise", d.m_bTrapEnterprise);
-    f("m_strTrapCommunity", d.m_strTrapCommunity);
+    f("m_strTrapCommunity", d.m_strTrapCommunity, kSecret);
     f("m_strTrapEnterpriseOid", d.m_strTrapEnterpriseOid);
     f("m_bSyslogAlerts", d.m_bSyslogAlerts);
     f("m_bSyslogStandard", d.m_bSyslogStandard);
@@ -181,12 +192,12 @@ void Positions116To133(Doc& d, F&& f)
 template <class Doc, class F>
 void Lists(Doc& d, F&& f)
 {
-    f("m_arrNodeTypeNames", d.m_arrNodeTypeNames);
+    f("m_arrNodeTypeNames", d.m_arrNodeTypeNames, kByPosition);
     f("m_arrAccessUsers", d.m_arrAccessUsers);
     f("m_arrUsersExclude", d.m_arrUsersExclude);
     f("m_arrVlanNames", d.m_arrVlanNames);
     f("m_arrSnmpV3Networks", d.m_arrSnmpV3Networks);
-    f("m_arrSnmpCommunities", d.m_arrSnmpCommunities);
+    f("m_arrSnmpCommunities", d.m_arrSnmpCommunities, kCommunitySecrets);
     f("m_arrScanDeviceRequests", d.m_arrScanDeviceRequests);
     f("m_arrRemovedDevices", d.m_arrRemovedDevices);
     f("m_arrScanNowRequests", d.m_arrScanNowRequests);
@@ -210,32 +221,32 @@ void Lists(Doc& d, F&& f)
     f("m_arrNodeExcludeMacs", d.m_arrNodeExcludeMacs);
     f("m_arrNodeUnmanageNetworks", d.m_arrNodeUnmanageNetworks);
     f("m_arrNodeUnmanageMacs", d.m_arrNodeUnmanageMacs);
-    f("m_arrHtmlDevicesColumns", d.m_arrHtmlDevicesColumns);
-    f("m_arrHtmlPortsColumns", d.m_arrHtmlPortsColumns);
-    f("m_arrHtmlNodesColumns", d.m_arrHtmlNodesColumns);
-    f("m_arrHtmlAlertsColumns", d.m_arrHtmlAlertsColumns);
-    f("m_arrSqlDevicesColumns", d.m_arrSqlDevicesColumns);
-    f("m_arrSqlPortsColumns", d.m_arrSqlPortsColumns);
-    f("m_arrSqlNodesColumns", d.m_arrSqlNodesColumns);
-    f("m_arrSqlAlertsColumns", d.m_arrSqlAlertsColumns);
+    f("m_arrHtmlDevicesColumns", d.m_arrHtmlDevicesColumns, kByPosition);
+    f("m_arrHtmlPortsColumns", d.m_arrHtmlPortsColumns, kByPosition);
+    f("m_arrHtmlNodesColumns", d.m_arrHtmlNodesColumns, kByPosition);
+    f("m_arrHtmlAlertsColumns", d.m_arrHtmlAlertsColumns, kByPosition);
+    f("m_arrSqlDevicesColumns", d.m_arrSqlDevicesColumns, kByPosition);
+    f("m_arrSqlPortsColumns", d.m_arrSqlPortsColumns, kByPosition);
+    f("m_arrSqlNodesColumns", d.m_arrSqlNodesColumns, kByPosition);
+    f("m_arrSqlAlertsColumns", d.m_arrSqlAlertsColumns, kByPosition);
     f("m_arrRemovedAlerts", d.m_arrRemovedAlerts);
-    f("m_arrAlertTitles", d.m_arrAlertTitles);
-    f("m_arrSeverityNames", d.m_arrSeverityNames);
-    f("m_arrAlertDescriptions", d.m_arrAlertDescriptions);
+    f("m_arrAlertTitles", d.m_arrAlertTitles, kByPosition);
+    f("m_arrSeverityNames", d.m_arrSeverityNames, kByPosition);
+    f("m_arrAlertDescriptions", d.m_arrAlertDescriptions, kByPosition);
     f("m_arrPortUpPorts", d.m_arrPortUpPorts);
     f("m_arrPortDownPorts", d.m_arrPortDownPorts);
-    f("m_arrUsageLevels", d.m_arrUsageLevels);
-    f("m_arrErrorsLevels", d.m_arrErrorsLevels);
+    f("m_arrUsageLevels", d.m_arrUsageLevels, kByPosition);
+    f("m_arrErrorsLevels", d.m_arrErrorsLevels, kByPosition);
     f("m_arrTrapManagers", d.m_arrTrapManagers);
     f("m_arrEmailRecipients", d.m_arrEmailRecipients);
     f("m_arrSyslogListeners", d.m_arrSyslogListeners);
-    f("m_arrRunCommands", d.m_arrRunCommands);
+    f("m_arrRunCommands", d.m_arrRunCommands, kRunCommandSecrets);
 }
 
 // Reads or writes each member it is given.
 auto ArchiveIo(CArchive& ar)
 {
-    return [&ar](const char*, auto& member) { ar.Io(member); };
+    return [&ar](const char*, auto& member, const Traits& = {}) { ar.Io(member); };
 }
 
 } // namespace
@@ -259,16 +270,16 @@ void CZandrelDoc::Serialize(CArchive& ar)
     Lists(*this, ArchiveIo(ar));
 }
 
-void CZandrelDoc::ForEachSetting(const std::function<void(std::string_view, const SettingValue&)>& fn) const
+void CZandrelDoc::ForEachSetting(const SettingVisitor& fn) const
 {
-    auto f = [&fn](const char* pszName, const auto& member) {
+    auto f = [&fn](const char* pszName, const auto& member, const Traits& traits = {}) {
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, std::vector<std::string>>)
-            fn(pszName, SettingValue(std::span<const std::string>(member)));
+            fn(pszName, SettingValue(std::span<const std::string>(member)), traits);
         else if constexpr (std::is_same_v<T, std::string>)
-            fn(pszName, SettingValue(std::string_view(member)));
+            fn(pszName, SettingValue(std::string_view(member)), traits);
         else
-            fn(pszName, SettingValue(member));
+            fn(pszName, SettingValue(member), traits);
     };
     f("m_strVersion", m_strVersion);
     Positions2To98(*this, f);
@@ -277,9 +288,11 @@ void CZandrelDoc::ForEachSetting(const std::function<void(std::string_view, cons
     Lists(*this, f);
 }
 
-void CZandrelDoc::ForEachSettingRef(const std::function<void(std::string_view, const SettingRef&)>& fn)
+void CZandrelDoc::ForEachSettingRef(const SettingRefVisitor& fn)
 {
-    auto f = [&fn](const char* pszName, auto& member) { fn(pszName, SettingRef(&member)); };
+    auto f = [&fn](const char* pszName, auto& member, const Traits& traits = {}) {
+        fn(pszName, SettingRef(&member), traits);
+    };
     Positions2To98(*this, f);
     Positions99To115(*this, f);
     Positions116To133(*this, f);

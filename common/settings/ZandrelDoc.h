@@ -42,18 +42,39 @@ public:
 
     bool operator==(const CZandrelDoc&) const = default;
 
+    // What the work over every member needs to know of one besides its
+    // value, said where the member is listed (ZandrelDoc.cpp): the part of
+    // it that is a secret, which no dump shows, and whether a list's entries
+    // stand by their position, so that a settings page's change takes the
+    // list whole.
+    enum class SecretPart {
+        kNone,
+        kWhole,              // a password or community
+        kOdbcPasswords,      // the password attributes of a connection text
+        kEntryCommunity,     // each community entry's community
+        kRunCommandPassword, // each run-command entry's password
+    };
+    struct SettingTraits {
+        SecretPart secret = SecretPart::kNone;
+        bool bByPosition = false;
+    };
+
     // A member's value: a number (flags among them), a text or a list.
     using SettingValue = std::variant<int32_t, std::string_view, std::span<const std::string>>;
-    // Calls fn with the name and value of each member the file holds, in the
-    // order of the current layout (the version first; the obsolete members
-    // are not written, and not given).
-    void ForEachSetting(const std::function<void(std::string_view strName, const SettingValue& value)>& fn) const;
+    using SettingVisitor =
+        std::function<void(std::string_view strName, const SettingValue& value, const SettingTraits& traits)>;
+    // Calls fn with the name, value and traits of each member the file holds,
+    // in the order of the current layout (the version first; the obsolete
+    // members are not written, and not given).
+    void ForEachSetting(const SettingVisitor& fn) const;
     // A member itself, for work over every setting of a document (comparing
     // documents member by member).
     using SettingRef = std::variant<int32_t*, std::string*, std::vector<std::string>*>;
+    using SettingRefVisitor =
+        std::function<void(std::string_view strName, const SettingRef& ref, const SettingTraits& traits)>;
     // Calls fn with the name of each member the current layout stores after
-    // the version, in archive order, and the member.
-    void ForEachSettingRef(const std::function<void(std::string_view strName, const SettingRef& ref)>& fn);
+    // the version, in archive order, the member and its traits.
+    void ForEachSettingRef(const SettingRefVisitor& fn);
 
     // Members in archive order. Flags hold 0 or 1; passwords are plain text
     // (the file layout requires it): never log them.

@@ -3,11 +3,11 @@
 #include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
-#include <string>
 #include <vector>
 
 namespace {
@@ -26,8 +26,8 @@ constexpr std::string_view kPositionalLists[] = {
 std::vector<std::pair<std::string_view, CZandrelDoc::SettingRef>> RefsOf(CZandrelDoc& doc)
 {
     std::vector<std::pair<std::string_view, CZandrelDoc::SettingRef>> arrRefs;
-    doc.ForEachSettingRef(
-        [&](std::string_view strName, const CZandrelDoc::SettingRef& ref) { arrRefs.emplace_back(strName, ref); });
+    doc.ForEachSettingRef([&](std::string_view strName, const CZandrelDoc::SettingRef& ref,
+                              const CZandrelDoc::SettingTraits&) { arrRefs.emplace_back(strName, ref); });
     return arrRefs;
 }
 

@@ -107,15 +107,16 @@ TEST(SettingsMerge, EverySettingTakesPartOnce)
     base.SetFirstRunValues();
     CZandrelDoc page = base;
     int nMembers = 0;
-    page.ForEachSettingRef([&](std::string_view, const CZandrelDoc::SettingRef& ref) {
-        ++nMembers;
-        if (auto* pNumber = std::get_if<int32_t*>(&ref))
-            **pNumber += 7;
-        else if (auto* pText = std::get_if<std::string*>(&ref))
-            **pText += "x";
-        else
-            std::get<std::vector<std::string>*>(ref)->push_back("x");
-    });
+    page.ForEachSettingRef(
+        [&](std::string_view, const CZandrelDoc::SettingRef& ref, const CZandrelDoc::SettingTraits&) {
+            ++nMembers;
+            if (auto* pNumber = std::get_if<int32_t*>(&ref))
+                **pNumber += 7;
+            else if (auto* pText = std::get_if<std::string*>(&ref))
+                **pText += "x";
+            else
+                std::get<std::vector<std::string>*>(ref)->push_back("x");
+        });
     EXPECT_GT(nMembers, 100);
     CZandrelDoc now = base;
     EXPECT_EQ(MergeSettingsChange(now, base, page), 0);
