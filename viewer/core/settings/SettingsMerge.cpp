@@ -3,33 +3,16 @@
 #include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <string>
 #include <vector>
 
 namespace {
 
 using List = std::vector<std::string>;
-
-// The lists whose entries mean something by their position.
-constexpr std::string_view kPositionalLists[] = {
-    "m_arrNodeTypeNames",     "m_arrHtmlDevicesColumns", "m_arrHtmlPortsColumns", "m_arrHtmlNodesColumns",
-    "m_arrHtmlAlertsColumns", "m_arrSqlDevicesColumns",  "m_arrSqlPortsColumns",  "m_arrSqlNodesColumns",
-    "m_arrSqlAlertsColumns",  "m_arrAlertTitles",        "m_arrSeverityNames",    "m_arrAlertDescriptions",
-    "m_arrUsageLevels",       "m_arrErrorsLevels",
-};
-
-// A document's members with their names, in archive order.
-std::vector<std::pair<std::string_view, CZandrelDoc::SettingRef>> RefsOf(CZandrelDoc& doc)
-{
-    std::vector<std::pair<std::string_view, CZandrelDoc::SettingRef>> arrRefs;
-    doc.ForEachSettingRef([&](std::string_view strName, const CZandrelDoc::SettingRef& ref,
-                              const CZandrelDoc::SettingTraits&) { arrRefs.emplace_back(strName, ref); });
-    return arrRefs;
-}
 
 // A whole value: the page's when doc still holds base's (or already the
 // page's); a conflict when doc holds a third.
@@ -101,22 +84,27 @@ int MergeEntries(List& now, const List& base, List& changed)
 
 } // namespace
 
-int MergeSettingsChange(CZandrelDoc& doc, const CZandrelDoc& base, CZandrelDoc& changed)
+std::vector<SettingSlot> SettingSlotsOf(CZandrelDoc& doc)
 {
-    CZandrelDoc baseCopy = base;
-    const auto arrNow = RefsOf(doc);
-    const auto arrBase = RefsOf(baseCopy);
-    const auto arrChanged = RefsOf(changed);
+    std::vector<SettingSlot> arrSlots;
+    doc.ForEachSettingRef(
+        [&](std::string_view strName, const CZandrelDoc::SettingRef& ref, const CZandrelDoc::SettingTraits& traits) {
+            arrSlots.push_back({strName, ref, traits});
+        });
+    return arrSlots;
+}
+
+int MergeSettingSlots(const std::vector<SettingSlot>& arrNow, const std::vector<SettingSlot>& arrBase,
+                      const std::vector<SettingSlot>& arrChanged)
+{
     int nConflicts = 0;
     for (size_t i = 0; i < arrNow.size(); ++i) {
-        const std::string_view strName = arrNow[i].first;
-        const bool bWhole =
-            std::find(std::begin(kPositionalLists), std::end(kPositionalLists), strName) != std::end(kPositionalLists);
+        const bool bWhole = arrNow[i].traits.bByPosition;
         std::visit(
             [&](auto* pNow) {
                 using T = std::remove_pointer_t<decltype(pNow)>;
-                const T& baseValue = *std::get<T*>(arrBase[i].second);
-                T& changedValue = *std::get<T*>(arrChanged[i].second);
+                const T& baseValue = *std::get<T*>(arrBase[i].ref);
+                T& changedValue = *std::get<T*>(arrChanged[i].ref);
                 if constexpr (std::is_same_v<T, List>) {
                     if (!bWhole) {
                         nConflicts += MergeEntries(*pNow, baseValue, changedValue);
@@ -125,7 +113,13 @@ int MergeSettingsChange(CZandrelDoc& doc, const CZandrelDoc& base, CZandrelDoc& 
                 }
                 nConflicts += MergeWhole(*pNow, baseValue, changedValue);
             },
-            arrNow[i].second);
+            arrNow[i].ref);
     }
     return nConflicts;
+}
+
+int MergeSettingsChange(CZandrelDoc& doc, const CZandrelDoc& base, CZandrelDoc& changed)
+{
+    CZandrelDoc baseCopy = base;
+    return MergeSettingSlots(SettingSlotsOf(doc), SettingSlotsOf(baseCopy), SettingSlotsOf(changed));
 }

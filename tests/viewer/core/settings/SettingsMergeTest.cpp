@@ -123,4 +123,41 @@ TEST(SettingsMerge, EverySettingTakesPartOnce)
     EXPECT_EQ(now.Store(), page.Store());
 }
 
+TEST(SettingsMerge, AListListedAsKeptByPositionMergesWhole)
+{
+    // A list made up beside the document's own members: listed as kept by
+    // position it is taken whole (a conflict when both sides changed it),
+    // listed without traits entry by entry, with nothing else told.
+    for (const bool bByPosition : {true, false}) {
+        SCOPED_TRACE(bByPosition ? "by position" : "by entry");
+        CZandrelDoc now, base, page;
+        List madeUpNow = {"a", "b", "c"}, madeUpBase = madeUpNow, madeUpPage = madeUpNow;
+        madeUpNow[0] = "A";  // someone else changed the first entry
+        madeUpPage[2] = "C"; // the page the last one
+        auto slots = [&](CZandrelDoc& doc, List& madeUp) {
+            std::vector<SettingSlot> arrSlots = SettingSlotsOf(doc);
+            arrSlots.push_back({"m_arrMadeUpColumns", CZandrelDoc::SettingRef(&madeUp), {{}, bByPosition}});
+            return arrSlots;
+        };
+        EXPECT_EQ(MergeSettingSlots(slots(now, madeUpNow), slots(base, madeUpBase), slots(page, madeUpPage)),
+                  bByPosition ? 1 : 0);
+        EXPECT_EQ(madeUpNow, bByPosition ? (List {"A", "b", "c"}) : (List {"A", "b", "C"}));
+    }
+}
+
+TEST(SettingsMerge, TheDocumentListsItsPositionalLists)
+{
+    CZandrelDoc doc;
+    std::vector<std::string> arrWhole;
+    for (const SettingSlot& slot : SettingSlotsOf(doc))
+        if (slot.traits.bByPosition)
+            arrWhole.emplace_back(slot.strName);
+    EXPECT_EQ(arrWhole,
+              (std::vector<std::string> {"m_arrNodeTypeNames", "m_arrHtmlDevicesColumns", "m_arrHtmlPortsColumns",
+                                         "m_arrHtmlNodesColumns", "m_arrHtmlAlertsColumns", "m_arrSqlDevicesColumns",
+                                         "m_arrSqlPortsColumns", "m_arrSqlNodesColumns", "m_arrSqlAlertsColumns",
+                                         "m_arrAlertTitles", "m_arrSeverityNames", "m_arrAlertDescriptions",
+                                         "m_arrUsageLevels", "m_arrErrorsLevels"}));
+}
+
 } // namespace
