@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <unistd.h>
