@@ -6,7 +6,7 @@
 #include "viewer/MainFrame.h"
 #include "viewer/core/service/ServerHost.h"
 #include "viewer/core/service/ServiceControl.h"
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/StringTable.h"
 

@@ -3,7 +3,7 @@
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelAreas.h"
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/resources/ViewerResources.h"
 #include "platform/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/monitor/MonitorWnd.h"
 
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/monitor/ItemInformation.h"

@@ -1,6 +1,6 @@
 #include "viewer/widgets/FindComboFeed.h"
 
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "viewer/core/hub/AlertArchive.h"
 #include "viewer/core/hub/AlertRows.h"
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/resources/CommandIds.h"

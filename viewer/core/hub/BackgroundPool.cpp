@@ -1,4 +1,4 @@
-#include "viewer/core/hub/SnapshotRelease.h"
+#include "viewer/core/hub/BackgroundPool.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
