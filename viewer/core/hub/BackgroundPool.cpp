@@ -48,9 +48,14 @@ void StartPoolThreads()
 
 void FreeOffGuiThread(std::function<void()> fnFree)
 {
+    FreeOffGuiThread(std::move(fnFree), BackgroundPool());
+}
+
+void FreeOffGuiThread(std::function<void()> fnFree, QThreadPool& pool)
+{
     const QCoreApplication* pApp = QCoreApplication::instance();
     if (pApp != nullptr && QThread::currentThread() == pApp->thread())
-        BackgroundPool().start(std::move(fnFree));
+        pool.start(std::move(fnFree));
     else
         fnFree();
 }

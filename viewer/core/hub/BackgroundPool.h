@@ -21,5 +21,8 @@ QThreadPool& BackgroundPool();
 void StartPoolThreads();
 
 // Runs fnFree on a pool thread when called on the application's thread,
-// else at once.
+// else at once: the one way the viewer frees off the GUI thread. The pool is
+// BackgroundPool unless a window's work must end with the window (the
+// network view's trees, which its pool's end waits for).
 void FreeOffGuiThread(std::function<void()> fnFree);
+void FreeOffGuiThread(std::function<void()> fnFree, QThreadPool& pool);
