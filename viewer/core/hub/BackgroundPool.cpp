@@ -46,6 +46,11 @@ void StartPoolThreads()
     StartEveryThread(BackgroundPool());
 }
 
+void StartPoolThreads(QThreadPool& pool)
+{
+    StartEveryThread(pool);
+}
+
 void FreeOffGuiThread(std::function<void()> fnFree)
 {
     FreeOffGuiThread(std::move(fnFree), BackgroundPool());

@@ -48,6 +48,7 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
 {
     setAccessibleName(Text(IDS_NETWORK_VIEW));
     m_pool.setMaxThreadCount(2);
+    StartPoolThreads(m_pool);
     m_wndMap.hide();
     SetViewTitleLook(m_wndTitle);
     m_wndUpdate.setGeometry(30, 30, 160, 44);
