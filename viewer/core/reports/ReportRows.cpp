@@ -46,10 +46,10 @@ void CReportRows::Append(CReportRows&& other)
         m_nColumns = other.m_nColumns;
         m_arrDates = other.m_arrDates;
     }
-    if (m_arrCells.empty())
-        m_arrCells = std::move(other.m_arrCells);
-    else
-        m_arrCells.insert(m_arrCells.end(), other.m_arrCells.begin(), other.m_arrCells.end());
+    // The cells go into the room these rows hold (Reserve made it for all
+    // the slices to come): taking over the other's cells would drop that
+    // room, and every later slice would move the whole again.
+    m_arrCells.insert(m_arrCells.end(), other.m_arrCells.begin(), other.m_arrCells.end());
     m_arrOwners.insert(m_arrOwners.end(), std::make_move_iterator(other.m_arrOwners.begin()),
                        std::make_move_iterator(other.m_arrOwners.end()));
     other = CReportRows(other.m_nColumns);

@@ -54,7 +54,8 @@ public:
     // as long as the rows. Rows being built are not copied.
     std::string_view AddText(std::initializer_list<std::string_view> parts);
     std::string_view AddText(std::string_view str) { return AddText({str}); }
-    // Moves the other rows (of as many columns) to the end of these.
+    // Moves the other rows (of as many columns) to the end of these, into
+    // the room Reserve made: rows reserved for the whole are not moved.
     void Append(CReportRows&& other);
 
     // Every cell as shown, one text per column of each row.
