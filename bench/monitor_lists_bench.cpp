@@ -7,7 +7,7 @@
 // Target: each well under a second.
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

@@ -13,7 +13,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/GaugeMath.h"
 #include "viewer/dialogs/SplashDlg.h"

@@ -2,7 +2,7 @@
 
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/pages/DevicePage.h"
+#include "viewer/details/DevicePage.h"
 #include "viewer/resources/StringTable.h"
 
 CDeviceActionsPanel::CDeviceActionsPanel(CCustomDrawListCtrl& list, QWidget* pParent)

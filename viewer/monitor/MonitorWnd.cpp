@@ -6,10 +6,10 @@
 #include "viewer/monitor/ItemInformation.h"
 #include "viewer/utils/LocalCommand.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/pages/MonitorImages.h"
+#include "viewer/details/MonitorImages.h"
 #include "viewer/monitor/MonitorReport.h"
-#include "viewer/pages/MonitorRows.h"
-#include "viewer/pages/ThresholdLevel.h"
+#include "viewer/details/MonitorRows.h"
+#include "viewer/details/ThresholdLevel.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 

@@ -11,7 +11,7 @@
 #include "viewer/monitor/MonitorSearchPanel.h"
 #include "viewer/models/MonitorSortProxy.h"
 #include "viewer/monitor/MonitorToolbarPanel.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 
 #include <QPixmap>
 #include <QTextCharFormat>

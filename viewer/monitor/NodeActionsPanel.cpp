@@ -2,7 +2,7 @@
 
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/pages/NodePage.h"
+#include "viewer/details/NodePage.h"
 #include "viewer/resources/StringTable.h"
 
 CNodeActionsPanel::CNodeActionsPanel(CCustomDrawListCtrl& list, QWidget* pParent)

@@ -3,8 +3,8 @@
 #include "tests/viewer/support/MonitorFixture.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/pages/MonitorImages.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorImages.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

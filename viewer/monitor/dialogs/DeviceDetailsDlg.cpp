@@ -14,7 +14,7 @@
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/core/reports/ListExport.h"
 #include "viewer/core/scan/SwitchScanRequest.h"
-#include "viewer/pages/MonitorImages.h"
+#include "viewer/details/MonitorImages.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"
 #include "viewer/monitor/dialogs/PortHistoryPage.h"

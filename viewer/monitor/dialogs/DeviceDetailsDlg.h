@@ -9,7 +9,7 @@
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/scan/ScanRequestFlow.h"
-#include "viewer/pages/DeviceDetailsRows.h"
+#include "viewer/details/DeviceDetailsRows.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "common/records/DeviceIpList.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/utils/LookKit.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/resources/StringTable.h"
 
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/dialogs/InformationDlg.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/pages/DeviceReports.h"

@@ -6,8 +6,8 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/pages/DeviceDetailsRows.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/DeviceDetailsRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "common/records/DbItem.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/pages/DevicePage.h"
+#include "viewer/details/DevicePage.h"
 #include "viewer/utils/PageBuilder.h"
 
 std::string BuildMapDevicePage(std::string_view strMac, std::string_view strIp, std::string_view strName,

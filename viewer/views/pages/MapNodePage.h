@@ -3,7 +3,7 @@
 // page, for the endpoint the map's focus node stands for, with the node
 // record's own MAC, address and name.
 #include "viewer/core/hub/DataFileReads.h"
-#include "viewer/pages/NodePage.h"
+#include "viewer/details/NodePage.h"
 
 #include <optional>
 #include <string_view>

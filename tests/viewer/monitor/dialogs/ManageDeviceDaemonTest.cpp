@@ -10,7 +10,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/core/settings/ViewerSettingsFile.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"

@@ -1,4 +1,4 @@
-#include "viewer/pages/DevicePage.h"
+#include "viewer/details/DevicePage.h"
 
 #include "common/text/DateTimeText.h"
 #include "common/records/DbItem.h"
@@ -8,7 +8,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/pages/PortStateRows.h"
+#include "viewer/details/PortStateRows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/core/text/PortSpeedText.h"
-#include "viewer/pages/DevicePage.h"
-#include "viewer/pages/NodePage.h"
+#include "viewer/details/DevicePage.h"
+#include "viewer/details/NodePage.h"
 #include "tests/viewer/support/PageParts.h"
 #include "tests/viewer/support/HeadlessChromium.h"
 

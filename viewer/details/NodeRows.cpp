@@ -1,4 +1,4 @@
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 
 #include "common/text/DecimalText.h"
 #include "viewer/core/text/UpperText.h"

@@ -1,9 +1,9 @@
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 
 #include "common/text/DecimalText.h"
 #include "common/settings/PreferredAddress.h"
-#include "viewer/pages/DeviceMaxima.h"
-#include "viewer/pages/ThresholdLevel.h"
+#include "viewer/details/DeviceMaxima.h"
+#include "viewer/details/ThresholdLevel.h"
 #include "viewer/core/text/UpperText.h"
 #include "viewer/resources/CommandIds.h"
 

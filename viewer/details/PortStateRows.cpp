@@ -1,4 +1,4 @@
-#include "viewer/pages/PortStateRows.h"
+#include "viewer/details/PortStateRows.h"
 
 #include "common/records/DbItem.h"
 #include "viewer/utils/PageBuilder.h"

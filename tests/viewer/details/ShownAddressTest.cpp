@@ -3,7 +3,7 @@
 // the front of its list, unless the settings prefer another.
 #include "common/records/DbItem.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/pages/MonitorRows.h"
+#include "viewer/details/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <gtest/gtest.h>

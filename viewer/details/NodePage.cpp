@@ -1,4 +1,4 @@
-#include "viewer/pages/NodePage.h"
+#include "viewer/details/NodePage.h"
 
 #include "common/records/DbItem.h"
 #include "common/text/DecimalText.h"
@@ -8,7 +8,7 @@
 #include "viewer/widgets/HistoryGraph.h"
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/pages/PortStateRows.h"
+#include "viewer/details/PortStateRows.h"
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "viewer/pages/DeviceMaxima.h"
+#include "viewer/details/DeviceMaxima.h"
 
 #include "common/text/DecimalText.h"
 

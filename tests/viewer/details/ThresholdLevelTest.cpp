@@ -1,6 +1,6 @@
 // The levels of the bars: the default thresholds and level lists shorter
 // than five entries.
-#include "viewer/pages/ThresholdLevel.h"
+#include "viewer/details/ThresholdLevel.h"
 
 #include <gtest/gtest.h>
 

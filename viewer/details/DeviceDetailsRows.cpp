@@ -1,4 +1,4 @@
-#include "viewer/pages/DeviceDetailsRows.h"
+#include "viewer/details/DeviceDetailsRows.h"
 
 #include "common/text/DateTimeText.h"
 #include "common/records/DbItem.h"

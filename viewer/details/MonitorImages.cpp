@@ -1,4 +1,4 @@
-#include "viewer/pages/MonitorImages.h"
+#include "viewer/details/MonitorImages.h"
 
 #include "viewer/utils/LookKit.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/pages/ThresholdLevel.h"
+#include "viewer/details/ThresholdLevel.h"
 
 #include "common/text/DecimalText.h"
 
