@@ -132,8 +132,18 @@ void CBarChartCtrl::FitMargins(double dScale, const QRect& rc)
         arrLabels.push_back(BarLabelLines(m_arrBars[size_t(i)]->m_strLabel, font, xR - xL - 2 * kLabelInset));
         nLines = std::max(nLines, int(arrLabels.back().size()));
     }
-    // The values of the highest bars above them, inside the chart.
-    const int nValueLines = m_bShowValues && !m_arrBars.empty() ? 1 : 0;
+    // The values above their bars, inside the chart: the top margin holds
+    // the tallest.
+    int nValueLines = 0;
+    if (m_bShowValues) {
+        const QFont valueFont = ValueFont();
+        for (int i = 0; i < int(m_arrBars.size()) && i < N; ++i) {
+            const QString strValue = FormatValue(m_strValueFormat, m_arrBars[size_t(i)]->m_dValue);
+            const int nSlot = W * (i + 1) / N - W * i / N - (i == 0 ? kAxisClear : 0);
+            nValueLines =
+                std::max(nValueLines, int(BarValueLines(strValue, valueFont, nSlot - 2 * kLabelInset).size()));
+        }
+    }
     m_nPlotTop = std::max(m_nTopMargin, nValueLines * QFontMetrics(ValueFont()).height() + kValueGap);
     const int nMaxLines = std::max((rc.height() - m_nPlotTop) / 2 - kLabelGap, nLine) / nLine;
     nLines = std::min(nLines, nMaxLines);
@@ -260,16 +270,18 @@ void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
         const DrawnText& label = m_arrLabelTexts[size_t(i)];
         DrawLines(painter, label.rcBox, Qt::AlignHCenter, label.arrLines);
         if (m_bShowValues) {
-            // Over the bar's top on one line, its unit beside its number.
+            // Over the bar's top, as wide as its slot, moved right with the
+            // top face: on one line, or its number over its unit.
             const QString strValue = FormatValue(m_strValueFormat, bar.m_dValue);
-            const int nCentre = (xL + xR) / 2 + kValueGap;
-            const int nWidth = BarValueWidth(strValue, valueFont, xR - xL - 2 * kLabelInset);
+            const int nWidth = xR - xL - 2 * kLabelInset;
+            const QStringList arrLines = BarValueLines(strValue, valueFont, nWidth);
             const int nBottom = nBase - h - kValueGap;
-            const int nLeft = nCentre - nWidth / 2;
+            const int nLeft = xL + kLabelInset + kValueGap;
             m_arrValueTexts.push_back(
-                {Box(nLeft, nBottom - valueMetrics.height(), nLeft + nWidth, nBottom), {strValue}});
+                {Box(nLeft, nBottom - int(arrLines.size()) * valueMetrics.height(), nLeft + nWidth, nBottom),
+                 arrLines});
             painter.setFont(valueFont);
-            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, {strValue});
+            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, arrLines);
         }
 
         // The three faces, each framed in white: front, top, side.

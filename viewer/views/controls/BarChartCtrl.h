@@ -14,8 +14,8 @@
 // scale's texts fit beside the axis, the bottom one until every bar's label
 // fits under its bar, its lines broken between words to the width of its
 // slot (BarLabelLines), the top one until the values fit above the highest
-// bar. A value stays on one line, its unit beside its number. The first
-// bar stands clear of the value axis.
+// bar. A value stays over its own slot: on one line where it fits, else its
+// number over its unit. The first bar stands clear of the value axis.
 #include "viewer/views/controls/BarChartItem.h"
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/PaintedItemsAccessible.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 double ChartScale(double dLargest, int nDivisions)
@@ -44,39 +45,66 @@ QColor BarFrontColour(const QColor& crShade)
 
 namespace {
 
+// Where a word too wide for its lines may break: after a ".", "-", "/", "_"
+// or ":", else before a word inside a name: a capital after a small letter
+// ("Gigabit" in "TenGigabitEthernet") or a number after a letter ("100" in
+// "Vlan100").
+bool IsSeparator(QChar ch)
+{
+    static const QString kSeparators = QStringLiteral(".-/_:");
+    return kSeparators.contains(ch);
+}
+bool StartsInnerWord(const QString& strWord, qsizetype i)
+{
+    return i > 0
+        && ((strWord[i].isUpper() && strWord[i - 1].isLower()) || (strWord[i].isDigit() && strWord[i - 1].isLetter()));
+}
+
+// A word cut into pieces at the breaks the test allows, each break between
+// the piece before and the one after.
+QStringList Pieces(const QString& strWord, const std::function<bool(qsizetype)>& fnBreakBefore)
+{
+    QStringList arrPieces;
+    qsizetype nStart = 0;
+    for (qsizetype i = 1; i < strWord.size(); ++i) {
+        if (fnBreakBefore(i)) {
+            arrPieces << strWord.mid(nStart, i - nStart);
+            nStart = i;
+        }
+    }
+    arrPieces << strWord.mid(nStart);
+    return arrPieces;
+}
+
 // The pieces of a word too wide for its lines, to be joined without
-// blanks: ending after each ".", "-", "/", "_" or ":", and a piece still
-// too wide in single characters.
+// blanks: ending after each separator; a piece still too wide broken
+// between the words of a name; one still too wide (a single word) shortened
+// with an ellipsis at its end, never split inside.
 void AppendPieces(std::vector<ztext::LinePart>& arrParts, const QString& strWord, const QFontMetricsF& metrics,
                   int nWidth)
 {
-    static const QString kSeparators = QStringLiteral(".-/_:");
     bool bBlank = true;
-    qsizetype nStart = 0;
-    for (qsizetype i = 0; i < strWord.size(); ++i) {
-        if (i + 1 < strWord.size() && !kSeparators.contains(strWord[i]))
-            continue;
-        const QString strPiece = strWord.mid(nStart, i + 1 - nStart);
-        nStart = i + 1;
-        if (metrics.horizontalAdvance(strPiece) <= nWidth) {
-            arrParts.push_back({strPiece, bBlank});
-        } else {
-            for (const QChar ch : strPiece) {
-                arrParts.push_back({QString(ch), bBlank});
-                bBlank = false;
-            }
-        }
+    const auto Append = [&](const QString& strPiece) {
+        arrParts.push_back({strPiece, bBlank});
         bBlank = false;
+    };
+    const auto Fits = [&](const QString& str) { return metrics.horizontalAdvance(str) <= nWidth; };
+    for (const QString& strPiece : Pieces(strWord, [&](qsizetype i) { return IsSeparator(strWord[i - 1]); })) {
+        if (Fits(strPiece)) {
+            Append(strPiece);
+            continue;
+        }
+        for (const QString& strPart : Pieces(strPiece, [&](qsizetype i) { return StartsInnerWord(strPiece, i); }))
+            Append(Fits(strPart) ? strPart : metrics.elidedText(strPart, Qt::ElideRight, nWidth));
     }
 }
 
-} // namespace
-
-QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth)
+// The lines of a text nWidth pixels wide, broken between words; a word too
+// wide for a line as AppendPieces breaks it.
+QStringList SlotLines(const QString& strText, const QFontMetricsF& metrics, int nWidth)
 {
-    const QFontMetricsF metrics(font);
     QStringList arrLines;
-    for (const QString& strParagraph : strLabel.split(QLatin1Char('\n'))) {
+    for (const QString& strParagraph : strText.split(QLatin1Char('\n'))) {
         std::vector<ztext::LinePart> arrParts;
         for (const QString& strWord : strParagraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (metrics.horizontalAdvance(strWord) <= nWidth)
@@ -89,7 +117,39 @@ QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth
     return arrLines;
 }
 
-int BarValueWidth(const QString& strValue, const QFont& font, int nWidth)
+} // namespace
+
+QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth)
 {
-    return std::max(nWidth, int(std::ceil(QFontMetricsF(font).horizontalAdvance(strValue))) + 1);
+    return SlotLines(strLabel, QFontMetricsF(font), nWidth);
+}
+
+QStringList BarValueLines(const QString& strValue, const QFont& font, int nWidth)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(strValue) <= nWidth)
+        return {strValue};
+    // The number over its unit. A number too wide for the slot loses
+    // decimals, rounded, as far as that makes it fit; else it keeps its
+    // first digits and an ellipsis.
+    QStringList arrWords;
+    for (QString strWord : strValue.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool bNumber = false;
+        const double dNumber = strWord.toDouble(&bNumber);
+        const qsizetype nPoint = strWord.indexOf(QLatin1Char('.'));
+        if (bNumber && nPoint >= 0) {
+            for (int nDecimals = int(strWord.size() - nPoint - 2);
+                 nDecimals >= 0 && metrics.horizontalAdvance(strWord) > nWidth; --nDecimals) {
+                // A small rate never rounds to nothing.
+                const QString strRounded = QString::number(dNumber, 'f', nDecimals);
+                if (dNumber != 0 && strRounded.toDouble() == 0)
+                    break;
+                strWord = strRounded;
+            }
+        }
+        arrWords << (metrics.horizontalAdvance(strWord) <= nWidth
+                         ? strWord
+                         : metrics.elidedText(strWord, Qt::ElideRight, nWidth));
+    }
+    return ztext::WordLines(arrWords.join(QLatin1Char(' ')), metrics, nWidth);
 }

@@ -27,11 +27,16 @@ QColor BarFrontColour(const QColor& crShade);
 // The lines of a bar's label drawn nWidth pixels wide: each of its lines
 // filled word by word and broken only at blanks. A word wider than nWidth
 // on its own (a name with no blank that even the whole slot cannot hold)
-// is broken where it must: after a ".", "-", "/", "_" or ":", and only a
-// part between those still too wide between any two characters.
+// breaks after a ".", "-", "/", "_" or ":"; a part between those still too
+// wide breaks between the words of a name ("Ten", "Gigabit", "Ethernet",
+// "1/": before a capital after a small letter, a number after a letter);
+// a word still too wide is shortened with an ellipsis at its end. No line
+// is wider than nWidth, and none is split inside a word.
 QStringList BarLabelLines(const QString& strLabel, const QFont& font, int nWidth);
 
-// The width of a bar's value over its slot: the value on one line, its
-// unit beside its number: nWidth, or the value's own width where wider
-// (rounded up, as text is measured in fractions of a pixel).
-int BarValueWidth(const QString& strValue, const QFont& font, int nWidth);
+// The lines of a bar's value over a slot nWidth pixels wide: the value on
+// one line where it fits, else its number over its unit; a number still
+// too wide is rounded to fewer decimals until it fits (never a value above
+// 0 to 0), and one that does not fit so keeps its first digits and an
+// ellipsis. No line is wider than nWidth.
+QStringList BarValueLines(const QString& strValue, const QFont& font, int nWidth);

@@ -3,6 +3,7 @@
 // with an injected tick, the empty chart, eleven bars, clicks, the colour
 // steps near 255 and the tooltip.
 #include "tests/viewer/support/WidgetProbe.h"
+#include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/views/controls/BarChartCtrl.h"
 
@@ -10,7 +11,6 @@
 #include <QFontMetrics>
 #include <QAccessibleActionInterface>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -275,8 +275,9 @@ TEST_F(BarChart, ValuesAboveTheBarsInTheOwnersFormat)
 
 // The chart as the performance view places it in the viewer's window at
 // the size it opens at (768 x 576 at 96 dpi): every scale text and every
-// bar label whole in the box the chart drew it in, as the chart's font
-// measures it; a label broken into lines keeps every character.
+// bar label inside the box the chart drew it in, as the chart's font
+// measures it; a label broken into lines breaks between words, a word no
+// line holds shortened with "…", never split.
 TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
 {
     const QStringList arrLabels = {"FastEthernet0/12",
@@ -304,7 +305,6 @@ TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
     };
     const QFontMetrics metrics(look::LookFont("Tahoma", 13));
     const QFontMetrics valueMetrics(look::LookFont("Tahoma", 11, true));
-    const auto Whole = [](QString str) { return str.remove(QRegularExpression("\\s")); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTop);
         CBarChartCtrl chart;
@@ -331,7 +331,7 @@ TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
         ASSERT_EQ(chart.LabelTexts().size(), 10u);
         for (size_t i = 0; i < 10; ++i) {
             const auto& label = chart.LabelTexts()[i];
-            EXPECT_EQ(Whole(label.arrLines.join("")), Whole(arrLabels[int(i)])) << i;
+            EXPECT_EQ(bar_labels::LinesProblem(arrLabels[int(i)], label.arrLines), "") << i;
             for (const QString& strLine : label.arrLines)
                 EXPECT_LE(metrics.horizontalAdvance(strLine), label.rcBox.width()) << strLine.toStdString();
             EXPECT_LE(label.rcBox.bottom(), chart.height() - 1) << i;
@@ -340,11 +340,14 @@ TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
             }
         }
 
-        // A value above its bar keeps its number on one line.
+        // A value above its bar keeps its number on one line, rounded to
+        // fewer decimals where its slot is too narrow for them.
         ASSERT_EQ(chart.ValueTexts().size(), 10u);
         const auto& value = chart.ValueTexts()[0];
         ASSERT_FALSE(value.arrLines.isEmpty());
-        EXPECT_EQ(value.arrLines[0].split(' ')[0], c.pszFirstNumber);
+        const QString strNumber = value.arrLines[0].split(' ')[0];
+        EXPECT_TRUE(QString(c.pszFirstNumber).startsWith(strNumber)) << strNumber.toStdString();
+        EXPECT_DOUBLE_EQ(strNumber.toDouble(), QString(c.pszFirstNumber).toDouble()) << strNumber.toStdString();
         for (const QString& strLine : value.arrLines)
             EXPECT_LE(valueMetrics.horizontalAdvance(strLine), value.rcBox.width()) << strLine.toStdString();
         EXPECT_GE(value.rcBox.top(), 0);
@@ -353,10 +356,10 @@ TEST(BarChartTexts, ScaleAndLabelsWholeAtTheOpeningSize)
 }
 
 // At the opening size: a name that its slot holds stays on one line, a
-// label breaks between its words, every value stays on one line with its
-// unit, and the first bar stands clear of the value axis, which shows
-// black beside it.
-TEST(BarChartTexts, NamesWholeValuesOnOneLineAndTheFirstBarOffTheAxis)
+// label breaks between its words, every value shows whole (its number over
+// its unit where the slot is narrower), and the first bar stands clear of
+// the value axis, which shows black beside it.
+TEST(BarChartTexts, NamesWholeValuesInTheirSlotsAndTheFirstBarOffTheAxis)
 {
     CBarChartCtrl chart;
     chart.m_crBar = kBarBase;
@@ -392,8 +395,11 @@ TEST(BarChartTexts, NamesWholeValuesOnOneLineAndTheFirstBarOffTheAxis)
     for (const auto& [value, strValue] :
          {std::pair {chart.ValueTexts()[0], "40.0 Mb/s"}, std::pair {chart.ValueTexts()[1], "12.5 Mb/s"},
           std::pair {chart.ValueTexts()[2], "3.0 Mb/s"}}) {
-        EXPECT_EQ(value.arrLines, QStringList {strValue});
-        EXPECT_GE(value.rcBox.width(), valueMetrics.horizontalAdvance(strValue));
+        // On one line where the slot holds it, else its number over its
+        // unit; inside the box either way.
+        EXPECT_EQ(value.arrLines.join(' '), strValue);
+        for (const QString& strLine : value.arrLines)
+            EXPECT_GE(value.rcBox.width(), valueMetrics.horizontalAdvance(strLine)) << strLine.toStdString();
         EXPECT_GE(value.rcBox.top(), 0);
     }
 

@@ -1,6 +1,7 @@
 // The texts of the drawing controls: the value formats a chart takes and
 // what they give, the tooltip's lines of a detail text, and where the
 // tooltip goes.
+#include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/views/controls/BarChartGeometry.h"
 #include "viewer/views/controls/HoverTip.h"
@@ -167,17 +168,74 @@ TEST(BarChartGeometry, LabelsBreakBetweenWordsOnly)
         EXPECT_LE(metrics.horizontalAdvance(strLine), nNarrow) << strLine.toStdString();
 }
 
-// A value's box holds the whole value on one line, its unit with its
-// number, however narrow its slot.
-TEST(BarChartGeometry, ValuesKeepTheirUnitWithTheNumber)
+// A name of a single word between separators, wider than the label's
+// width: broken between the words it is made of, never inside one; a word
+// no line holds is shortened with an ellipsis. Each line is a run of the
+// name's pieces that ends where the name may break, or a piece's start and
+// "…".
+TEST(BarChartGeometry, NamesBreakBetweenTheirWordsNeverInside)
+{
+    const QFont font = look::LookFont("Tahoma", 13);
+    const QFontMetricsF metrics(font);
+    const auto Width = [&](const char* psz) { return int(std::ceil(metrics.horizontalAdvance(psz))); };
+    for (const char* pszName : {"TenGigabitEthernet1/1/1", "GigabitEthernet1/0/36", "port-channel12",
+                                "ExtraordinarilyLongInterfaceName", "averyveryverylonginterfacename", "Vlan100"}) {
+        for (const int nWidth : {Width("abitEth"), Width("Ethernet"), Width("TenGigabit"), Width("Gi1/0/3"), 30}) {
+            SCOPED_TRACE(std::string(pszName) + " at " + std::to_string(nWidth));
+            const QStringList arrLines = BarLabelLines(pszName, font, nWidth);
+            for (const QString& strLine : arrLines)
+                EXPECT_LE(metrics.horizontalAdvance(strLine), nWidth) << strLine.toStdString();
+            EXPECT_EQ(bar_labels::LinesProblem(pszName, arrLines), "");
+        }
+    }
+    // A slot "abitEth" wide, where the name was split as "TenGig" "abitEth"
+    // "ernet1/" "1/1".
+    const QStringList arrLines = BarLabelLines("TenGigabitEthernet1/1/1", font, Width("abitEth"));
+    EXPECT_FALSE(arrLines.contains("abitEth"));
+    EXPECT_EQ(arrLines.first(), "Ten");
+    EXPECT_EQ(arrLines.last(), "1/1/1");
+    // A slot that holds every word: each on its own line or joined.
+    EXPECT_EQ(BarLabelLines("TenGigabitEthernet1/1/1", font, Width("Ethernet1/1/1")),
+              QStringList({"TenGigabit", "Ethernet1/1/1"}));
+}
+
+// A value over its slot: whole on one line where it fits, else its number
+// over its unit, never wider than the slot.
+TEST(BarChartGeometry, ValuesStayInsideTheirSlot)
 {
     const QFont font = look::LookFont("Tahoma", 11, true);
     const QFontMetricsF metrics(font);
-    for (const char* psz : {"40.0 Mb/s", "13200.0 Mb/s", "99.50 %"}) {
-        SCOPED_TRACE(psz);
-        EXPECT_GE(BarValueWidth(psz, font, 20), metrics.horizontalAdvance(psz));
-        EXPECT_EQ(BarValueWidth(psz, font, 200), 200);
+    const auto Width = [&](const char* psz) { return int(std::ceil(metrics.horizontalAdvance(psz))); };
+    const struct {
+        const char* pszValue;
+        int nWidth;
+        QStringList arrLines;
+    } cases[] = {
+        {"40.0 Mb/s", 200, {"40.0 Mb/s"}},
+        {"40.0 Mb/s", Width("40.0 Mb/s"), {"40.0 Mb/s"}},
+        {"0.0070 Mb/s", Width("0.0070 Mb/s") - 1, {"0.0070", "Mb/s"}},
+        {"13200.0 Mb/s", Width("13200.0"), {"13200.0", "Mb/s"}},
+        {"99.50 %", Width("99.50"), {"99.50", "%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszValue);
+        EXPECT_EQ(BarValueLines(c.pszValue, font, c.nWidth), c.arrLines);
     }
+    // A number too wide loses decimals, rounded; one too wide even without
+    // them keeps its first digits.
+    EXPECT_EQ(BarValueLines("12000.96 Mb/s", font, Width("12001.0")), QStringList({"12001.0", "Mb/s"}));
+    EXPECT_EQ(BarValueLines("12000.96 Mb/s", font, Width("12001")), QStringList({"12001", "Mb/s"}));
+    EXPECT_EQ(BarValueLines("0.0070 Mb/s", font, Width("0.01 Mb/s") - 1).first(), "0.0070");
+    // A small rate never rounds to 0.
+    const QStringList arrSmall = BarValueLines("0.0040 Mb/s", font, Width("0.0"));
+    ASSERT_FALSE(arrSmall.isEmpty());
+    EXPECT_NE(arrSmall[0], "0.0");
+    EXPECT_NE(arrSmall[0], "0");
+    const QStringList arrLines = BarValueLines("13200.0 Mb/s", font, Width("132"));
+    ASSERT_FALSE(arrLines.isEmpty());
+    EXPECT_TRUE(arrLines[0].startsWith("1")) << arrLines[0].toStdString();
+    for (const QString& strLine : arrLines)
+        EXPECT_LE(metrics.horizontalAdvance(strLine), Width("132")) << strLine.toStdString();
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 // performance_view_shots_test.sh.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/support/WaitLimit.h"
+#include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/views/controls/ValueFormat.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,9 +30,9 @@ struct PageFixture : view_test::PageFixture<CPerformanceViewWnd> {
     // The pages the bars opened: title and page text.
     std::vector<std::pair<QString, std::string>> arrShown;
 
-    explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {})
+    explicit PageFixture(const std::function<void(CViewerSettings&)>& fnSettings = {}, const Net& net = BusyNet())
     {
-        BusyNet().Into(hub);
+        net.Into(hub);
         if (fnSettings)
             fnSettings(pStore->Edit());
         MakePage();
@@ -201,6 +204,66 @@ TEST(PerformanceViewWnd, ABarClickOpensItsPortPage)
     EXPECT_EQ(chart.m_pClicked->m_strKey.toStdString(), kCore + "/2");
     EXPECT_NE(f.arrShown[0].second.find("report for core.example.net/Gi1/2"), std::string::npos);
     EXPECT_NE(f.arrShown[0].second.find("Port utilization history"), std::string::npos);
+}
+
+// Ten-gigabit ports with long names and tiny rates, their values shown as
+// a user switches them on, on the page at 1024 x 768 and at the smaller
+// size it has in a window on a small screen: every label line is a run of
+// whole words of its name (or a word's start and "…"), no line wider than
+// its slot, and every value inside its own bar's slot, clear of its
+// neighbours'.
+TEST(PerformanceViewWnd, LongNamesAndTinyValuesStayInTheirSlots)
+{
+    Net net;
+    net.Device(kCore, "lab-sw.corp.example");
+    for (int i = 1; i <= 10; ++i) {
+        // 0.07 % of 10 Mb/s: 0.007 Mb/s.
+        CDbItem& port = net.Port(kCore, std::to_string(i), "0.07", "0");
+        port.m_strPortSpeed = "10000000";
+        port.m_strPortDescr = "TenGigabitEthernet1/1/" + std::to_string(i);
+    }
+    PageFixture f({}, net);
+    CPerformanceViewWnd& page = f.Page();
+    ASSERT_TRUE(f.ShowAndBuild());
+    QTest::mouseClick(&page.m_wndStatus.m_ctlViewLegend, Qt::LeftButton);
+    CBarChartCtrl& chart = page.m_wndUtilizationChart;
+    ASSERT_TRUE(chart.m_bShowValues);
+    ASSERT_EQ(chart.m_arrBars.size(), 10u);
+    EXPECT_EQ(FormatValue(chart.ValueFormat(), chart.m_arrBars[0]->m_dValue), "0.0070 Mb/s");
+
+    const QFontMetricsF labelMetrics(CBarChartCtrl::LabelFont());
+    const QFontMetricsF valueMetrics(CBarChartCtrl::ValueFont());
+    for (const QSize size : {QSize(1024, 768), QSize(800, 560)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        page.resize(size);
+        chart.m_nGrowSteps = 1;
+        chart.grab();
+        ASSERT_EQ(chart.LabelTexts().size(), 10u);
+        ASSERT_EQ(chart.ValueTexts().size(), 10u);
+        const int W = chart.width() - chart.m_nRightMargin - chart.PlotLeft();
+        for (size_t i = 0; i < 10; ++i) {
+            const auto& label = chart.LabelTexts()[i];
+            for (const QString& strLine : label.arrLines)
+                EXPECT_LE(labelMetrics.horizontalAdvance(strLine), label.rcBox.width()) << strLine.toStdString();
+            // The device's name, then the port's, each from a line of its
+            // own: runs of whole words, or a word's start and "…".
+            EXPECT_EQ(bar_labels::LinesProblem(chart.m_arrBars[i]->m_strLabel, label.arrLines), "") << i;
+
+            // The value over its slot, moved right with the bar's top face.
+            const auto& value = chart.ValueTexts()[i];
+            const int xL = chart.PlotLeft() + W * int(i) / chart.m_nDivisions;
+            const int xR = chart.PlotLeft() + W * int(i + 1) / chart.m_nDivisions;
+            EXPECT_GE(value.rcBox.left(), xL + 10) << i;
+            EXPECT_LE(value.rcBox.right(), xR + 10) << i;
+            EXPECT_GE(value.rcBox.top(), 0) << i;
+            for (const QString& strLine : value.arrLines)
+                EXPECT_LE(valueMetrics.horizontalAdvance(strLine), value.rcBox.width()) << strLine.toStdString();
+            EXPECT_EQ(value.arrLines.join(' ').split(' ')[0], "0.0070") << i;
+            if (i > 0) {
+                EXPECT_FALSE(value.rcBox.intersects(chart.ValueTexts()[i - 1].rcBox)) << i;
+            }
+        }
+    }
 }
 
 TEST(PerformanceViewShots, UtilizationWithValuesAndErrorsMaximum)
