@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QPainter>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace {
@@ -39,10 +41,12 @@ CScanDetailsPanel::CScanDetailsPanel(const MonitorSummaryContext& context, QWidg
 
     const QFont textFont = summary_look::TextFont();
     const QFont headingFont = summary_look::HeadingFont(*this);
+    std::map<int, int> mapCaptionEnds; // the right end of a caption's text by its row's top
     auto addText = [&](const char* pszText, QRect place, const QFont& font) {
         auto* pLabel = new QLabel(pszText, this);
         summary_look::SetLabelLook(*pLabel, look::kText, font);
         summary_look::PlaceText(*pLabel, place);
+        mapCaptionEnds[pLabel->y()] = pLabel->x() + pLabel->fontMetrics().horizontalAdvance(pLabel->text());
     };
     auto addBullet = [&](int y) {
         auto* pBullet = new QLabel(this);
@@ -80,8 +84,14 @@ CScanDetailsPanel::CScanDetailsPanel(const MonitorSummaryContext& context, QWidg
     } kCounts[] = {{m_stcTotalDevices, 25},     {m_stcTotalNodes, 50},        {m_stcActiveDevices, 115},
                    {m_stcInactiveDevices, 125}, {m_stcUnmanagedDevices, 135}, {m_stcDirectNodes, 150},
                    {m_stcIndirectNodes, 160},   {m_stcUnlocatedNodes, 170}};
+    // Right-aligned a little past where the template ends them, from just
+    // right of their caption's text: a large count shows whole (the
+    // template's 25 units cut one of six digits on its left).
     for (const auto& count : kCounts) {
-        count.label.setGeometry(DialogRect(93, count.y, 25, 8));
+        const QRect rcTemplate = DialogRect(93, count.y, 25, 8);
+        const int nLeft = std::min(rcTemplate.left(), mapCaptionEnds[rcTemplate.top()] + 4);
+        const int nRight = DialogRect(0, 0, 121, 0).right();
+        count.label.setGeometry(QRect(QPoint(nLeft, rcTemplate.top()), QPoint(nRight, rcTemplate.bottom())));
         count.label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summary_look::SetLabelLook(count.label, look::kText, summary_look::TextFont(true));
     }

@@ -109,6 +109,26 @@ TEST_F(MonitorSummary, CountsAsTheHubHoldsThemAndOnlyChangesAreWritten)
                                                           {&details.m_stcUnlocatedNodes, counters.nUnlocatedNodes}};
     for (const auto& [pLabel, n] : kCounts)
         EXPECT_EQ(pLabel->text().toStdString(), std::to_string(n));
+    // A count of a large network shows whole in its box ("361245" showed as
+    // "¡1245", cut on its left), clear of its caption; the unmanaged devices,
+    // whose caption is the longest, up to 99,999.
+    for (const QLabel* pLabel :
+         {&details.m_stcTotalDevices, &details.m_stcTotalNodes, &details.m_stcActiveDevices,
+          &details.m_stcInactiveDevices, &details.m_stcUnmanagedDevices, &details.m_stcDirectNodes,
+          &details.m_stcIndirectNodes, &details.m_stcUnlocatedNodes}) {
+        const QString strCount = pLabel == &details.m_stcUnmanagedDevices ? "99999" : "361245";
+        EXPECT_GE(pLabel->contentsRect().width(), pLabel->fontMetrics().horizontalAdvance(strCount))
+            << pLabel->geometry().width();
+        EXPECT_LE(pLabel->geometry().right(), details.width() - 1);
+        for (const QLabel* pCaption : details.findChildren<QLabel*>()) {
+            if (pCaption->parent() == &details && pCaption->text().endsWith(':') && pCaption->y() == pLabel->y()) {
+                EXPECT_LE(pCaption->x() + pCaption->fontMetrics().horizontalAdvance(pCaption->text()),
+                          pLabel->x() + pLabel->contentsRect().width()
+                              - pLabel->fontMetrics().horizontalAdvance(strCount))
+                    << pCaption->text().toStdString();
+            }
+        }
+    }
     const size_t nUnmanaged = m_hub.CopySettings()->m_arrUnmanagedDevices.size();
     ASSERT_GT(nUnmanaged, 0u);
     EXPECT_EQ(details.m_stcUnmanagedDevices.text().toStdString(), std::to_string(nUnmanaged));
