@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 
@@ -24,6 +25,9 @@ namespace {
 
 // The rows whose values a column of a user's report always shows whole.
 constexpr int kTypicalRows = 20;
+// Pixels of the screen kept free for a window manager's border (four times
+// that for the title bar).
+constexpr int kFrameAllowance = 8;
 
 } // namespace
 
@@ -143,6 +147,44 @@ void CReportDlg::OnExport()
     QString strPath, strFilter;
     if (AskExportFile(this, strPath, strFilter))
         ReportExportResult(this, strPath, ExportTo(strPath, strFilter));
+}
+
+void CReportDlg::setVisible(bool bVisible)
+{
+    if (bVisible && !m_bFitted) {
+        m_bFitted = true;
+        FitToColumns();
+    }
+    QDialog::setVisible(bVisible);
+}
+
+void CReportDlg::FitToColumns()
+{
+    ensurePolished();
+    m_pView->ensurePolished();
+    // Every column at its header or its widest value, whichever is wider,
+    // beside the list's margins and its scroll bar.
+    int nNeed = 47 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_results.GetColumnCount(); ++c)
+        nNeed += std::max(zcol::FitWidth(*m_pView, QString::fromStdString(m_results.GetHeaderText(c)), QString()),
+                          zcol::WidestCell(*m_pView, c));
+    QSize size(std::max(width(), nNeed), height());
+    const QScreen* pScreen = parentWidget() ? parentWidget()->screen() : screen();
+    if (!pScreen)
+        return resize(size);
+    // The frame a window manager adds is not known before the first show:
+    // a title bar's and borders' worth is kept free.
+    const QRect rcFree = pScreen->availableGeometry().adjusted(0, 0, -kFrameAllowance, -kFrameAllowance * 4);
+    size = size.boundedTo(rcFree.size());
+    resize(size);
+    QRect rcWindow(pos(), size);
+    if (parentWidget())
+        rcWindow.moveCenter(parentWidget()->window()->geometry().center());
+    else
+        rcWindow.moveCenter(rcFree.center());
+    rcWindow.moveLeft(std::clamp(rcWindow.left(), rcFree.left(), rcFree.right() + 1 - rcWindow.width()));
+    rcWindow.moveTop(std::clamp(rcWindow.top(), rcFree.top(), rcFree.bottom() + 1 - rcWindow.height()));
+    move(rcWindow.topLeft());
 }
 
 void CReportDlg::showEvent(QShowEvent* pEvent)

@@ -51,6 +51,10 @@ public:
     static int s_nSortColumn;
     static bool s_bSortAscending;
 
+    // Before the first show: wide enough for every column's header and
+    // values where the screen has room, and inside the screen's free area.
+    void setVisible(bool bVisible) override;
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -60,6 +64,7 @@ private:
     void OnPrint();
     void OnExport();
     void LayOut();
+    void FitToColumns();
     // The cells of the row shown at nRow (sorted), appended to arrCells.
     void ShownRow(size_t nRow, std::vector<std::string_view>& arrCells) const;
 
@@ -75,4 +80,5 @@ private:
     CLinkLabel* m_pWeb;
     CLinkLabel* m_pTelnet;
     QPushButton* m_pClose;
+    bool m_bFitted = false;
 };

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTableView>
@@ -166,6 +167,48 @@ TEST(ReportDlg, ColumnsTakeTheRoomOthersLeaveToShowTheirValues)
     EXPECT_LE(nTotal, nUsable); // no scrolling for it
     KeepShot(*pReport, "report-nodes-location");
     pReport->close();
+}
+
+// A report of nodes on switches with long names opens wide enough for
+// every header and value (it opened at 640 x 480 with "Location" cut to
+// "GigabitEthern…"), and inside the screen's free area; a report wider
+// than the screen opens as wide as the screen allows, no wider.
+TEST(ReportDlg, OpensWideEnoughForItsColumnsInsideTheScreen)
+{
+    const auto NodesReport = [](const std::string& strLocation) {
+        QPointer<CReportDlg> pReport =
+            new CReportDlg("Built-in Report Information", "Zandrel - report for Direct Nodes", "", "");
+        int nColumn = 0;
+        for (const char* pszHeader : {"Mac", "Ip", "Name", "Location"})
+            pReport->Results().InsertColumn(nColumn++, pszHeader);
+        pReport->m_arrColumnWidths = {24, 24, 24, 28};
+        pReport->Results().AppendRows({{"0016E30A00FF", "192.168.100.254", "pc1.corp.example", strLocation},
+                                       {"0016E30A0100", "10.0.0.7", "", "core (10.0.0.1) - Fa0/1"}});
+        return pReport;
+    };
+    QPointer<CReportDlg> pReport = NodesReport("lab-sw7.corp.example (10.77.2.1) - GigabitEthernet1/0/24");
+    pReport->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    const QRect rcFree = pReport->screen()->availableGeometry();
+    EXPECT_TRUE(rcFree.contains(pReport->frameGeometry())) << rcFree.width() << " " << pReport->width();
+    const QTableView& view = pReport->ResultsView();
+    const QFontMetrics metrics = view.fontMetrics();
+    const int nMargins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 2; ++r) {
+            const QString strCell = view.model()->index(r, c).data().toString();
+            EXPECT_GE(view.columnWidth(c), metrics.horizontalAdvance(strCell) + nMargins) << strCell.toStdString();
+        }
+    }
+    KeepShot(*pReport, "report-nodes-long-location");
+    pReport->close();
+
+    QPointer<CReportDlg> pWide = NodesReport(std::string(300, 'x'));
+    pWide->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWide));
+    EXPECT_TRUE(rcFree.contains(pWide->frameGeometry()));
+    EXPECT_GT(pWide->width(), rcFree.width() * 3 / 4);
+    pWide->close();
 }
 
 // A user's report saved with the editor's widths of 100 pixels, at the
