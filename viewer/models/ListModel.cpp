@@ -287,6 +287,13 @@ QVariant CListModel::data(const QModelIndex& index, int nRole) const
             return QString::fromStdString(arrNames[nValue]);
         return {};
     }
+    if (nRole == Qt::AccessibleTextRole && index.isValid()) {
+        // Read as the screen shows it: blanks that only align a text (a
+        // port's number right-aligned in its field) are not read.
+        const QString strText = data(index, Qt::DisplayRole).toString();
+        const QString strShown = strText.trimmed();
+        return strShown.size() != strText.size() && !strShown.isEmpty() ? QVariant(strShown) : QVariant();
+    }
     if (nRole == Qt::TextAlignmentRole && index.isValid())
         return QVariant::fromValue(ColumnAlignment(index.column()) | Qt::AlignVCenter);
     if (nRole == kImageRole && index.isValid())

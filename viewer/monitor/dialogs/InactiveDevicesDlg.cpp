@@ -64,6 +64,8 @@ CInactiveDevicesDlg::CInactiveDevicesDlg(CZandrelApp& app, Links links, QWidget*
     connect(m_ctlDevices.horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int nColumn) { OnColumnClick(nColumn); });
     m_ctlDevices.viewport()->installEventFilter(this);
+    // Screen readers name the list by the caption above it.
+    m_ctlDevices.setAccessibleName(m_pTitle->text());
 
     Fill();
     LayOut();
@@ -112,7 +114,11 @@ void CInactiveDevicesDlg::LayOut()
     m_pUncheckAll->move(X(84), Y(172) - 2);
     m_pOk->setGeometry(X(135), Y(199), X(50), Y(14));
     m_btnCancel->setGeometry(X(193), Y(199), X(50), Y(14));
-    const int nWidth = (m_ctlDevices.viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / 3;
+    // The list's client width from its own size: its viewport takes that
+    // size only once shown, and wider columns put "DNS Name" out of sight
+    // (and out of a screen reader's shown columns).
+    const int nClient = m_ctlDevices.width() - 2 * m_ctlDevices.frameWidth();
+    const int nWidth = (nClient - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / 3;
     for (int nColumn = 0; nColumn < 3; ++nColumn)
         m_ctlDevices.setColumnWidth(nColumn, std::max(nWidth, 20));
 }

@@ -130,8 +130,10 @@ void CManageDeviceDlg::PlaceStatusButtons()
     m_nBelow = std::max(0, y - rcContents.bottom());
     m_pStatusGroup->resize(m_pStatusGroup->width(), m_pStatusGroup->height() + m_nBelow);
     resize(look::DialogUnits(0, 0, 370, 275).size() + QSize(0, m_nBelow));
-    Group("Set ports management status", Below(13, 90, 344, 65));
-    Group("Set device preferred address (in case of multiple addresses)", Below(13, 170, 343, 65));
+    // Screen readers name each list by its frame's caption.
+    m_wndPortList.setAccessibleName(Group("Set ports management status", Below(13, 90, 344, 65))->title());
+    m_wndAddressList.setAccessibleName(
+        Group("Set device preferred address (in case of multiple addresses)", Below(13, 170, 343, 65))->title());
     connect(m_pManage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManage);
     connect(m_pManageWithoutPorts, &QRadioButton::clicked, this, &CManageDeviceDlg::OnManageWithoutPorts);
     connect(m_pUnmanage, &QRadioButton::clicked, this, &CManageDeviceDlg::OnUnmanage);

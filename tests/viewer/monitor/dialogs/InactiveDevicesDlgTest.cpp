@@ -144,6 +144,33 @@ TEST_F(InactiveDevices, ListsEveryInactiveDeviceWithItsShownAddressNameAndBox)
     EXPECT_EQ(dlg.m_ctlDevices.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "DNS Name");
 }
 
+// What a screen reader reads of the shown list: its name, its three columns
+// and their headers on screen, and each row's cells in every column.
+TEST_F(InactiveDevices, ScreenReadersReadEveryColumnOfTheShownList)
+{
+    CInactiveDevicesDlg dlg(m_app, Links());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(&dlg.m_ctlDevices);
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->text(QAccessible::Name), "Set the devices that will be ignored while inactive.");
+    QAccessibleTableInterface* pTable = pList->tableInterface();
+    ASSERT_EQ(pTable->columnCount(), 3);
+    const QStringList arrHeaders = {"MAC Address", "IP Address", "DNS Name"};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(pTable->columnDescription(c), arrHeaders[c]);
+        for (int r = 0; r < pTable->rowCount(); ++r) {
+            QAccessibleInterface* pCell = pTable->cellAt(r, c);
+            ASSERT_NE(pCell, nullptr);
+            EXPECT_FALSE(pCell->state().invisible) << r << " " << c;
+            EXPECT_TRUE(dlg.m_ctlDevices.viewport()->rect().contains(
+                dlg.m_ctlDevices.viewport()->mapFromGlobal(pCell->rect().center())))
+                << r << " " << c;
+            EXPECT_EQ(pCell->text(QAccessible::Name).toStdString(), dlg.RowText(r, c)) << r << " " << c;
+        }
+    }
+}
+
 TEST_F(InactiveDevices, SortFirstDescendingAddressesAsNumbersTheRestByBytesAndBoxesFollowTheirRows)
 {
     CInactiveDevicesDlg dlg(m_app, Links());

@@ -15,6 +15,7 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ManageDeviceDlg.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -187,6 +188,42 @@ TEST_F(ManageDeviceDaemon, RadiosShowWholeInsideTheirFrame)
         EXPECT_TRUE(rcInside.contains(pRadio->geometry())) << rcInside.top() << " " << pRadio->geometry().top();
     }
     KeepShot(*pDlg, "manage-device");
+}
+
+// What a screen reader reads of the two lists: each named by its frame's
+// caption, and each port's cell as the list shows it, its number without
+// the blanks that right-align it ("      1 : 1:1" was read).
+TEST_F(ManageDeviceDaemon, ScreenReadersReadTheListsByTheirCaptionsAndCellsAsShown)
+{
+    ASSERT_NE(m_pDaemon, nullptr);
+    const auto pDlg = Open(kUp);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    const struct {
+        QTableView* pList;
+        const char* pszName;
+    } kLists[] = {{&pDlg->m_wndPortList, "Set ports management status"},
+                  {&pDlg->m_wndAddressList, "Set device preferred address (in case of multiple addresses)"}};
+    for (const auto& list : kLists) {
+        SCOPED_TRACE(list.pszName);
+        QAccessibleInterface* pTable = QAccessible::queryAccessibleInterface(list.pList);
+        ASSERT_NE(pTable, nullptr);
+        EXPECT_EQ(pTable->role(), QAccessible::Table);
+        EXPECT_EQ(pTable->text(QAccessible::Name), list.pszName);
+        QAccessibleTableInterface* pCells = pTable->tableInterface();
+        ASSERT_NE(pCells, nullptr);
+        ASSERT_GT(pCells->rowCount(), 0);
+        for (int r = 0; r < pCells->rowCount(); ++r) {
+            const QString strRead = pCells->cellAt(r, 0)->text(QAccessible::Name);
+            const QString strShown = list.pList->model()->index(r, 0).data().toString();
+            EXPECT_EQ(strRead, strShown.trimmed()) << strShown.toStdString();
+            EXPECT_FALSE(strRead.startsWith(' ')) << strRead.toStdString();
+        }
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&pDlg->m_wndPortList)
+                  ->tableInterface()
+                  ->cellAt(0, 0)
+                  ->text(QAccessible::Name),
+              "1 : Port 1"); // the rows sorted by their text: port 1 first
 }
 
 TEST_F(ManageDeviceDaemon, ThePreferredAddressEntryFollowsTheCheckedAddress)
