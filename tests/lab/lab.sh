@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lab: simulated switches in network namespaces that have no route out.
 #
-#   lab.sh up [--id ID] [--agents LIST] [--netem HOW]   start; prints the lab's variables
+#   lab.sh up [--id ID] [--agents LIST] [--netem HOW] [--moving-counters]
+#                                                     start; prints the lab's variables
 #   lab.sh down ID                                    stop everything and remove it
 #   lab.sh status ID                                  namespaces, routes, agents
 #   lab.sh exec ID CMD...                             run CMD in the service namespace
@@ -105,6 +106,25 @@ wanted() { # name: is it in the --agents list?
     return 1
 }
 
+# Prints the path of a copy of a recording whose interface octet counters
+# (ifInOctets, ifOutOctets, ifHCInOctets, ifHCOutOctets) grow from their
+# recorded value, each interface at its own rate of 40,000 to 280,000
+# octets a second, wrapping as counters do (snmpsim's numeric variation):
+# a scan then sees traffic on every port.
+moving_copy() {
+    local dest=$LAB_DIR/moving/$(basename "$1")
+    mkdir -p "$LAB_DIR/moving"
+    [ -f "$dest" ] || awk -F'|' 'BEGIN { OFS = "|" }
+        ($2 == "65" || $2 == "70") && $1 ~ /^1\.3\.6\.1\.2\.1\.(2\.2\.1\.(10|16)|31\.1\.1\.1\.(6|10))\.[0-9]+$/ {
+            n = split($1, part, ".")
+            print $1, $2 ":numeric", "initial=" $3 ",rate=" (part[n] % 7 + 1) * 40000 ",wrap=1"
+            next
+        }
+        { print }' "$1" >"$dest"
+    chmod 0644 "$dest"
+    echo "$dest"
+}
+
 start_snmpsim() {
     local data=$LAB_DIR/snmpsim-data endpoints=() addrs=() name addr comm file target idx
     mkdir -p "$data" "$LAB_DIR/snmpsim-cache"
@@ -127,6 +147,7 @@ start_snmpsim() {
             *) target=$here/data/$file ;;
         esac
         [ -r "$target" ] || die "no data file $target"
+        [ -z "${LAB_MOVING_COUNTERS:-}" ] || target=$(moving_copy "$target")
         mkdir -p "$data/$comm"
         ln -s "$target" "$data/$comm/1.3.6.1.6.1.1.$idx.snmprec"
     done <"$here/agents.conf"
@@ -285,6 +306,7 @@ cmd_up() {
             --id) id=$2; shift 2 ;;
             --agents) agents=$2; shift 2 ;;
             --netem) netem=$2; shift 2 ;;
+            --moving-counters) LAB_MOVING_COUNTERS=1; shift ;;
             *) die "unknown option $1" ;;
         esac
     done
