@@ -235,12 +235,15 @@ void CAlertPopupDlg::showEvent(QShowEvent* pEvent)
 void CAlertPopupDlg::SlideInStep()
 {
     const auto [screenRect, freeRect] = ScreenAreas();
+    // It stops with its bottom on the free area's last row: three pixels
+    // more (as the pop-up first stopped) put its bottom off a screen
+    // without a bar.
     const int t = height() + (screenRect.height() - freeRect.height());
-    if (m_nRise < t - 3) {
-        m_nRise = m_nRise < t - 13 ? m_nRise + 10 : t - 3;
+    if (m_nRise < t) {
+        m_nRise = m_nRise < t - 10 ? m_nRise + 10 : t;
         PlaceAt(screenRect.y() + screenRect.height() - m_nRise);
     }
-    if (m_nRise < t - 3)
+    if (m_nRise < t)
         return;
     m_slide.stop();
     m_bSettled = true;

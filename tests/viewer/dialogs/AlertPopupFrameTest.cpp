@@ -92,7 +92,9 @@ TEST(AlertPopupFrame, NewAlertsOfTheLogPopUpAtTheBottomRight)
         const QRect screenRect = pScreen->geometry();
         const int nBar = screenRect.height() - pScreen->availableGeometry().height();
         EXPECT_EQ(popup.x(), screenRect.x() + screenRect.width() - popup.width() - 1);
-        EXPECT_EQ(popup.y(), screenRect.y() + screenRect.height() - (popup.height() + nBar - 3));
+        // Its bottom on the free area's last row, inside the screen.
+        EXPECT_EQ(popup.y(), screenRect.y() + screenRect.height() - (popup.height() + nBar));
+        EXPECT_TRUE(pScreen->availableGeometry().contains(popup.geometry()));
         KeepShot(popup, QString(row.pszShot) + "-" + QGuiApplication::platformName());
         QTest::mouseClick(popup.CloseButton(), Qt::LeftButton);
     }

@@ -151,16 +151,18 @@ TEST_F(AlertPopup, SlidesToTheBottomRightOfItsScreen)
     const int w = pPopup->width();
     const int h = pPopup->height();
     EXPECT_EQ(pPopup->x(), 1279 - w);
-    EXPECT_EQ(pPopup->y(), 1024 - (h + 27));
+    EXPECT_EQ(pPopup->y(), 1024 - (h + 30)); // on the bar, not 3 pixels over it
     EXPECT_EQ(pPopup->CloseButton()->geometry(), QRect(w - 23, 2, 21, 21));
     pPopup->close();
 
-    // No bar: its bottom 3 pixels are off the screen.
-    m_free = m_screen;
+    // No bar (a 900-pixel screen without a panel): its bottom on the
+    // screen's last row, not 3 pixels below it.
+    m_screen = m_free = QRect(0, 0, 1440, 900);
     auto pBare = Popup("1700000000.2");
     pBare->show();
     ASSERT_TRUE(Settle(*pBare));
-    EXPECT_EQ(pBare->y() + pBare->height(), 1027);
+    EXPECT_EQ(pBare->y() + pBare->height(), 900);
+    EXPECT_TRUE(m_screen.contains(pBare->geometry()));
 }
 
 TEST_F(AlertPopup, TheTimeOutSlidesOutAndStopsTheSoundWhichStartedAfterTheSlideIn)
