@@ -263,6 +263,7 @@ TEST(PerformanceViewWnd, LongNamesAndTinyValuesStayInTheirSlots)
                 EXPECT_FALSE(value.rcBox.intersects(chart.ValueTexts()[i - 1].rcBox)) << i;
             }
         }
+        KeepShot(page, QString("performance-long-names-%1").arg(size.width()));
     }
 }
 
