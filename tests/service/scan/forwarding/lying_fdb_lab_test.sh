@@ -20,9 +20,9 @@ daemon_folders
 
 KEY=02005E005378
 BOUND=131072
-FULL_LINE="The switch $KEY at 10.77.3.6 holds $BOUND nodes, its bound; no more nodes are placed on it"
+FULL_LINE="The switch $KEY at 10.77.3.7 holds $BOUND nodes, its bound; no more nodes are placed on it"
 DB=$T/state/Zandrel.db
-"$B/tests/zandrel-gendb" "$DB" --switch "$KEY" 10.77.3.6 4 $((BOUND - 2000))
+"$B/tests/zandrel-gendb" "$DB" --switch "$KEY" 10.77.3.7 4 $((BOUND - 2000))
 
 fail_details() {
     echo "--- service output:"; tail -n 40 "$T/out" 2>/dev/null || true
@@ -31,7 +31,7 @@ fail_details() {
 
 lab_up --agents endless-fdb
 "$B/tests/zandrel-settings" "$T/state/Zandrel.ini" \
-    m_bDevicesFromNetworks=1 m_arrDiscoveryNetworks+=10.77.3.6/255.255.255.255 \
+    m_bDevicesFromNetworks=1 m_arrDiscoveryNetworks+=10.77.3.7/255.255.255.255 \
     m_bDevicesFromRouters=0 m_bDevicesFromGateway=0 m_bDevicesFromLocalNetworks=0 m_bDevicesExcludeList=0 \
     m_bNodesFromLocalSubnets=0 m_bNodesFromGateway=0 m_bNodesFromLocalNetworks=0 \
     m_nDevicesScanMinutes=0 m_nSnmpTimeout=1000 m_nSnmpRetries=1 m_bSnmpPublic=1 m_bScanPorts=1 m_bScanMac=1
