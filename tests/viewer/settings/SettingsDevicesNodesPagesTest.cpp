@@ -485,9 +485,10 @@ TEST_F(ListPages, DevicesPanelNumbers)
 // import.
 TEST_F(ListPages, ShotsOfConnectionOptionsAndVlanNames)
 {
-    auto pHeld = std::make_shared<CZandrelDoc>(*m_hub.CopySettings());
-    pHeld->m_arrPermanentConnections = {kDown + "/1;" + kActive + "/2"};
-    m_hub.SetSettings(pHeld);
+    // The sheet opens on the settings file as it is now.
+    m_fixture.m_settings.m_arrPermanentConnections = {kDown + "/1;" + kActive + "/2"};
+    m_fixture.WriteTo(m_dir.path().toStdString());
+    ASSERT_TRUE(ReloadHubSettings(m_hub));
     std::vector<std::unique_ptr<CSettingsPage>> arrPages;
     arrPages.push_back(MakeSettingsPage("CSettingsDevicesConnections", m_context));
     auto* pPage = dynamic_cast<CSettingsDevicesConnections*>(arrPages[0].get());
