@@ -29,13 +29,19 @@ running() {
 }
 rc=0
 # The frame ("Zandrel - Local"), once the splash ("Zandrel"), a modal
-# dialog that holds back the frame's close, has gone.
+# dialog that holds back the frame's close, has come and gone. The frame is
+# mapped a moment before the splash over it: a frame listed alone before
+# the splash was seen is not yet free to close.
 frame=
+seen=0
 for _ in $(seq 3000); do
-    frame=$(wmctrl -l 2>/dev/null | awk '$4 == "Zandrel" && NF == 4 { splash = 1 }
-                                       $4 == "Zandrel" && $5 == "-" { frame = $1 }
-                                       END { if (!splash) print frame }')
-    [ -n "$frame" ] && break
+    list=$(wmctrl -l 2>/dev/null) || list=
+    if echo "$list" | awk '$4 == "Zandrel" && NF == 4 { found = 1 } END { exit !found }'; then
+        seen=1
+    elif [ $seen = 1 ]; then
+        frame=$(echo "$list" | awk '$4 == "Zandrel" && $5 == "-" { print $1 }')
+        [ -n "$frame" ] && break
+    fi
     running || break
     sleep 0.1
 done
