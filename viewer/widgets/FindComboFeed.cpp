@@ -73,13 +73,13 @@ QTexts ConvertedTexts(const CFindComboFeed::Texts& pWanted, const CFindComboFeed
     return pTexts;
 }
 
-// Drops a list on a pool thread when this is its last holder: freeing
+// Drops a list off the GUI thread when this is its last holder: freeing
 // hundreds of thousands of texts is no job for the GUI thread.
 template <class T>
 void Release(std::shared_ptr<T> p)
 {
     if (p.use_count() == 1)
-        BackgroundPool().start([p = std::move(p)]() mutable { p.reset(); });
+        FreeOffGuiThread([p = std::move(p)]() mutable { p.reset(); });
 }
 
 // The row of a text in the sorted list, or -1.

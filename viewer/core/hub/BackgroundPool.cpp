@@ -46,11 +46,21 @@ void StartPoolThreads()
     StartEveryThread(BackgroundPool());
 }
 
+void StartPoolThreads(QThreadPool& pool)
+{
+    StartEveryThread(pool);
+}
+
 void FreeOffGuiThread(std::function<void()> fnFree)
+{
+    FreeOffGuiThread(std::move(fnFree), BackgroundPool());
+}
+
+void FreeOffGuiThread(std::function<void()> fnFree, QThreadPool& pool)
 {
     const QCoreApplication* pApp = QCoreApplication::instance();
     if (pApp != nullptr && QThread::currentThread() == pApp->thread())
-        BackgroundPool().start(std::move(fnFree));
+        pool.start(std::move(fnFree));
     else
         fnFree();
 }

@@ -19,7 +19,16 @@ QThreadPool& BackgroundPool();
 // milliseconds at a time: a paint whose fill needed a new piece of the pool
 // during a load waited that long. Called once, on the GUI thread, at start.
 void StartPoolThreads();
+// The same for a window's own pool, when the window is made. The network
+// and performance views keep pools of their own rather than joining
+// BackgroundPool (their tasks use the view, which waits for its pool's
+// tasks as it goes, and the performance view takes its loads one at a
+// time); their threads are made with the view, and kept while it lives.
+void StartPoolThreads(QThreadPool& pool);
 
 // Runs fnFree on a pool thread when called on the application's thread,
-// else at once.
+// else at once: the one way the viewer frees off the GUI thread. The pool is
+// BackgroundPool unless a window's work must end with the window (the
+// network view's trees, which its pool's end waits for).
 void FreeOffGuiThread(std::function<void()> fnFree);
+void FreeOffGuiThread(std::function<void()> fnFree, QThreadPool& pool);

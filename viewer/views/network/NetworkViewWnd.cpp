@@ -1,5 +1,6 @@
 #include "viewer/views/network/NetworkViewWnd.h"
 
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
@@ -47,6 +48,7 @@ CNetworkViewWnd::CNetworkViewWnd(CDataHub& hub, CViewerSettingsStore& settings, 
 {
     setAccessibleName(Text(IDS_NETWORK_VIEW));
     m_pool.setMaxThreadCount(2);
+    StartPoolThreads(m_pool);
     m_wndMap.hide();
     SetViewTitleLook(m_wndTitle);
     m_wndUpdate.setGeometry(30, 30, 160, 44);
@@ -267,7 +269,7 @@ void CNetworkViewWnd::HandOver(const std::shared_ptr<BuildResult>& pResult, cons
         // A newer request is on its way, or the page was hidden: the pool
         // frees the tree.
         auto pDropped = std::make_shared<BuildResult>(std::move(*pResult));
-        m_pool.start([pDropped = std::move(pDropped)]() mutable { pDropped.reset(); });
+        FreeOffGuiThread([pDropped = std::move(pDropped)]() mutable { pDropped.reset(); }, m_pool);
         return;
     }
     m_nPending = 0;

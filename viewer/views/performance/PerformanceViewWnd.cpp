@@ -1,5 +1,6 @@
 #include "viewer/views/performance/PerformanceViewWnd.h"
 
+#include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
@@ -79,6 +80,7 @@ CPerformanceViewWnd::CPerformanceViewWnd(CDataHub& hub, CViewerSettingsStore& se
 {
     setAccessibleName(QStringLiteral("Performance View"));
     m_pool.setMaxThreadCount(1);
+    StartPoolThreads(m_pool);
     std::vector<CBarChartCtrl*> arrCharts;
     for (int nMetric = 0; nMetric < kPerformanceMetrics; ++nMetric) {
         for (bool bMax : {false, true}) {
