@@ -38,6 +38,99 @@ double SegmentDistance2(QPoint p, QPoint a, QPoint b)
     return ex * ex + ey * ey;
 }
 
+// One node of a paint: its picture (rcPicture as drawn, empty when it is
+// not; rcPictureHit the box that finds the node while its label shows) and
+// its label, whose place PlaceLabels chooses (empty: left out).
+struct PlacedNode {
+    CNetMapNode* pNode = nullptr;
+    QPoint ptNode;
+    QPoint ptParent; // the parent's pixel; the node's own for the root
+    int rx = 0;
+    int ry = 0;
+    bool bRoot = false;
+    MapColour crBox = 0;
+    QString strTitle;
+    int nFit = 0;                     // the characters the room holds
+    const QImage* pPicture = nullptr; // null: the node has none
+    QRect rcPicture;
+    QRect rcPictureHit;
+    QRect rcAround; // the picture, else the label box where the node stands
+    QPoint ptLabel; // the label box's corner where the node stands
+    QStringList arrLines;
+    int w = 0; // the widest line
+    QRect rcLabel;
+};
+
+// The boxes a paint has placed, in square cells of the image, so that a
+// new box is tried against the few boxes near it.
+class BoxGrid {
+public:
+    void Reset(QSize size)
+    {
+        m_nColumns = std::max(1, (size.width() + kCell - 1) / kCell);
+        m_nRows = std::max(1, (size.height() + kCell - 1) / kCell);
+        m_arrHeads.assign(static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows), -1);
+        m_arrEntries.clear();
+        m_arrBoxes.clear();
+    }
+    // Adds the box of the owner (an index of the paint's nodes).
+    void Add(const QRect& rc, int nOwner)
+    {
+        const int nBox = static_cast<int>(m_arrBoxes.size());
+        m_arrBoxes.push_back({rc, nOwner});
+        ForCells(rc, [&](size_t nCell) {
+            m_arrEntries.push_back({nBox, m_arrHeads[nCell]});
+            m_arrHeads[nCell] = static_cast<int>(m_arrEntries.size()) - 1;
+            return false;
+        });
+    }
+    // True when the box meets a box of another owner.
+    bool Meets(const QRect& rc, int nOwner) const
+    {
+        return ForCells(rc, [&](size_t nCell) {
+            for (int e = m_arrHeads[nCell]; e >= 0; e = m_arrEntries[static_cast<size_t>(e)].nNext) {
+                const Box& box = m_arrBoxes[static_cast<size_t>(m_arrEntries[static_cast<size_t>(e)].nBox)];
+                if (box.nOwner != nOwner && box.rc.intersects(rc))
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    static constexpr int kCell = 32;
+    struct Box {
+        QRect rc;
+        int nOwner;
+    };
+    struct Entry {
+        int nBox;
+        int nNext;
+    };
+    // Calls fn on every cell the box touches (within the image) until it
+    // returns true; returns whether it did.
+    template <class F>
+    bool ForCells(const QRect& rc, F fn) const
+    {
+        const int c0 = std::clamp(rc.left() / kCell, 0, m_nColumns - 1);
+        const int c1 = std::clamp(rc.right() / kCell, 0, m_nColumns - 1);
+        const int r0 = std::clamp(rc.top() / kCell, 0, m_nRows - 1);
+        const int r1 = std::clamp(rc.bottom() / kCell, 0, m_nRows - 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                if (fn(static_cast<size_t>(r) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(c)))
+                    return true;
+            }
+        }
+        return false;
+    }
+    int m_nColumns = 1;
+    int m_nRows = 1;
+    std::vector<int> m_arrHeads;
+    std::vector<Entry> m_arrEntries;
+    std::vector<Box> m_arrBoxes;
+};
+
 } // namespace
 
 // One paint: the painter on the image, the label font's measures, and the
@@ -68,7 +161,14 @@ public:
         std::sort(m_arrKept.begin(), m_arrKept.end());
     }
 
-    void DrawTree(const CHyperLayoutItem& root) { DrawSubtree(root, m_ctrl.ScreenPointOf(root), true, true); }
+    // The links as the walk meets them, then the nodes over them.
+    void DrawTree(const CHyperLayoutItem& root)
+    {
+        const DiscPoint point = m_ctrl.ScreenPointOf(root);
+        DrawSubtree(root, point, true, true, Pixel(point));
+        PlaceLabels();
+        DrawNodes();
+    }
 
 private:
     QPoint Pixel(DiscPoint z) const { return {m_ctrl.m_window.PixelX(z), m_ctrl.m_window.PixelY(z)}; }
@@ -78,7 +178,7 @@ private:
     // own drawing (m_arrPoints is the stack of the children's points).
     // bLabels is false once no room in the subtree can take a label: its
     // nodes then draw nothing, and their rooms are not worked out.
-    void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot, bool bLabels)
+    void DrawSubtree(const CHyperLayoutItem& item, DiscPoint point, bool bRoot, bool bLabels, QPoint ptParent)
     {
         if (!bRoot) {
             bLabels = bLabels && !LabelsCannotFit(item, point);
@@ -92,10 +192,10 @@ private:
             DrawLinks(item, point, nFirst);
         }
         if (bLabels || bRoot)
-            DrawNode(item, point, bRoot);
+            DrawNode(item, point, bRoot, ptParent);
         if (item.m_nExpanded != 0) {
             for (size_t n = 0; n < item.m_children.size(); ++n)
-                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false, bLabels);
+                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false, bLabels, Pixel(point));
         }
         m_arrPoints.resize(nFirst);
     }
@@ -204,7 +304,7 @@ private:
         m_nWidthLast = nWidth;
     }
 
-    void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot)
+    void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot, QPoint ptParent)
     {
         const CHyperMoebius& motion = m_ctrl.m_motion;
         const std::optional<NodeRoom> room =
@@ -214,82 +314,234 @@ private:
             return; // too small to work out: not drawn
         const QPoint ptNode = Pixel(point);
         const QPoint ptMiddle = room ? Pixel(room->middle) : ptNode;
-        DrawLabel(ptNode, ptMiddle, room ? room->rx : 0, room ? room->ry : 0, *item.m_pNode, bRoot);
+        DrawLabel(ptNode, ptMiddle, ptParent, room ? room->rx : 0, room ? room->ry : 0, *item.m_pNode, bRoot);
     }
 
-    void DrawLabel(QPoint ptNode, QPoint ptMiddle, int rx, int ry, CNetMapNode& node, bool bRoot)
+    // Works out the node's picture and label where the node stands; they
+    // are drawn by DrawNodes once every node of the paint has its place.
+    void DrawLabel(QPoint ptNode, QPoint ptMiddle, QPoint ptParent, int rx, int ry, CNetMapNode& node, bool bRoot)
     {
         if (!bRoot && ry < m_nHeight)
             return;
+        PlacedNode placed;
+        placed.pNode = &node;
+        placed.ptNode = ptNode;
+        placed.ptParent = ptParent;
+        placed.rx = rx;
+        placed.ry = ry;
+        placed.bRoot = bRoot;
         const int nx = ptNode.x(), ny = ptNode.y();
         const int mx = ptMiddle.x(), my = ptMiddle.y();
-        MapColour crBox = node.m_crLabelBack;
-        if (crBox == 0)
-            crBox = bRoot ? m_ctrl.m_crRootLabelBack : m_ctrl.m_crLabelBack;
+        placed.crBox = node.m_crLabelBack;
+        if (placed.crBox == 0)
+            placed.crBox = bRoot ? m_ctrl.m_crRootLabelBack : m_ctrl.m_crLabelBack;
         const std::string& strTitle = node.m_strName.empty() && node.m_strAddress.empty()
             ? node.m_strDetail
             : (m_ctrl.m_bShowNames ? node.m_strName : node.m_strAddress);
-        QString strText = QString::fromStdString(strTitle);
-        const int nFit = (2 * rx) / m_nCharWidth;
-        const QImage* pPicture = nullptr;
+        placed.strTitle = QString::fromStdString(strTitle);
+        placed.nFit = std::max(0, (2 * rx) / m_nCharWidth);
         if (m_ctrl.m_bPictures && node.m_nType >= 0 && node.m_nType < static_cast<int>(m_ctrl.m_imlNodes.size())
             && !m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)].isNull())
-            pPicture = &m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)];
-        // A label under a picture whose room holds each of its words shows
-        // whole, broken between words into lines as wide as the room; any
-        // other label is cut to the characters its room holds.
-        QStringList arrLines;
-        if (pPicture != nullptr)
-            arrLines = BreakLines(strText, 2 * rx);
-        if (arrLines.isEmpty()) {
-            if (strText.size() > nFit)
-                strText.truncate(std::max(0, nFit));
-            arrLines = QStringList {strText};
-        }
-        int w = 0;
-        for (const QString& strLine : arrLines)
-            w = std::max(w, m_metrics.horizontalAdvance(strLine));
-        const int nTextHeight = static_cast<int>(arrLines.size()) * m_nHeight;
+            placed.pPicture = &m_ctrl.m_imlNodes[static_cast<size_t>(node.m_nType)];
+        // The title cut to the characters its room holds, where it stands
+        // when nothing else is in the way.
+        QString strCut = placed.strTitle;
+        if (strCut.size() > placed.nFit)
+            strCut.truncate(placed.nFit);
+        const int w = m_metrics.horizontalAdvance(strCut);
         int x = std::max(std::min(mx - rx + (2 * rx - w) / 2, nx), nx - w);
         int b = std::max(std::min(my, ny + m_nAscent), ny + m_nAscent - m_nHeight);
-
-        m_bLastLine = false; // the label may cover the last line
-        QRect rcPicture;
-        if (pPicture != nullptr) {
-            const int pw = pPicture->width(), ph = pPicture->height();
-            const int nLeft = std::max(0, nx - pw / 2);
-            const int nTop = std::max(0, ny - ph + m_nAscent - 3);
+        if (placed.pPicture != nullptr) {
+            const int pw = placed.pPicture->width(), ph = placed.pPicture->height();
+            const QRect rcPicture(std::max(0, nx - pw / 2), std::max(0, ny - ph + m_nAscent - 3), pw, ph);
             x = std::max(0, nx - w / 2);
             b = std::max(0, ny + ph / 2 - 3);
             if (pw / 4 < rx && ph / 4 < ry)
-                m_painter.drawImage(nLeft, nTop, *pPicture);
-            if (nFit > 4)
-                rcPicture = QRect(nLeft, nTop, pw, ph);
-            b = FreePlace(QRect(x - 3, b - m_nAscent - 3, w + 6, nTextHeight + 6), nTop, ny + ry) + m_nAscent + 3;
+                placed.rcPicture = rcPicture;
+            placed.rcPictureHit = placed.nFit > 4 ? rcPicture : QRect();
+            placed.rcAround = rcPicture;
         }
+        placed.ptLabel = QPoint(x - 3, b - m_nAscent - 3);
+        if (placed.pPicture == nullptr)
+            placed.rcAround = QRect(placed.ptLabel, QSize(w + 6, m_nHeight + 6));
+        m_arrPlaced.push_back(std::move(placed));
+    }
 
-        const QRect rcLabel(x - 3, b - m_nAscent - 3, w + 6, nTextHeight + 6);
-        if (pPicture != nullptr)
-            m_arrPictureLabels.push_back(rcLabel);
-        const bool bFocus = &node == m_ctrl.m_pFocusNode;
-        m_painter.fillRect(rcLabel, ColourOf(bFocus ? m_ctrl.m_crHighlight : crBox));
-        if (!m_ctrl.m_bButtonDown)
-            m_ctrl.m_arrHitBoxes.push_back({&node, rcLabel, rcPicture, ptNode, rx, ry, arrLines.join('\n')});
-        if (&node == m_ctrl.m_pHotNode) {
-            m_painter.setPen(QPen(ColourOf(m_ctrl.m_crHighlight), 1));
-            m_painter.setBrush(Qt::NoBrush);
-            m_painter.drawRect(rcLabel.adjusted(0, 0, -1, -1));
+    // The lines of a label: a label under a picture whose room holds each
+    // of its words breaks between words into lines as wide as the room;
+    // any other shows on one line.
+    QStringList WholeLines(const PlacedNode& placed) const
+    {
+        QStringList arrLines;
+        if (placed.pPicture != nullptr)
+            arrLines = BreakLines(placed.strTitle, 2 * placed.rx);
+        if (arrLines.isEmpty())
+            arrLines = QStringList {placed.strTitle};
+        return arrLines;
+    }
+
+    // Gives every label a place that no label placed before it and no
+    // picture takes, the labels of the larger rooms first (the root and
+    // the focus before all): where the node stands, else above, beside or
+    // a few rows off its picture; whole when such a place holds it, else
+    // cut to the characters its room holds. A label with no free place
+    // is left out (its node's tooltip still tells its title); the root's
+    // label is always drawn.
+    void PlaceLabels()
+    {
+        const QRect rcBounds(QPoint(0, 0), m_image.size());
+        m_grid.Reset(rcBounds.size());
+        for (size_t i = 0; i < m_arrPlaced.size(); ++i) {
+            if (!m_arrPlaced[i].rcPicture.isEmpty())
+                m_grid.Add(m_arrPlaced[i].rcPicture, static_cast<int>(i));
         }
-        MapColour crText = node.m_crLabelText != 0 ? node.m_crLabelText : m_ctrl.m_crLabelText;
-        if (bFocus)
-            crText = m_ctrl.m_crFocusText;
-        m_painter.setPen(ColourOf(crText));
-        m_bPen = false; // the link pen is set again
-        int nTop = b - m_nHeight + 1 + m_nAscent;
-        for (const QString& strLine : arrLines) {
-            m_painter.drawText(QPoint(x + (w - m_metrics.horizontalAdvance(strLine)) / 2, nTop), strLine);
-            nTop += m_nHeight;
+        std::vector<int> arrOrder(m_arrPlaced.size());
+        for (size_t i = 0; i < arrOrder.size(); ++i)
+            arrOrder[i] = static_cast<int>(i);
+        auto rank = [this](int i) {
+            const PlacedNode& placed = m_arrPlaced[static_cast<size_t>(i)];
+            return placed.bRoot ? 0 : (placed.pNode == m_ctrl.m_pFocusNode ? 1 : 2);
+        };
+        std::stable_sort(arrOrder.begin(), arrOrder.end(), [&](int a, int b) {
+            const int ra = rank(a), rb = rank(b);
+            if (ra != rb)
+                return ra < rb;
+            return m_arrPlaced[static_cast<size_t>(a)].ry > m_arrPlaced[static_cast<size_t>(b)].ry;
+        });
+        for (const int i : arrOrder) {
+            PlacedNode& placed = m_arrPlaced[static_cast<size_t>(i)];
+            QStringList arrLines = WholeLines(placed);
+            bool bPlaced = FindPlace(placed, arrLines, i, rcBounds);
+            if (!bPlaced && placed.strTitle.size() > placed.nFit) {
+                arrLines = QStringList {placed.strTitle.left(placed.nFit)};
+                bPlaced = FindPlace(placed, arrLines, i, rcBounds);
+            }
+            if (!bPlaced && placed.bRoot) {
+                // The root's label where the node stands, whatever lies there.
+                placed.arrLines = arrLines;
+                for (const QString& strLine : arrLines)
+                    placed.w = std::max(placed.w, m_metrics.horizontalAdvance(strLine));
+                placed.rcLabel =
+                    QRect(placed.ptLabel, QSize(placed.w + 6, static_cast<int>(arrLines.size()) * m_nHeight + 6));
+                bPlaced = true;
+            }
+            if (bPlaced)
+                m_grid.Add(placed.rcLabel, i);
         }
+    }
+
+    // Draws the pictures and labels, in drawing order, and keeps their
+    // hit boxes.
+    void DrawNodes()
+    {
+        for (PlacedNode& placed : m_arrPlaced) {
+            CNetMapNode& node = *placed.pNode;
+            if (!placed.rcPicture.isEmpty())
+                m_painter.drawImage(placed.rcPicture.topLeft(), *placed.pPicture);
+            const bool bShown = !placed.rcLabel.isEmpty();
+            if (!m_ctrl.m_bButtonDown) {
+                // A node without its label is found by its picture.
+                const QRect rcHit = bShown ? placed.rcPictureHit : placed.rcPicture;
+                m_ctrl.m_arrHitBoxes.push_back({&node, placed.rcLabel, rcHit, placed.rcPicture, placed.ptNode,
+                                                placed.rx, placed.ry, placed.arrLines.join('\n')});
+            }
+            if (!bShown)
+                continue;
+            const QRect& rcLabel = placed.rcLabel;
+            const bool bFocus = &node == m_ctrl.m_pFocusNode;
+            m_painter.fillRect(rcLabel, ColourOf(bFocus ? m_ctrl.m_crHighlight : placed.crBox));
+            if (&node == m_ctrl.m_pHotNode) {
+                m_painter.setPen(QPen(ColourOf(m_ctrl.m_crHighlight), 1));
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(rcLabel.adjusted(0, 0, -1, -1));
+            }
+            MapColour crText = node.m_crLabelText != 0 ? node.m_crLabelText : m_ctrl.m_crLabelText;
+            if (bFocus)
+                crText = m_ctrl.m_crFocusText;
+            m_painter.setPen(ColourOf(crText));
+            m_bPen = false; // the link pen is set again
+            const int x = rcLabel.left() + 3;
+            int nBaseline = rcLabel.top() + 3 + m_nAscent - m_nHeight + 1 + m_nAscent;
+            for (const QString& strLine : placed.arrLines) {
+                m_painter.drawText(QPoint(x + (placed.w - m_metrics.horizontalAdvance(strLine)) / 2, nBaseline),
+                                   strLine);
+                nBaseline += m_nHeight;
+            }
+        }
+    }
+
+    // The first free place of the label of these lines around its node,
+    // kept in placed; false when none is free.
+    bool FindPlace(PlacedNode& placed, const QStringList& arrLines, int nOwner, const QRect& rcBounds)
+    {
+        int w = 0;
+        for (const QString& strLine : arrLines)
+            w = std::max(w, m_metrics.horizontalAdvance(strLine));
+        const QSize size(w + 6, static_cast<int>(arrLines.size()) * m_nHeight + 6);
+        // Where the node stands: under the picture, or centred where the
+        // cut title stands.
+        const QRect& rcAround = placed.rcAround;
+        const int x0 = placed.pPicture != nullptr ? std::max(0, placed.ptNode.x() - w / 2) - 3
+                                                  : rcAround.center().x() - size.width() / 2;
+        const int y0 = placed.ptLabel.y();
+        const int yAbove = rcAround.top() - size.height();
+        const int yBeside = rcAround.center().y() - size.height() / 2;
+        const int h = size.height(), hw = size.width() / 2;
+        // Along the link, away from the parent and towards it: the box's
+        // centre k rows beyond the picture's edge.
+        double ux = placed.ptNode.x() - placed.ptParent.x(), uy = placed.ptNode.y() - placed.ptParent.y();
+        const double dLength = std::hypot(ux, uy);
+        if (dLength < 1.0) {
+            ux = 0.0;
+            uy = 1.0;
+        } else {
+            ux /= dLength;
+            uy /= dLength;
+        }
+        const QPoint ptCentre = rcAround.center();
+        const double dStart =
+            std::max(rcAround.width(), rcAround.height()) / 2.0 + 1.0 + std::abs(ux) * hw + std::abs(uy) * h / 2.0;
+        auto away = [&](int nRows, double dSide) {
+            const double d = dSide * (dStart + nRows * h);
+            return QPoint(static_cast<int>(std::lround(ptCentre.x() + ux * d)) - hw,
+                          static_cast<int>(std::lround(ptCentre.y() + uy * d)) - h / 2);
+        };
+        const QPoint arrCandidates[] = {
+            {x0, y0},
+            {x0, yAbove},
+            {rcAround.right() + 1, yBeside},
+            {rcAround.left() - size.width(), yBeside},
+            away(0, 1.0),
+            away(0, -1.0),
+            away(1, 1.0),
+            away(1, -1.0),
+            {x0, y0 + h},
+            {x0, yAbove - h},
+            {x0 - hw, y0 + h},
+            {x0 + hw, y0 + h},
+            {x0 - hw, yAbove - h},
+            {x0 + hw, yAbove - h},
+            away(2, 1.0),
+            away(2, -1.0),
+            {x0, y0 + 2 * h},
+            {x0, yAbove - 2 * h},
+            {x0 - hw, y0 + 2 * h},
+            {x0 + hw, y0 + 2 * h},
+            {x0 - hw, yAbove - 2 * h},
+            {x0 + hw, yAbove - 2 * h},
+            away(3, 1.0),
+            away(3, -1.0),
+        };
+        for (const QPoint& pt : arrCandidates) {
+            const QRect rc(pt, size);
+            if (!rcBounds.contains(rc) || m_grid.Meets(rc, nOwner))
+                continue;
+            placed.rcLabel = rc;
+            placed.arrLines = arrLines;
+            placed.w = w;
+            return true;
+        }
+        return false;
     }
 
     // The text broken between words into lines no wider than nWidth; empty
@@ -315,31 +567,6 @@ private:
         return arrLines;
     }
 
-    // The top of a label box placed under a picture whose top is
-    // nPictureTop: under it when that covers no label drawn under a picture
-    // before, else above the picture when that is free, else down below the
-    // labels it would cover while it starts within the node's room
-    // (nRoomBottom), else under the picture after all.
-    int FreePlace(QRect rcBox, int nPictureTop, int nRoomBottom) const
-    {
-        auto covered = [this](const QRect& rc) {
-            return std::find_if(m_arrPictureLabels.begin(), m_arrPictureLabels.end(),
-                                [&](const QRect& rcDrawn) { return rcDrawn.intersects(rc); });
-        };
-        const int nTop = rcBox.top();
-        if (covered(rcBox) == m_arrPictureLabels.end())
-            return nTop;
-        const QRect rcAbove = rcBox.translated(0, nPictureTop - rcBox.height() - nTop);
-        if (rcAbove.top() >= 0 && covered(rcAbove) == m_arrPictureLabels.end())
-            return rcAbove.top();
-        for (auto it = covered(rcBox); it != m_arrPictureLabels.end(); it = covered(rcBox)) {
-            if (it->bottom() + 1 > nRoomBottom)
-                return nTop;
-            rcBox.moveTop(it->bottom() + 1);
-        }
-        return rcBox.top();
-    }
-
     CHyperMapCtrl& m_ctrl;
     QPainter& m_painter;
     QImage& m_image; // what the painter paints on, RGB32 with no transform: thin links go straight in
@@ -356,7 +583,8 @@ private:
     MapColour m_crLast = 0;
     int m_nWidthLast = 0;
     std::vector<DiscPoint> m_arrPoints;
-    std::vector<QRect> m_arrPictureLabels;     // the label boxes drawn under pictures so far
+    std::vector<PlacedNode> m_arrPlaced;       // the nodes of this paint, in drawing order
+    BoxGrid m_grid;                            // the pictures and the labels placed so far
     double m_dSlack;                           // the rounding of points worked out through the motion, in disc units
     std::vector<const CNetMapNode*> m_arrKept; // sorted: the nodes whose subtrees hold a marked or hot link
 };

@@ -41,6 +41,7 @@ struct MapHitBox {
     CNetMapNode* pNode = nullptr;
     QRect rcLabel;
     QRect rcPicture;
+    QRect rcShownPicture; // the picture as drawn, empty when none is
     QPoint ptNode;
     int rx = 0;
     int ry = 0;

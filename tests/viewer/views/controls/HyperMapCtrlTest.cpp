@@ -280,7 +280,9 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     // are those the map draws when it visits every node and draws every
     // link, skipping nothing (digests of the pixels; worked out so when the
     // links' walk replaced the painter's lines, and again, looked at, when
-    // labels under pictures came to show whole and to keep off each other).
+    // labels under pictures came to show whole and to keep off each other,
+    // and when every label came to keep off labels and pictures, drawn
+    // over the links).
     auto pRoot = Root(0);
     static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
     for (int c = 0; c < 40; ++c) {
@@ -307,10 +309,10 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
         return h;
     };
     const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(first), 7838937352484411171ull);
+    EXPECT_EQ(digest(first), 797494945643302751ull);
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(dragged), 9541912194318491213ull);
+    EXPECT_EQ(digest(dragged), 10744916839690149129ull);
 }
 
 TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)

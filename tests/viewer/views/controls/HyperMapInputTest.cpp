@@ -6,6 +6,7 @@
 #include "viewer/views/controls/HoverTip.h"
 #include "viewer/views/controls/HyperAnimation.h"
 #include "viewer/views/controls/HyperMapCtrl.h"
+#include "viewer/views/controls/MapPictures.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -346,7 +347,7 @@ TEST_F(HyperMapInput, APressOrANewAnimationStartsFromWhereTheMapIs)
 
 } // namespace
 
-TEST_F(HyperMapInput, ADoubleClickReachesTheLabelDrawnOnTop)
+TEST_F(HyperMapInput, ADoubleClickReachesThePictureDrawnOnTop)
 {
     // A port crowded with end nodes; every label in a colour of its own.
     auto pRoot = std::make_unique<CNetMapNode>("Network View", "", "", 0, MapRgb(192, 192, 192), 0, NMT_ROOT, nullptr);
@@ -357,35 +358,40 @@ TEST_F(HyperMapInput, ADoubleClickReachesTheLabelDrawnOnTop)
                         MapRgb(0, 100, 0), 0, NMT_END_WORKSTATION, pPort);
     ShowTree(std::move(pRoot));
 
-    // A pixel of a label that lies over an earlier node's label or picture,
-    // shows that label's own colour and lies in no later node's boxes.
+    // Labels keep off other nodes' pictures and labels, but pictures of
+    // crowded nodes still overlap: a pixel of a picture that lies over an
+    // earlier node's picture shows the later picture, and lies in no later
+    // node's boxes.
     const std::vector<MapHitBox>& arrBoxes = map.HitBoxes();
     auto inLaterBox = [&](size_t j, QPoint pt) {
         return std::any_of(arrBoxes.begin() + long(j) + 1, arrBoxes.end(), [&](const MapHitBox& box) {
             return box.rcLabel.contains(pt) || box.rcPicture.contains(pt);
         });
     };
+    auto pictureAt = [&](const MapHitBox& box, QPoint pt) {
+        return MapPictureImages()[static_cast<size_t>(box.pNode->m_nType)].pixelColor(pt
+                                                                                      - box.rcShownPicture.topLeft());
+    };
     QPoint ptOverlap;
     const CNetMapNode* pOnTop = nullptr;
     for (size_t j = 1; j < arrBoxes.size() && pOnTop == nullptr; ++j) {
         const MapHitBox& top = arrBoxes[j];
-        const QColor colour = QColor::fromRgb(static_cast<QRgb>(top.pNode->m_crLabelBack));
         for (size_t i = 0; i < j && pOnTop == nullptr; ++i) {
-            for (const QRect& rcUnder : {arrBoxes[i].rcLabel, arrBoxes[i].rcPicture}) {
-                const QRect rc = top.rcLabel & rcUnder;
-                for (int y = rc.top(); y <= rc.bottom() && pOnTop == nullptr; ++y) {
-                    for (int x = rc.left(); x <= rc.right() && pOnTop == nullptr; ++x) {
-                        if (arrBoxes[i].pNode != top.pNode && shot.pixelColor(x, y) == colour
-                            && !inLaterBox(j, QPoint(x, y))) {
-                            ptOverlap = QPoint(x, y);
-                            pOnTop = top.pNode;
-                        }
+            const QRect rc = top.rcShownPicture & top.rcPicture & arrBoxes[i].rcShownPicture;
+            for (int y = rc.top(); y <= rc.bottom() && pOnTop == nullptr; ++y) {
+                for (int x = rc.left(); x <= rc.right() && pOnTop == nullptr; ++x) {
+                    const QPoint pt(x, y);
+                    const QColor colour = pictureAt(top, pt);
+                    if (colour.alpha() == 255 && colour != pictureAt(arrBoxes[i], pt) && shot.pixelColor(pt) == colour
+                        && !inLaterBox(j, pt)) {
+                        ptOverlap = pt;
+                        pOnTop = top.pNode;
                     }
                 }
             }
         }
     }
-    ASSERT_NE(pOnTop, nullptr) << "no label lies over another node";
+    ASSERT_NE(pOnTop, nullptr) << "no picture lies over another node's";
 
     QSignalSpy doubles(&map, &CHyperMapCtrl::doubleClicked);
     EXPECT_EQ(map.HitTestNode(ptOverlap), pOnTop);

@@ -1,0 +1,205 @@
+// The map's labels as the network view draws them at the sizes users run it
+// at: explored switches of 12, 26 and 48 ports (a switch and end nodes hung
+// on their ports) and the whole network's disc with long, private and
+// dotted names. No label lies over another label or over another node's
+// picture, every label stays inside the map, and a label shows its title
+// whole, or cut to the characters its room holds when no place around its
+// node takes it whole; a node whose label is cut or left out still shows its
+// whole title in its tooltip. Shots at 1024 x 768: map-switch48-1024 and
+// map-disc-1024.
+#include "tests/viewer/support/WidgetProbe.h"
+#include "tests/viewer/views/network/MapTestNetwork.h"
+#include "viewer/views/controls/HoverTip.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace map_test;
+
+namespace {
+
+std::string Mac(int n)
+{
+    char sz[13];
+    std::snprintf(sz, sizeof sz, "0000000010%02X", n);
+    return sz;
+}
+
+struct LabelsFixture : NetworkPage {
+    explicit LabelsFixture(Network net, const std::string& strLayers)
+    {
+        net.Into(hub);
+        CViewerSettings& settings = pStore->Edit();
+        settings.m_strViewNetworkLayers = strLayers;
+        settings.m_strViewNetworkLayers2 = "3;4;";
+        MakePage();
+    }
+};
+
+// A switch of nPorts ports named as its maker names them, with a switch
+// hung on its port 2 and end nodes on ports 5 and 6.
+Network SwitchNetwork(int nPorts)
+{
+    Network net;
+    const std::string strSwitch = Mac(1);
+    net.Device(strSwitch, "big" + std::to_string(nPorts) + "-station", true, false);
+    net.Device(Mac(2), "edge-sw", true, false, Mac(2) + "/1", strSwitch + "/2");
+    net.Port(Mac(2), "1", "Gi0/1", "");
+    for (int n = 1; n <= nPorts; ++n) {
+        std::string strName;
+        if (nPorts == 12)
+            strName = "GigabitEthernet 1/0/" + std::to_string(n) + (n % 3 == 0 ? " uplink to core" : "");
+        else if (nPorts == 26)
+            strName = n <= 24 ? "FastEthernet0/" + std::to_string(n) : "GigabitEthernet0/" + std::to_string(n - 24);
+        else
+            strName = "GigabitEthernet1/0/" + std::to_string(n);
+        net.Port(strSwitch, std::to_string(n), strName, "");
+    }
+    for (int n = 0; n < 4; ++n)
+        net.Node("52540000A0" + std::to_string(10 + n), "host-" + std::to_string(n) + ".lab.example.org",
+                 "Workstation (Linux)", strSwitch, n < 2 ? "5" : "6");
+    return net;
+}
+
+// The whole network: a core with switches under it, some on others'
+// ports, with long dotted names, a private one and two VLANs.
+Network DiscNetwork()
+{
+    Network net;
+    net.doc.m_bScanVlans = 1;
+    net.Device(Mac(1), "core-rtr.corp.example.com", true, true);
+    net.Port(Mac(1), "1", "Gi0/1", "10;20;");
+    const char* const arrNames[] = {"lab-sw.corp.example.com",
+                                    "big48-station",
+                                    "sw1.kst1.se.as203038.net",
+                                    "<private>",
+                                    "edge-west",
+                                    "edge-east",
+                                    "floor2-sw",
+                                    "floor3-sw",
+                                    "printer-sw",
+                                    "<private>",
+                                    "dc-agg-01.corp.example.com",
+                                    "wifi-ctl"};
+    int n = 2;
+    for (const char* pszName : arrNames) {
+        // Every third switch hangs on the port of the one before it.
+        const std::string strDownlink = n % 3 == 1 ? Mac(n - 1) + "/3" : Mac(1) + "/1";
+        net.Device(Mac(n), pszName, true, false, Mac(n) + "/1", strDownlink);
+        net.Port(Mac(n), "1", "Gi1/0/1", n % 2 == 0 ? "10" : "20");
+        net.Port(Mac(n), "3", "Gi1/0/3", n % 2 == 0 ? "10" : "20");
+        ++n;
+    }
+    return net;
+}
+
+// The title the map gives the node (names shown).
+QString TitleOf(const CNetMapNode& node)
+{
+    return QString::fromStdString(node.m_strName.empty() && node.m_strAddress.empty() ? node.m_strDetail
+                                                                                      : node.m_strName);
+}
+
+// What the last paint drew: counts of the labels shown whole, cut and left
+// out; every fault is reported as it is found.
+struct LabelCounts {
+    int nWhole = 0;
+    int nCut = 0;
+    int nHidden = 0;
+};
+
+LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
+{
+    LabelCounts counts;
+    const std::vector<MapHitBox>& arrBoxes = map.HitBoxes();
+    const QFontMetrics metrics(map.LabelFont());
+    const int nCharWidth = metrics.horizontalAdvance(QLatin1Char('J'));
+    const QRect rcWindow(QPoint(0, 0), map.size());
+    for (size_t i = 0; i < arrBoxes.size(); ++i) {
+        const MapHitBox& box = arrBoxes[i];
+        const QString strTitle = TitleOf(*box.pNode);
+        const std::string strWhat = strCase + ": " + strTitle.toStdString();
+        const QString strShown = box.strText.split('\n').join(' ');
+        if (box.rcLabel.isEmpty()) {
+            ++counts.nHidden;
+        } else if (strShown == strTitle) {
+            ++counts.nWhole;
+        } else {
+            ++counts.nCut;
+            // Cut only as the room says: its first characters, as many as
+            // widths of "J" fit in the room's width.
+            EXPECT_EQ(strShown, strTitle.left(std::max(0, 2 * box.rx / nCharWidth))) << strWhat;
+        }
+        if (box.rcLabel.isEmpty() || strShown != strTitle) {
+            const QStringList arrTip = HoverTipLines(QString::fromStdString(box.pNode->m_strDetail));
+            EXPECT_TRUE(
+                std::any_of(arrTip.begin(), arrTip.end(), [&](const QString& s) { return s.endsWith(strTitle); }))
+                << strWhat << " has no whole title in its tooltip";
+        }
+        if (box.rcLabel.isEmpty())
+            continue;
+        EXPECT_TRUE(rcWindow.contains(box.rcLabel)) << strWhat << " reaches out of the map";
+        for (size_t j = 0; j < arrBoxes.size(); ++j) {
+            if (j == i)
+                continue;
+            const MapHitBox& other = arrBoxes[j];
+            const std::string strOther = TitleOf(*other.pNode).toStdString();
+            EXPECT_FALSE(j < i && box.rcLabel.intersects(other.rcLabel)) << strWhat << " covers label " << strOther;
+            EXPECT_FALSE(box.rcLabel.intersects(other.rcShownPicture)) << strWhat << " meets picture of " << strOther;
+        }
+    }
+    return counts;
+}
+
+const QSize kSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
+
+} // namespace
+
+TEST(MapLabels, ExploredSwitchesShowEveryPortLabelWholeAndApart)
+{
+    for (const int nPorts : {12, 26, 48}) {
+        for (const QSize& size : kSizes) {
+            const std::string strCase = std::to_string(nPorts) + " ports at " + std::to_string(size.width()) + "x"
+                + std::to_string(size.height());
+            LabelsFixture f(SwitchNetwork(nPorts), "2;");
+            CNetworkViewWnd& page = f.Page();
+            page.resize(size);
+            ASSERT_TRUE(f.ShowAndBuild()) << strCase;
+            CNetMapNode* pSwitch = f.Node("big" + std::to_string(nPorts) + "-station");
+            ASSERT_NE(pSwitch, nullptr) << strCase;
+            f.Map().m_pFocusNode = pSwitch;
+            const int n = page.m_nRebuilds;
+            page.ExploreDevice();
+            ASSERT_TRUE(f.WaitRebuilds(n + 1)) << strCase;
+            CHyperMapCtrl& map = f.Map();
+            map.RenderMap();
+            ASSERT_GE(map.HitBoxes().size(), static_cast<size_t>(nPorts + 1)) << strCase;
+            const LabelCounts counts = CheckLabels(map, strCase);
+            // The switch and every port: the ring has room for them all.
+            EXPECT_GE(counts.nWhole, nPorts + 1) << strCase;
+            if (nPorts == 48 && size.width() == 1024)
+                KeepShot(map, "map-switch48-1024");
+        }
+    }
+}
+
+TEST(MapLabels, TheWholeNetworkDiscKeepsLabelsApart)
+{
+    for (const QSize& size : kSizes) {
+        const std::string strCase = "disc at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        LabelsFixture f(DiscNetwork(), "0;1;2;");
+        CNetworkViewWnd& page = f.Page();
+        page.resize(size);
+        ASSERT_TRUE(f.ShowAndBuild()) << strCase;
+        CHyperMapCtrl& map = f.Map();
+        map.RenderMap();
+        const LabelCounts counts = CheckLabels(map, strCase);
+        EXPECT_GT(counts.nWhole, 10) << strCase;
+        if (size.width() == 1024)
+            KeepShot(map, "map-disc-1024");
+    }
+}
