@@ -207,5 +207,10 @@ TEST(MapLabels, TheWholeNetworkDiscKeepsLabelsApart)
         EXPECT_GT(counts.nWhole, 10) << strCase;
         if (size.width() == 1024)
             KeepShot(page, "map-disc-1024");
+        // Dragged towards a corner, the crowd at the rim keeps apart too.
+        const QPoint ptCentre = map.MapRect().center();
+        ASSERT_TRUE(map.DragMap(ptCentre, ptCentre + QPoint(map.width() / 3, map.height() / 4))) << strCase;
+        map.RenderMap();
+        CheckLabels(map, strCase + " dragged");
     }
 }
