@@ -4,7 +4,9 @@
 # on the small fixture network: the alerts summary's counts, the network
 # view's title, hint and item count read as the values they show (their
 # captions are the descriptions); Tab on a page bar announces a named button,
-# not its tool bar; the Device details ports' Status cells read their state;
+# not its tool bar; the Inactive Devices list gives its three columns; the
+# Device details ports' Status cells read their state; Manage device's lists
+# are named by their captions and read as shown;
 # and a reader asking a list for cells it knew before the list changed gets
 # no answer and no "cellAt: invalid index" in the viewer's output.
 set -euo pipefail
@@ -138,6 +140,38 @@ elif any(role != "push button" or not name or not focused for role, name, focuse
 else:
     print("Tab on the page bar announced", stops)
 
+# The bar's devices icon: the Inactive Devices list, named by its caption,
+# gives all three columns with their headers, each cell on screen.
+press("Devices")
+inactive = find(viewer, lambda n: n.getRoleName() == "dialog" and n.name == "Inactive Devices Information")
+if inactive is None:
+    sys.exit("the devices icon opened no Inactive Devices")
+table = find(inactive, lambda n: n.getRoleName() == "table")
+if table is None:
+    problem("Inactive Devices shows no table")
+else:
+    if table.name != "Set the devices that will be ignored while inactive.":
+        problem("the Inactive Devices table is named %r" % table.name)
+    cells = table.queryTable()
+    headers = [cells.getColumnHeader(c).name for c in range(cells.nColumns)]
+    if headers != ["MAC Address", "IP Address", "DNS Name"]:
+        problem("the Inactive Devices table gives the columns %s" % headers)
+    box = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    names = []
+    for r in range(cells.nRows):
+        for c in range(cells.nColumns):
+            cell = cells.getAccessibleAt(r, c)
+            at = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if not cell.getState().contains(pyatspi.STATE_SHOWING) or at.x + at.width > box.x + box.width:
+                problem("the cell (%d, %d) %r is not on screen" % (r, c, cell.name))
+        names.append(cells.getAccessibleAt(r, 2).name)
+    # The fixture's inactive switches are "edge" and "lab".
+    if "edge" not in names or not set(names) <= {"edge", "lab"}:
+        problem("the DNS Name cells read %s" % names)
+    else:
+        print("Inactive Devices reads", headers, names)
+click(find(inactive, named("Cancel", "push button")))
+
 # Device details of the active device: the first link list of the session.
 press("Monitor")
 press("Devices Monitor")
@@ -175,6 +209,37 @@ for r, c in known:
     if (r >= cells.nRows or c >= cells.nColumns) and index >= 0:
         problem("a cell (%d, %d) past the list has index %d" % (r, c, index))
 press("Close")
+
+# Manage device of the switch with two addresses, from the devices panel:
+# both lists named by their frames' captions, each cell read as shown.
+click(find(viewer, named("00:00:00:00:00:02", "table cell")))
+link = find(viewer, lambda n: n.name == "Manage device..." and showing(n))
+if link is None:
+    sys.exit("no link 'Manage device...' beside the devices monitor")
+click(link)
+manage = find(viewer, lambda n: n.getRoleName() == "dialog" and n.name == "Manage Device and Interfaces")
+if manage is None:
+    sys.exit("'Manage device...' opened no Manage Device")
+# The switch's one port, ifIndex 1 without a name ("1 :"); its addresses
+# 10.0.0.2 and 10.0.0.22.
+for caption, check in (("Set ports management status", lambda names: len(names) == 1 and names[0].startswith("1 :")),
+                       ("Set device preferred address (in case of multiple addresses)",
+                        lambda names: sorted(names) == ["10.0.0.2", "10.0.0.22"])):
+    table = find(manage, named(caption, "table"), 5)
+    if table is None:
+        problem("no table named %r in Manage Device" % caption)
+        # Read as shown all the same: the unnamed list of that place.
+        tables = [n for n in nodes(manage) if n.getRoleName() == "table"]
+        if len(tables) != 2:
+            continue
+        table = tables[0 if caption.startswith("Set ports") else 1]
+    cells = table.queryTable()
+    names = [cells.getAccessibleAt(r, 0).name for r in range(cells.nRows)]
+    if not check(names) or any(name != name.strip() for name in names):
+        problem("the list %r reads %s" % (caption, names))
+    else:
+        print("%r reads %s" % (caption, names))
+click(find(manage, named("Cancel", "push button")))
 
 press("Alerts")
 # The fixture keeps a state, a threshold and a test alert.
