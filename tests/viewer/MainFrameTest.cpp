@@ -13,6 +13,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/MainFrame.h"
+#include "viewer/details/MonitorImages.h"
 #include "viewer/details/MonitorRows.h"
 #include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/GaugeMath.h"
@@ -1132,3 +1133,44 @@ TEST_F(MainFrame, TheShownAlertsListFollowsEachAlertsHandOver)
         m_pApp.reset();
     }
 }
+
+namespace {
+
+bool HoldsColour(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(rect.left(), 0); x <= std::min(rect.right(), image.width() - 1); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A switch with two addresses keeps its "more" tag in the devices monitor
+// of the frame as it opens on a 1024 x 768 screen (Xvfb at that size): the
+// tag's colour within the address cell, which lies inside the list.
+TEST_F(MainFrame, TheDevicesMonitorKeepsItsMoreTagsAt1024By768)
+{
+    CZandrelApp& app = StartOnSmallNetwork();
+    ASSERT_TRUE(m_bLoaded);
+    CMainFrame& frame = *app.Frame();
+    app.Router().Route(ID_DEVICES_MONITOR);
+    CMonitorWnd& monitor = MonitorPageOf(frame.m_wndView);
+    CCustomDrawListCtrl& list = monitor.m_wndDevicesList;
+    int nShown = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int r = 0; r < list.model()->rowCount(); ++r)
+                if (list.List().GetItemText(list.SourceRow(r), 0) == FixtureServer::kSmallDown)
+                    nShown = r;
+            return nShown >= 0;
+        },
+        kWaitLimitMs));
+    QTest::qWait(100);
+    const QRect rcCell = list.visualRect(list.model()->index(nShown, 1));
+    const QImage image = GrabImage(*list.viewport());
+    EXPECT_TRUE(list.viewport()->rect().contains(rcCell)) << rcCell.x() << "," << rcCell.width();
+    EXPECT_TRUE(HoldsColour(image, rcCell, monitor_look::kMoreTag));
+    KeepShot(frame, "monitor-devices-1024-" + QGuiApplication::platformName());
+}
+
+} // namespace
