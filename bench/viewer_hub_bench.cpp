@@ -1,7 +1,11 @@
 // The viewer's data hub with 5,000 devices, 150,000 ports and 100,000 nodes
-// in the server folder: the hub's load (read, filter, figures, find lists,
-// hand-over) and one cycle of the database reload thread. Target: under one
-// second each. Counters: "swap_us" (longest time a reader waited for the
+// in the server folder (--devices N: N devices with 30 ports and 20 nodes
+// each): the hub's load (read, filter, figures, find lists, hand-over) and
+// one cycle of the database reload thread. Target: under one second each at
+// 5,000 devices, and CPU time that grows in line with the devices. "cpu_ms"
+// is the load's CPU time, its helper threads' included (the median over the
+// runs; the reader below adds a little), the figure that holds on a busy
+// machine. Counters: "swap_us" (longest time a reader waited for the
 // hub's lock during the run), "release_ms" (freeing the data a load
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
@@ -28,11 +32,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <thread>
 #include <time.h>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "common/records/ArchiveClasses.h"
@@ -50,6 +57,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+unsigned g_nDevices = 5000;
+
 struct BenchFolder {
     std::filesystem::path folder;
 
@@ -59,7 +68,7 @@ struct BenchFolder {
         folder = std::filesystem::temp_directory_path() / ("zandrel-hub-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         CDatabaseFile db;
-        FillGeneratedDatabase(db, 5000, 30, 100000);
+        FillGeneratedDatabase(db, g_nDevices, 30, 20 * g_nDevices);
         SaveArchiveFile((folder / "Zandrel.db").string(), [&](CArchive& ar) { db.Serialize(ar); });
     }
     ~BenchFolder() { std::filesystem::remove_all(folder); }
@@ -140,10 +149,13 @@ void BM_HubLoadDatabase(benchmark::State& state)
     double dSwap = 0;
     double dRelease = 0;
     double dSlowest = 0;
+    std::vector<double> arrCpu;
     for (auto _ : state) {
         Reader reader(hub);
         const auto tStart = Clock::now();
+        const double dCpuStart = zbench::ProcessCpuMs();
         DatabaseLoad load = hub.LoadDatabase({1, std::chrono::milliseconds(1)});
+        arrCpu.push_back(zbench::ProcessCpuMs() - dCpuStart);
         dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
@@ -155,6 +167,8 @@ void BM_HubLoadDatabase(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["release_ms"] = dRelease;
+    std::sort(arrCpu.begin(), arrCpu.end());
+    state.counters["cpu_ms"] = arrCpu.empty() ? 0.0 : arrCpu[arrCpu.size() / 2];
     Report(state, hub, dSwap);
     Label(state, dSlowest, dSwap);
 }
@@ -263,6 +277,15 @@ BENCHMARK(BM_LoadAndHandOver)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --devices N, taken out before the benchmark library reads its own.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--devices") == 0) {
+            g_nDevices = static_cast<unsigned>(std::max(1L, std::strtol(argv[i + 1], nullptr, 10)));
+            std::copy(argv + i + 2, argv + argc + 1, argv + i);
+            argc -= 2;
+            break;
+        }
+    }
     QApplication app(argc, argv);
     StartPoolThreads(); // as the viewer does at start
     benchmark::Initialize(&argc, argv);
