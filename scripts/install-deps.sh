@@ -58,6 +58,8 @@ if [ "${1:-}" = "--tests" ]; then
     rsyslog
     # the database export's tests: SQLite's client, a PostgreSQL server
     sqlite3 postgresql
+    # the benchmarks' busy desktop (scripts/bench-sanitizers.sh --figures)
+    stress-ng
   )
 fi
 
