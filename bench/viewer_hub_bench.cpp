@@ -4,8 +4,7 @@
 // one cycle of the database reload thread. Target: under one second each at
 // 5,000 devices, and CPU time that grows in line with the devices. "cpu_ms"
 // is the load's CPU time, its helper threads' included (the median over the
-// runs; the reader below adds a little), the figure that holds on a busy
-// machine. Counters: "swap_us" (longest time a reader waited for the
+// runs), the figure that holds on a busy machine. Counters: "swap_us" (longest time a reader waited for the
 // hub's lock during the run), "release_ms" (freeing the data a load
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
@@ -90,6 +89,7 @@ public:
                   const auto t0 = Clock::now();
                   benchmark::DoNotOptimize(hub.Counters());
                   m_dLongest = std::max(m_dLongest, Clock::now() - t0);
+                  m_dCpuMs = zbench::ThreadCpuMs();
                   std::this_thread::sleep_for(std::chrono::microseconds(200));
               }
           })
@@ -101,9 +101,12 @@ public:
         m_thread.join();
     }
     double LongestMicroseconds() const { return std::chrono::duration<double, std::micro>(m_dLongest).count(); }
+    // The reader's own CPU time so far, which the load's figure leaves out.
+    double CpuMs() const { return m_dCpuMs.load(); }
 
 private:
     std::atomic<bool> m_bStop {false};
+    std::atomic<double> m_dCpuMs {0};
     Clock::duration m_dLongest {};
     std::thread m_thread;
 };
@@ -153,9 +156,9 @@ void BM_HubLoadDatabase(benchmark::State& state)
     for (auto _ : state) {
         Reader reader(hub);
         const auto tStart = Clock::now();
-        const double dCpuStart = zbench::ProcessCpuMs();
+        const double dCpuStart = zbench::ProcessCpuMs() - reader.CpuMs();
         DatabaseLoad load = hub.LoadDatabase({1, std::chrono::milliseconds(1)});
-        arrCpu.push_back(zbench::ProcessCpuMs() - dCpuStart);
+        arrCpu.push_back(zbench::ProcessCpuMs() - reader.CpuMs() - dCpuStart);
         dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());

@@ -4,6 +4,8 @@
 #include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +46,76 @@ KeySet SetOf(const std::vector<std::string>& arr)
     return KeySet(arr.begin(), arr.end());
 }
 
+// A set of texts that stay where they are while it is used, for the sets as
+// large as the data: open addressing over one array of hashes and places, so
+// that entering costs no allocation and a look-up one cache line (and the
+// text only when the hashes match), however far the set outgrows the caches.
+class LargeKeySet {
+public:
+    explicit LargeKeySet(size_t nCount)
+    {
+        size_t nSlots = 16;
+        while (3 * nSlots < 4 * nCount)
+            nSlots *= 2;
+        m_arrSlots.resize(nSlots);
+        m_nMask = nSlots - 1;
+        m_arrTexts.reserve(nCount);
+    }
+
+    void Insert(std::string_view str)
+    {
+        const size_t nHash = Hash(str);
+        size_t i = nHash & m_nMask;
+        for (; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
+            if (Matches(m_arrSlots[i], nHash, str))
+                return;
+        }
+        m_arrTexts.push_back(str);
+        m_arrSlots[i] = {static_cast<uint32_t>(nHash), static_cast<uint32_t>(m_arrTexts.size())};
+        if (4 * m_arrTexts.size() > 3 * m_arrSlots.size())
+            Grow();
+    }
+
+    bool Contains(std::string_view str) const
+    {
+        const size_t nHash = Hash(str);
+        for (size_t i = nHash & m_nMask; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
+            if (Matches(m_arrSlots[i], nHash, str))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        uint32_t nHash;  // the low half of the text's hash
+        uint32_t nPlace; // 1 + the text's place in m_arrTexts; 0: free
+    };
+
+    static size_t Hash(std::string_view str) { return std::hash<std::string_view>()(str); }
+    bool Matches(const Slot& slot, size_t nHash, std::string_view str) const
+    {
+        return slot.nHash == static_cast<uint32_t>(nHash) && m_arrTexts[slot.nPlace - 1] == str;
+    }
+    void Grow()
+    {
+        std::vector<Slot> arrSlots(2 * m_arrSlots.size());
+        const size_t nMask = arrSlots.size() - 1;
+        for (uint32_t n = 0; n < m_arrTexts.size(); ++n) {
+            size_t i = Hash(m_arrTexts[n]) & nMask;
+            while (arrSlots[i].nPlace != 0)
+                i = (i + 1) & nMask;
+            arrSlots[i] = {static_cast<uint32_t>(Hash(m_arrTexts[n])), n + 1};
+        }
+        m_arrSlots = std::move(arrSlots);
+        m_nMask = nMask;
+    }
+
+    std::vector<Slot> m_arrSlots;
+    size_t m_nMask = 0;
+    std::vector<std::string_view> m_arrTexts;
+};
+
 } // namespace
 
 FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc,
@@ -54,12 +126,17 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     CObMap<CDbItem>& ports = database.m_mapPorts;
     CObMap<CDbItem>& nodes = database.m_mapNodes;
 
-    // Every address of every device read, dropped ones too.
-    std::unordered_set<std::string> addresses;
-    addresses.reserve(devices.GetCount() * 2);
-    for (const auto& [strKey, pDevice] : devices) {
-        for (std::string& strAddress : SplitIpList(pDevice->m_strIpList))
-            addresses.insert(std::move(strAddress));
+    // Every address of every device read, dropped ones too (the lists stay
+    // here while the set views them).
+    std::vector<std::vector<std::string>> arrAddressLists;
+    arrAddressLists.reserve(devices.GetCount());
+    size_t nAddresses = 0;
+    for (const auto& [strKey, pDevice] : devices)
+        nAddresses += arrAddressLists.emplace_back(SplitIpList(pDevice->m_strIpList)).size();
+    LargeKeySet addresses(nAddresses);
+    for (const std::vector<std::string>& arrList : arrAddressLists) {
+        for (const std::string& strAddress : arrList)
+            addresses.Insert(strAddress);
     }
 
     const KeySet removedDevices = SetOf(doc.m_arrRemovedDevices);
@@ -81,8 +158,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet withoutPorts = SetOf(doc.m_arrDevicesWithoutPorts);
     const KeySet unmanagedPorts = SetOf(doc.m_arrUnmanagedPorts);
     const KeySet removedPorts = SetOf(doc.m_arrRemovedPorts);
-    KeySet portAddresses;
-    portAddresses.reserve(ports.GetCount());
+    LargeKeySet portAddresses(ports.GetCount());
     for (auto it = ports.begin(); it != ports.end();) {
         CDbItem& port = *it.Value();
         const CDbItem* pDevice = devices.Lookup(port.m_strPortDevice);
@@ -97,7 +173,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
         if (!bManaged || !port.m_bPortUp)
             ZeroRates(port);
         // The port's texts stay as they are from here on.
-        portAddresses.insert(port.m_strPortPhysAddress.View());
+        portAddresses.Insert(port.m_strPortPhysAddress.View());
         ++it;
     }
 
@@ -105,7 +181,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     for (auto it = nodes.begin(); it != nodes.end();) {
         const CDbItem& node = *it.Value();
         const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(node.m_strNodeMac) != nullptr
-            || portAddresses.contains(node.m_strNodeMac.View()) || addresses.contains(node.m_strNodeIp.str())
+            || portAddresses.Contains(node.m_strNodeMac.View()) || addresses.Contains(node.m_strNodeIp.View())
             || removedNodes.contains(it.Key());
         it = bDropped ? nodes.Erase(it) : std::next(it);
     }

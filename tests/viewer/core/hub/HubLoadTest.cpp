@@ -273,6 +273,27 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     map.SetAt("x", std::move(pDevice));
     const auto pDevices = MakeHubDevices(std::move(map), CZandrelDoc());
     EXPECT_EQ(FindTexts(pDevices.get(), nullptr, nullptr), (std::vector<std::string> {"192.0.2.1", "sysname"}));
+
+    // The list is in byte order, once each: texts alike in their first 16
+    // bytes, one the start of another, bytes past 0x7F, a text twice.
+    CObMap<CDbItem> nodes;
+    int nNode = 0;
+    for (const char* psz : {"zeta", "host-1234567890ab-2", "Z\xc3\xbcrich-ap", "host-1234567890ab", "a\xc3\xa9",
+                            "10.0.0.9", "host-1234567890a", "Zeta", "host-1234567890ab-10",
+                            "a\x7f"
+                            "b",
+                            "10.0.0.10", "zeta"}) {
+        auto pNode = std::make_unique<CDbItem>();
+        pNode->m_strNodeName = psz;
+        nodes.SetAt(std::to_string(++nNode), std::move(pNode));
+    }
+    const auto pNodes = MakeHubNodes(std::move(nodes));
+    EXPECT_EQ(FindTexts(nullptr, nullptr, pNodes.get()),
+              (std::vector<std::string> {"10.0.0.10", "10.0.0.9", "Zeta", "Z\xc3\xbcrich-ap",
+                                         "a\x7f"
+                                         "b",
+                                         "a\xc3\xa9", "host-1234567890a", "host-1234567890ab", "host-1234567890ab-10",
+                                         "host-1234567890ab-2", "zeta"}));
 }
 
 TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
