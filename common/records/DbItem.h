@@ -84,7 +84,42 @@
     X(Texts, m_strPrevUpTime)                                                                                          \
     X(Texts, m_strPrevDiscontinuity)
 
-ZANDREL_RECORD_TEXTS(CDbItemTexts, ZANDREL_DB_ITEM_TEXTS);
+// The texts that many records hold alike, kept once: what names a device's
+// kind and place, what a port's device, kind and description are, the
+// interface a node is seen on and its kind, and the times of a pass (when a
+// port or node was first seen, when a port's peaks were reached), which the
+// records a pass touches share. Texts that tell records apart (addresses,
+// names, counters) stay in each record's block.
+#define ZANDREL_DB_ITEM_SHARED_TEXTS(X, Texts)                                                                         \
+    X(Texts, m_strCommunity)                                                                                           \
+    X(Texts, m_strSysObjectId)                                                                                         \
+    X(Texts, m_strSysContact)                                                                                          \
+    X(Texts, m_strSysLocation)                                                                                         \
+    X(Texts, m_strSysDescr)                                                                                            \
+    X(Texts, m_strFirstSeen)                                                                                           \
+    X(Texts, m_strPortDevice)                                                                                          \
+    X(Texts, m_strPortIfIndex)                                                                                         \
+    X(Texts, m_strPortAlias)                                                                                           \
+    X(Texts, m_strPortDescr)                                                                                           \
+    X(Texts, m_strPortVlans)                                                                                           \
+    X(Texts, m_strPortType)                                                                                            \
+    X(Texts, m_strPortSpeed)                                                                                           \
+    X(Texts, m_strPortAdminStatus)                                                                                     \
+    X(Texts, m_strMaxRcvTime)                                                                                          \
+    X(Texts, m_strMaxXmtTime)                                                                                          \
+    X(Texts, m_strMaxErrTime)                                                                                          \
+    X(Texts, m_strMaxBcastTime)                                                                                        \
+    X(Texts, m_strRcvSeverity)                                                                                         \
+    X(Texts, m_strXmtSeverity)                                                                                         \
+    X(Texts, m_strErrSeverity)                                                                                         \
+    X(Texts, m_strBcastSeverity)                                                                                       \
+    X(Texts, m_strPortFirstSeen)                                                                                       \
+    X(Texts, m_strNodeType)                                                                                            \
+    X(Texts, m_strNodeDevice)                                                                                          \
+    X(Texts, m_strNodeIfIndex)                                                                                         \
+    X(Texts, m_strNodeFirstSeen)
+
+ZANDREL_RECORD_TEXTS_SHARING(CDbItemTexts, ZANDREL_DB_ITEM_TEXTS, ZANDREL_DB_ITEM_SHARED_TEXTS);
 
 class CDbItem : public CObject, public CDbItemTexts {
 public:

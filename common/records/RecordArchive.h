@@ -81,7 +81,7 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
     builder.EndRun(run);
     for (size_t i = nArchived; i < Record::nTextCount; ++i)
         builder.Add(i, record.m_texts.Get(i));
-    record.m_texts.Assign(builder);
+    record.m_texts.Assign(builder, Record::kSharedTexts);
 }
 
 template <class Record>

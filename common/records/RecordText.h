@@ -23,8 +23,10 @@
 
 class CRecordText {
 public:
-    explicit constexpr CRecordText(uint8_t nIndex)
-        : m_nIndex(nIndex)
+    // bShared: a value many records hold alike (a type, a model, the device
+    // of a port) kept once in the process (SharedTexts.h).
+    explicit constexpr CRecordText(uint8_t nIndex, bool bShared = false)
+        : m_nIndex(static_cast<uint8_t>(nIndex | (bShared ? nSharedBit : 0)))
     {
     }
     CRecordText(const CRecordText&) = delete;
@@ -32,7 +34,7 @@ public:
     CRecordText& operator=(const CRecordText& other) { return *this = other.View(); }
     CRecordText& operator=(std::string_view str)
     {
-        Block().Set(m_nIndex, str);
+        Block().Set(Index(), str, (m_nIndex & nSharedBit) != 0);
         return *this;
     }
     CRecordText& operator=(const std::string& str) { return *this = std::string_view(str); }
@@ -43,7 +45,7 @@ public:
     void clear() { *this = std::string_view(); }
     void assign(std::string_view str) { *this = str; }
 
-    std::string_view View() const { return Block().Get(m_nIndex); }
+    std::string_view View() const { return Block().Get(Index()); }
     operator std::string_view() const { return View(); }
     operator std::string() const { return std::string(View()); }
     std::string str() const { return std::string(View()); }
@@ -51,7 +53,7 @@ public:
     bool empty() const { return View().empty(); }
     size_t size() const { return View().size(); }
     size_t length() const { return View().size(); }
-    const char* c_str() const { return Block().CStr(m_nIndex); }
+    const char* c_str() const { return Block().CStr(Index()); }
     const char* data() const { return c_str(); }
     const char* begin() const { return c_str(); }
     const char* end() const { return c_str() + size(); }
@@ -109,38 +111,46 @@ public:
     }
     friend std::ostream& operator<<(std::ostream& out, const CRecordText& str) { return out << str.View(); }
 
-    size_t Index() const { return m_nIndex; }
+    size_t Index() const { return m_nIndex & (nSharedBit - 1); }
 
 private:
-    // The block lies just before text 0, which lies m_nIndex bytes before
+    static constexpr uint8_t nSharedBit = 0x80;
+    static_assert(CTextBlock::nMaxTexts <= nSharedBit);
+
+    // The block lies just before text 0, which lies Index() bytes before
     // this one.
     const CTextBlock& Block() const
     {
-        return *reinterpret_cast<const CTextBlock*>(reinterpret_cast<const char*>(this) - m_nIndex
-                                                    - sizeof(CTextBlock));
+        return *reinterpret_cast<const CTextBlock*>(reinterpret_cast<const char*>(this) - Index() - sizeof(CTextBlock));
     }
     CTextBlock& Block()
     {
-        return *reinterpret_cast<CTextBlock*>(reinterpret_cast<char*>(this) - m_nIndex - sizeof(CTextBlock));
+        return *reinterpret_cast<CTextBlock*>(reinterpret_cast<char*>(this) - Index() - sizeof(CTextBlock));
     }
 
-    uint8_t m_nIndex;
+    uint8_t m_nIndex; // the index, and nSharedBit for a shared text
 };
 
 // The texts of a record: Texts is a standard-layout struct with the block
 // first and a CRecordText for each name of LIST, in LIST's order, which is
-// their index. LIST(X, Texts) calls X(Texts, name) for each name. Copying
-// copies the block. The checks below the struct hold each member to its
-// place.
+// their index. LIST(X, Texts) calls X(Texts, name) for each name; SHARED
+// (ZANDREL_RECORD_TEXTS_SHARING) names in the same way the texts that many
+// records hold alike, which are kept once (SharedTexts.h), as Texts::
+// kSharedTexts says by index. Copying copies the block. The checks below
+// the struct hold each member to its place.
 #define ZANDREL_RECORD_TEXT_INDEX(Texts, name) k_##name,
-#define ZANDREL_RECORD_TEXT_MEMBER(Texts, name) CRecordText name {k_##name};
+#define ZANDREL_RECORD_TEXT_BIT(Texts, name) | uint64_t {1} << k_##name
+#define ZANDREL_RECORD_NO_SHARED_TEXTS(X, Texts)
+#define ZANDREL_RECORD_TEXT_MEMBER(Texts, name) CRecordText name {k_##name, (kSharedTexts >> k_##name & 1) != 0};
 #define ZANDREL_RECORD_TEXT_CHECK(Texts, name)                                                                         \
     static_assert(offsetof(Texts, name) == sizeof(CTextBlock) + Texts::k_##name, #Texts "::" #name " out of place");
-#define ZANDREL_RECORD_TEXTS(Texts, LIST)                                                                              \
+#define ZANDREL_RECORD_TEXTS(Texts, LIST) ZANDREL_RECORD_TEXTS_SHARING(Texts, LIST, ZANDREL_RECORD_NO_SHARED_TEXTS)
+#define ZANDREL_RECORD_TEXTS_SHARING(Texts, LIST, SHARED)                                                              \
     struct Texts {                                                                                                     \
         enum : uint8_t {                                                                                               \
             LIST(ZANDREL_RECORD_TEXT_INDEX, Texts) nTextCount                                                          \
         };                                                                                                             \
+        static constexpr uint64_t kSharedTexts = 0 SHARED(ZANDREL_RECORD_TEXT_BIT, Texts);                             \
         Texts() = default;                                                                                             \
         Texts(const Texts& other)                                                                                      \
             : m_texts(other.m_texts)                                                                                   \

@@ -13,6 +13,13 @@
 // one text builds the block anew; records are set a few texts at a time,
 // while loading fills a whole record through a CTextBlockBuilder and
 // allocates once.
+//
+// A text that many records hold alike may be shared (SharedTexts.h): its
+// place in the block then holds its 4-byte number in the pool instead of its
+// bytes. A block with shared texts says so in its allocation's size (the
+// second lowest bit) and has a second mask, of its shared texts, after the
+// allocation's size. The block holds one reference to each of its shared
+// texts.
 #pragma once
 
 #include <bit>
@@ -22,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/records/SharedTexts.h"
 
 class CArchive;
 class CTextBlockBuilder;
@@ -42,9 +51,10 @@ class CTextBlock {
 public:
     static constexpr size_t nMaxTexts = 64;
     // The bytes before the end offsets: the mask of present texts, then the
-    // allocation's size.
+    // allocation's size (and in a block with shared texts the mask of those).
     static constexpr size_t nNarrowHeader = 8 + 2;
     static constexpr size_t nWideHeader = 8 + 4;
+    static constexpr size_t nSharedHeader = 8;
     // The largest allocation of a narrow block: below 64 KiB in steps of 16.
     static constexpr size_t nMaxNarrow = 65536 - 16;
     // The largest allocation of a wide block.
@@ -74,8 +84,12 @@ public:
         const CLayout layout = Layout(nMask);
         const size_t j = CountBits(nMask & (nBit - 1));
         const uint32_t nStart = j == 0 ? 0 : layout.End(j - 1);
+        if ((layout.nSharedMask & nBit) != 0)
+            return CSharedTexts::Get(LoadNumber(layout.pData + nStart));
         return {layout.pData + nStart, layout.End(j) - nStart - 1};
     }
+    // Whether text i is shared (for the tests).
+    bool IsShared(size_t i) const { return m_p != nullptr && (Layout(Mask()).nSharedMask >> i & 1) != 0; }
     // Walks the texts in order of index, the fast way through all texts of a
     // record: Next(i) is text i, for i = 0, 1, 2, ... in turn. The block must
     // not change meanwhile.
@@ -90,27 +104,37 @@ public:
                 m_pData = layout.pData;
                 m_nWidth = layout.nWidth;
                 m_nEndMask = layout.nEndMask;
+                m_nSharedMask = layout.nSharedMask;
                 m_pBlockEnd = layout.pData + layout.End(layout.nCount - 1);
+                m_nTextBytes = static_cast<size_t>(m_pBlockEnd - m_pData);
+                if (m_nSharedMask != 0)
+                    block.ForEachShared(
+                        [this](uint32_t n) { m_nTextBytes += CSharedTexts::Get(n).size() + 1 - sizeof n; });
             }
         }
         // The end of the block: the texts may be read past their ends up to
-        // here.
+        // here (a shared text for CSharedTexts::nReadable bytes from its
+        // start).
         const char* BlockEnd() const { return m_pBlockEnd; }
         // The bytes of all texts, each with its zero byte.
-        size_t TextBytes() const { return static_cast<size_t>(m_pBlockEnd - m_pData); }
+        size_t TextBytes() const { return m_nTextBytes; }
         std::string_view Next(size_t i)
         {
             if ((m_nMask >> i & 1) == 0)
                 return {};
             const uint32_t nEnd = LoadEnd(m_pEnds, m_nEndMask);
             m_pEnds += m_nWidth;
-            const std::string_view str(m_pData + m_nStart, nEnd - m_nStart - 1);
+            const char* p = m_pData + m_nStart;
             m_nStart = nEnd;
-            return str;
+            if ((m_nSharedMask >> i & 1) != 0)
+                return CSharedTexts::Get(LoadNumber(p));
+            return {p, static_cast<size_t>(m_pData + nEnd - p - 1)};
         }
 
     private:
         uint64_t m_nMask = 0;
+        uint64_t m_nSharedMask = 0;
+        size_t m_nTextBytes = 0;
         const char* m_pEnds = nullptr;
         const char* m_pData = nullptr;
         const char* m_pBlockEnd = nullptr;
@@ -124,15 +148,18 @@ public:
         std::string_view str = Get(i);
         return str.empty() ? "" : str.data();
     }
-    // Sets text i; str may be a text of this block.
-    void Set(size_t i, std::string_view str);
+    // Sets text i; str may be a text of this block. With bShare, a text of
+    // CSharedTexts::nMinShared to nMaxShared bytes is shared.
+    void Set(size_t i, std::string_view str, bool bShare = false);
     // Makes every text empty and frees the block.
     void Clear();
-    // Takes the texts collected by the builder.
-    void Assign(const CTextBlockBuilder& builder);
+    // Takes the texts collected by the builder, sharing those whose bits are
+    // set in nShareMask (as Set does).
+    void Assign(const CTextBlockBuilder& builder, uint64_t nShareMask = 0);
 
     // The block's bytes as they lie in memory, for a copy that AssignBytes
-    // takes back; the allocation is reused when it is large enough.
+    // takes back (while this block, which holds its shared texts, lasts);
+    // the allocation is reused when it is large enough.
     std::string_view GetBytes() const;
     // Asks for the block's first bytes ahead of a read (a walk over many
     // records); nothing for a record without texts.
@@ -152,9 +179,10 @@ private:
     struct CLayout {
         const char* pEnds;
         const char* pData;
-        size_t nCount;     // present texts
-        size_t nWidth;     // bytes per offset: 2 or 4
-        uint32_t nEndMask; // the bytes of an offset in 4 read
+        size_t nCount;        // present texts
+        size_t nWidth;        // bytes per offset: 2 or 4
+        uint32_t nEndMask;    // the bytes of an offset in 4 read
+        uint64_t nSharedMask; // the shared texts
         // The end of the j-th present text from pData. A narrow offset is
         // read with the 2 bytes after it, the next offset's or the first
         // text's (which has at least 2 bytes), then masked.
@@ -166,21 +194,60 @@ private:
         std::memcpy(&n, p, sizeof n);
         return n & nEndMask;
     }
+    static uint32_t LoadNumber(const char* p)
+    {
+        uint32_t n;
+        std::memcpy(&n, p, sizeof n);
+        return n;
+    }
     static bool IsWide(const char* p) { return (static_cast<unsigned char>(p[8]) & 1) != 0; }
+    static bool HasShared(const char* p) { return (static_cast<unsigned char>(p[8]) & 2) != 0; }
+    // The size of the allocation at p and the form bits.
+    static void SetCapacity(char* p, size_t nCapacity, bool bWide, bool bShared);
     uint64_t Mask() const
     {
         uint64_t n;
         std::memcpy(&n, m_p, sizeof n);
         return n;
     }
-    CLayout Layout(uint64_t nMask) const
+    CLayout Layout(uint64_t nMask) const { return LayoutAt(m_p, nMask); }
+    static CLayout LayoutAt(const char* p, uint64_t nMask)
     {
-        const bool bWide = IsWide(m_p);
+        const bool bWide = IsWide(p);
         const size_t nWidth = bWide ? 4 : 2;
         const size_t nCount = CountBits(nMask);
-        const char* pEnds = m_p + (bWide ? nWideHeader : nNarrowHeader);
-        return {pEnds, pEnds + nWidth * nCount, nCount, nWidth, bWide ? UINT32_MAX : UINT32_C(0xFFFF)};
+        const char* pEnds = p + (bWide ? nWideHeader : nNarrowHeader);
+        uint64_t nSharedMask = 0;
+        if (HasShared(p)) {
+            std::memcpy(&nSharedMask, pEnds, sizeof nSharedMask);
+            pEnds += nSharedHeader;
+        }
+        return {pEnds, pEnds + nWidth * nCount, nCount, nWidth, bWide ? UINT32_MAX : UINT32_C(0xFFFF), nSharedMask};
     }
+    // Calls f(number) for each shared text of the block at p.
+    template <class F>
+    static void ForEachSharedAt(const char* p, F&& f)
+    {
+        if (p == nullptr || !HasShared(p))
+            return;
+        uint64_t nMask;
+        std::memcpy(&nMask, p, sizeof nMask);
+        const CLayout layout = LayoutAt(p, nMask);
+        size_t j = 0;
+        for (uint64_t nRest = nMask; nRest != 0; nRest &= nRest - 1, ++j)
+            if ((layout.nSharedMask >> __builtin_ctzll(nRest) & 1) != 0)
+                f(LoadNumber(layout.pData + (j == 0 ? 0 : layout.End(j - 1))));
+    }
+    template <class F>
+    void ForEachShared(F&& f) const
+    {
+        ForEachSharedAt(m_p, f);
+    }
+    // Builds the block for the texts fnText(k) of nMask, those of
+    // nSharedMask as the numbers fnNumber(k), in place of this one; the old
+    // block's shared texts are the caller's to release.
+    template <class FText, class FNumber>
+    void Build(uint64_t nMask, uint64_t nSharedMask, size_t nData, bool bGrow, FText&& fnText, FNumber&& fnNumber);
     // The bytes the block uses.
     size_t Size() const;
     // The bytes allocated at p.
@@ -188,7 +255,10 @@ private:
     // A new allocation of nWant bytes, in steps of 16, of the form given,
     // with its header's allocation set. A narrow one stops at nMaxNarrow.
     static char* Allocate(size_t nWant, bool bWide);
+    // Frees the block at p: its shared texts, then its memory.
     static void Free(char* p);
+    // Frees the memory of the block at p only.
+    static void FreeBytes(char* p);
     static void StoreEnd(char* p, uint32_t nEnd, size_t nWidth) { std::memcpy(p, &nEnd, nWidth); }
 
     char* m_p = nullptr;

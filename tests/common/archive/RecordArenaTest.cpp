@@ -59,7 +59,7 @@ TEST_F(RecordArena, LoadedRecordsComeFromTheArenaAndOutliveTheirMap)
     EXPECT_FALSE(CRecordArena::Owns(pNew.get()));
     EXPECT_FALSE(CRecordArena::Owns(pNew->m_texts.GetBytes().data()));
     CDbItem* pChanged = pMap->Lookup("001122334455/7");
-    pChanged->m_strPortAlias = "changed";
+    pChanged->m_strPortLastChange = "changed: a text longer than the block's spare room";
     EXPECT_FALSE(CRecordArena::Owns(pChanged->m_texts.GetBytes().data()));
     EXPECT_EQ(pChanged->m_strPortDescr, "GigabitEthernet1/0/7xxxxxxx");
 

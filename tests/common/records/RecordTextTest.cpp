@@ -5,11 +5,15 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/archive/Archive.h"
 #include "common/records/DbItem.h"
+#include "common/records/SharedTexts.h"
 
 namespace {
 
@@ -27,19 +31,26 @@ CRecordText& Text(CDbItem& item, size_t i)
 // The texts read one by one and through a cursor, and the block's bytes: a
 // 10-byte header (the mask, a 2-byte allocation) and 2-byte end offsets for
 // a block of up to 65520 bytes, or a 12-byte header and 4-byte offsets,
-// which a larger block must have; then the texts with their zero bytes.
-// *pbWide, when given, tells which.
+// which a larger block must have; then the texts with their zero bytes. A
+// block with shared texts has an 8-byte mask of them more in its header, and
+// 4 bytes in place of each: only texts of the record's shared kinds, of 4 to
+// 1024 bytes, are shared. *pbWide, when given, tells which.
 void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCount>& arrModel, bool* pbWide = nullptr)
 {
     CTextBlock::CCursor cursor(item.m_texts);
-    size_t nCount = 0, nData = 0;
+    size_t nCount = 0, nData = 0, nPlaces = 0, nShared = 0;
     for (size_t i = 0; i < arrModel.size(); ++i) {
         ASSERT_EQ(Text(item, i).View(), arrModel[i]) << "text " << i;
         ASSERT_EQ(std::strlen(Text(item, i).c_str()), arrModel[i].size()) << "text " << i;
         ASSERT_EQ(cursor.Next(i), arrModel[i]) << "text " << i << " through the cursor";
+        const bool bShareable =
+            (CDbItem::kSharedTexts >> i & 1) != 0 && arrModel[i].size() >= 4 && arrModel[i].size() <= 1024;
+        ASSERT_EQ(item.m_texts.IsShared(i), bShareable) << "text " << i;
         if (!arrModel[i].empty()) {
             ++nCount;
             nData += arrModel[i].size() + 1;
+            nPlaces += bShareable ? 4 : arrModel[i].size() + 1;
+            nShared += bShareable;
         }
     }
     ASSERT_EQ(cursor.TextBytes(), nData);
@@ -49,7 +60,8 @@ void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCoun
         return;
     }
     ASSERT_EQ(cursor.BlockEnd(), bytes.data() + bytes.size());
-    const size_t nNarrow = 10 + 2 * nCount + nData, nWide = 12 + 4 * nCount + nData;
+    const size_t nHeader = nShared > 0 ? 8 : 0;
+    const size_t nNarrow = 10 + nHeader + 2 * nCount + nPlaces, nWide = 12 + nHeader + 4 * nCount + nPlaces;
     ASSERT_TRUE((bytes.size() == nNarrow && nNarrow <= 65520) || bytes.size() == nWide)
         << bytes.size() << " bytes for " << nCount << " texts of " << nData << " bytes";
     if (pbWide != nullptr)
@@ -64,6 +76,7 @@ void ExpectTexts(CDbItem& item, const std::array<std::string, CDbItem::nTextCoun
 void RunRandomSteps(std::mt19937& random, int nSteps, const std::function<size_t()>& fnLength, bool bWholeRecord,
                     size_t (&anForms)[2])
 {
+    const size_t nReferencesBefore = CSharedTexts::Figures().nReferences;
     CDbItem item, spare;
     std::array<std::string, CDbItem::nTextCount> arrModel, arrSpare;
     auto pick = [&random]() { return static_cast<size_t>(random() % CDbItem::nTextCount); };
@@ -121,6 +134,8 @@ void RunRandomSteps(std::mt19937& random, int nSteps, const std::function<size_t
     for (size_t i = 0; i < arrModel.size(); ++i)
         Text(item, i).clear();
     EXPECT_TRUE(item.m_texts.GetBytes().empty()); // nothing left allocated
+    spare = CDbItem();
+    EXPECT_EQ(CSharedTexts::Figures().nReferences, nReferencesBefore) << "every shared text given back";
 }
 
 } // namespace
@@ -355,4 +370,143 @@ TEST(RecordText, CopiesOfBothFormsKeepTheirTexts)
             }
         }
     }
+}
+
+namespace {
+
+// A port record with two shared texts, one longer than 16 bytes and one
+// shorter, and one text of its own.
+void FillPort(CDbItem& port)
+{
+    port.m_strPortDescr = "GigabitEthernet1/0/7";
+    port.m_strPortType = "ethernetCsmacd";
+    port.m_strPortPhysAddress = "00AA00000001";
+}
+
+} // namespace
+
+// Records that hold the same text share one copy of it, which lasts until
+// the last of them lets it go, however the first one goes or changes.
+TEST(RecordText, ASharedTextOutlivesTheRecordItCameFrom)
+{
+    const CSharedTexts::CFigures before = CSharedTexts::Figures();
+    const std::function<void(std::unique_ptr<CDbItem>&)> aChanges[] = {
+        [](std::unique_ptr<CDbItem>& p) { p.reset(); },
+        [](std::unique_ptr<CDbItem>& p) { p->m_strPortDescr = "GigabitEthernet1/0/8"; },
+        [](std::unique_ptr<CDbItem>& p) { p->m_strPortDescr.clear(); },
+        [](std::unique_ptr<CDbItem>& p) { p->m_strPortDescr = p->m_strPortDescr.View().substr(0, 15); },
+        [](std::unique_ptr<CDbItem>& p) { *p = CDbItem(); },
+        [](std::unique_ptr<CDbItem>& p) { CDbItem taken(std::move(*p)); },
+        [](std::unique_ptr<CDbItem>& p) {
+            CDbItem other;
+            other.m_strNodeMac = "525400000001";
+            CArchive out = CArchive::ForWriting();
+            other.Serialize(out);
+            const std::string strBytes = out.TakeBytes();
+            CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+            p->Serialize(in);
+        },
+    };
+    for (size_t nChange = 0; nChange < std::size(aChanges); ++nChange) {
+        SCOPED_TRACE(nChange);
+        auto pFirst = std::make_unique<CDbItem>();
+        FillPort(*pFirst);
+        // The second by a Set, the third as a copy, the fourth loaded.
+        CDbItem second, fourth;
+        FillPort(second);
+        CDbItem third(*pFirst);
+        CArchive out = CArchive::ForWriting();
+        second.Serialize(out);
+        const std::string strBytes = out.TakeBytes();
+        CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+        fourth.Serialize(in);
+        for (const CDbItem* p : {pFirst.get(), &second, &third, &fourth}) {
+            EXPECT_TRUE(p->m_texts.IsShared(CDbItem::k_m_strPortDescr));
+            EXPECT_TRUE(p->m_texts.IsShared(CDbItem::k_m_strPortType));
+            EXPECT_FALSE(p->m_texts.IsShared(CDbItem::k_m_strPortPhysAddress));
+        }
+        const CSharedTexts::CFigures held = CSharedTexts::Figures();
+        EXPECT_EQ(held.nTexts, before.nTexts + 2) << "each text once";
+        EXPECT_EQ(held.nReferences, before.nReferences + 8);
+
+        aChanges[nChange](pFirst);
+        for (const CDbItem* p : {&second, &third, &fourth}) {
+            EXPECT_EQ(p->m_strPortDescr.View(), "GigabitEthernet1/0/7");
+            EXPECT_STREQ(p->m_strPortDescr.c_str(), "GigabitEthernet1/0/7");
+            EXPECT_EQ(p->m_strPortType.View(), "ethernetCsmacd");
+            EXPECT_EQ(p->m_strPortPhysAddress.View(), "00AA00000001");
+        }
+        if (nChange == 1) {
+            EXPECT_EQ(pFirst->m_strPortDescr.View(), "GigabitEthernet1/0/8");
+        } else if (nChange == 3) {
+            EXPECT_EQ(pFirst->m_strPortDescr.View(), "GigabitEthernet");
+        }
+        pFirst.reset();
+    }
+    EXPECT_EQ(CSharedTexts::Figures().nTexts, before.nTexts) << "the last holder gone, the text goes";
+    EXPECT_EQ(CSharedTexts::Figures().nReferences, before.nReferences);
+}
+
+// A record's bytes in a file do not depend on how its texts are held: each
+// text is written whole, a shared one as much as one of its own.
+TEST(RecordText, SharedTextsAreWrittenAsTheirBytes)
+{
+    // The archived members in order: 16 device texts and 4 integers, 31 port
+    // texts (description 4th, type 6th, hardware address 8th) and 2
+    // integers, 10 node texts and 1 integer; a text as its length byte and
+    // its bytes.
+    const std::string strExpected = std::string(16 + 16 + 3, '\0') + "\x14GigabitEthernet1/0/7" + std::string(1, '\0')
+        + "\x0e"
+          "ethernetCsmacd"
+        + std::string(1, '\0')
+        + "\x0c"
+          "00AA00000001"
+        + std::string(23 + 8 + 10 + 4, '\0');
+    CDbItem port;
+    FillPort(port);
+    CArchive out = CArchive::ForWriting();
+    port.Serialize(out);
+    const std::string strBytes = out.TakeBytes();
+    EXPECT_EQ(strBytes, strExpected);
+    CDbItem read;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    read.Serialize(in);
+    EXPECT_TRUE(read.m_texts.IsShared(CDbItem::k_m_strPortType));
+    CArchive again = CArchive::ForWriting();
+    read.Serialize(again);
+    EXPECT_EQ(again.TakeBytes(), strExpected);
+}
+
+// Threads that make, copy and drop records holding the same texts leave
+// every text right and give every one back.
+TEST(RecordText, SharedTextsAcrossThreads)
+{
+    const size_t nReferencesBefore = CSharedTexts::Figures().nReferences;
+    std::vector<std::thread> arrThreads;
+    std::vector<int> arrWrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        arrThreads.emplace_back([t, &arrWrong] {
+            std::vector<CDbItem> arrPorts(500);
+            for (CDbItem& port : arrPorts) {
+                port.m_strPortDescr = "GigabitEthernet1/0/1";
+                port.m_strPortDevice = "001100000100";
+            }
+            for (int nRound = 0; nRound < 20; ++nRound) {
+                for (size_t n = 0; n < arrPorts.size(); ++n) {
+                    CDbItem& port = arrPorts[(n * 7 + static_cast<size_t>(nRound)) % arrPorts.size()];
+                    port.m_strPortDescr = "GigabitEthernet1/0/" + std::to_string(n % 48);
+                    port.m_strPortDevice = "001100000" + std::to_string(100 + (n + static_cast<size_t>(t)) % 3);
+                    if (n % 5 == 0)
+                        port = CDbItem(arrPorts[n / 2]);
+                }
+                for (const CDbItem& port : arrPorts)
+                    arrWrong[static_cast<size_t>(t)] += !port.m_strPortDescr.View().starts_with("GigabitEthernet1/0/")
+                        || port.m_strPortDevice.size() != 12;
+            }
+        });
+    }
+    for (std::thread& thread : arrThreads)
+        thread.join();
+    EXPECT_EQ(arrWrong, std::vector<int>(4, 0));
+    EXPECT_EQ(CSharedTexts::Figures().nReferences, nReferencesBefore);
 }
