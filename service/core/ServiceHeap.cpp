@@ -8,3 +8,8 @@ void TuneServiceHeap()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
+
+void TrimServiceHeap()
+{
+    malloc_trim(0);
+}

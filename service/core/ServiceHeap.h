@@ -9,3 +9,10 @@
 // unmapped when freed), and a heap's free top above 1 MiB goes back to the
 // system. Called once at start, before the threads.
 void TuneServiceHeap();
+
+// Gives the free memory inside the heaps back to the system: the free pages
+// between blocks still in use, which the top's threshold does not reach. A
+// scan pass leaves them in every scanning thread's heap; called after each
+// periodic save, so that the memory of the passes in between does not stay
+// resident.
+void TrimServiceHeap();

@@ -10,6 +10,7 @@
 #include "service/platform/Folders.h"
 #include "platform/Paths.h"
 #include "service/core/RunState.h"
+#include "service/core/ServiceHeap.h"
 #include "service/worker/ServiceThreads.h"
 #include "service/persistence/SettingsHandoff.h"
 
@@ -190,6 +191,7 @@ void CZandrelFrm::Run()
             StartDeferredDeviceScans();
         if (std::chrono::steady_clock::now() >= tNextSave) {
             SaveDataFiles();
+            TrimServiceHeap();
             tNextSave = std::chrono::steady_clock::now() + kSaveInterval;
         }
     }
