@@ -3,7 +3,7 @@
 // GeneratedDatabase.h) while its scanners work on the lab's switches. The
 // daemon saves every ten seconds; this samples its memory and CPU time and
 // prints them beside the targets:
-//   resident memory <= 3 x Zandrel.db (the largest sample after the first
+//   resident memory <= 2 x Zandrel.db (the largest sample after the first
 //   minute, the last one, and the highest resident memory between samples,
 //   which the kernel keeps and this resets at every sample: a pass of a few
 //   seconds falls between samples), and
@@ -343,10 +343,10 @@ int main(int argc, char** argv)
     const double dGrowth = dAtWindowStart > 0 ? (dAtEnd / dAtWindowStart - 1) * 100 : 0;
     const double dCpuPerMinute = last.dMinutes > 0 ? last.dCpuSeconds / last.dMinutes : 0;
     std::printf("\n%-46s %12s %10s\n", "figure", "measured", "target");
-    std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, largest after 1 min", dPeakRatio, "<= 3x");
-    std::printf("%-46s %11.2fx %10s\n", "highest resident between samples / Zandrel.db", dHighestRatio, "<= 3x");
+    std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, largest after 1 min", dPeakRatio, "<= 2x");
+    std::printf("%-46s %11.2fx %10s\n", "highest resident between samples / Zandrel.db", dHighestRatio, "<= 2x");
     std::printf("%-46s %11.2fx %10s\n", "resident / Zandrel.db, last sample",
-                last.dFileMB > 0 ? last.dResidentMB / last.dFileMB : 0.0, "<= 3x");
+                last.dFileMB > 0 ? last.dResidentMB / last.dFileMB : 0.0, "<= 2x");
     std::printf("%-46s %11.1f%% %10s\n", "resident growth, last two thirds of the run", dGrowth, "< 5%");
     std::printf("%-46s %10.1fMB %10s\n", "largest resident after 1 min", dPeak, "");
     std::printf("%-46s %10.1fMB %10s\n", "highest resident between samples after 1 min", dHighest, "");
