@@ -92,7 +92,7 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
 
 std::unique_ptr<CHyperLayoutItem> CHyperLayoutItem::MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena)
 {
-    auto* pItem = ConstructInArena<CHyperLayoutItem>(*pArena);
+    auto* pItem = ConstructInArena<CHyperLayoutItem>(*pArena, pArena.get());
     pItem->m_pArena = std::move(pArena);
     return std::unique_ptr<CHyperLayoutItem>(pItem);
 }

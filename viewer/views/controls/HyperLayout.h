@@ -36,7 +36,15 @@ public:
     // discs about the centre, which the paint works from on every frame.
     double m_dReachTanh = 1.0;
     double m_dReachExtentsTanh = 1.0;
-    std::vector<std::unique_ptr<CHyperLayoutItem>> m_children; // one per child, in the child list's order
+    // One per child, in the child list's order; in the item's arena when it
+    // has one.
+    std::pmr::vector<std::unique_ptr<CHyperLayoutItem>> m_children;
+
+    CHyperLayoutItem() = default;
+    explicit CHyperLayoutItem(std::pmr::memory_resource* pMemory)
+        : m_children(pMemory)
+    {
+    }
 
     // An item in the arena's memory, which it keeps alive; an arena that is
     // not thread safe serves one thread only.

@@ -32,7 +32,14 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+// A node's text (a view of the node's memory) as Qt text.
+inline QString MapNodeText(std::string_view strText)
+{
+    return QString::fromUtf8(strText.data(), static_cast<qsizetype>(strText.size()));
+}
 
 // One node drawn by the last paint: its label box and picture box (empty
 // when no picture is shown or too few characters fit), its pixel and the

@@ -163,7 +163,7 @@ void CHyperMapCtrl::Hover(QPoint pt)
     if (pNode && pNode != m_pHotNode && !pNode->m_strDetail.empty()) {
         m_tmHover.stop();
         m_pHotNode = pNode;
-        m_strTip = QString::fromStdString(pNode->m_strDetail);
+        m_strTip = MapNodeText(pNode->m_strDetail);
         m_tmHover.start();
         repaint(); // the hot frame at once
     } else if (!pNode && m_pHotNode) {
@@ -178,9 +178,9 @@ void CHyperMapCtrl::Hover(QPoint pt)
         m_tmHover.stop();
         m_pHotLink = pLink;
         if (m_bShowNames)
-            m_strTip = QString::fromStdString(pLink->m_strLinkName);
+            m_strTip = MapNodeText(pLink->m_strLinkName);
         if (m_bShowAddresses)
-            m_strTip = QString::fromStdString(pLink->m_strLinkAddress);
+            m_strTip = MapNodeText(pLink->m_strLinkAddress);
         m_tmHover.start();
         repaint();
     } else if (!pLink && m_pHotLink) {
@@ -228,13 +228,13 @@ QString CHyperMapCtrl::PaintedItemName(int i) const
 {
     const CNetMapNode& node = *BoxOf(i)->pNode;
     if (node.m_strName.empty() && node.m_strAddress.empty())
-        return HoverTipLines(QString::fromStdString(node.m_strDetail)).value(0);
-    return QString::fromStdString(m_bShowNames && !node.m_strName.empty() ? node.m_strName : node.m_strAddress);
+        return HoverTipLines(MapNodeText(node.m_strDetail)).value(0);
+    return MapNodeText(m_bShowNames && !node.m_strName.empty() ? node.m_strName : node.m_strAddress);
 }
 
 QString CHyperMapCtrl::PaintedItemDescription(int i) const
 {
-    return HoverTipLines(QString::fromStdString(BoxOf(i)->pNode->m_strDetail)).join(QLatin1Char('\n'));
+    return HoverTipLines(MapNodeText(BoxOf(i)->pNode->m_strDetail)).join(QLatin1Char('\n'));
 }
 
 void CHyperMapCtrl::PressPaintedItem(int i)

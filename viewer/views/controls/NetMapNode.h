@@ -7,9 +7,12 @@
 // parent.
 //
 // A build makes its many nodes in arenas (MakeIn) rather than one heap
-// block each: a node made there keeps its arena alive, so it may outlive
-// the tree it was made for, and deleting it (whichever way it was made)
-// hands its memory back to where it came from.
+// block each, and with them their texts and child lists: a node made there
+// keeps its arena alive, so it (and every text view it hands out) may
+// outlive the tree it was made for, and deleting it (whichever way it was
+// made) hands its memory back to where it came from. A node's texts are
+// views of memory it keeps; whoever keeps a text past the node copies it
+// (NetMapItemTexts::Fields for the item fields).
 #include "viewer/views/controls/ArenaObjects.h"
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <memory_resource>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,31 +84,59 @@ struct NetMapItemFields {
     std::string strVlan;    // VLAN: its name; device: the VLAN it is placed in
 };
 
+// The same fields as a node keeps them: views of texts in the node's own
+// memory, valid while the node (or its arena) lives.
+struct NetMapItemTexts {
+    std::string_view strMac;
+    std::string_view strAddress;
+    std::string_view strName;
+    std::string_view strPortKey;
+    std::string_view strVlan;
+
+    // A copy that outlives the node.
+    NetMapItemFields Fields() const;
+};
+
 class CNetMapNode {
 public:
     // A node made with a parent is appended to the parent's children and
-    // owned by it, so it must be made with new; one without is a root.
-    CNetMapNode(std::string strDetail, std::string strName, std::string strAddress, MapColour crLabelBack,
-                MapColour crLink, MapColour crLabelText, int nType, CNetMapNode* pParent, std::string strLinkName = {},
-                std::string strLinkAddress = {});
+    // owned by it, so it must be made with new; one without is a root. The
+    // texts are copied.
+    CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
+                MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType, CNetMapNode* pParent,
+                std::string_view strLinkName = {}, std::string_view strLinkAddress = {});
     virtual ~CNetMapNode();
     CNetMapNode(const CNetMapNode&) = delete;
     CNetMapNode& operator=(const CNetMapNode&) = delete;
 
-    // A node without parent (the constructor's arguments, the parent left
-    // out) in the arena's memory. An arena such as a
-    // std::pmr::monotonic_buffer_resource is not thread safe: each thread
-    // makes its nodes in its own.
+    // A node without parent (the constructor's arguments, the parent null)
+    // in the arena's memory, its texts and child list too. An arena
+    // such as a std::pmr::monotonic_buffer_resource is not thread safe:
+    // each thread makes its nodes in its own, and a node's texts are set
+    // (Keep, SetItem) and its children attached on the thread that makes
+    // nodes in its arena, or while none does.
     template <class... Args>
     static std::unique_ptr<CNetMapNode> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena, Args&&... args)
     {
-        CNetMapNode* pNode = ConstructInArena<CNetMapNode>(*pArena, std::forward<Args>(args)...);
-        pNode->m_pArena = std::move(pArena);
-        return std::unique_ptr<CNetMapNode>(pNode);
+        std::pmr::memory_resource& arena = *pArena;
+        void* pMemory = arena.allocate(sizeof(CNetMapNode), alignof(CNetMapNode));
+        try {
+            return std::unique_ptr<CNetMapNode>(
+                ::new (pMemory) CNetMapNode(InArena {std::move(pArena)}, std::forward<Args>(args)...));
+        } catch (...) {
+            arena.deallocate(pMemory, sizeof(CNetMapNode), alignof(CNetMapNode));
+            throw;
+        }
     }
     // Destroys the node and frees its memory where it was made: on the heap
     // (new) or in its arena, which may go with it.
     void operator delete(CNetMapNode* pNode, std::destroying_delete_t);
+
+    // A copy of strText in the node's memory, as long-lived as the node's
+    // own texts: the way to set a text after the node is made.
+    std::string_view Keep(std::string_view strText);
+    // Sets the item fields to copies of fields' texts.
+    void SetItem(const NetMapItemFields& fields);
 
     // Takes the node out of its parent's child list and returns the owning
     // pointer; a root (no parent) cannot be detached and gives null.
@@ -125,17 +157,30 @@ public:
 
     int m_nType = NMT_NONE;
     CNetMapNode* m_pParent = nullptr;
-    std::vector<std::unique_ptr<CNetMapNode>> m_children; // in display order; owned
+    std::pmr::vector<std::unique_ptr<CNetMapNode>> m_children; // in display order; owned
     MapColour m_crLabelBack = 0;
     MapColour m_crLink = 0;
     MapColour m_crLabelText = 0;
-    std::string m_strName;
-    std::string m_strAddress;
-    std::string m_strDetail;
-    std::string m_strLinkName;
-    std::string m_strLinkAddress;
-    NetMapItemFields m_item;
+    std::string_view m_strName;
+    std::string_view m_strAddress;
+    std::string_view m_strDetail;
+    std::string_view m_strLinkName;
+    std::string_view m_strLinkAddress;
+    NetMapItemTexts m_item;
 
 private:
-    std::shared_ptr<std::pmr::memory_resource> m_pArena; // where MakeIn made the node; null: made by new
+    struct InArena {
+        std::shared_ptr<std::pmr::memory_resource> pArena;
+    };
+    CNetMapNode(InArena arena, std::string_view strDetail, std::string_view strName, std::string_view strAddress,
+                MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType, CNetMapNode* pParent,
+                std::string_view strLinkName = {}, std::string_view strLinkAddress = {});
+    // Where the node's texts go: its arena, or for a node made by new a
+    // small arena of its own, made on first use.
+    std::pmr::memory_resource& TextMemory();
+
+    // Where the texts and the child list live: the arena MakeIn made the
+    // node in, or (made by new) null until a text needs the node's own.
+    std::shared_ptr<std::pmr::memory_resource> m_pArena;
+    bool m_bInArena = false; // the node itself lies in m_pArena
 };

@@ -8,8 +8,9 @@
 
 namespace {
 
-std::string Upper(std::string str)
+std::string Upper(std::string_view strText)
 {
+    std::string str(strText);
     for (char& ch : str)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return str;
@@ -20,14 +21,14 @@ bool StartsWith(const std::string& str, const std::string& strPrefix)
     return str.compare(0, strPrefix.size(), strPrefix) == 0;
 }
 
-bool SameTextNoCase(const std::string& a, const std::string& b)
+bool SameTextNoCase(std::string_view a, std::string_view b)
 {
     return Upper(a) == Upper(b);
 }
 
 MapCrumb CrumbOf(const CNetMapNode& node)
 {
-    return {node.m_strName, node.m_strAddress};
+    return {std::string(node.m_strName), std::string(node.m_strAddress)};
 }
 
 template <typename Match>
@@ -67,7 +68,7 @@ std::optional<MapExploreTarget> ExploreTarget(const CNetMapNode& node, MapExplor
         if (bVlansLayer) {
             for (const CNetMapNode* p = &node; p; p = p->m_pParent) {
                 if (IsVlanType(p->m_nType)) {
-                    target.strKey += "@" + p->m_strName;
+                    target.strKey.append(1, '@').append(p->m_strName);
                     break;
                 }
             }

@@ -97,8 +97,8 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
     const bool bDevices = HasLayer(strLayers, "2;");
     if (nLevel == MAP_LEVEL_NETWORK) {
         const std::string strTitle = LoadString(IDS_NETWORK_VIEW);
-        m_tree.pRoot = std::make_unique<CNetMapNode>(strTitle, strTitle, strTitle, kMapLabelBack, kMapGreyLink, 0,
-                                                     NMT_ROOT, nullptr);
+        m_tree.pRoot = CNetMapNode::MakeIn(NodeArena(m_scratch), strTitle, strTitle, strTitle, kMapLabelBack,
+                                           kMapGreyLink, 0, NMT_ROOT, nullptr);
         CNetMapNode* pRoot = m_tree.pRoot.get();
         if (HasLayer(strLayers, "0;"))
             BuildVlanLayer(pRoot);
@@ -131,15 +131,14 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
     return TakeTree();
 }
 
-CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, std::string strDetail, std::string strName,
-                                       std::string strAddress, MapColour crLink, int nType, std::string strLinkName,
-                                       std::string strLinkAddress)
+CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, std::string_view strDetail, std::string_view strName,
+                                       std::string_view strAddress, MapColour crLink, int nType,
+                                       std::string_view strLinkName, std::string_view strLinkAddress)
 {
     if (pParent == nullptr && m_tree.pRoot)
         return nullptr; // one root per tree
-    auto pMade = CNetMapNode::MakeIn(NodeArena(m_scratch), std::move(strDetail), std::move(strName),
-                                     std::move(strAddress), kMapLabelBack, crLink, 0, nType, nullptr,
-                                     std::move(strLinkName), std::move(strLinkAddress));
+    auto pMade = CNetMapNode::MakeIn(NodeArena(m_scratch), strDetail, strName, strAddress, kMapLabelBack, crLink, 0,
+                                     nType, nullptr, strLinkName, strLinkAddress);
     CNetMapNode* pNode = pMade.get();
     if (pParent == nullptr)
         m_tree.pRoot = std::move(pMade);
@@ -299,10 +298,10 @@ CNetMapNode* CMapTreeBuilder::AddVlanNode(CNetMapNode* pParent, const std::strin
     std::string strDetail;
     AppendDetailPair(strDetail, "Vlan", strVlan);
     AppendDetailPair(strDetail, "Vlan Id", strId);
-    CNetMapNode* pNode = MakeNode(pParent, std::move(strDetail), strVlan, strVlan, kMapGreyLink, nType);
+    CNetMapNode* pNode = MakeNode(pParent, strDetail, strVlan, strVlan, kMapGreyLink, nType);
     if (pNode == nullptr)
         return nullptr;
-    pNode->m_item.strVlan = strVlan;
+    pNode->m_item.strVlan = pNode->m_strName;
     m_tree.vlanNodes[strVlan] = pNode;
     return pNode;
 }
@@ -564,8 +563,9 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
             MakeNode(pVlanParent, strDetail, strTitle, strAddress, crLink, nType, strLinkName, strLinkAddress);
         if (pNode == nullptr)
             continue;
-        pNode->m_item = DeviceFields(*pDevice, strAddress);
-        pNode->m_item.strVlan = strVlan;
+        NetMapItemFields fields = DeviceFields(*pDevice, strAddress);
+        fields.strVlan = strVlan;
+        pNode->SetItem(fields);
         if (bExploredKey)
             m_tree.deviceNodes[strKey] = pNode;
         else if (!strVlan.empty())
@@ -610,8 +610,8 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
             CNetMapNode* pNode = DeviceNodeForPort(*pDevice, pDevice->m_strDownlinkPort);
             if (pNode != nullptr && pNode != pRoot && CanHangUnder(*pNode, pPortNode)) {
                 pPortNode->Attach(pNode->Detach());
-                pNode->m_strLinkName.clear();
-                pNode->m_strLinkAddress.clear();
+                pNode->m_strLinkName = {};
+                pNode->m_strLinkAddress = {};
             }
         }
         if (CNetMapNode* pUplink = Lookup(m_tree.portNodes, pDevice->m_strUplinkPort)) {
@@ -630,8 +630,8 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
             CNetMapNode* pGrandParent = pNode->m_pParent;
             std::unique_ptr<CNetMapNode> pDeviceOwned = pGrandParent->Replace(pNode, std::move(pTaken));
             pUplink->Attach(std::move(pDeviceOwned));
-            pNode->m_strLinkName.clear();
-            pNode->m_strLinkAddress.clear();
+            pNode->m_strLinkName = {};
+            pNode->m_strLinkAddress = {};
         }
     }
 }
@@ -704,12 +704,10 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
 
     const std::string_view strDevice = texts[T::k_m_strPortDevice];
     const std::string_view strDescr = texts[T::k_m_strPortDescr];
-    const std::string_view strIfIndex = texts[T::k_m_strPortIfIndex];
-    std::string strKey;
-    strKey.reserve(strDevice.size() + 1 + strIfIndex.size());
-    strKey.append(strDevice).append(1, '/').append(strIfIndex);
-    // Written in the scratch's buffer, then copied at its size: a quarter
-    // million nodes' worth of spare room would be memory to fault in.
+    const std::string_view strKey = Joined(scratch, strDevice, '/', texts[T::k_m_strPortIfIndex]);
+    // Written in the scratch's buffer, then copied into the node's arena at
+    // its size: a quarter million nodes' worth of spare room would be
+    // memory to fault in.
     std::string& strDetail = scratch.strDetail;
     strDetail.clear();
     AppendDetailPair(strDetail, "Port", strKey);
@@ -719,11 +717,12 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     AppendDetailPair(strDetail, "Speed", MapSpeedText(strSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", texts[T::k_m_strPortVlans]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strPortLastSeen], scratch));
-    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strDescr),
-                                     std::string(strDescr), kMapLabelBack, SpeedColour(strSpeed), 0, nType, nullptr);
-    pNode->m_item.strMac = strDevice;
-    pNode->m_item.strName = strDescr;
-    pNode->m_item.strPortKey = std::move(strKey);
+    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, strDescr, strDescr, kMapLabelBack,
+                                     SpeedColour(strSpeed), 0, nType, nullptr);
+    // The device's MAC is the key's head; the name is the node's own.
+    pNode->m_item.strPortKey = pNode->Keep(strKey);
+    pNode->m_item.strMac = pNode->m_item.strPortKey.substr(0, strDevice.size());
+    pNode->m_item.strName = pNode->m_strName;
     return pNode;
 }
 
@@ -756,7 +755,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
                 MakeNode(pPortNode, DeviceDetail(*pShown, strAddress), MapDeviceTitle(*pShown, strAddress), strAddress,
                          pPortNode->m_crLink, DeviceType(*pShown), std::move(strLinkName), std::move(strLinkAddress));
             if (pNode != nullptr)
-                pNode->m_item = DeviceFields(*pShown, strAddress);
+                pNode->SetItem(DeviceFields(*pShown, strAddress));
         }
     }
 
@@ -784,9 +783,8 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
 
     const std::string_view strDevice = texts[T::k_m_strNodeDevice];
     const std::string_view strIfIndex = texts[T::k_m_strNodeIfIndex];
-    std::string strPortKey;
-    strPortKey.reserve(strDevice.size() + 1 + strIfIndex.size());
-    strPortKey.append(strDevice).append(1, '/').append(strIfIndex);
+    std::string& strPortKey = scratch.strKey;
+    strPortKey.assign(strDevice).append(1, '/').append(strIfIndex);
     const CDbItem* pPort = Port(strPortKey);
     CNetMapNode* pEndParent = nullptr;
     if (!m_tree.portNodes.empty())
@@ -836,13 +834,14 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     AppendDetailPairIfSet(strDetail, "Name", strNodeName);
     AppendDetailPairIfSet(strDetail, "Users", texts[T::k_m_strNodeUsers]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strNodeLastSeen], scratch));
-    auto pNode =
-        CNetMapNode::MakeIn(NodeArena(scratch), std::string(strDetail), std::string(strName), std::string(strAddress),
-                            kMapLabelBack, SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
-    pNode->m_item.strMac = strNodeMac;
-    pNode->m_item.strAddress = strIp;
-    pNode->m_item.strName = strNodeName;
-    pNode->m_item.strPortKey = std::move(strPortKey);
+    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, strName, strAddress, kMapLabelBack,
+                                     SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
+    // The name and address are the node's own texts where they are the
+    // fields' (the name: the node's name, else its IP, else its MAC).
+    pNode->m_item.strAddress = strIp.empty() ? std::string_view() : pNode->m_strAddress;
+    pNode->m_item.strName = strNodeName.empty() ? std::string_view() : pNode->m_strName;
+    pNode->m_item.strMac = strIp.empty() ? pNode->m_strAddress : pNode->Keep(strNodeMac);
+    pNode->m_item.strPortKey = pNode->Keep(strPortKey);
     made.pParent = pEndParent;
     made.pNode = std::move(pNode);
     return made;

@@ -133,6 +133,7 @@ private:
     // nodes are made in (one per thread and build; see NodeArena).
     struct Scratch {
         std::string strJoined;
+        std::string strKey; // an end node's port key
         std::string strDetail;
         std::vector<std::pair<int64_t, std::string>> arrDates; // see DateText
         CDateTimeTexts dates;
@@ -148,8 +149,9 @@ private:
     };
 
     // A new node under pParent (null: the root, unless the tree has one).
-    CNetMapNode* MakeNode(CNetMapNode* pParent, std::string strDetail, std::string strName, std::string strAddress,
-                          MapColour crLink, int nType, std::string strLinkName = {}, std::string strLinkAddress = {});
+    CNetMapNode* MakeNode(CNetMapNode* pParent, std::string_view strDetail, std::string_view strName,
+                          std::string_view strAddress, MapColour crLink, int nType, std::string_view strLinkName = {},
+                          std::string_view strLinkAddress = {});
     const CDbItem* Device(std::string_view strKey) const;
     const CDbItem* Port(std::string_view strKey) const;
     bool DeviceUnmanaged(std::string_view strMac) const;

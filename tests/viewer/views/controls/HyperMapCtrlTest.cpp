@@ -82,8 +82,7 @@ TEST(HyperMapCtrl, RoomAndBoxesOfRootAndLeaves)
     const QFontMetrics metrics(map.ctrl.LabelFont());
     ASSERT_EQ(map.ctrl.HitBoxes().size(), 4u);
     for (const MapHitBox& box : map.ctrl.HitBoxes()) {
-        QString strTitle =
-            QString::fromStdString(box.pNode->m_strName.empty() ? box.pNode->m_strDetail : box.pNode->m_strName);
+        QString strTitle = MapNodeText(box.pNode->m_strName.empty() ? box.pNode->m_strDetail : box.pNode->m_strName);
         const int nFit = 2 * box.rx / metrics.horizontalAdvance(QLatin1Char('J'));
         strTitle.truncate(nFit);
         const int w = metrics.horizontalAdvance(strTitle);

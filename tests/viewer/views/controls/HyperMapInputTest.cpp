@@ -242,7 +242,7 @@ TEST_F(HyperMapInput, TooltipAfterTheTickBelowOrAboveThePointer)
     auto pRoot = std::make_unique<CNetMapNode>("Name=Network&Kind=root", "", "", 0, 0, 0, NMT_ROOT, nullptr);
     Leaf(pRoot.get(), "up");
     Leaf(pRoot.get(), "down", 8);
-    Leaf(pRoot.get(), "quiet", 0)->m_strDetail.clear();
+    Leaf(pRoot.get(), "quiet", 0)->m_strDetail = {};
     ShowTree(std::move(pRoot));
     const int nLine = QFontMetrics(HoverTipFont()).height();
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <memory_resource>
+#include <string>
 
 namespace {
 
@@ -130,4 +131,56 @@ TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
     pKept.reset();
     EXPECT_TRUE(bGone);
     EXPECT_EQ(g_nAlive, 0);
+}
+
+TEST(NetMapNode, TextsLiveWithTheNodeNotWithTheirSourceOrTree)
+{
+    // Texts made from temporaries, set later (Keep, SetItem) on arena and
+    // heap nodes; a node taken out of a dropped tree whose arenas the store
+    // then hands to another tree, written full of other texts.
+    CMapArenaStore store;
+    const auto text = [](const char* psz, int n) {
+        return std::string(psz) + std::string(40, 'x') + std::to_string(n);
+    };
+    auto pRoot = CNetMapNode::MakeIn(store.Take(), text("root", 0), "root", "", 0, 0, 0, NMT_ROOT, nullptr);
+    NetMapItemFields copied;
+    std::unique_ptr<CNetMapNode> pKept;
+    for (int n = 0; n < 3; ++n) {
+        CNetMapNode& port =
+            pRoot->Attach(CNetMapNode::MakeIn(store.Take(), text("Port=", n), text("name", n), text("name", n), 0, 0, 0,
+                                              NMT_PORT_STANDARD, nullptr, text("link", n), text("by address", n)));
+        NetMapItemFields fields;
+        fields.strMac = text("mac", n);
+        fields.strPortKey = text("key", n);
+        port.SetItem(fields);
+        port.m_item.strVlan = port.Keep(text("vlan", n));
+        auto* pHeap = new CNetMapNode(text("Mac=", n), text("heap", n), "", 0, 0, 0, NMT_END_OTHER, &port);
+        pHeap->m_item.strName = pHeap->Keep(text("heap item", n));
+        if (n == 1)
+            copied = port.m_item.Fields();
+    }
+    pKept = pRoot->Child(1)->Detach();
+    pRoot.reset();
+    auto pOther = CNetMapNode::MakeIn(store.Take(), "", "", "", 0, 0, 0, NMT_ROOT, nullptr);
+    for (int n = 0; n < 20000; ++n)
+        pOther->Attach(
+            CNetMapNode::MakeIn(store.Take(), text("other", n), text("other", n), "", 0, 0, 0, NMT_DEVICE, nullptr));
+
+    ASSERT_EQ(pKept->ChildCount(), 1);
+    EXPECT_EQ(pKept->m_strDetail, text("Port=", 1));
+    EXPECT_EQ(pKept->m_strName, text("name", 1));
+    EXPECT_EQ(pKept->m_strAddress, text("name", 1));
+    EXPECT_EQ(pKept->m_strLinkName, text("link", 1));
+    EXPECT_EQ(pKept->m_strLinkAddress, text("by address", 1));
+    EXPECT_EQ(pKept->m_item.strMac, text("mac", 1));
+    EXPECT_EQ(pKept->m_item.strPortKey, text("key", 1));
+    EXPECT_EQ(pKept->m_item.strVlan, text("vlan", 1));
+    EXPECT_TRUE(pKept->m_item.strName.empty());
+    EXPECT_EQ(pKept->Child(0)->m_strName, text("heap", 1));
+    EXPECT_EQ(pKept->Child(0)->m_item.strName, text("heap item", 1));
+    pKept.reset();
+    pOther.reset();
+    EXPECT_EQ(copied.strMac, text("mac", 1));
+    EXPECT_EQ(copied.strPortKey, text("key", 1));
+    EXPECT_EQ(copied.strVlan, text("vlan", 1));
 }

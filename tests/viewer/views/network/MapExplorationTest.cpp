@@ -21,7 +21,7 @@ std::string Names(const CNetMapNode& node)
 {
     std::string str;
     for (const auto& p : node.m_children)
-        str += (str.empty() ? "" : ",") + p->m_strName;
+        str.append(str.empty() ? "" : ",").append(p->m_strName);
     return str;
 }
 
@@ -54,7 +54,7 @@ TEST(MapSorts, BigTreeSortsAsNodeByNode)
         while (!pending.empty()) {
             const CNetMapNode* p = pending.back();
             pending.pop_back();
-            str += p->m_strName + ",";
+            str.append(p->m_strName).append(",");
             for (const auto& pChild : p->m_children)
                 pending.push_back(pChild.get());
         }

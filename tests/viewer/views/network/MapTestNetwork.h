@@ -106,7 +106,10 @@ struct NetworkPage : view_test::PageFixture<CNetworkViewWnd> {
     CHyperMapCtrl& Map() { return pPage->m_wndMap; }
     // The first node of the map's tree whose name is strName.
     CNetMapNode* Node(const std::string& strName) { return FindNode(Map().m_pRoot.get(), strName); }
-    std::string Focus() const { return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strName : ""; }
+    std::string Focus() const
+    {
+        return pPage->m_wndMap.m_pFocusNode ? std::string(pPage->m_wndMap.m_pFocusNode->m_strName) : std::string();
+    }
     // Whether the focus node is drawn at the map's centre.
     bool FocusCentred()
     {

@@ -136,10 +136,15 @@ private:
     void Node(const CNetMapNode& node, int nDepth, std::string& strOut)
     {
         strOut += std::to_string(nDepth) + " " + std::to_string(node.m_nType) + " " + std::to_string(node.m_crLabelBack)
-            + " " + std::to_string(node.m_crLink) + " " + std::to_string(node.m_crLabelText) + "|" + node.m_strName
-            + "|" + node.m_strAddress + "|" + Dated(node.m_strDetail) + "|" + node.m_strLinkName + "|"
-            + node.m_strLinkAddress + "|" + node.m_item.strMac + "|" + node.m_item.strAddress + "|"
-            + node.m_item.strName + "|" + node.m_item.strPortKey + "|" + node.m_item.strVlan + "\n";
+            + " " + std::to_string(node.m_crLink) + " " + std::to_string(node.m_crLabelText);
+        for (std::string_view strText : {node.m_strName, node.m_strAddress}) // the tree's own texts
+            strOut.append("|").append(strText);
+        strOut.append("|").append(Dated(std::string(node.m_strDetail)));
+        for (std::string_view strText :
+             {node.m_strLinkName, node.m_strLinkAddress, node.m_item.strMac, node.m_item.strAddress,
+              node.m_item.strName, node.m_item.strPortKey, node.m_item.strVlan})
+            strOut.append("|").append(strText);
+        strOut += "\n";
     }
 
     std::string Dated(const std::string& strDetail) const
@@ -234,7 +239,7 @@ TEST(MapTreeBuilder, RouterExploredInAVlanListsTheDevicesBelowIt)
         ASSERT_NE(devices.pRoot, nullptr) << inputs.strKey;
         std::set<std::string> setChildren;
         for (const auto& pChild : devices.pRoot->m_children)
-            setChildren.insert(pChild->m_item.strMac);
+            setChildren.emplace(pChild->m_item.strMac);
         EXPECT_EQ(setChildren, setBelow) << inputs.strKey;
 
         // Inside a VLAN the router shows only that VLAN's ports.

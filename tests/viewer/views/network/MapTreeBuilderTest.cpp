@@ -19,8 +19,8 @@ using namespace map_test;
 
 void Dump(const CNetMapNode& node, int nDepth, std::string& strOut)
 {
-    strOut +=
-        std::string(static_cast<size_t>(2 * nDepth), ' ') + std::to_string(node.m_nType) + " " + node.m_strName + "\n";
+    strOut += std::string(static_cast<size_t>(2 * nDepth), ' ') + std::to_string(node.m_nType) + " "
+        + std::string(node.m_strName) + "\n";
     for (const auto& pChild : node.m_children)
         Dump(*pChild, nDepth + 1, strOut);
 }

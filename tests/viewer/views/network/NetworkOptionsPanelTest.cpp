@@ -101,7 +101,8 @@ struct PanelFixture : NetworkPage {
     }
     std::string FocusDetail() const
     {
-        return pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strDetail : "";
+        return std::string(pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strDetail
+                                                        : std::string_view());
     }
 };
 

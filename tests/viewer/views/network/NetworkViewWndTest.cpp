@@ -142,7 +142,7 @@ TEST(NetworkViewWnd, ExploredSwitchPortLabelsShowWholeWithoutOverlap)
     int nBroken = 0;
     for (size_t i = 0; i < arrBoxes.size(); ++i) {
         const MapHitBox& box = arrBoxes[i];
-        const QString strName = QString::fromStdString(box.pNode->m_strName);
+        const QString strName = MapNodeText(box.pNode->m_strName);
         const QStringList arrLines = box.strText.split('\n');
         EXPECT_EQ(arrLines.join(' ').toStdString(), box.pNode->m_strName);
         nBroken += arrLines.size() > 1 ? 1 : 0;
@@ -235,7 +235,7 @@ TEST(NetworkViewWnd, ExploreDownAndBack)
     // A device explored inside a VLAN shows the ports in that VLAN.
     std::string strPorts;
     for (const auto& p : page.m_wndMap.m_pRoot->m_children)
-        strPorts += p->m_strName + ",";
+        strPorts.append(p->m_strName).append(",");
     EXPECT_EQ(strPorts, "Gi1/1,Gi1/2,");
     ASSERT_TRUE(f.ExploreOn("Gi1/1", &CNetworkViewWnd::ExplorePort));
     EXPECT_EQ(page.Level(), 3);
