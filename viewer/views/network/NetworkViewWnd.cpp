@@ -14,6 +14,9 @@
 
 namespace {
 
+// A tree taken from the map, to be freed off the GUI thread.
+using OldTree = std::pair<std::unique_ptr<CHyperLayoutItem>, std::unique_ptr<CNetMapNode>>;
+
 constexpr int kTimerStart = 1; // ms from showing to the first build
 
 QString Text(unsigned nId)
@@ -114,6 +117,8 @@ void CNetworkViewWnd::hideEvent(QHideEvent* pEvent)
     ++m_nGeneration;
     m_nPending = 0;
     m_pWait.reset();
+    auto pOld = std::make_shared<OldTree>(std::move(m_wndMap.m_pLayout), std::move(m_wndMap.m_pRoot));
+    FreeOffGuiThread([pOld = std::move(pOld)]() mutable { pOld.reset(); }, m_pool);
     m_wndMap.RemoveAll();
     m_wndMap.hide();
     m_wndStatus.hide();
@@ -203,12 +208,11 @@ void CNetworkViewWnd::OnTimer()
 
 void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
 {
-    // A large old tree takes long to free: the worker frees it once the new
-    // one is on its way to the GUI thread. Freed by another thread while
-    // the build allocates, it would hold up the build's allocations (the
-    // two share the allocator's arenas).
-    auto pOld = std::make_shared<std::pair<std::unique_ptr<CHyperLayoutItem>, std::unique_ptr<CNetMapNode>>>(
-        std::move(m_wndMap.m_pLayout), std::move(m_wndMap.m_pRoot));
+    // The old tree is not shown while the new one is built: the worker
+    // frees it before it builds, so that one tree is alive at a time and
+    // the new one is made over the memory of the old one's arenas, already
+    // mapped, rather than in fresh pages.
+    auto pOld = std::make_shared<OldTree>(std::move(m_wndMap.m_pLayout), std::move(m_wndMap.m_pRoot));
     m_wndMap.RemoveAll();
     m_wndMap.m_nItemCount = 0;
     m_wndParentTab.hide();
@@ -237,6 +241,7 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
     ++m_nPending;
     const int nZoom = m_wndMap.m_nZoomLevel;
     m_pool.start([this, pInputs, pResult, strLayers, nZoom, pOld, fnHandOver = std::move(fnHandOver)]() mutable {
+        FreeOffGuiThread([&pOld] { pOld.reset(); }, m_pool);
         {
             CMapTreeBuilder builder(*pInputs, *pResult->pMemory, &m_arenas);
             pResult->tree = builder.Build(strLayers);
@@ -259,7 +264,6 @@ void CNetworkViewWnd::RebuildMap(std::function<void()> fnHandOver)
             pResult->pLayout = LayoutTree(*pRoot, nZoom, &m_arenas);
         QMetaObject::invokeMethod(
             this, [this, pResult, fnHandOver] { HandOver(pResult, fnHandOver); }, Qt::QueuedConnection);
-        pOld.reset();
     });
 }
 
