@@ -1,12 +1,25 @@
 #include "viewer/views/controls/ArenaObjects.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+
+#include <sys/mman.h>
 
 namespace {
 
 // The first block of an arena; later blocks grow from it.
 constexpr size_t kFirstBlock = 64 * 1024;
+// Blocks of this size and more are asked for in large pages where the
+// system gives them on request: a first build writes some hundred
+// megabytes of fresh memory, in small pages a fault every 4 KiB.
+constexpr size_t kLargePage = 2 * 1024 * 1024;
+
+// The alignment a block is asked for with, and given back with.
+size_t BlockAlign(size_t nBytes, size_t nAlign)
+{
+    return nBytes >= kLargePage ? std::max(nAlign, kLargePage) : nAlign;
+}
 
 // The blocks under a kept arena: a block the arena gives back on emptying
 // is kept for its next fill, which asks for the same sizes in the same
@@ -19,15 +32,19 @@ public:
     ~CKeptBlocks() override
     {
         for (const auto& [size, pBlock] : m_free)
-            std::pmr::new_delete_resource()->deallocate(pBlock, size.first, size.second);
+            std::pmr::new_delete_resource()->deallocate(pBlock, size.first, BlockAlign(size.first, size.second));
     }
 
 private:
     void* do_allocate(size_t nBytes, size_t nAlign) override
     {
         auto it = m_free.find({nBytes, nAlign});
-        if (it == m_free.end())
-            return std::pmr::new_delete_resource()->allocate(nBytes, nAlign);
+        if (it == m_free.end()) {
+            void* pBlock = std::pmr::new_delete_resource()->allocate(nBytes, BlockAlign(nBytes, nAlign));
+            if (nBytes >= kLargePage)
+                (void)madvise(pBlock, nBytes - nBytes % kLargePage, MADV_HUGEPAGE); // a request only
+            return pBlock;
+        }
         void* pBlock = it->second;
         m_free.erase(it);
         return pBlock;
