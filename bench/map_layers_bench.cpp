@@ -1,16 +1,17 @@
 // The network map's layers over 5,000 devices, 150,000 ports and 100,000
-// nodes of the generated database, its downlinks and uplinks pointed at
+// nodes of the generated database (or the number of devices given, with 30
+// ports and 20 nodes each), its downlinks and uplinks pointed at
 // real ports (every device hangs on a port of device d / 10). Each
 // whole-network build ("1;2;" and "1;2;3;4;") runs on a worker thread with
 // the layout of its tree, as the view runs it: its nodes and layout items
 // go in arenas of one store kept across the builds, and the previous tree
-// stays until the next one is built and laid out (the view shows the old
-// tree meanwhile, then frees it). Target: build and layout under a second
-// each, and at most a second of CPU in the least of the three runs of a
-// layer choice. Prints, for three runs of each, the build and layout times (wall
-// and CPU; the freeing of the previous tree not counted) beside the
-// target, the item counts and the process's peak memory, then the least
-// CPU of each layer choice's builds beside its target.
+// is freed on the worker before the next one is built (the view shows no
+// tree meanwhile): one tree is alive at a time. Target: at most a second
+// of CPU for every build with its layout, the first of a run included.
+// Prints, for three runs of each, the build and layout times (wall and CPU;
+// the freeing of the previous tree not counted) beside the target, the item
+// counts and the process's peak memory, then the least and the most CPU of
+// each layer choice's builds beside the target.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
@@ -43,9 +44,11 @@ double MsSince(Clock::time_point start)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    constexpr unsigned kDevices = 5000, kPortsPerDevice = 30, kNodes = 100000;
+    // The number of devices may be given (30 ports and 20 nodes each).
+    const unsigned kDevices = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 5000;
+    const unsigned kPortsPerDevice = 30, kNodes = 20 * kDevices;
     CDatabaseFile db;
     FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
     for (unsigned d = 0; d < kDevices; ++d) {
@@ -68,8 +71,11 @@ int main()
     MapTree previousTree;
     std::unique_ptr<CHyperLayoutItem> pPreviousLayout;
     std::map<std::string, double> mapLeastCpu; // by layers
+    std::map<std::string, double> mapMostCpu;
     for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
         std::thread worker([&] {
+            pPreviousLayout.reset();
+            previousTree = MapTree();
             const Clock::time_point start = Clock::now();
             const double dCpuStart = zbench::ProcessCpuMs();
             MapLayerMemory memory;
@@ -89,12 +95,15 @@ int main()
             auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
             if (!bNew)
                 it->second = std::min(it->second, dCpu);
+            double& dMost = mapMostCpu[pszLayers];
+            dMost = std::max(dMost, dCpu);
             pPreviousLayout = std::move(pLayout);
             previousTree = std::move(tree);
         });
         worker.join();
     }
     for (const auto& [strLayers, dCpu] : mapLeastCpu)
-        std::printf("\"%s\": least CPU of the builds %.0f ms (target at most 1000 ms)\n", strLayers.c_str(), dCpu);
+        std::printf("\"%s\": least CPU of the builds %.0f ms, most %.0f ms (target at most 1000 ms)\n",
+                    strLayers.c_str(), dCpu, mapMostCpu[strLayers]);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The network view's whole-network rebuild over 5,000 devices, 150,000
-// ports and 100,000 nodes of the generated database (downlinks and uplinks
+// ports and 100,000 nodes of the generated database (or the number of
+// devices given, with 30 ports and 20 nodes each; downlinks and uplinks
 // pointed at real ports, device d on a port of device d / 10), through the
 // page itself, offscreen at 1920 x 1080. Targets: the build off the GUI
 // thread under a second; the hand-over and the first paint on it under
@@ -31,7 +32,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    constexpr unsigned kDevices = 5000, kPortsPerDevice = 30, kNodes = 100000;
+    // The number of devices may be given (30 ports and 20 nodes each).
+    const unsigned kDevices = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 5000;
+    const unsigned kPortsPerDevice = 30, kNodes = 20 * kDevices;
     CDatabaseFile db;
     FillGeneratedDatabase(db, kDevices, kPortsPerDevice, kNodes);
     for (unsigned d = 0; d < kDevices; ++d) {
