@@ -55,6 +55,17 @@ void CReportRows::Append(CReportRows&& other)
     other = CReportRows(other.m_nColumns);
 }
 
+void CReportRows::Reorder(std::span<const size_t> arrOrder)
+{
+    std::vector<std::string_view> arrCells;
+    arrCells.reserve(arrOrder.size() * m_nColumns);
+    for (size_t n : arrOrder) {
+        const auto itRow = m_arrCells.begin() + std::ptrdiff_t(n * m_nColumns);
+        arrCells.insert(arrCells.end(), itRow, itRow + std::ptrdiff_t(m_nColumns));
+    }
+    m_arrCells = std::move(arrCells);
+}
+
 std::vector<std::vector<std::string>> CReportRows::Texts() const
 {
     std::vector<std::vector<std::string>> arrTexts;

@@ -57,6 +57,9 @@ public:
     // Moves the other rows (of as many columns) to the end of these, into
     // the room Reserve made: rows reserved for the whole are not moved.
     void Append(CReportRows&& other);
+    // Puts the rows in the order given: row n becomes row arrOrder[n] of
+    // the rows as they were (each row once).
+    void Reorder(std::span<const size_t> arrOrder);
 
     // Every cell as shown, one text per column of each row.
     std::vector<std::vector<std::string>> Texts() const;

@@ -67,4 +67,19 @@ TEST(ReportRows, SlicesAreAppendedInOrderIntoTheReservedRoom)
     }
 }
 
+TEST(ReportRows, ReorderMovesWholeRowsAndKeepsTheirTexts)
+{
+    for (const std::vector<size_t>& arrOrder : std::vector<std::vector<size_t>> {{2, 0, 1}, {0, 1, 2}, {1, 2, 0}}) {
+        CReportRows rows(3);
+        Texts arrBuilt;
+        size_t nNext = 0;
+        AddRows(rows, 3, nNext, 0, arrBuilt);
+        rows.Reorder(arrOrder);
+        Texts arrExpected;
+        for (size_t n : arrOrder)
+            arrExpected.push_back(arrBuilt[n]);
+        EXPECT_EQ(rows.Texts(), arrExpected);
+    }
+}
+
 } // namespace
