@@ -5,6 +5,7 @@
 // with the view laid out and painted after it; then the peak memory of the
 // process.
 // Target: each well under a second.
+#include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/details/MonitorRows.h"
@@ -21,13 +22,17 @@
 
 namespace {
 
-void Report(const char* pszWhat, QElapsedTimer& timer, CMonitorWnd& wnd)
+// The wall time, and the CPU time of every thread of the process (what a
+// busy machine's waits for a core do not inflate), since the last report.
+void Report(const char* pszWhat, QElapsedTimer& timer, double& dCpuStart, CMonitorWnd& wnd)
 {
     QApplication::processEvents();
     wnd.m_wndNodesList.grab();
-    std::printf("%-40s %6lld ms (target < 1000 ms)  (%d rows, count %s)\n", pszWhat,
-                static_cast<long long>(timer.restart()), wnd.m_wndNodesList.List().GetItemCount(),
+    const double dCpu = zbench::ProcessCpuMs();
+    std::printf("%-40s %6lld ms, CPU %6.0f ms (target < 1000 ms)  (%d rows, count %s)\n", pszWhat,
+                static_cast<long long>(timer.restart()), dCpu - dCpuStart, wnd.m_wndNodesList.List().GetItemCount(),
                 wnd.m_wndNodesHeader.CountText().toStdString().c_str());
+    dCpuStart = dCpu;
 }
 
 } // namespace
@@ -60,10 +65,12 @@ int main(int argc, char** argv)
         // The rows alone, without the list (dropped before the page is made).
         QElapsedTimer rowsTimer;
         rowsTimer.start();
+        const double dRowsCpu = zbench::ProcessCpuMs();
         const MonitorRows rows = BuildNodeRows(hub.CopyNodes()->m_map, hub.CopyDevices()->m_map, hub.CopyPorts()->m_map,
                                                *hub.CopySettings(), {ID_FILTER_ALL_NODES, -1, ""});
-        std::printf("%-40s %6lld ms (target < 1000 ms)  (%zu rows)\n", "node rows alone",
-                    static_cast<long long>(rowsTimer.elapsed()), rows.arrTexts.size());
+        std::printf("%-40s %6lld ms, CPU %6.0f ms (target < 1000 ms)  (%zu rows)\n", "node rows alone",
+                    static_cast<long long>(rowsTimer.elapsed()), zbench::ProcessCpuMs() - dRowsCpu,
+                    rows.arrTexts.size());
     }
 
     CMonitorWnd wnd(hub);
@@ -74,18 +81,19 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    double dCpu = zbench::ProcessCpuMs();
     wnd.FillNodesList();
-    Report("nodes fill (sorted by MAC)", timer, wnd);
+    Report("nodes fill (sorted by MAC)", timer, dCpu, wnd);
     wnd.OnHeaderClick(wnd.m_wndNodesList, 1);
-    Report("sort by address", timer, wnd);
+    Report("sort by address", timer, dCpu, wnd);
     wnd.OnHeaderClick(wnd.m_wndNodesList, 3);
-    Report("sort by port location", timer, wnd);
+    Report("sort by port location", timer, dCpu, wnd);
     wnd.m_wndNodesHeader.SetFilter(ID_FILTER_USER_NODES, 3, "switch-12");
     wnd.FillNodesList();
-    Report("fill under a location filter", timer, wnd);
+    Report("fill under a location filter", timer, dCpu, wnd);
     wnd.m_wndNodesHeader.SetFilter(ID_FILTER_ALL_NODES, -1, "");
     wnd.FillNodesList();
-    Report("nodes fill again (sorted by location)", timer, wnd);
+    Report("nodes fill again (sorted by location)", timer, dCpu, wnd);
 
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
