@@ -65,6 +65,7 @@ MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem
                             const MonitorFilter& filter)
 {
     MonitorRows rows;
+    rows.arrTexts = CReportRows(5);
     rows.nTotal = devices.GetCount();
     const auto maxima = BuildDeviceMaxima(ports, settings);
     const std::unordered_set<std::string_view> unmanaged(settings.m_arrUnmanagedDevices.begin(),
@@ -90,13 +91,9 @@ MonitorRows BuildDeviceRows(const CObMap<CDbItem>& devices, const CObMap<CDbItem
         if (!Keeps(filter, strUpperValue, nState, bManaged, device, strName))
             continue;
         const bool bMore = device.m_strIpList.find(';') != std::string_view::npos;
-        std::vector<std::string>& row = rows.arrTexts.emplace_back();
-        row.reserve(5);
-        row.emplace_back(device.m_strMac.View());
-        row.emplace_back(GetPreferredAddress(device, settings));
-        row.emplace_back(strName);
-        row.emplace_back(std::to_string(nUsageLevel));
-        row.emplace_back(std::to_string(nErrorsLevel));
+        CReportRows& texts = rows.arrTexts;
+        texts.AddRow({device.m_strMac.View(), texts.AddText(GetPreferredAddress(device, settings)), strName,
+                      texts.AddText(std::to_string(nUsageLevel)), texts.AddText(std::to_string(nErrorsLevel))});
         rows.arrImages.push_back({nState, bMore ? kMoreAddressesImage : -1});
     }
     return rows;

@@ -5,6 +5,7 @@
 #include "common/records/DbItem.h"
 #include "common/archive/ObMap.h"
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/core/reports/ReportRows.h"
 
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ struct MonitorFilter {
     std::string strValue;
 };
 
+// The texts are views: a record's text points into the map that holds the
+// record, a text the rows work out (a shown address, a port location) into
+// the rows' own buffer. The maps must outlive the rows, or the rows keep
+// the snapshots that hold them (arrTexts.Keep).
 struct MonitorRows {
-    std::vector<std::vector<std::string>> arrTexts; // by row, then column
-    std::vector<std::vector<int>> arrImages;        // by row: column 0 the state, column 1 the tag or -1
-    size_t nTotal = 0;                              // records in the map, shown or not
+    CReportRows arrTexts;                    // by row, then column
+    std::vector<std::vector<int>> arrImages; // by row: column 0 the state, column 1 the tag or -1
+    size_t nTotal = 0;                       // records in the map, shown or not
 };
 
 // The address shown for a device wherever the monitor and the views name

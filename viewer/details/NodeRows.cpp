@@ -60,8 +60,9 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
                           const CZandrelDoc& settings, const MonitorFilter& filter)
 {
     MonitorRows rows;
+    rows.arrTexts = CReportRows(4);
     rows.nTotal = nodes.GetCount();
-    rows.arrTexts.reserve(nodes.GetCount());
+    rows.arrTexts.Reserve(nodes.GetCount());
     rows.arrImages.reserve(nodes.GetCount());
     const std::unordered_set<std::string_view> unmanagedDevices(settings.m_arrUnmanagedDevices.begin(),
                                                                 settings.m_arrUnmanagedDevices.end());
@@ -71,9 +72,19 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
     std::unordered_map<std::string_view, SwitchPart> switches;
     std::string strPortKey;
 
-    // The location is built in one buffer; only a row kept takes a copy.
+    // The location is built in one buffer; only a row kept writes it into
+    // the rows' texts.
     std::string strLocation;
+    // The records lie apart in memory: each is asked for a few entries
+    // ahead of its turn, so that the waits for them overlap.
+    auto itAhead = nodes.begin();
+    for (int i = 0; i < 8 && itAhead != nodes.end(); ++i)
+        ++itAhead;
     for (const auto& [strKey, pNode] : nodes) {
+        if (itAhead != nodes.end()) {
+            __builtin_prefetch(itAhead.Value());
+            ++itAhead;
+        }
         const CDbItem& node = *pNode;
         strLocation.clear();
         int nState = STATE_UNKNOWN;
@@ -104,12 +115,8 @@ MonitorRows BuildNodeRows(const CObMap<CDbItem>& nodes, const CObMap<CDbItem>& d
         }
         if (!Keeps(filter, strUpperValue, nState, node, strLocation))
             continue;
-        std::vector<std::string>& row = rows.arrTexts.emplace_back();
-        row.reserve(4);
-        row.emplace_back(node.m_strNodeMac.View());
-        row.emplace_back(node.m_strNodeIp.View());
-        row.emplace_back(node.m_strNodeName.View());
-        row.emplace_back(strLocation);
+        rows.arrTexts.AddRow({node.m_strNodeMac.View(), node.m_strNodeIp.View(), node.m_strNodeName.View(),
+                              rows.arrTexts.AddText(strLocation)});
         rows.arrImages.push_back({nState});
     }
     return rows;

@@ -16,7 +16,7 @@ const CListModel* CKeySortProxy::List() const
 std::vector<int64_t> CKeySortProxy::TextRanks(const CListModel& list, int nColumn)
 {
     return Ranks(list.GetItemCount(),
-                 [&](int a, int b) { return list.ItemText(a, nColumn) < list.ItemText(b, nColumn); });
+                 [&](int a, int b) { return list.CellText(a, nColumn) < list.CellText(b, nColumn); });
 }
 
 void CKeySortProxy::SortBy(int nColumn, bool bAscending)

@@ -103,17 +103,19 @@ std::string_view CListModel::CellText(int nRow, int nColumn) const
     return arrTexts[size_t(nRow)];
 }
 
-void CListModel::AppendRows(CReportRows rows)
+void CListModel::AppendRows(CReportRows rows, std::vector<std::vector<int>> arrImages)
 {
     if (rows.empty())
         return;
     if (GetItemCount() > 0) {
-        AppendRows(rows.Texts());
+        AppendRows(rows.Texts(), std::move(arrImages));
         return;
     }
     beginInsertRows({}, 0, int(rows.size()) - 1);
     m_arrRows.clear();
-    m_arrImages.clear();
+    m_arrImages = std::move(arrImages);
+    if (!m_arrImages.empty())
+        m_arrImages.resize(rows.size());
     m_held = std::move(rows);
     m_arrHeldTexts.clear();
     endInsertRows();
@@ -151,28 +153,39 @@ void CListModel::DeleteAllItems()
     (void)TakeAllItems();
 }
 
-std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> CListModel::TakeAllItems()
+ListItems CListModel::TakeAllItems()
 {
     if (GetItemCount() == 0)
         return {};
     beginRemoveRows({}, 0, GetItemCount() - 1);
-    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> taken {
-        std::exchange(m_arrRows, {}), std::exchange(m_arrImages, {})};
-    m_held.reset();
+    ListItems taken {std::exchange(m_arrRows, {}), std::exchange(m_arrImages, {}), std::exchange(m_held, {})};
     m_arrHeldTexts.clear();
     endRemoveRows();
     return taken;
 }
 
-std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>>
-CListModel::ReplaceAllItems(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages)
+ListItems CListModel::ReplaceAllItems(std::vector<std::vector<std::string>> arrRows,
+                                      std::vector<std::vector<int>> arrImages)
 {
     beginResetModel();
-    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> taken {
-        std::exchange(m_arrRows, std::move(arrRows)), std::exchange(m_arrImages, std::move(arrImages))};
+    ListItems taken {std::exchange(m_arrRows, std::move(arrRows)), std::exchange(m_arrImages, std::move(arrImages)),
+                     std::exchange(m_held, {})};
     if (!m_arrImages.empty())
         m_arrImages.resize(m_arrRows.size());
-    m_held.reset();
+    m_arrHeldTexts.clear();
+    endResetModel();
+    return taken;
+}
+
+ListItems CListModel::ReplaceAllItems(CReportRows rows, std::vector<std::vector<int>> arrImages)
+{
+    beginResetModel();
+    ListItems taken {std::exchange(m_arrRows, {}), std::exchange(m_arrImages, std::move(arrImages)),
+                     std::exchange(m_held, {})};
+    if (!rows.empty())
+        m_held = std::move(rows);
+    if (!m_arrImages.empty())
+        m_arrImages.resize(size_t(GetItemCount()));
     m_arrHeldTexts.clear();
     endResetModel();
     return taken;

@@ -18,6 +18,14 @@
 #include <utility>
 #include <vector>
 
+// A list's rows as taken out of it at once: texts of the list's own, or
+// rows as held, with their images (by row, then column; -1 none).
+struct ListItems {
+    std::vector<std::vector<std::string>> arrTexts;
+    std::vector<std::vector<int>> arrImages;
+    std::optional<CReportRows> held;
+};
+
 class CListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -39,22 +47,26 @@ public:
     // Appends many rows at once (one notification), for large lists, with
     // their cell images (by row, then column; -1 none) when given.
     void AppendRows(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages = {});
-    // Appends a report's rows, held as they are when the list has no rows.
-    void AppendRows(CReportRows rows);
+    // Appends a report's rows, held as they are when the list has no rows,
+    // with their cell images when given.
+    void AppendRows(CReportRows rows, std::vector<std::vector<int>> arrImages = {});
     // Removes one row, or all of them; the removal is announced before it
     // happens (rowsAboutToBeRemoved), while the row still counts.
     void DeleteItem(int nRow);
     void DeleteAllItems();
-    // Removes every row as DeleteAllItems does, and hands back the texts and
-    // images of the rows the list owned, to be freed elsewhere.
-    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>> TakeAllItems();
+    // Removes every row as DeleteAllItems does, and hands back the rows the
+    // list had (its texts or the rows held, and the images), to be freed
+    // elsewhere.
+    ListItems TakeAllItems();
     // Puts arrRows (with their images, as AppendRows takes them) in place of
     // every row in one reset of the model, and hands back the rows the list
     // owned. A removal and an insertion of a whole large list each cost the
     // views and proxies a pass over every row; a reset costs one, and drops
     // the selection and current row as a removal does.
-    std::pair<std::vector<std::vector<std::string>>, std::vector<std::vector<int>>>
-    ReplaceAllItems(std::vector<std::vector<std::string>> arrRows, std::vector<std::vector<int>> arrImages = {});
+    ListItems ReplaceAllItems(std::vector<std::vector<std::string>> arrRows,
+                              std::vector<std::vector<int>> arrImages = {});
+    // The same with a report's rows, held as they are.
+    ListItems ReplaceAllItems(CReportRows rows, std::vector<std::vector<int>> arrImages = {});
     // Removes every column with its cells and alignment (rows stay, empty).
     void DeleteAllColumns();
     std::string GetHeaderText(int nColumn) const;

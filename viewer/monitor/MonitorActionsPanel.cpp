@@ -59,7 +59,7 @@ std::optional<std::vector<std::string>> CMonitorActionsPanel::FirstSelectedRow()
     const int nSource = m_list.SourceRow(nFirst);
     std::vector<std::string> arrRow;
     for (int c = 0; c < 3; ++c)
-        arrRow.push_back(m_list.List().ItemText(nSource, c));
+        arrRow.push_back(m_list.List().GetItemText(nSource, c));
     return arrRow;
 }
 

@@ -30,7 +30,7 @@ CReportDlg* MakeReport(const CCustomDrawListCtrl& list, const QString& strTitle,
         const int nSource = list.SourceRow(r);
         std::vector<std::string> arrRow;
         for (int c = 0; c < int(arrHeadings.size()); ++c) {
-            const std::string strText = list.List().ItemText(nSource, c);
+            const std::string strText = list.List().GetItemText(nSource, c);
             arrRow.push_back(c < nTextColumns ? strText : LevelWord(strText));
         }
         arrRows.push_back(std::move(arrRow));

@@ -61,12 +61,12 @@ bool CMonitorSearchPanel::RowMatches(int nShownRow) const
     const int nRow = m_list.SourceRow(nShownRow);
     const CListModel& rows = m_list.List();
     for (int c = 0; c < rows.GetColumnCount(); ++c) {
-        if (ContainsUpper(rows.ItemText(nRow, c), m_strSearch))
+        if (ContainsUpper(rows.CellText(nRow, c), m_strSearch))
             return true;
     }
     if (!m_recordText)
         return false;
-    const std::string strRecord = m_recordText(rows.ItemText(nRow, 0));
+    const std::string strRecord = m_recordText(rows.GetItemText(nRow, 0));
     return ContainsUpper(strRecord, m_bDeviceRecords ? m_strSearch + ";" : m_strSearch);
 }
 

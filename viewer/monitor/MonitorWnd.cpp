@@ -281,6 +281,10 @@ CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSort)
     built.rows = fill.bDevices
         ? BuildDeviceRows(fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter)
         : BuildNodeRows(fill.pNodes->m_map, fill.pDevices->m_map, fill.pPorts->m_map, *fill.pSettings, fill.filter);
+    // The rows' texts point into the records of the snapshot they were built
+    // from.
+    built.rows.arrTexts.Keep(fill.bDevices ? std::shared_ptr<const void>(fill.pDevices)
+                                           : std::shared_ptr<const void>(fill.pNodes));
     if (!bSort || built.rows.arrTexts.empty())
         return built;
     // The keys read from a list of the rows' own, as the page's sort reads
@@ -288,7 +292,7 @@ CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSort)
     CListModel list;
     list.AppendRows(std::move(built.rows.arrTexts), std::move(built.rows.arrImages));
     const std::vector<int64_t> arrKeys = CMonitorSortProxy::Keys(list, fill.nSortColumn);
-    auto [arrTexts, arrImages] = list.TakeAllItems();
+    ListItems items = list.TakeAllItems();
     // The rows in the order the page's sort gives them: a stable sort by
     // the keys, so that equal keys keep their build order in either
     // direction.
@@ -297,13 +301,13 @@ CMonitorWnd::BuiltRows CMonitorWnd::BuildRows(const ListFill& fill, bool bSort)
     std::stable_sort(arrOrder.begin(), arrOrder.end(), [&](size_t a, size_t b) {
         return fill.bSortAscending ? arrKeys[a] < arrKeys[b] : arrKeys[b] < arrKeys[a];
     });
-    built.rows.arrTexts.reserve(arrOrder.size());
-    built.rows.arrImages.reserve(arrImages.size());
+    built.rows.arrTexts = std::move(*items.held);
+    built.rows.arrTexts.Reorder(arrOrder);
+    built.rows.arrImages.reserve(items.arrImages.size());
     built.arrSortKeys.reserve(arrOrder.size());
     for (size_t n : arrOrder) {
-        built.rows.arrTexts.push_back(std::move(arrTexts[n]));
-        if (n < arrImages.size())
-            built.rows.arrImages.push_back(std::move(arrImages[n]));
+        if (n < items.arrImages.size())
+            built.rows.arrImages.push_back(std::move(items.arrImages[n]));
         built.arrSortKeys.push_back(arrKeys[n]);
     }
     built.bSorted = true;
@@ -319,8 +323,8 @@ void CMonitorWnd::ShowRows(const ListFill& fill, BuiltRows built)
     bFilling = true;
     // The old rows go first, so that the proxy is unsorted over no rows;
     // they are freed off the GUI thread.
-    FreeOffGuiThread([pOld = std::make_shared<decltype(list.List().ReplaceAllItems({}))>(
-                          list.List().ReplaceAllItems({}))]() mutable { pOld.reset(); });
+    FreeOffGuiThread(
+        [pOld = std::make_shared<ListItems>(list.List().ReplaceAllItems(CReportRows()))]() mutable { pOld.reset(); });
     (bDevices ? m_devicesSort : m_nodesSort).Unsort();
     if (bDevices)
         m_wndDevicesSearch.Repaint();
@@ -428,7 +432,7 @@ void CMonitorWnd::SelectOnNextShow(const std::string& strDevice)
 void CMonitorWnd::SelectDevice(const std::string& strMac)
 {
     for (int r = 0; r < m_devicesSort.rowCount(); ++r) {
-        if (!EqualNoCase(m_wndDevicesList.List().ItemText(m_wndDevicesList.SourceRow(r), 0), strMac))
+        if (!EqualNoCase(m_wndDevicesList.List().CellText(m_wndDevicesList.SourceRow(r), 0), strMac))
             continue;
         m_wndDevicesList.setFocus();
         m_wndDevicesList.scrollTo(m_devicesSort.index(r, 0), QAbstractItemView::EnsureVisible);
@@ -571,7 +575,7 @@ std::vector<std::string> CMonitorWnd::RowTexts(const CCustomDrawListCtrl& list, 
     std::vector<std::string> arrRow;
     const int nSource = list.SourceRow(nRow);
     for (int c = 0; c < list.List().GetColumnCount(); ++c)
-        arrRow.push_back(list.List().ItemText(nSource, c));
+        arrRow.push_back(list.List().GetItemText(nSource, c));
     return arrRow;
 }
 

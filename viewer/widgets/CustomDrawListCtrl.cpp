@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -215,7 +216,7 @@ int CCustomDrawListCtrl::RefillKeepingPlace(int nKeyColumn, const std::function<
 {
     const auto KeyOf = [&](int nShownRow) {
         const int nRow = SourceRow(nShownRow);
-        return nRow < 0 ? std::string() : m_list.ItemText(nRow, nKeyColumn);
+        return nRow < 0 ? std::string() : std::string(m_list.CellText(nRow, nKeyColumn));
     };
     std::unordered_set<std::string> setSelected;
     for (const QModelIndex& index : selectionModel()->selectedRows())
@@ -244,8 +245,8 @@ int CCustomDrawListCtrl::RefillKeepingPlace(int nKeyColumn, const std::function<
         if (bInOrder && setSelected.empty() && (strCurrent.empty() || nCurrent >= 0)
             && (strTop.empty() || nNewTop >= 0))
             break;
-        const std::string& strKey = m_list.ItemText(nRow, nKeyColumn);
-        const bool bSelected = !setSelected.empty() && setSelected.contains(strKey);
+        const std::string_view strKey = m_list.CellText(nRow, nKeyColumn);
+        const bool bSelected = !setSelected.empty() && setSelected.contains(std::string(strKey));
         const bool bCurrent = !strCurrent.empty() && strKey == strCurrent;
         const bool bTop = !strTop.empty() && strKey == strTop;
         if (!bSelected && !bCurrent && !bTop)

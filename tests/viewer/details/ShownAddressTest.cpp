@@ -50,10 +50,10 @@ TEST(ShownAddress, DevicesAndNodesRowsNameTheAddressTheSwitchAnswersOn)
 
         const MonitorRows deviceRows = BuildDeviceRows(devices, ports, settings, {ID_FILTER_ALL_DEVICES, -1, {}});
         ASSERT_EQ(deviceRows.arrTexts.size(), 1u);
-        EXPECT_EQ(deviceRows.arrTexts[0][1], c.pszShown);
+        EXPECT_EQ(deviceRows.arrTexts.Cell(0, 1), c.pszShown);
         const MonitorRows nodeRows = BuildNodeRows(nodes, devices, ports, settings, {ID_FILTER_ALL_NODES, -1, {}});
         ASSERT_EQ(nodeRows.arrTexts.size(), 1u);
-        EXPECT_EQ(nodeRows.arrTexts[0][3], "dgs (" + std::string(c.pszShown) + ") - Port 8");
+        EXPECT_EQ(nodeRows.arrTexts.Cell(0, 3), "dgs (" + std::string(c.pszShown) + ") - Port 8");
     }
 }
 

@@ -11,7 +11,7 @@ std::vector<std::string> Shown(const CMonitorSortProxy& proxy, const CListModel&
 {
     std::vector<std::string> arrRows;
     for (int r = 0; r < proxy.rowCount(); ++r)
-        arrRows.push_back(list.ItemText(proxy.mapToSource(proxy.index(r, 0)).row(), 0));
+        arrRows.push_back(list.GetItemText(proxy.mapToSource(proxy.index(r, 0)).row(), 0));
     return arrRows;
 }
 
@@ -63,6 +63,55 @@ TEST(MonitorSort, AddressesLevelsAndTexts)
     EXPECT_EQ(Shown(proxy, list).back(), "f");
     proxy.SortBy(1, true);
     EXPECT_EQ(Shown(proxy, list).front(), "f");
+}
+
+// The monitor's rows as it fills its lists: views held as they are, with
+// the state images. A sort reads the views; it neither copies the rows into
+// texts of the list's own nor loses an image, and the rows handed back are
+// the ones put in.
+TEST(MonitorSort, HeldRowsSortAsViewsWithTheirImages)
+{
+    const std::vector<std::vector<std::string>> arrTexts {{"a", "10.0.0.10", "beta", "2", "1"},
+                                                          {"b", "bogus", "Alpha", "5", "0"},
+                                                          {"c", "10.0.0.9", "alpha", "2", "3"},
+                                                          {"d", "9.255.255.255", "_x", "0", "5"},
+                                                          {"e", "", "alpha", "2", "1"}};
+    CReportRows rows(5);
+    for (const auto& arrRow : arrTexts)
+        rows.AddRow({rows.AddText(arrRow[0]), rows.AddText(arrRow[1]), rows.AddText(arrRow[2]), rows.AddText(arrRow[3]),
+                     rows.AddText(arrRow[4])});
+    const std::vector<std::vector<int>> arrImages {{0, -1}, {2, 0}, {3, -1}, {0, -1}, {2, 0}};
+    CListModel list;
+    for (int c = 0; c < 5; ++c)
+        list.InsertColumn(c, "C");
+    list.ReplaceAllItems(rows, arrImages);
+    CMonitorSortProxy proxy;
+    proxy.setSourceModel(&list);
+
+    const struct {
+        int nColumn;
+        std::vector<std::string> arrExpected;
+    } cases[] = {
+        {1, {"d", "c", "a", "b", "e"}},
+        {kSortByLevels, {"d", "a", "e", "c", "b"}},
+        {2, {"b", "d", "c", "e", "a"}},
+    };
+    for (const auto& c : cases) {
+        proxy.SortBy(c.nColumn, true);
+        EXPECT_EQ(Shown(proxy, list), c.arrExpected) << c.nColumn;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(list.GetItemImage(r, 0), arrImages[size_t(r)][0]) << r;
+            EXPECT_EQ(list.GetItemImage(r, 1), arrImages[size_t(r)][1]) << r;
+            for (int col = 0; col < 5; ++col)
+                EXPECT_EQ(list.CellText(r, col).data(), rows.Cell(size_t(r), size_t(col)).data()) << r << " " << col;
+        }
+    }
+    const ListItems taken = list.ReplaceAllItems(CReportRows());
+    ASSERT_TRUE(taken.held.has_value());
+    EXPECT_EQ(taken.held->Cell(4, 2).data(), rows.Cell(4, 2).data());
+    EXPECT_EQ(*taken.held, arrTexts);
+    EXPECT_EQ(taken.arrImages, arrImages);
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST(CustomDrawListCtrl, ARefillFindsTheCurrentAndTopRowsByTheirKeys)
         std::vector<std::vector<std::string>> arrNew = Rows(0, 1010);
         arrNew.push_back({strCurrent, "9999"});
         std::vector<std::vector<std::string>> arrTaken;
-        list.RefillKeepingPlace(0, [&] { arrTaken = list.List().ReplaceAllItems(std::move(arrNew)).first; });
+        list.RefillKeepingPlace(0, [&] { arrTaken = list.List().ReplaceAllItems(std::move(arrNew)).arrTexts; });
 
         EXPECT_EQ(resets.count(), 1);
         EXPECT_EQ(inserted.count(), 0);

@@ -88,9 +88,10 @@ protected:
         for (const char* pszHeader : {"MAC Address", "IP Address", "Name", "Usage %", "Errors /s"})
             m_list.List().InsertColumn(m_list.List().GetColumnCount(), pszHeader);
         const auto pDevices = m_hub.CopyDevices();
-        const MonitorRows rows = BuildDeviceRows(pDevices->m_map, m_hub.CopyPorts()->m_map, settings,
-                                                 MonitorFilter {ID_FILTER_ALL_DEVICES, -1, ""});
-        m_list.List().AppendRows(rows.arrTexts, rows.arrImages);
+        MonitorRows rows = BuildDeviceRows(pDevices->m_map, m_hub.CopyPorts()->m_map, settings,
+                                           MonitorFilter {ID_FILTER_ALL_DEVICES, -1, ""});
+        rows.arrTexts.Keep(pDevices);
+        m_list.List().AppendRows(std::move(rows.arrTexts), std::move(rows.arrImages));
     }
 
     std::unique_ptr<CManageDeviceDlg> Open(const std::string& strMac)
