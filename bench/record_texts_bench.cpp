@@ -11,6 +11,7 @@
 #include "common/archive/ArchiveFile.h"
 #include "common/datafiles/DatabaseFile.h"
 #include "common/records/ArchiveClasses.h"
+#include "common/records/SharedTexts.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
 #include <malloc.h>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
             nNodes = n;
     }
     RegisterServiceClasses();
+    CSharedTexts::Enable(true); // as the daemon holds its records
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("zandrel-texts-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

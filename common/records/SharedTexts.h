@@ -15,6 +15,13 @@
 
 class CSharedTexts {
 public:
+    // Whether this process shares texts; off until turned on. The service
+    // turns it on at start, before its threads: its records live for weeks
+    // and are loaded once. A process that loads often and keeps little pays
+    // only the look-ups and leaves it off.
+    static void Enable(bool bEnabled) { s_bEnabled = bEnabled; }
+    static bool IsEnabled() { return s_bEnabled; }
+
     // The shortest text worth sharing: a shorter one takes no more room in
     // a block than the number that would stand for it.
     static constexpr size_t nMinShared = 4;
@@ -62,6 +69,7 @@ private:
     // made; a shard's lock guards the pages' making and their entries'
     // change, while a number in use is read without it. Zeros until used.
     static inline CEntry** s_aPages[nShards][nPages] = {};
+    static inline bool s_bEnabled = false;
     static const CEntry* Entry(uint32_t n)
     {
         const uint32_t nLocal = n >> nShardBits;

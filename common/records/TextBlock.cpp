@@ -247,7 +247,8 @@ void CTextBlock::Set(size_t i, std::string_view str, bool bShare)
     const uint32_t nOldNumber = bOldShared ? LoadNumber(pOldPlace) : 0;
     // The new text's reference is taken before anything changes: str may
     // lie in the old block or be the shared text it replaces.
-    const bool bShareNew = bShare && str.size() >= CSharedTexts::nMinShared && str.size() <= CSharedTexts::nMaxShared;
+    const bool bShareNew = bShare && str.size() >= CSharedTexts::nMinShared && str.size() <= CSharedTexts::nMaxShared
+        && CSharedTexts::IsEnabled();
     const uint32_t nNewNumber = bShareNew ? CSharedTexts::Take(str) : 0;
     if (bShareNew && bOldShared && nNewNumber == nOldNumber) {
         CSharedTexts::Release(nNewNumber);
@@ -282,7 +283,7 @@ void CTextBlock::Assign(const CTextBlockBuilder& builder, uint64_t nShareMask)
     CNumbers old;
     ForEachShared([&old](uint32_t n) { old.an[old.nCount++] = n; });
     const size_t nCount = builder.m_nCount;
-    if ((builder.m_nMask & nShareMask) != 0) {
+    if ((builder.m_nMask & nShareMask) != 0 && CSharedTexts::IsEnabled()) {
         // The texts to share, by index; the others as the builder has them.
         std::string_view astrTexts[nMaxTexts];
         uint32_t anNumbers[nMaxTexts];

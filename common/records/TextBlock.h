@@ -149,7 +149,8 @@ public:
         return str.empty() ? "" : str.data();
     }
     // Sets text i; str may be a text of this block. With bShare, a text of
-    // CSharedTexts::nMinShared to nMaxShared bytes is shared.
+    // CSharedTexts::nMinShared to nMaxShared bytes is shared (when the
+    // process shares texts).
     void Set(size_t i, std::string_view str, bool bShare = false);
     // Makes every text empty and frees the block.
     void Clear();

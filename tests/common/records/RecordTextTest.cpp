@@ -17,6 +17,9 @@
 
 namespace {
 
+// The texts of these tests are shared as the service shares them.
+[[maybe_unused]] const bool g_bShared = (CSharedTexts::Enable(true), true);
+
 // Text i of the record, as a member.
 CRecordText& Text(CDbItem& item, size_t i)
 {
