@@ -24,8 +24,8 @@
 
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
-#include "viewer/core/reports/ReportEngines.h"
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportEngines.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/resources/StringTable.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/fuzz/FuzzInput.h"
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 
 namespace {
 

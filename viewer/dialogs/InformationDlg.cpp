@@ -5,7 +5,7 @@
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/LinkLabel.h"
 #include "viewer/utils/PageBuilder.h"
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/widgets/ColumnWidth.h"
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // snapshots they keep: the list writes a cell's text only when the cell is
 // shown or read. They become texts of the list's own when the list is
 // changed or a text is asked for by reference (ItemText).
-#include "viewer/core/reports/ReportRows.h"
+#include "viewer/core/reporting/ReportRows.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

@@ -2,7 +2,7 @@
 // From a chosen report to its window: a built-in report's options asked
 // in its dialog, the engine run on a worker thread over snapshots taken
 // here, and the result put into a new report window on the GUI thread.
-#include "viewer/core/reports/ReportEngines.h"
+#include "viewer/core/reporting/ReportEngines.h"
 
 #include <QObject>
 

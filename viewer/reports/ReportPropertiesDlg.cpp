@@ -5,7 +5,7 @@
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"
 #include "viewer/ZandrelApp.h"
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/reports/ReportProperty.h"
 #include "viewer/reports/ReportsWnd.h"

@@ -1,7 +1,7 @@
 #include "viewer/reports/ReportProperty.h"
 
 #include "common/text/DecimalText.h"
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/ColumnWidth.h"
 

@@ -7,7 +7,7 @@
 // report runs on a worker thread while the page stays responsive, and its
 // result opens in a report window.
 #include "viewer/LeastPage.h"
-#include "viewer/core/reports/ReportEngines.h"
+#include "viewer/core/reporting/ReportEngines.h"
 #include "viewer/reports/ReportDetailsPanel.h"
 #include "viewer/reports/ReportRemoval.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"

@@ -5,7 +5,7 @@
 #include "tests/support/WaitLimit.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "common/text/DateTimeText.h"
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 #include "platform/AtomicFile.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/core/settings/ViewerSettingsStore.h"
 #include "viewer/reports/ReportProperty.h"
 #include "viewer/reports/ReportPropertiesDlg.h"

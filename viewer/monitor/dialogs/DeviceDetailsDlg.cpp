@@ -12,7 +12,7 @@
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/utils/WaitCursor.h"
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 #include "viewer/core/scan/SwitchScanRequest.h"
 #include "viewer/details/MonitorImages.h"
 #include "viewer/resources/StringTable.h"

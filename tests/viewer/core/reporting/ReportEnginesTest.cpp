@@ -2,12 +2,12 @@
 // built-in reports' selections and cells, and the user-defined reports'
 // record sets, conditions and row rules. Dates are local, in UTC here (the
 // fixture sets TZ).
-#include "viewer/core/reports/ReportEngines.h"
+#include "viewer/core/reporting/ReportEngines.h"
 
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/DatabaseFilter.h"
 #include "common/text/DateTimeText.h"
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/resources/StringTable.h"
 #include "tests/viewer/support/TestTimeZone.h"
 

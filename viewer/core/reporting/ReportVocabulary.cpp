@@ -1,4 +1,4 @@
-#include "viewer/core/reports/ReportVocabulary.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
 
 #include "viewer/resources/StringTable.h"
 

@@ -1,12 +1,12 @@
-#include "viewer/core/reports/ReportEngines.h"
+#include "viewer/core/reporting/ReportEngines.h"
 
 #include "common/settings/PreferredAddress.h"
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/reports/ReportVocabulary.h"
-#include "viewer/core/reports/UnusedSince.h"
+#include "viewer/core/reporting/ReportVocabulary.h"
+#include "viewer/core/reporting/UnusedSince.h"
 #include "viewer/core/text/UpperText.h"
 #include "viewer/resources/StringTable.h"
 

@@ -3,7 +3,7 @@
 // run over the hub's snapshots (taken once per run, never copied) into a
 // table that a report window shows. Plain C++: a run may go on any thread.
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/reports/ReportRows.h"
+#include "viewer/core/reporting/ReportRows.h"
 #include "viewer/core/settings/ReportItem.h"
 
 #include <cstdint>

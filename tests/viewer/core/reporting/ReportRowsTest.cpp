@@ -2,7 +2,7 @@
 // report is built in slices and the slices are appended, in order, to rows
 // reserved for the whole; the cells must land in that room (no move of
 // the rows built so far) and the slices' texts must outlive the slices.
-#include "viewer/core/reports/ReportRows.h"
+#include "viewer/core/reporting/ReportRows.h"
 
 #include <gtest/gtest.h>
 

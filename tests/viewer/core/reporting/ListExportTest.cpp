@@ -1,6 +1,6 @@
 // Lists exported as CSV or TSV: separators, quoting, spreadsheet formulas
 // kept inert, and the file written.
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 
 #include "platform/AtomicFile.h"
 

@@ -3,7 +3,7 @@
 // half an hour (Australia/Lord_Howe): moments whose end falls on, before
 // and after each change of 2023, with the run's moment around the change;
 // and moments days either side of the boundary in zones of extreme offsets.
-#include "viewer/core/reports/UnusedSince.h"
+#include "viewer/core/reporting/UnusedSince.h"
 #include "tests/viewer/support/TestTimeZone.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "viewer/core/reports/ReportRows.h"
+#include "viewer/core/reporting/ReportRows.h"
 
 #include "common/text/DateTimeText.h"
 #include "common/text/DecimalText.h"

@@ -1,4 +1,4 @@
-#include "viewer/core/reports/UnusedSince.h"
+#include "viewer/core/reporting/UnusedSince.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "viewer/core/reports/ListExport.h"
+#include "viewer/core/reporting/ListExport.h"
 
 #include "platform/AtomicFile.h"
 
