@@ -13,7 +13,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/views/performance/TopTenRanking.h"
 
 #include <chrono>

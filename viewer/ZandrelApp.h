@@ -14,8 +14,8 @@
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/core/identity/LocalIdentity.h"
 #include "viewer/core/service/ServiceControl.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
 #include "viewer/settings/ScanOptionsSheet.h"
 #include "viewer/settings/SettingsWnd.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/reports/ReportPropertiesDlg.h"
 #include "viewer/reports/ReportsSummaryWnd.h"
 #include "viewer/reports/ReportsWnd.h"

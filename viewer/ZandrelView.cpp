@@ -5,7 +5,7 @@
 #include "viewer/ViewerAreas.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/ZandrelApp.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

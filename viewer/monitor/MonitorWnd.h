@@ -6,7 +6,7 @@
 #include "viewer/widgets/CustomDrawListCtrl.h"
 #include "viewer/MonitorPage.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/monitor/MonitorHeaderPanel.h"
 #include "viewer/monitor/MonitorSearchPanel.h"
 #include "viewer/models/MonitorSortProxy.h"

@@ -6,7 +6,7 @@
 #include "common/text/DecimalText.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/reporting/ReportVocabulary.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/reports/ReportProperty.h"
 #include "viewer/reports/ReportsWnd.h"
 #include "viewer/resources/StringTable.h"

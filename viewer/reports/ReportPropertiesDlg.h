@@ -7,7 +7,7 @@
 // page when it shows the user-defined reports; a name that belongs to
 // another report asks first, and a failed save is told with the dialog
 // left open.
-#include "viewer/core/settings/ReportItem.h"
+#include "viewer/core/config/ReportItem.h"
 #include "viewer/models/CheckedRowsProxy.h"
 #include "viewer/widgets/LinkListCtrl.h"
 

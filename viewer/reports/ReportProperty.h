@@ -4,7 +4,7 @@
 // and visibility. While the user browses the source and field lists the
 // page shows each entry's description. Apply writes the column into the
 // editor's working list: appended for a new column, in place otherwise.
-#include "viewer/core/settings/ReportItem.h"
+#include "viewer/core/config/ReportItem.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "viewer/reports/ReportRemoval.h"
 
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 

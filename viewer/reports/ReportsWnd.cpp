@@ -1,7 +1,7 @@
 #include "viewer/reports/ReportsWnd.h"
 
 #include "viewer/ZandrelApp.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/reports/ReportHandOff.h"
 #include "viewer/reports/ReportPropertiesDlg.h"

@@ -1,7 +1,7 @@
 #include "viewer/utils/DeviceActions.h"
 
 #include "viewer/core/text/DeviceAddress.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 
 #include <QDesktopServices>
 #include <QProcess>

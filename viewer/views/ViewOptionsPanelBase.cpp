@@ -1,6 +1,6 @@
 #include "viewer/views/ViewOptionsPanelBase.h"
 
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/views/ViewPageShell.h"

@@ -27,7 +27,7 @@
 // plain text: device and host texts are shown as they stand, never as
 // markup. Each entry's full text is its Qt::ToolTipRole (else its display
 // text).
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/widgets/FindComboFeed.h"
 #include "viewer/widgets/IconButton.h"
 

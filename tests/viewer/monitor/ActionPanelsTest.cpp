@@ -3,7 +3,7 @@
 // while no row is selected.
 #include "tests/viewer/support/MonitorFixture.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 

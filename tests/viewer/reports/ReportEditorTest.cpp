@@ -9,7 +9,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/reporting/ReportVocabulary.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/reports/ReportProperty.h"
 #include "viewer/reports/ReportPropertiesDlg.h"
 #include "viewer/reports/ReportsWnd.h"

@@ -1,7 +1,7 @@
 // Removing selected reports from the viewer's settings file (under a
 // private XDG_CONFIG_HOME): one question, the chosen reports gone from the
 // file, No changing nothing, and a failed save told and undone.
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/reports/ReportRemoval.h"
 #include "viewer/resources/StringTable.h"
 

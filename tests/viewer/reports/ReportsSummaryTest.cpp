@@ -5,7 +5,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/ZandrelView.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/reports/ReportPropertiesDlg.h"
 #include "viewer/reports/ReportsSummaryWnd.h"
 #include "viewer/reports/ReportsWnd.h"

@@ -9,7 +9,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/core/reporting/ReportVocabulary.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/reports/ReportNetworkHealthDlg.h"
 #include "viewer/reports/ReportProperty.h"

@@ -4,7 +4,7 @@
 // reads back as typed (the blanks around it dropped).
 #include "tests/viewer/support/FixtureServer.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/SettingsPageTable.h"
 #include "viewer/settings/SettingsVlansNames.h"

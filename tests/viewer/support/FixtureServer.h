@@ -9,7 +9,7 @@
 #include "common/datafiles/ScanStatusFile.h"
 #include "common/datafiles/SwitchScansFile.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 
 #include <string>
 

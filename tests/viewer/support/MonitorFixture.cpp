@@ -3,7 +3,7 @@
 #include "common/records/ArchiveClasses.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 // (no route out), on service folders under a temporary folder, its output
 // kept in a file. Needs root (namespaces); CanRunHere says whether it can.
 #include "viewer/core/service/ServiceControl.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 
 #include <QTemporaryDir>
 

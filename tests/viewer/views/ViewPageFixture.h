@@ -4,7 +4,7 @@
 // its settings file in a folder of its own.
 #include "common/records/DbItem.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 
 #include <QByteArray>
 #include <QFile>

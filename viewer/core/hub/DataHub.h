@@ -19,7 +19,7 @@
 #include "viewer/core/hub/DataFileReads.h"
 #include "viewer/core/hub/FindLists.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,7 +4,7 @@
 
 #include "common/settings/SettingsEntries.h"
 #include "platform/FileLock.h"
-#include "viewer/core/settings/SettingsMerge.h"
+#include "viewer/core/config/SettingsMerge.h"
 
 #include <algorithm>
 #include <unordered_set>

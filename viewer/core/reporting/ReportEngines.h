@@ -4,7 +4,7 @@
 // table that a report window shows. Plain C++: a run may go on any thread.
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/core/reporting/ReportRows.h"
-#include "viewer/core/settings/ReportItem.h"
+#include "viewer/core/config/ReportItem.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "viewer/settings/local/SettingsLocal.h"
 
-#include "viewer/core/settings/Autostart.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/Autostart.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/resources/ViewerResources.h"

@@ -11,7 +11,7 @@
 // (button, menu, double-click) work on the selected row. Connect takes
 // effect at once from the row's texts, saved or not.
 #include "viewer/core/service/ServerHost.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/settings/kit/SettingsAreaPanel.h"
 
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "viewer/settings/local/SettingsLocalCommands.h"
 
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/settings/local/AddonCommandDlg.h"
 #include "viewer/settings/kit/SettingsPageKit.h"

@@ -1,6 +1,6 @@
 #include "viewer/settings/local/SettingsLocalViews.h"
 
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/settings/kit/SettingsPageKit.h"
 
 #include <QGridLayout>

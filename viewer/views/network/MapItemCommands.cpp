@@ -1,6 +1,6 @@
 #include "viewer/views/network/MapItemCommands.h"
 
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/utils/LocalCommand.h"
 #include "viewer/utils/DeviceActions.h"
 #include "viewer/utils/WaitCursor.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The Layers menu of the network view: which layers each exploration level
 // offers, which are on, and the layer string a choice leaves.
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 
 #include <array>
 #include <string>

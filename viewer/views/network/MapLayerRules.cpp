@@ -2,7 +2,7 @@
 
 #include "common/records/DbItem.h"
 #include "common/settings/PreferredAddress.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "common/text/DateTimeText.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/views/controls/NetMapNode.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/text/FindTextMatch.h"
 #include "viewer/core/text/UpperText.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/network/NetworkViewWnd.h"

@@ -1,7 +1,7 @@
 #include "viewer/views/network/NetworkToolbarPanel.h"
 
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/ViewPrint.h"

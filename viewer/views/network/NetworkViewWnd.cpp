@@ -2,7 +2,7 @@
 
 #include "viewer/core/hub/BackgroundPool.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/WaitCursor.h"
 #include "viewer/views/ViewPageShell.h"

@@ -3,7 +3,7 @@
 #include "common/settings/PreferredAddress.h"
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/MapLayerRules.h"
 

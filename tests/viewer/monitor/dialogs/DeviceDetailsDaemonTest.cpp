@@ -7,7 +7,7 @@
 // take the request out; with the service gone a Stop shows 20044.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 

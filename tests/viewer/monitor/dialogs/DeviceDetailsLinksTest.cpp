@@ -4,7 +4,7 @@
 // (a user name, an option) opens nothing and says so.
 #include "tests/viewer/support/UrlCatcher.h"
 #include "tests/support/WaitLimit.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
 
 #include <QFile>

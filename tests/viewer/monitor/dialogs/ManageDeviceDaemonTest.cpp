@@ -9,7 +9,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/details/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"

@@ -6,7 +6,7 @@
 // message and leaves the buttons as they were.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/TestDaemon.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/dialogs/ScanDeviceDlg.h"
 

@@ -9,7 +9,7 @@
 #include "viewer/CommandRouter.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/monitor/summary/ScanOptionsPanel.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/AnsweringWait.h"

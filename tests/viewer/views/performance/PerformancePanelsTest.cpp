@@ -4,7 +4,7 @@
 // Enter, "Top 10", the options and whether they reach the settings file,
 // the expand icon, and the print tooltip.
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 

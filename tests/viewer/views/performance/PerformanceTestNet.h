@@ -7,7 +7,7 @@
 #include "tests/viewer/views/ViewPageFixture.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/HubSnapshots.h"
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "viewer/views/performance/TopTenRanking.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "tests/support/WaitLimit.h"
 #include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "tests/viewer/views/performance/PerformanceTestNet.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/views/controls/ValueFormat.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
 

@@ -1,9 +1,9 @@
 // The viewer's own settings file: first run, round trips of what users name
 // and order, texts missing from an existing file, refused command entries,
 // and saves kept on the GUI thread.
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 #include "tests/support/WaitLimit.h"
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "viewer/core/settings/Autostart.h"
+#include "viewer/core/config/Autostart.h"
 
 #include <QDir>
 #include <QFile>

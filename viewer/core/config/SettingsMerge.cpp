@@ -1,4 +1,4 @@
-#include "viewer/core/settings/SettingsMerge.h"
+#include "viewer/core/config/SettingsMerge.h"
 
 #include "common/settings/ZandrelDoc.h"
 

@@ -1,7 +1,7 @@
 // A page's change applied to the settings as they are now: only what the
 // page changed goes in, a setting someone else changed meanwhile keeps that
 // change and counts as a conflict, and list entries go in one by one.
-#include "viewer/core/settings/SettingsMerge.h"
+#include "viewer/core/config/SettingsMerge.h"
 
 #include "common/settings/ZandrelDoc.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/core/settings/ViewerSettingsStore.h"
+#include "viewer/core/config/ViewerSettingsStore.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 // The autostart entry's command line: every program path comes back from
 // the file as it was written, whatever it holds, and only the exact path
 // counts as on.
-#include "viewer/core/settings/Autostart.h"
+#include "viewer/core/config/Autostart.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 
 #include <QSettings>
 #include <QStandardPaths>

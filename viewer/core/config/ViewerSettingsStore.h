@@ -4,7 +4,7 @@
 // change, which the GUI thread applies and saves in turn, so two saves never
 // run at once and no list is lost between them. The file is replaced whole
 // on every save (QSettings writes a new file and renames it).
-#include "viewer/core/settings/ViewerSettings.h"
+#include "viewer/core/config/ViewerSettings.h"
 
 #include <QObject>
 #include <QRect>

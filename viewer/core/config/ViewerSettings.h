@@ -7,7 +7,7 @@
 // Entries named by the user (servers, devices, commands, reports) are kept as
 // arrays, so their names may hold any character, "/" included; a report's
 // columns keep their order.
-#include "viewer/core/settings/ReportItem.h"
+#include "viewer/core/config/ReportItem.h"
 
 #include <cstdint>
 #include <string>

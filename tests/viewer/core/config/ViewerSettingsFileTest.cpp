@@ -1,7 +1,7 @@
 // The viewer's open and save of the settings document: the selected
 // server's file, the hand-off folder and the control channel.
 #include "tests/common/settings/SettingsFolders.h"
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 #include "platform/ControlProtocol.h"
 #include "platform/accounts/ControlServer.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/core/settings/ViewerSettingsFile.h"
+#include "viewer/core/config/ViewerSettingsFile.h"
 
 #include "common/archive/ArchiveException.h"
 #include "common/datafiles/DataFiles.h"
