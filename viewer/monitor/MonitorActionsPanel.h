@@ -4,7 +4,7 @@
 // the first selected row (nothing but the list's focus when none is). The
 // device and node panels share the removal of the selected rows and the
 // notes dialog.
-#include "viewer/monitor/dialogs/ItemNotesDlg.h"
+#include "viewer/monitor/itemdialogs/ItemNotesDlg.h"
 #include "viewer/widgets/ListActions.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 #include "viewer/ZandrelApp.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
-#include "viewer/monitor/dialogs/InactiveDevicesDlg.h"
+#include "viewer/monitor/itemdialogs/InactiveDevicesDlg.h"
 
 #include <QAccessible>
 #include <QDir>

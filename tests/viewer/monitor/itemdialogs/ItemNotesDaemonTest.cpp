@@ -8,7 +8,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
-#include "viewer/monitor/dialogs/ItemNotesDlg.h"
+#include "viewer/monitor/itemdialogs/ItemNotesDlg.h"
 #include "viewer/resources/StringTable.h"
 
 #include "common/records/ArchiveClasses.h"

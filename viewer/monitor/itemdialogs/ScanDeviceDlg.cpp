@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/ScanDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
 
 #include "viewer/utils/LookKit.h"
 #include "viewer/core/text/DeviceAddress.h"

@@ -5,7 +5,7 @@
 #include "tests/viewer/support/UrlCatcher.h"
 #include "tests/support/WaitLimit.h"
 #include "viewer/core/config/ViewerSettings.h"
-#include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
+#include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
 
 #include <QFile>
 #include <QSettings>

@@ -5,7 +5,7 @@
 // second Rescan at once scans anew; a device at a dead address ends in "No
 // response from device, scanning stopped.".
 #include "tests/viewer/support/LabServer.h"
-#include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
+#include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
 
 #include <QProgressBar>
 #include <QPushButton>

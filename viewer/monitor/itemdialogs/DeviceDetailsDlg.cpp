@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
+#include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
 
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/widgets/ColumnWidth.h"
@@ -16,8 +16,8 @@
 #include "viewer/core/scan/SwitchScanRequest.h"
 #include "viewer/details/MonitorImages.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/ManageDeviceDlg.h"
-#include "viewer/monitor/dialogs/PortHistoryPage.h"
+#include "viewer/monitor/itemdialogs/ManageDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/PortHistoryPage.h"
 
 #include <QDateTime>
 #include <QEvent>

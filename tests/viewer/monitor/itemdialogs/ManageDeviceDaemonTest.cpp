@@ -13,7 +13,7 @@
 #include "viewer/details/MonitorRows.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/ManageDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ManageDeviceDlg.h"
 
 #include <QAccessible>
 #include <QGroupBox>

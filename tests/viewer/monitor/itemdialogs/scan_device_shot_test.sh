@@ -7,6 +7,6 @@ set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
 build=${ZANDREL_BINARY_DIR:?}
 rm -f "$build"/viewer-shots/scan-device-xcb.png
-run_on_xvfb test_viewer_monitor_dialogs --gtest_filter=ScanDeviceFile.ShotOfAScanInProgress
+run_on_xvfb test_viewer_monitor_itemdialogs --gtest_filter=ScanDeviceFile.ShotOfAScanInProgress
 [ -s "$build/viewer-shots/scan-device-xcb.png" ] || fail "no scan-device-xcb.png"
 echo "screenshot in $build/viewer-shots"

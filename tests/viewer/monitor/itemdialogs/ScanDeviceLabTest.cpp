@@ -7,7 +7,7 @@
 #include "tests/viewer/support/LabServer.h"
 #include "viewer/core/scan/DeviceScanRequest.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/ScanDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
 #include "tests/viewer/support/HeadlessChromium.h"
-#include "viewer/monitor/dialogs/PortHistoryPage.h"
+#include "viewer/monitor/itemdialogs/PortHistoryPage.h"
 
 #include <QTemporaryDir>
 

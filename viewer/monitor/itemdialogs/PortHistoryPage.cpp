@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/PortHistoryPage.h"
+#include "viewer/monitor/itemdialogs/PortHistoryPage.h"
 
 #include "common/text/DateTimeText.h"
 #include "common/records/DbItem.h"

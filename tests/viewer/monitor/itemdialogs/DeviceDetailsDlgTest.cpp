@@ -12,8 +12,8 @@
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
-#include "viewer/monitor/dialogs/PortHistoryPage.h"
+#include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
+#include "viewer/monitor/itemdialogs/PortHistoryPage.h"
 
 #include <QAccessible>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/ScanDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

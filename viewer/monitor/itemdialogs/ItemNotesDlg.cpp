@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/ItemNotesDlg.h"
+#include "viewer/monitor/itemdialogs/ItemNotesDlg.h"
 
 #include "common/settings/SettingsEntries.h"
 #include "viewer/utils/LookKit.h"

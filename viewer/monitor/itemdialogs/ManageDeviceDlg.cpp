@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/ManageDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ManageDeviceDlg.h"
 
 #include "common/text/DecimalText.h"
 #include "common/records/DeviceIpList.h"

@@ -9,7 +9,7 @@
 #include "tests/viewer/support/TestDaemon.h"
 #include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/DeviceDetailsDlg.h"
+#include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
 
 #include <QCoreApplication>
 #include <QLabel>

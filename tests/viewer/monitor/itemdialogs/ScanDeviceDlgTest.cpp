@@ -5,7 +5,7 @@
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/resources/StringTable.h"
-#include "viewer/monitor/dialogs/ScanDeviceDlg.h"
+#include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "viewer/monitor/dialogs/InactiveDevicesDlg.h"
+#include "viewer/monitor/itemdialogs/InactiveDevicesDlg.h"
 
 #include "common/settings/PreferredAddress.h"
 #include "viewer/utils/LookKit.h"
