@@ -7,7 +7,7 @@
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/reports/alerts/AlertsWnd.h"
+#include "viewer/reports/alertlog/AlertsWnd.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <QApplication>

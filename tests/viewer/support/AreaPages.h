@@ -3,8 +3,8 @@
 // classes.
 #include "viewer/ZandrelView.h"
 #include "viewer/monitor/MonitorWnd.h"
-#include "viewer/reports/alerts/AlertsSummaryWnd.h"
-#include "viewer/reports/alerts/AlertsWnd.h"
+#include "viewer/reports/alertlog/AlertsSummaryWnd.h"
+#include "viewer/reports/alertlog/AlertsWnd.h"
 
 // The view's devices and nodes monitor.
 CMonitorWnd& MonitorPageOf(CZandrelView& view);

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertsSummaryWnd.h"
+#include "viewer/reports/alertlog/AlertsSummaryWnd.h"
 
 CAlertsSummaryWnd::CAlertsSummaryWnd(const CDataHub& hub, CCommandRouter& router,
                                      std::function<std::string()> fnPermissions, QWidget* pParent)

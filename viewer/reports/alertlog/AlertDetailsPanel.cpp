@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertDetailsPanel.h"
+#include "viewer/reports/alertlog/AlertDetailsPanel.h"
 
 #include "viewer/resources/StringTable.h"
 #include "viewer/utils/LookKit.h"

@@ -3,7 +3,7 @@
 // current, of each kind, and the links to the state and threshold alert
 // lists, on the light gradient in two white boxes.
 #include "viewer/widgets/summary/SummaryPageWnd.h"
-#include "viewer/reports/alerts/AlertsSummaryPanels.h"
+#include "viewer/reports/alertlog/AlertsSummaryPanels.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertsSummaryPanels.h"
+#include "viewer/reports/alertlog/AlertsSummaryPanels.h"
 
 #include "viewer/CommandRouter.h"
 #include "viewer/core/hub/DataHub.h"

@@ -9,10 +9,10 @@
 // shown, so every action reaches the alert itself.
 #include "viewer/AlertsPage.h"
 #include "viewer/core/hub/DataHub.h"
-#include "viewer/reports/alerts/AlertDetailsPanel.h"
-#include "viewer/reports/alerts/AlertSortProxy.h"
-#include "viewer/reports/alerts/AlertsHeaderPanel.h"
-#include "viewer/reports/alerts/AlertsToolbarPanel.h"
+#include "viewer/reports/alertlog/AlertDetailsPanel.h"
+#include "viewer/reports/alertlog/AlertSortProxy.h"
+#include "viewer/reports/alertlog/AlertsHeaderPanel.h"
+#include "viewer/reports/alertlog/AlertsToolbarPanel.h"
 #include "viewer/widgets/CustomDrawListCtrl.h"
 
 #include <QFutureWatcher>

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertSortProxy.h"
+#include "viewer/reports/alertlog/AlertSortProxy.h"
 
 #include "common/records/AlertKey.h"
 #include "common/text/IpToNumber.h"

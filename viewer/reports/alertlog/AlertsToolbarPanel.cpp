@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertsToolbarPanel.h"
+#include "viewer/reports/alertlog/AlertsToolbarPanel.h"
 
 #include "viewer/resources/ViewerResources.h"
 #include "viewer/utils/LookKit.h"

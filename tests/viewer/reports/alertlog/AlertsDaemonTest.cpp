@@ -15,7 +15,7 @@
 #include "viewer/core/hub/AlertRows.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
-#include "viewer/reports/alerts/AlertsWnd.h"
+#include "viewer/reports/alertlog/AlertsWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertActionsPanel.h"
+#include "viewer/reports/alertlog/AlertActionsPanel.h"
 
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/ListActions.h"

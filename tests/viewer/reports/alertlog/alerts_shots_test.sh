@@ -11,7 +11,7 @@ set -euo pipefail
 build=${ZANDREL_BINARY_DIR:?}
 shots="alerts-state-xcb alerts-help-xcb alerts-summary-xcb"
 for shot in $shots; do rm -f "$build/viewer-shots/$shot.png"; done
-run_on_xvfb test_viewer_reports_alerts --gtest_filter=AlertsFrame.StateAlertsFromTheToolsMenuWithARowAndItsHelpPage
+run_on_xvfb test_viewer_reports_alertlog --gtest_filter=AlertsFrame.StateAlertsFromTheToolsMenuWithARowAndItsHelpPage
 for shot in $shots; do
     [ -s "$build/viewer-shots/$shot.png" ] || fail "no $shot.png"
 done

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertsHeaderPanel.h"
+#include "viewer/reports/alertlog/AlertsHeaderPanel.h"
 
 #include "viewer/utils/LookKit.h"
 #include "viewer/widgets/AccessibleKit.h"

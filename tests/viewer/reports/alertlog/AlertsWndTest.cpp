@@ -10,7 +10,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
 #include "viewer/dialogs/ReportDlg.h"
-#include "viewer/reports/alerts/AlertsWnd.h"
+#include "viewer/reports/alertlog/AlertsWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/widgets/ListActions.h"

@@ -4,7 +4,7 @@
 // user's rights only while the server has a users list.
 #include "tests/viewer/support/SummaryPageFixture.h"
 #include "tests/support/WaitLimit.h"
-#include "viewer/reports/alerts/AlertsSummaryWnd.h"
+#include "viewer/reports/alertlog/AlertsSummaryWnd.h"
 #include "viewer/resources/CommandIds.h"
 
 #include <QTest>

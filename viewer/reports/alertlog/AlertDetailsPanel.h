@@ -2,7 +2,7 @@
 // The box beside the alerts list: the details of the selected alert over
 // the selection colour with the actions panel below them, or the page's
 // help text on white while nothing is selected.
-#include "viewer/reports/alerts/AlertActionsPanel.h"
+#include "viewer/reports/alertlog/AlertActionsPanel.h"
 
 #include <QTextEdit>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "viewer/reports/alerts/AlertsWnd.h"
+#include "viewer/reports/alertlog/AlertsWnd.h"
 
 #include "viewer/core/hub/AlertArchive.h"
 #include "viewer/core/hub/AlertRows.h"
