@@ -8,7 +8,7 @@
 // average (no data loaded yet, or none of its records) shows no value
 // rather than 0 %, which would read as an outage.
 #include "viewer/SystemSummaryPanel.h"
-#include "viewer/widgets/summary/SummaryWndAccessible.h"
+#include "viewer/widgets/summarykit/SummaryWndAccessible.h"
 
 #include <QPixmap>
 #include <QRect>

@@ -5,8 +5,8 @@
 // panel leads to the two views, each link enabled by the user's rights
 // (both while the server has no users list), and counts the views the user
 // may open.
-#include "viewer/widgets/summary/SummaryDetailsPanel.h"
-#include "viewer/widgets/summary/SummaryPanel.h"
+#include "viewer/widgets/summarykit/SummaryDetailsPanel.h"
+#include "viewer/widgets/summarykit/SummaryPanel.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The views home page, the entrance to the network and performance views:
 // the totals of devices and nodes on the left and the links to both views
 // on the right, on the light gradient in two white boxes.
-#include "viewer/widgets/summary/SummaryPageWnd.h"
+#include "viewer/widgets/summarykit/SummaryPageWnd.h"
 #include "viewer/views/ViewsSummaryPanels.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "viewer/monitor/summary/ScanDetailsPanel.h"
 #include "viewer/monitor/summary/ScanOptionsPanel.h"
 #include "viewer/monitor/summary/ScanStatusPanel.h"
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QWidget>
 

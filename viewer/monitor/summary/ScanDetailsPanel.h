@@ -5,7 +5,7 @@
 // to the devices and nodes monitors and to the scan status page.
 #include "viewer/core/hub/DataFileReads.h"
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -7,7 +7,7 @@
 // is closed on every show.
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
 #include "viewer/monitor/summary/ScanSwitches.h"
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QCheckBox>
 #include <QLabel>

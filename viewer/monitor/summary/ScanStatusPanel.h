@@ -6,7 +6,7 @@
 // changed. The state text is red while its switch is off, at every repaint.
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
 #include "viewer/monitor/summary/ScanSwitches.h"
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -5,8 +5,8 @@
 // panel writes its three numbers each time and leads to the two alert
 // lists, each link enabled by the user's rights (both while the server has
 // no users list).
-#include "viewer/widgets/summary/SummaryDetailsPanel.h"
-#include "viewer/widgets/summary/SummaryPanel.h"
+#include "viewer/widgets/summarykit/SummaryDetailsPanel.h"
+#include "viewer/widgets/summarykit/SummaryPanel.h"
 #include "viewer/widgets/LinkLabel.h"
 
 #include <QLabel>

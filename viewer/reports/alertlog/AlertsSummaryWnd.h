@@ -2,7 +2,7 @@
 // The alerts summary page, home of the alert pages: how many alerts are
 // current, of each kind, and the links to the state and threshold alert
 // lists, on the light gradient in two white boxes.
-#include "viewer/widgets/summary/SummaryPageWnd.h"
+#include "viewer/widgets/summarykit/SummaryPageWnd.h"
 #include "viewer/reports/alertlog/AlertsSummaryPanels.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "viewer/widgets/summary/SummaryPageWnd.h"
+#include "viewer/widgets/summarykit/SummaryPageWnd.h"
 
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QPainter>
 

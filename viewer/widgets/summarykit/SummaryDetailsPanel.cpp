@@ -1,4 +1,4 @@
-#include "viewer/widgets/summary/SummaryDetailsPanel.h"
+#include "viewer/widgets/summarykit/SummaryDetailsPanel.h"
 
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/identity/UserPermissions.h"

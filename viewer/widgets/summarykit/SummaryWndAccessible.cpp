@@ -1,4 +1,4 @@
-#include "viewer/widgets/summary/SummaryWndAccessible.h"
+#include "viewer/widgets/summarykit/SummaryWndAccessible.h"
 
 #include "viewer/core/hub/GaugeMath.h"
 #include "viewer/resources/StringTable.h"

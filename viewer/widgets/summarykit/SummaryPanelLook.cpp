@@ -1,4 +1,4 @@
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include "viewer/widgets/ClickableAccessible.h"
 

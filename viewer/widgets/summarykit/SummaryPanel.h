@@ -4,7 +4,7 @@
 // system's) and then every interval while shown; at each such show a
 // panel also applies the user's rights to its links. The face is the
 // ground, the header frame and the beads beside the numbers, as asked.
-#include "viewer/widgets/summary/SummaryPanelLook.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QTimer>
 #include <QWidget>

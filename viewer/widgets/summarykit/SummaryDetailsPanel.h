@@ -1,7 +1,7 @@
 #pragma once
 // The details panel of a summary page: its links route commands, each link
 // enabled by the user's rights.
-#include "viewer/widgets/summary/SummaryPanel.h"
+#include "viewer/widgets/summarykit/SummaryPanel.h"
 
 #include <functional>
 #include <initializer_list>

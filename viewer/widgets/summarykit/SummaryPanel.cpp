@@ -1,4 +1,4 @@
-#include "viewer/widgets/summary/SummaryPanel.h"
+#include "viewer/widgets/summarykit/SummaryPanel.h"
 
 #include <QPainter>
 #include <QShowEvent>
