@@ -5,7 +5,7 @@
 #include "common/records/DbItem.h"
 #include "common/archive/ObMap.h"
 #include "common/settings/ZandrelDoc.h"
-#include "viewer/core/reports/ReportRows.h"
+#include "viewer/core/reporting/ReportRows.h"
 
 #include <string>
 #include <vector>
