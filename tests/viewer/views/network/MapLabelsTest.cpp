@@ -101,8 +101,7 @@ Network DiscNetwork()
 // The title the map gives the node (names shown).
 QString TitleOf(const CNetMapNode& node)
 {
-    return QString::fromStdString(node.m_strName.empty() && node.m_strAddress.empty() ? node.m_strDetail
-                                                                                      : node.m_strName);
+    return MapNodeText(node.m_strName.empty() && node.m_strAddress.empty() ? node.m_strDetail : node.m_strName);
 }
 
 // What the last paint drew: counts of the labels shown whole, cut and left
@@ -136,7 +135,7 @@ LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
             EXPECT_EQ(strShown, strTitle.left(std::max(0, 2 * box.rx / nCharWidth))) << strWhat;
         }
         if (box.rcLabel.isEmpty() || strShown != strTitle) {
-            const QStringList arrTip = HoverTipLines(QString::fromStdString(box.pNode->m_strDetail));
+            const QStringList arrTip = HoverTipLines(MapNodeText(box.pNode->m_strDetail));
             EXPECT_TRUE(
                 std::any_of(arrTip.begin(), arrTip.end(), [&](const QString& s) { return s.endsWith(strTitle); }))
                 << strWhat << " has no whole title in its tooltip";
