@@ -50,6 +50,7 @@ KeySet SetOf(const std::vector<std::string>& arr)
 // large as the data: open addressing over one array of hashes and places, so
 // that entering costs no allocation and a look-up one cache line (and the
 // text only when the hashes match), however far the set outgrows the caches.
+// It is made for at most nCount texts and never grows.
 class LargeKeySet {
 public:
     explicit LargeKeySet(size_t nCount)
@@ -72,8 +73,6 @@ public:
         }
         m_arrTexts.push_back(str);
         m_arrSlots[i] = {static_cast<uint32_t>(nHash), static_cast<uint32_t>(m_arrTexts.size())};
-        if (4 * m_arrTexts.size() > 3 * m_arrSlots.size())
-            Grow();
     }
 
     bool Contains(std::string_view str) const
@@ -96,19 +95,6 @@ private:
     bool Matches(const Slot& slot, size_t nHash, std::string_view str) const
     {
         return slot.nHash == static_cast<uint32_t>(nHash) && m_arrTexts[slot.nPlace - 1] == str;
-    }
-    void Grow()
-    {
-        std::vector<Slot> arrSlots(2 * m_arrSlots.size());
-        const size_t nMask = arrSlots.size() - 1;
-        for (uint32_t n = 0; n < m_arrTexts.size(); ++n) {
-            size_t i = Hash(m_arrTexts[n]) & nMask;
-            while (arrSlots[i].nPlace != 0)
-                i = (i + 1) & nMask;
-            arrSlots[i] = {static_cast<uint32_t>(Hash(m_arrTexts[n])), n + 1};
-        }
-        m_arrSlots = std::move(arrSlots);
-        m_nMask = nMask;
     }
 
     std::vector<Slot> m_arrSlots;
