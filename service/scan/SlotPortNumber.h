@@ -3,7 +3,10 @@
 // forwarding table, the port VLAN table): slot * 1024 + port, of the two
 // values read as atol reads them. The values are the agent's: a number
 // beyond the 64-bit range, which no integer of an agent holds, names no port.
+// The sum is worked out wide, so that a product past the range brought back
+// into it by a negative port still names its port.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +15,8 @@
 
 inline std::optional<std::string> SlotPortNumber(std::string_view strSlot, std::string_view strPort)
 {
-    int64_t n = 0;
-    if (__builtin_mul_overflow(ReadDecimal(strSlot), int64_t {1024}, &n)
-        || __builtin_add_overflow(n, ReadDecimal(strPort), &n))
+    const __int128 n = static_cast<__int128>(ReadDecimal(strSlot)) * 1024 + ReadDecimal(strPort);
+    if (n < std::numeric_limits<int64_t>::min() || n > std::numeric_limits<int64_t>::max())
         return std::nullopt;
-    return FormatDecimal(n);
+    return FormatDecimal(static_cast<int64_t>(n));
 }

@@ -99,6 +99,9 @@ TEST(ScanMacSwitch, VendorRows)
         {"1", "3", "0016E31500020016E3150004"}, // one address again: once per port
         {"3", "1", "0016E31500050016"},         // a piece short of twelve is no address
         {"9007199254740991", "1023", ""},       // the largest port number
+        // A product past 64 bits that a negative port brings back: the
+        // smallest port number.
+        {"-9007199254740993", "1024", "0016E3150009"},
         // Texts no agent's integer holds: the number is beyond 64 bits and
         // names no port.
         {"99999999999999999999", "1", "0016E3150006"},
@@ -120,6 +123,7 @@ TEST(ScanMacSwitch, VendorRows)
                   {"2050", {}},
                   {"3073", {"0016E3150005"}},
                   {"9223372036854775807", {}},
+                  {"-9223372036854775808", {"0016E3150009"}},
               }));
 }
 
