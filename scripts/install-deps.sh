@@ -7,7 +7,7 @@ set -euo pipefail
 # What building and running the service needs.
 PACKAGES=(
   # build
-  build-essential cmake g++ pkg-config git
+  build-essential cmake ninja-build g++ pkg-config git
   # libraries
   libssl-dev libsnmp-dev nlohmann-json3-dev unixodbc-dev libxxhash-dev
   # password checks of the accounts alert commands run as
