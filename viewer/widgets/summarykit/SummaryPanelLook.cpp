@@ -5,6 +5,7 @@
 #include "viewer/utils/LookKit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,6 +61,19 @@ void HeadingLook(QLabel& label)
 void PlaceText(QLabel& label, const QRect& place)
 {
     label.setGeometry(place.x(), place.y(), std::max(place.width(), label.sizeHint().width()), place.height());
+}
+
+void ShowCount(QLabel& label, const QString& strCount)
+{
+    QFont font = TextFont(true);
+    constexpr int kSmallestPixels = 7;
+    for (; font.pixelSize() > kSmallestPixels; font.setPixelSize(font.pixelSize() - 1)) {
+        if (QFontMetrics(font).horizontalAdvance(strCount) <= label.contentsRect().width())
+            break;
+    }
+    if (label.font() != font)
+        label.setFont(font);
+    label.setText(strCount);
 }
 
 void PaintGround(QPainter& painter, const QWidget& widget)

@@ -37,6 +37,10 @@ void HeadingLook(QLabel& label);
 // Places a text at place, widened to its whole text when the font is
 // wider than the template's.
 void PlaceText(QLabel& label, const QRect& place);
+// Shows a count in its field (a bold text): where the count is wider than
+// the field, the font steps down a pixel at a time until the count fits,
+// so that it is never cut; a count that fits again takes the full size.
+void ShowCount(QLabel& label, const QString& strCount);
 // Fills the widget with the panel ground.
 void PaintGround(QPainter& painter, const QWidget& widget);
 // The frame of a closed header strip: the rounded rectangle (0, 0)-(165, 30)
