@@ -7,10 +7,12 @@
 #include "viewer/resources/ViewerResources.h"
 #include "viewer/utils/LookKit.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -87,14 +89,10 @@ CViewsInformationPanel::CViewsInformationPanel(const CDataHub& hub, QWidget* pPa
     TextLook(m_ctlNodesLabel);
     summary_look::PlaceText(m_ctlDevicesLabel, QRect(50, 45, 75, 15));
     summary_look::PlaceText(m_ctlNodesLabel, QRect(50, 60, 75, 15));
-    const int nNumbers =
-        std::max({125, m_ctlDevicesLabel.geometry().right() + 5, m_ctlNodesLabel.geometry().right() + 5});
+    m_nTotalsLeft = std::max({125, m_ctlDevicesLabel.geometry().right() + 5, m_ctlNodesLabel.geometry().right() + 5});
     TextLook(m_ctlDevices, true);
     TextLook(m_ctlNodes, true);
-    // The numbers end at the panel's edge at the latest.
-    const int nNumberWidth = std::min(35, kPanelWidth - nNumbers);
-    m_ctlDevices.setGeometry(nNumbers, 45, nNumberWidth, 15);
-    m_ctlNodes.setGeometry(nNumbers, 60, nNumberWidth, 15);
+    PlaceTotals();
     // From below the numbers to the panel's foot; where the font is wider
     // than Tahoma, a pixel smaller until the whole text fits.
     WrappedText(m_ctlText, QRect(10, 77, 150, 98));
@@ -109,16 +107,37 @@ void CViewsInformationPanel::Update()
 {
     const HubCounters counters = m_hub.Counters();
     const QString strNodes = QString::number(counters.nTotalNodes);
-    // Screen readers read each number with its label.
-    if (m_ctlNodes.text() != strNodes) {
-        m_ctlNodes.setText(strNodes);
-        m_ctlNodes.setAccessibleName(m_ctlNodesLabel.text() + " " + strNodes);
-    }
     const QString strDevices = QString::number(counters.nTotalDevices);
-    if (m_ctlDevices.text() != strDevices) {
-        m_ctlDevices.setText(strDevices);
-        m_ctlDevices.setAccessibleName(m_ctlDevicesLabel.text() + " " + strDevices);
+    bool bChanged = false;
+    for (const auto& [pCaption, pTotal, strTotal] : {std::tuple {&m_ctlNodesLabel, &m_ctlNodes, &strNodes},
+                                                     std::tuple {&m_ctlDevicesLabel, &m_ctlDevices, &strDevices}}) {
+        if (pTotal->text() == *strTotal)
+            continue;
+        pTotal->setText(*strTotal);
+        // Screen readers read each number with its label.
+        pTotal->setAccessibleName(pCaption->text() + " " + *strTotal);
+        bChanged = true;
     }
+    if (bChanged)
+        PlaceTotals();
+}
+
+void CViewsInformationPanel::PlaceTotals()
+{
+    constexpr int kCaptionsLeft = 50;
+    constexpr int kFurthestLeft = 10; // the panel's margin, where the picture begins
+    const QFontMetrics metrics(summary_look::TextFont(true));
+    const int nWidest =
+        std::max(metrics.horizontalAdvance(m_ctlDevices.text()), metrics.horizontalAdvance(m_ctlNodes.text()));
+    const int nRoom = kPanelWidth - 2 - m_nTotalsLeft;
+    const int nShift = std::clamp(nWidest - nRoom, 0, kCaptionsLeft - kFurthestLeft);
+    for (const auto& [pCaption, pTotal, y] :
+         {std::tuple {&m_ctlDevicesLabel, &m_ctlDevices, 45}, std::tuple {&m_ctlNodesLabel, &m_ctlNodes, 60}}) {
+        pCaption->move(kCaptionsLeft - nShift, y);
+        pTotal->setGeometry(m_nTotalsLeft - nShift, y, nRoom + nShift, 15);
+        summary_look::ShowCount(*pTotal, pTotal->text());
+    }
+    m_ctlIcon.setVisible(kCaptionsLeft - nShift > m_ctlIcon.geometry().right() + 3);
 }
 
 // ---------------------------------------------------------------------------

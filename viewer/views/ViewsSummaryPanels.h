@@ -29,6 +29,13 @@ protected:
     void Update() override;
 
 private:
+    // Places the totals beside their captions, both whole: where a total is
+    // wider than its field, the captions and totals move left as far as it
+    // needs, over the picture's place when they must (the picture is then
+    // hidden), and only past that the totals take a smaller font.
+    void PlaceTotals();
+
+    int m_nTotalsLeft = 0; // where the totals begin with the captions in place
     QLabel m_ctlTitle;
     QLabel m_ctlIcon;
     QLabel m_ctlDevicesLabel;

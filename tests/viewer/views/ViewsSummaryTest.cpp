@@ -9,6 +9,7 @@
 #include "viewer/core/hub/HubSnapshots.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/views/ViewsSummaryWnd.h"
+#include "viewer/widgets/summarykit/SummaryPanelLook.h"
 
 #include <QAccessible>
 #include <QHideEvent>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +122,54 @@ TEST_F(ViewsSummary, TheViewsCountAndLinksFollowTheRightsOnlyWithAUsersList)
     QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewPerformance, Qt::LeftButton);
     QTest::mouseClick(&m_wnd.m_wndDetails.m_ctlViewNetwork, Qt::LeftButton);
     EXPECT_EQ(m_arrRouted, (std::vector<unsigned> {ID_NETWORK_VIEW}));
+}
+
+// The totals of a large network show whole beside their captions (the
+// nodes' field was 26 pixels wide: "361245" showed cut), inside the panel,
+// and at the full size again once they fit.
+TEST_F(ViewsSummary, LargeTotalsShowWholeInsideThePanel)
+{
+    const CViewsInformationPanel& info = m_wnd.m_wndInformation;
+    const auto field = [&info](const QString& strCount) {
+        const QList<QLabel*> arrLabels = info.findChildren<QLabel*>();
+        const auto it =
+            std::find_if(arrLabels.begin(), arrLabels.end(), [&](const QLabel* p) { return p->text() == strCount; });
+        return it == arrLabels.end() ? nullptr : *it;
+    };
+    Adopt(m_hub, 12345, 123456);
+    Reshow();
+    for (const auto& [pszCount, pszCaption] : {std::pair {"12345", "Total Devices:"}, {"123456", "Total Nodes:"}}) {
+        SCOPED_TRACE(pszCount);
+        const QLabel* pCount = field(pszCount);
+        ASSERT_NE(pCount, nullptr);
+        const QFontMetrics metrics = pCount->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(pCount->text()), pCount->contentsRect().width());
+        EXPECT_GE(pCount->font().pixelSize(), 9); // still read at a glance
+        EXPECT_LE(pCount->geometry().right(), info.width() - 1);
+        const QLabel* pCaption = field(pszCaption);
+        ASSERT_NE(pCaption, nullptr);
+        EXPECT_EQ(pCaption->y(), pCount->y());
+        EXPECT_LT(pCaption->x() + pCaption->fontMetrics().horizontalAdvance(pCaption->text()), pCount->x());
+        // Nothing shown lies under the caption's text.
+        const QRect rcCaption(pCaption->pos(), pCaption->fontMetrics().size(0, pCaption->text()));
+        for (const QLabel* pPicture : info.findChildren<QLabel*>()) {
+            if (!pPicture->pixmap().isNull() && pPicture->isVisible()) {
+                EXPECT_FALSE(pPicture->geometry().intersects(rcCaption)) << pPicture->geometry().x();
+            }
+        }
+    }
+    KeepShot(m_wnd, "views-summary-large");
+
+    // Small totals again: the full size, and the captions and the picture
+    // back in their places.
+    Adopt(m_hub, 3, 7);
+    Tick();
+    ASSERT_NE(field("7"), nullptr);
+    EXPECT_EQ(field("7")->font().pixelSize(), summary_look::TextFont(true).pixelSize());
+    EXPECT_EQ(field("Total Nodes:")->x(), 50);
+    const QList<QLabel*> arrLabels = info.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(arrLabels.begin(), arrLabels.end(),
+                            [](const QLabel* p) { return !p->pixmap().isNull() && p->isVisible(); }));
 }
 
 TEST_F(ViewsSummary, ScreenReadersReadTheTotalsAndPressTheLinks)

@@ -58,7 +58,10 @@ CAlertsInformationPanel::CAlertsInformationPanel(const CDataHub& hub, QWidget* p
     TextLook(m_ctlTotalLabel);
     summary_look::PlaceText(m_ctlTotalLabel, QRect(50, 45, 65, 15));
     TextLook(m_ctlTotal, true);
-    m_ctlTotal.setGeometry(std::max(115, m_ctlTotalLabel.geometry().right() + 5), 45, 35, 15);
+    // The total runs to the panel's edge; a total wider than that takes a
+    // smaller font rather than being cut.
+    const int nTotal = std::max(115, m_ctlTotalLabel.geometry().right() + 5);
+    m_ctlTotal.setGeometry(nTotal, 45, 158 - nTotal, 15);
     SetValueLabel(m_ctlTotal, "Total Alerts");
     TextLook(m_ctlText);
     m_ctlText.setWordWrap(true);
@@ -72,7 +75,7 @@ void CAlertsInformationPanel::Update()
 {
     const QString strTotal = Decimal(m_hub.Counters().nAlerts);
     if (m_ctlTotal.text() != strTotal) {
-        m_ctlTotal.setText(strTotal);
+        summary_look::ShowCount(m_ctlTotal, strTotal);
         ++m_nWrites;
     }
 }

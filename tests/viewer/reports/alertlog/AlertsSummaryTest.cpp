@@ -7,6 +7,8 @@
 #include "viewer/reports/alertlog/AlertsSummaryWnd.h"
 #include "viewer/resources/CommandIds.h"
 
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,31 @@ TEST_F(AlertsSummary, TheNumbersFollowTheHubWithinOneRefresh)
     Adopt(m_hub, 1, 0);
     QTest::qWait(150);
     EXPECT_EQ(m_wnd.m_wndDetails.TotalText(), "7");
+}
+
+// A large total shows whole inside the information panel, clear of its
+// caption (its field was 35 pixels wide: six digits were cut).
+TEST_F(AlertsSummary, ALargeTotalShowsWhole)
+{
+    Adopt(m_hub, 123456, 0);
+    Reshow();
+    const QString strTotal = m_wnd.m_wndInformation.TotalText();
+    ASSERT_EQ(strTotal.count(QRegularExpression("[0-9]")), 6);
+    const QWidget& info = m_wnd.m_wndInformation;
+    const QLabel* pTotal = nullptr;
+    const QLabel* pCaption = nullptr;
+    for (const QLabel* p : info.findChildren<QLabel*>()) {
+        if (p->text() == strTotal)
+            pTotal = p;
+        else if (p->text() == "Total Alerts:")
+            pCaption = p;
+    }
+    ASSERT_NE(pTotal, nullptr);
+    ASSERT_NE(pCaption, nullptr);
+    EXPECT_LE(pTotal->fontMetrics().horizontalAdvance(pTotal->text()), pTotal->contentsRect().width());
+    EXPECT_GE(pTotal->font().pixelSize(), 9);
+    EXPECT_LE(pTotal->geometry().right(), info.width() - 1);
+    EXPECT_LT(pCaption->x() + pCaption->fontMetrics().horizontalAdvance(pCaption->text()), pTotal->x());
 }
 
 TEST_F(AlertsSummary, TheLinksAreGatedByTheRightsOnlyWithAUsersList)
