@@ -237,6 +237,19 @@ QString CHyperMapCtrl::PaintedItemDescription(int i) const
     return HoverTipLines(MapNodeText(BoxOf(i)->pNode->m_strDetail)).join(QLatin1Char('\n'));
 }
 
+std::vector<PaintedItemPart> CHyperMapCtrl::PaintedItemParts(int i) const
+{
+    // The picture as drawn, then the label with its lines as drawn.
+    const MapHitBox* pBox = BoxOf(i);
+    std::vector<PaintedItemPart> arrParts;
+    if (!pBox->rcShownPicture.isEmpty())
+        arrParts.push_back(
+            {QAccessible::Graphic, PaintedItemName(i), pBox->rcShownPicture.translated(m_rcMap.topLeft())});
+    if (!pBox->rcLabel.isEmpty())
+        arrParts.push_back({QAccessible::StaticText, pBox->strText, pBox->rcLabel.translated(m_rcMap.topLeft())});
+    return arrParts;
+}
+
 void CHyperMapCtrl::PressPaintedItem(int i)
 {
     const MapHitBox* pBox = BoxOf(i);

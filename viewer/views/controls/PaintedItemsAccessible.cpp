@@ -18,11 +18,14 @@ std::map<std::string, QAccessible::Role>& Registered()
 
 class CPaintedControlAccessible;
 
-// One painted item: valid while the control still draws that many items.
-class CPaintedItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CPaintedItemAccessible;
+
+// One part of a painted item (its picture, its label): valid while the
+// item still shows that many parts.
+class CPaintedPartAccessible : public QAccessibleInterface {
 public:
-    CPaintedItemAccessible(CPaintedControlAccessible* pControl, int nIndex)
-        : m_pControl(pControl),
+    CPaintedPartAccessible(CPaintedItemAccessible* pItem, int nIndex)
+        : m_pItem(pItem),
           m_nIndex(nIndex)
     {
     }
@@ -35,6 +38,62 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid();
+        return state;
+    }
+
+private:
+    CPaintedItemAccessible* m_pItem;
+    int m_nIndex;
+};
+
+// One painted item: valid while the control still draws that many items.
+class CPaintedItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CPaintedItemAccessible(CPaintedControlAccessible* pControl, int nIndex)
+        : m_pControl(pControl),
+          m_nIndex(nIndex)
+    {
+    }
+    ~CPaintedItemAccessible() override
+    {
+        for (QAccessible::Id id : m_arrParts)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int i) const override
+    {
+        if (i < 0 || i >= childCount())
+            return nullptr;
+        while (int(m_arrParts.size()) <= i) {
+            auto* pPart = new CPaintedPartAccessible(const_cast<CPaintedItemAccessible*>(this), int(m_arrParts.size()));
+            m_arrParts.push_back(QAccessible::registerAccessibleInterface(pPart));
+        }
+        return QAccessible::accessibleInterface(m_arrParts[size_t(i)]);
+    }
+    int childCount() const override { return int(Parts().size()); }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        for (size_t i = 0; i < m_arrParts.size(); ++i)
+            if (QAccessible::accessibleInterface(m_arrParts[i]) == pChild)
+                return int(i) < childCount() ? int(i) : -1;
+        return -1;
+    }
+    // The parts the item shows now; none once it is gone.
+    std::vector<PaintedItemPart> Parts() const;
+    QWidget* Widget() const;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override;
@@ -56,6 +115,7 @@ public:
 private:
     CPaintedControlAccessible* m_pControl;
     int m_nIndex;
+    mutable std::vector<QAccessible::Id> m_arrParts;
 };
 
 class CPaintedControlAccessible : public QAccessibleWidget {
@@ -139,6 +199,56 @@ QRect CPaintedItemAccessible::rect() const
         return {};
     const QRect rcItem = m_pControl->Items()->PaintedItemRect(m_nIndex);
     return QRect(m_pControl->Widget()->mapToGlobal(rcItem.topLeft()), rcItem.size());
+}
+
+std::vector<PaintedItemPart> CPaintedItemAccessible::Parts() const
+{
+    if (!isValid())
+        return {};
+    return m_pControl->Items()->PaintedItemParts(m_nIndex);
+}
+
+QWidget* CPaintedItemAccessible::Widget() const
+{
+    return m_pControl->Widget();
+}
+
+bool CPaintedPartAccessible::isValid() const
+{
+    return m_nIndex < m_pItem->childCount();
+}
+
+QWindow* CPaintedPartAccessible::window() const
+{
+    return m_pItem->window();
+}
+
+QAccessibleInterface* CPaintedPartAccessible::parent() const
+{
+    return m_pItem;
+}
+
+QString CPaintedPartAccessible::text(QAccessible::Text t) const
+{
+    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
+    if (t != QAccessible::Name || m_nIndex >= int(arrParts.size()))
+        return {};
+    return arrParts[size_t(m_nIndex)].strText;
+}
+
+QRect CPaintedPartAccessible::rect() const
+{
+    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
+    if (m_nIndex >= int(arrParts.size()))
+        return {};
+    const QRect& rc = arrParts[size_t(m_nIndex)].rc;
+    return QRect(m_pItem->Widget()->mapToGlobal(rc.topLeft()), rc.size());
+}
+
+QAccessible::Role CPaintedPartAccessible::role() const
+{
+    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
+    return m_nIndex < int(arrParts.size()) ? arrParts[size_t(m_nIndex)].role : QAccessible::Graphic;
 }
 
 QStringList CPaintedItemAccessible::actionNames() const

@@ -3,14 +3,26 @@
 // of a chart, the nodes of the map): the control is a QAccessibleWidget of
 // its own role whose children are its items as the last paint drew them,
 // each with a name, a description, its place, a press action and, where
-// the control has one, a menu action. A control
+// the control has one, a menu action; an item may show parts of its own
+// (a picture, a label), its children, each with a role, a text and its
+// place as drawn. A control
 // gives these through CPaintedItems and registers its class once with
 // InstallPaintedItemsAccessible.
 #include <QAccessible>
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
+
+// A part of a painted item as drawn: its role, its text and its box in the
+// control's coordinates.
+struct PaintedItemPart {
+    QAccessible::Role role = QAccessible::Graphic;
+    QString strText;
+    QRect rc;
+};
 
 class CPaintedItems {
 public:
@@ -20,6 +32,8 @@ public:
     virtual QRect PaintedItemRect(int i) const = 0;
     virtual QString PaintedItemName(int i) const = 0;
     virtual QString PaintedItemDescription(int i) const = 0;
+    // The parts item i shows; none unless the control tells them.
+    virtual std::vector<PaintedItemPart> PaintedItemParts(int) const { return {}; }
     // What a click on item i does.
     virtual void PressPaintedItem(int i) = 0;
     // Whether items have a menu, and opening item i's.
