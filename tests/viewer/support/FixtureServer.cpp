@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -192,6 +193,88 @@ void FixtureServer::BuildSiblingNetwork()
             port.m_strPortFirstSeen = strNow;
             port.m_strPortLastSeen = strNow;
         }
+    }
+}
+
+void FixtureServer::BuildLabelsNetwork()
+{
+    const std::string strNow = std::to_string(::time(nullptr));
+    int nDevices = 0;
+    auto mac = [](int n) {
+        char sz[18];
+        std::snprintf(sz, sizeof sz, "00:00:00:00:10:%02X", n);
+        return std::string(sz);
+    };
+    auto device = [&](int n, const char* pszName, const std::string& strDownlink) -> CDbItem& {
+        CDbItem& item = AddRecord(m_database.m_mapDevices, mac(n));
+        item.m_strMac = mac(n);
+        item.m_strIpList = "10.0.0." + std::to_string(++nDevices);
+        item.m_strName = pszName;
+        item.m_strAvailability = "100";
+        item.m_bActive = 1;
+        item.m_bSwitch = 1;
+        item.m_strFirstSeen = strNow;
+        item.m_strLastSeen = strNow;
+        if (!strDownlink.empty()) {
+            item.m_strUplinkPort = mac(n) + "/1";
+            item.m_strDownlinkPort = strDownlink;
+        }
+        return item;
+    };
+    auto port = [&](int n, int nIfIndex, const std::string& strDescr) {
+        const std::string strIfIndex = std::to_string(nIfIndex);
+        CDbItem& item = AddRecord(m_database.m_mapPorts, mac(n) + "/" + strIfIndex);
+        item.m_strPortDevice = mac(n);
+        item.m_strPortIfIndex = strIfIndex;
+        item.m_strPortDescr = strDescr;
+        item.m_strPortType = "ethernetCsmacd";
+        item.m_strPortSpeed = "1000000000";
+        item.m_strPortAdminStatus = "up";
+        item.m_bPortUp = 1;
+        item.m_strPortFirstSeen = strNow;
+        item.m_strPortLastSeen = strNow;
+    };
+    device(1, "core-rtr.corp.example.com", "").m_bRouter = 1;
+    port(1, 1, "Gi0/1");
+    const char* const arrNames[] = {"lab-sw.corp.example.com",
+                                    "big48-station",
+                                    "sw1.kst1.se.as203038.net",
+                                    "<private>",
+                                    "edge-west",
+                                    "edge-east",
+                                    "floor2-sw",
+                                    "floor3-sw",
+                                    "printer-sw",
+                                    "<private>",
+                                    "dc-agg-01.corp.example.com",
+                                    "wifi-ctl"};
+    constexpr int kBig = 3; // big48-station
+    int n = 2;
+    for (const char* pszName : arrNames) {
+        // Every third switch hangs on port 3 of the one before it.
+        device(n, pszName, n % 3 == 1 ? mac(n - 1) + "/3" : mac(1) + "/1");
+        if (n != kBig) {
+            port(n, 1, "Gi1/0/1");
+            port(n, 3, "Gi1/0/3");
+        }
+        ++n;
+    }
+    for (int nPort = 1; nPort <= 48; ++nPort)
+        port(kBig, nPort, "GigabitEthernet1/0/" + std::to_string(nPort));
+    device(n, "edge-sw", mac(kBig) + "/2");
+    port(n, 1, "Gi0/1");
+    for (int nNode = 0; nNode < 4; ++nNode) {
+        const std::string strMac = "52:54:00:00:A0:1" + std::to_string(nNode);
+        CDbItem& node = AddRecord(m_database.m_mapNodes, strMac);
+        node.m_strNodeMac = strMac;
+        node.m_strNodeIp = "10.0.1." + std::to_string(nNode + 1);
+        node.m_strNodeName = "host-" + std::to_string(nNode) + ".lab.example.org";
+        node.m_strNodeType = "Workstation (Linux)";
+        node.m_strNodeConnection = "1";
+        node.m_strNodeDevice = mac(kBig);
+        node.m_strNodeIfIndex = nNode < 2 ? "5" : "6";
+        node.m_strNodeFirstSeen = strNow;
+        node.m_strNodeLastSeen = strNow;
     }
 }
 

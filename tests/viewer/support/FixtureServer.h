@@ -41,6 +41,14 @@ struct FixtureServer {
     // "/3", each by its own port "/1".
     void BuildSiblingNetwork();
 
+    // A crowded map, as labels meet it: the router "core-rtr.corp.example.com"
+    // with twelve switches under it (long dotted names, two "<private>"),
+    // every third hung on port "/3" of the one before; "big48-station", one
+    // of them, has 48 ports "GigabitEthernet1/0/1" to "/48", "edge-sw" on
+    // its port "/2", "sw1.kst1.se.as203038.net" on its port "/3" and two end
+    // nodes on each of its ports "/5" and "/6".
+    void BuildLabelsNetwork();
+
     // Writes every file into strFolder (which must exist); throws
     // CArchiveException when a file cannot be written.
     void WriteTo(const std::string& strFolder);

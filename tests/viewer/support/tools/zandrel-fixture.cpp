@@ -1,6 +1,7 @@
 // Writes the viewer tests' small network into a server folder, for runs of
-// the viewer by hand or by a script: zandrel-fixture <folder> [siblings]
-// ("siblings": two switches hung on a third instead).
+// the viewer by hand or by a script: zandrel-fixture <folder> [siblings|labels]
+// ("siblings": two switches hung on a third instead; "labels": a crowded map
+// of long names and a 48-port switch).
 #include "tests/viewer/support/FixtureServer.h"
 
 #include <cstdio>
@@ -10,16 +11,18 @@
 
 int main(int argc, char* argv[])
 {
-    const bool bSiblings = argc == 3 && std::string(argv[2]) == "siblings";
-    if (argc != 2 && !bSiblings) {
-        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings]\n");
+    const std::string strKind = argc == 3 ? argv[2] : "";
+    if (argc < 2 || argc > 3 || (argc == 3 && strKind != "siblings" && strKind != "labels")) {
+        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings|labels]\n");
         return 2;
     }
     try {
         std::filesystem::create_directories(argv[1]);
         FixtureServer fixture;
-        if (bSiblings)
+        if (strKind == "siblings")
             fixture.BuildSiblingNetwork();
+        else if (strKind == "labels")
+            fixture.BuildLabelsNetwork();
         else
             fixture.BuildSmallNetwork();
         fixture.WriteTo(argv[1]);
