@@ -25,6 +25,7 @@ constexpr int kMargin = 8;          // right and bottom strip the disc never rea
 constexpr int kLinkHitDistance = 2; // pixels either side of a link that hover over it
 constexpr int kHoverMs = 1000;      // the pointer rests this long before a tooltip
 constexpr int kFrameMs = 50;        // between two frames of an animation
+constexpr int kFarRings = 4;        // rings of far places a label without a near one tries
 
 // Squared distance of p from the segment a-b, in pixels.
 double SegmentDistance2(QPoint p, QPoint a, QPoint b)
@@ -383,10 +384,14 @@ private:
     // Gives every label a place that no label placed before it and no
     // picture takes, the labels of the larger rooms first (the root and
     // the focus before all): where the node stands, else above, beside or
-    // a few rows off its picture; whole when such a place holds it, else
-    // cut to the characters its room holds. A label with no free place
-    // is left out (its node's tooltip still tells its title); the root's
-    // label is always drawn.
+    // a few rows off its picture. Labels that find none there, once every
+    // label has had its near places, take the nearest free place further
+    // around their nodes (on a crowded ring the space beside it is often
+    // free). A label is whole when such a place holds it, else cut to the
+    // characters its room holds, at a near place only (a few characters
+    // far off would tell nothing). A label with no free place is left out
+    // (its node's tooltip still tells its title); the root's label is
+    // always drawn.
     void PlaceLabels()
     {
         const QRect rcBounds(QPoint(0, 0), m_image.size());
@@ -408,13 +413,18 @@ private:
                 return ra < rb;
             return m_arrPlaced[static_cast<size_t>(a)].ry > m_arrPlaced[static_cast<size_t>(b)].ry;
         });
+        std::vector<int> arrLeft; // no near place for the whole label
         for (const int i : arrOrder) {
             PlacedNode& placed = m_arrPlaced[static_cast<size_t>(i)];
             QStringList arrLines = WholeLines(placed);
-            bool bPlaced = FindPlace(placed, arrLines, i, rcBounds);
+            bool bPlaced = FindPlace(placed, arrLines, i, rcBounds, false);
+            if (!bPlaced && !placed.bRoot) {
+                arrLeft.push_back(i);
+                continue;
+            }
             if (!bPlaced && placed.strTitle.size() > placed.nFit) {
                 arrLines = QStringList {placed.strTitle.left(placed.nFit)};
-                bPlaced = FindPlace(placed, arrLines, i, rcBounds);
+                bPlaced = FindPlace(placed, arrLines, i, rcBounds, false);
             }
             if (!bPlaced && placed.bRoot) {
                 // The root's label where the node stands, whatever lies there.
@@ -425,6 +435,14 @@ private:
                     QRect(placed.ptLabel, QSize(placed.w + 6, static_cast<int>(arrLines.size()) * m_nHeight + 6));
                 bPlaced = true;
             }
+            if (bPlaced)
+                m_grid.Add(placed.rcLabel, i);
+        }
+        for (const int i : arrLeft) {
+            PlacedNode& placed = m_arrPlaced[static_cast<size_t>(i)];
+            bool bPlaced = FindPlace(placed, WholeLines(placed), i, rcBounds, true);
+            if (!bPlaced && placed.strTitle.size() > placed.nFit)
+                bPlaced = FindPlace(placed, QStringList {placed.strTitle.left(placed.nFit)}, i, rcBounds, false);
             if (bPlaced)
                 m_grid.Add(placed.rcLabel, i);
         }
@@ -471,8 +489,9 @@ private:
     }
 
     // The first free place of the label of these lines around its node,
-    // kept in placed; false when none is free.
-    bool FindPlace(PlacedNode& placed, const QStringList& arrLines, int nOwner, const QRect& rcBounds)
+    // kept in placed; false when none is free. bFar: after the near
+    // places, the rings of places around the node's own, nearest first.
+    bool FindPlace(PlacedNode& placed, const QStringList& arrLines, int nOwner, const QRect& rcBounds, bool bFar)
     {
         int w = 0;
         for (const QString& strLine : arrLines)
@@ -532,14 +551,41 @@ private:
             away(3, 1.0),
             away(3, -1.0),
         };
-        for (const QPoint& pt : arrCandidates) {
+        auto take = [&](QPoint pt) {
             const QRect rc(pt, size);
             if (!rcBounds.contains(rc) || m_grid.Meets(rc, nOwner))
-                continue;
+                return false;
             placed.rcLabel = rc;
             placed.arrLines = arrLines;
             placed.w = w;
             return true;
+        };
+        for (const QPoint& pt : arrCandidates) {
+            if (take(pt))
+                return true;
+        }
+        if (!bFar)
+            return false;
+        // Ring r: the places r steps off the node's own (a step is half
+        // the label's width across, its height down), nearest first.
+        const int nStepX = std::max(1, hw);
+        std::vector<std::pair<int, QPoint>> arrRing;
+        for (int r = 1; r <= kFarRings; ++r) {
+            arrRing.clear();
+            for (int j = -r; j <= r; ++j) {
+                for (int k = -r; k <= r; ++k) {
+                    if (std::max(std::abs(j), std::abs(k)) != r)
+                        continue;
+                    const int dx = k * nStepX, dy = j * h;
+                    arrRing.push_back({dx * dx + dy * dy, QPoint(x0 + dx, y0 + dy)});
+                }
+            }
+            std::stable_sort(arrRing.begin(), arrRing.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [nDistance, pt] : arrRing) {
+                if (take(pt))
+                    return true;
+            }
         }
         return false;
     }

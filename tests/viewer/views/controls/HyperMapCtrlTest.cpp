@@ -280,8 +280,9 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     // link, skipping nothing (digests of the pixels; worked out so when the
     // links' walk replaced the painter's lines, and again, looked at, when
     // labels under pictures came to show whole and to keep off each other,
-    // and when every label came to keep off labels and pictures, drawn
-    // over the links).
+    // when every label came to keep off labels and pictures, drawn over
+    // the links, and when labels with no near place came to take a far
+    // one).
     auto pRoot = Root(0);
     static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
     for (int c = 0; c < 40; ++c) {
@@ -308,10 +309,10 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
         return h;
     };
     const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(first), 797494945643302751ull);
+    EXPECT_EQ(digest(first), 8313224204990837855ull);
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(dragged), 10744916839690149129ull);
+    EXPECT_EQ(digest(dragged), 8435517509688149979ull);
 }
 
 TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)

@@ -5,8 +5,8 @@
 // picture, every label stays inside the map, and a label shows its title
 // whole, or cut to the characters its room holds when no place around its
 // node takes it whole; a node whose label is cut or left out still shows its
-// whole title in its tooltip. The page is also tried at the size it opens at
-// on a 1024 x 768 screen. Shots at 1024 x 768: map-switch48-1024 and
+// whole title in its tooltip. The page is also tried at the sizes it has on
+// a 1024 x 768 screen, as it opens and maximized. Shots at 1024 x 768: map-switch48-1024 and
 // map-disc-1024.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
@@ -155,7 +155,9 @@ LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
     return counts;
 }
 
-const QSize kSizes[] = {{819, 500}, {1024, 768}, {1366, 768}, {1920, 1080}};
+// The page as the viewer opens it on a 1024 x 768 screen, the page of the
+// viewer maximized there, and the page at the screens' sizes.
+const QSize kSizes[] = {{819, 500}, {984, 584}, {1024, 768}, {1366, 768}, {1920, 1080}};
 
 } // namespace
 
@@ -179,10 +181,11 @@ TEST(MapLabels, ExploredSwitchesShowEveryPortLabelWholeAndApart)
             map.RenderMap();
             ASSERT_GE(map.HitBoxes().size(), static_cast<size_t>(nPorts + 1)) << strCase;
             const LabelCounts counts = CheckLabels(map, strCase);
-            // The switch and every port whole at the screen sizes: the ring
-            // has room for them all. (The page as the viewer opens it on a
-            // 1024 x 768 screen, 819 x 500, has not for 48 ports.)
-            if (size.height() >= 768)
+            // The switch and every port whole from the maximized viewer's
+            // page on a 1024 x 768 screen up: the ring and the space around
+            // it have room for them all. (The page as the viewer opens it
+            // there, 819 x 500, has not for 48 ports.)
+            if (size.height() >= 584)
                 EXPECT_GE(counts.nWhole, nPorts + 1) << strCase;
             else if (nPorts == 48)
                 KeepShot(page, "map-switch48-819");
