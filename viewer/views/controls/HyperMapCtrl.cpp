@@ -651,7 +651,9 @@ CHyperMapCtrl::CHyperMapCtrl(QWidget* pParent)
     setAccessibleName(QStringLiteral("Network map"));
     m_fontLabel = QFont(QStringLiteral("Tahoma"));
     m_fontLabel.setPixelSize(std::max(1, qRound(8.0 * logicalDpiY() / 72.0)));
-    m_fontLabel.setStyleStrategy(QFont::NoAntialias);
+    // Letter by letter: the font's joined letters ("fl"), drawn at this
+    // size without antialiasing, read as other letters.
+    m_fontLabel.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
     m_fontEmpty = QFont(QStringLiteral("Tahoma"));
     m_fontEmpty.setPixelSize(13);
     m_fontEmpty.setBold(true);

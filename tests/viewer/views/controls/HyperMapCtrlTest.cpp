@@ -6,7 +6,9 @@
 #include "tests/viewer/support/WidgetProbe.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -421,4 +423,23 @@ TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
     ctrl.DragMap(QPoint(100, 250), QPoint(900, 100));
     compare("wide");
     EXPECT_GT(nSkippedLinks, 1000u);
+}
+
+TEST(HyperMapCtrl, LabelsDrawEveryLetter)
+{
+    // The label font, without antialiasing at its small size, drew letters
+    // the font joins ("fl", "fi") as one glyph that reads as other letters:
+    // "floor2-sw" read "fbor2-sw". Each letter of a label is a glyph of its
+    // own, as the map lays the text out.
+    CHyperMapCtrl ctrl;
+    for (const QString& strName : {QStringLiteral("floor2-sw"), QStringLiteral("office-fi.lan")}) {
+        QTextLayout layout(strName, ctrl.LabelFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype nGlyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            nGlyphs += run.glyphIndexes().size();
+        EXPECT_EQ(nGlyphs, strName.size()) << strName.toStdString();
+    }
 }
