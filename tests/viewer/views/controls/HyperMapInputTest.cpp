@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,28 @@ TEST_F(HyperMapInput, DoubleAndRightClicksReachTheOwnerWithTheFocusSet)
     pMap->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(doubles.count(), 2);
     EXPECT_EQ(map.m_pFocusNode, map.m_pRoot.get());
+
+    // Each item's parts: its picture where drawn, then its label with the
+    // text it shows, both where they are on the screen.
+    map.RenderMap();
+    for (int i = 0; i < pMap->childCount(); ++i) {
+        const MapHitBox& box = map.HitBoxes().at(static_cast<size_t>(i));
+        QAccessibleInterface* pItem = pMap->child(i);
+        std::vector<std::tuple<QAccessible::Role, QString, QRect>> arrParts, arrDrawn;
+        for (int n = 0; n < pItem->childCount(); ++n) {
+            QAccessibleInterface* pPart = pItem->child(n);
+            EXPECT_EQ(pPart->parent(), pItem);
+            arrParts.emplace_back(pPart->role(), pPart->text(QAccessible::Name), pPart->rect());
+        }
+        if (!box.rcShownPicture.isEmpty())
+            arrDrawn.emplace_back(QAccessible::Graphic, pItem->text(QAccessible::Name),
+                                  QRect(map.mapToGlobal(box.rcShownPicture.topLeft()), box.rcShownPicture.size()));
+        if (!box.rcLabel.isEmpty())
+            arrDrawn.emplace_back(QAccessible::StaticText, box.strText,
+                                  QRect(map.mapToGlobal(box.rcLabel.topLeft()), box.rcLabel.size()));
+        EXPECT_FALSE(arrDrawn.empty());
+        EXPECT_EQ(arrParts, arrDrawn) << i;
+    }
 }
 
 TEST_F(HyperMapInput, TooltipAfterTheTickBelowOrAboveThePointer)
