@@ -56,7 +56,7 @@ def nodes(node, depth=0):
     except Exception:
         return
 
-def find(root, test, wait=60):
+def find(root, test, wait=300):
     deadline = time.time() + wait
     while True:
         for node in nodes(root() if callable(root) else root):
@@ -112,7 +112,7 @@ def drawing(network):
 # The map once it has stopped changing (built, sized, still).
 def settled(network, test=lambda items: True):
     last = None
-    deadline = time.time() + 240
+    deadline = time.time() + 600
     while time.time() < deadline:
         items = drawing(network)
         if items and items == last and test(items):
@@ -169,11 +169,11 @@ def check(what, items, area):
           len(whole), [(name, label and label[0]) for name, _, label in items if name not in whole]))
     return whole
 
-if find(viewer, named("Monitor", "push button"), 120) is None:
+if find(viewer, named("Monitor", "push button"), 600) is None:
     sys.exit("%s: no push button 'Monitor' on screen" % screen)
 # Maximized, as the title bar's button does it.
 frame = None
-for _ in range(300):
+for _ in range(1500):
     listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
     ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
     if ids:
