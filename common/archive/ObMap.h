@@ -124,6 +124,35 @@ public:
         return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
     }
 
+    // A look-up in steps, for a walk that looks up many keys in turn and
+    // would otherwise wait on memory for each: the key's KeyHash, then some
+    // look-ups ahead FetchSlot (its place in the index), a few later
+    // FetchEntry (the entry that place holds), and Lookup with the hash.
+    static size_t KeyHash(std::string_view strKey) { return Hash(strKey); }
+    void FetchSlot(size_t nHash) const
+    {
+        if (m_pSlots != nullptr)
+            __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
+    }
+    void FetchEntry(size_t nHash) const
+    {
+        if (m_pSlots == nullptr)
+            return;
+        for (size_t i = nHash & m_nMask; m_pSlots[i].pAssoc != nullptr; i = (i + 1) & m_nMask) {
+            if (m_pSlots[i].nHash == nHash) {
+                // An entry may straddle two cache lines.
+                __builtin_prefetch(m_pSlots[i].pAssoc);
+                __builtin_prefetch(reinterpret_cast<const char*>(m_pSlots[i].pAssoc) + sizeof(CAssoc) - 1);
+                return;
+            }
+        }
+    }
+    T* Lookup(std::string_view strKey, size_t nHash) const
+    {
+        const CSlot* pSlot = Find(strKey, nHash);
+        return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
+    }
+
     // Enters the record under the key and returns it. A new key goes first in
     // its bucket; an existing key keeps its place and its old record is
     // deleted.

@@ -254,6 +254,11 @@ TEST_F(ObMap, RandomChangesMatchAPlainMap)
             const CScanSwitchItem* pItem = map.Lookup(strKey);
             auto it = model.find(strKey);
             ASSERT_EQ(pItem != nullptr, it != model.end()) << strKey;
+            // The look-up in steps finds the same record.
+            const size_t nHash = Map::KeyHash(strKey);
+            map.FetchSlot(nHash);
+            map.FetchEntry(nHash);
+            ASSERT_EQ(map.Lookup(strKey, nHash), pItem) << strKey;
             if (pItem != nullptr) {
                 ASSERT_EQ(pItem->m_nStep, it->second) << strKey;
             }
