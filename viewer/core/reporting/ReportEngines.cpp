@@ -11,6 +11,7 @@
 #include "viewer/resources/StringTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -41,12 +42,6 @@ const std::string& PortKey(std::string& strKey, std::string_view strDevice, std:
 {
     strKey.assign(strDevice).append("/").append(strIfIndex);
     return strKey;
-}
-
-// The port a node was seen on; strKey as for PortKey.
-const CDbItem* NodePort(const HubPorts& ports, const CDbItem& node, std::string& strKey)
-{
-    return ports.m_map.Lookup(PortKey(strKey, node.m_strNodeDevice, node.m_strNodeIfIndex));
 }
 
 std::string DevicePreferredAddress(const CDbItem& device, const CZandrelDoc& settings)
@@ -85,17 +80,19 @@ const std::vector<BuiltinLayout>& BuiltinLayouts()
 }
 
 using Rows = CReportRows;
-// A record of a map's walk: its key and the record.
-using MapEntry = std::pair<const std::string*, const CDbItem*>;
+// A map's records in the map's order: the ports' and nodes' snapshots hold
+// them so (m_arrInOrder), read without following the map's links.
+using Records = std::vector<const CDbItem*>;
 
-// The records of a map in the map's order.
-std::vector<MapEntry> EntriesOf(const CObMap<CDbItem>& map)
+// The devices' records in the map's order (a device snapshot keeps no
+// such array; devices are few).
+Records DeviceRecords(const HubDevices& devices)
 {
-    std::vector<MapEntry> arrEntries;
-    arrEntries.reserve(map.GetCount());
-    for (auto it = map.begin(); it != map.end(); ++it)
-        arrEntries.emplace_back(&it.Key(), it.Value());
-    return arrEntries;
+    Records arrRecords;
+    arrRecords.reserve(devices.m_map.GetCount());
+    for (auto it = devices.m_map.begin(); it != devices.m_map.end(); ++it)
+        arrRecords.push_back(it.Value());
+    return arrRecords;
 }
 
 // A walk of this many records or more is cut into slices built side by
@@ -109,14 +106,18 @@ constexpr size_t kMaxSlices = 4;
 // rows is what takes the time); the slices' rows then meet in slice order,
 // the rows of the one walk.
 template <class Fn>
-void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, const Fn& fnRows)
+void AddRowsOf(ReportResult& result, const Records& arrEntries, const Fn& fnRows)
 {
     const size_t nColumns = result.arrRows.ColumnCount();
     const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
     const size_t nSlices = std::clamp<size_t>(arrEntries.size() / kRecordsPerSlice, 1, nThreads);
     const auto slice = [&](size_t i, Rows& rows) {
-        fnRows(arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices),
-               arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * (i + 1) / nSlices), rows);
+        const auto itFirst = arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices);
+        const auto itEnd = arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * (i + 1) / nSlices);
+        // Room for a row per record, made once: the rows never move while
+        // the slice is built. Room no row takes is never touched.
+        rows.Reserve(size_t(itEnd - itFirst));
+        fnRows(itFirst, itEnd, rows);
     };
     std::vector<Rows> arrSlices(nSlices, Rows(nColumns));
     {
@@ -141,16 +142,104 @@ void AddRowsOf(ReportResult& result, const std::vector<MapEntry>& arrEntries, co
         result.arrRows.Append(std::move(rows));
 }
 
-using EntryIt = std::vector<MapEntry>::const_iterator;
+using EntryIt = Records::const_iterator;
 
-// Asks for the record a few steps ahead of a walk's record: the records
-// lie apart in memory, and the wait for each would otherwise come in turn.
+// Asks for the records a few steps ahead of a walk's record, and for the
+// texts of those nearer: records and their texts lie apart in memory, and
+// the wait for each would otherwise come in turn. A record's texts are
+// found from the record, so the record is asked for first.
+// A record, which may lie across three cache lines.
+void FetchRecord(const CDbItem* p)
+{
+    const char* pBytes = reinterpret_cast<const char*>(p);
+    __builtin_prefetch(pBytes);
+    __builtin_prefetch(pBytes + sizeof(CDbItem) / 2);
+    __builtin_prefetch(pBytes + sizeof(CDbItem) - 1);
+}
+constexpr std::ptrdiff_t kTextsAhead = 24;
 void FetchAhead(EntryIt it, EntryIt itEnd)
 {
-    constexpr std::ptrdiff_t nAhead = 8;
-    if (itEnd - it > nAhead)
-        __builtin_prefetch((it + nAhead)->second);
+    if (itEnd - it > kTextsAhead + 8)
+        FetchRecord(*(it + kTextsAhead + 8));
+    if (itEnd - it > kTextsAhead)
+        (*(it + kTextsAhead))->m_texts.Prefetch();
 }
+
+// The ports a walk's nodes were seen on, each looked up in steps ahead of
+// its turn: a look-up waits on memory for its place in the map's index,
+// then for the entry there, then for the port's record and its texts, and
+// the walk would otherwise wait for each in turn. Ahead(it) comes at every
+// step of the walk (after FetchAhead, whose texts it reads); fnWanted
+// tells the nodes whose port the walk asks for, once per node (Wanted).
+template <class FnWanted>
+class CNodePorts {
+public:
+    CNodePorts(const HubPorts& ports, EntryIt itFirst, EntryIt itEnd, FnWanted fnWanted)
+        : m_map(ports.m_map),
+          m_itFirst(itFirst),
+          m_nCount(itEnd - itFirst),
+          m_fnWanted(std::move(fnWanted))
+    {
+        // The steps of the first nodes, as if the walk had come from before.
+        for (std::ptrdiff_t n = -kSlotAhead; n < 0; ++n)
+            Advance(n);
+    }
+    void Ahead(EntryIt it) { Advance(it - m_itFirst); }
+    // What fnWanted said of the node at it, which Ahead has passed.
+    bool Wanted(EntryIt it) const { return StepOf(it - m_itFirst).bWanted; }
+    // The port of the node at it, a wanted one Ahead has passed.
+    const CDbItem* operator()(EntryIt it) const { return StepOf(it - m_itFirst).pPort; }
+
+private:
+    static constexpr std::ptrdiff_t kSlotAhead = 20;
+    static constexpr std::ptrdiff_t kEntryAhead = 14;
+    static constexpr std::ptrdiff_t kLookupAhead = 8;
+    static constexpr std::ptrdiff_t kTextsAhead = 4;
+    static constexpr size_t kSteps = 32; // more than kSlotAhead
+    struct Step {
+        size_t nHash = 0;
+        const CDbItem* pPort = nullptr;
+        bool bWanted = false;
+    };
+    Step& StepOf(std::ptrdiff_t n) { return m_aSteps[size_t(n) % kSteps]; }
+    const Step& StepOf(std::ptrdiff_t n) const { return m_aSteps[size_t(n) % kSteps]; }
+    bool InWalk(std::ptrdiff_t n) const { return n >= 0 && n < m_nCount; }
+    const std::string& KeyOf(std::ptrdiff_t n)
+    {
+        const CDbItem& node = *m_itFirst[n];
+        return PortKey(m_strKey, node.m_strNodeDevice, node.m_strNodeIfIndex);
+    }
+    // The steps of the nodes ahead of node n.
+    void Advance(std::ptrdiff_t n)
+    {
+        if (InWalk(n + kSlotAhead)) {
+            Step& step = StepOf(n + kSlotAhead);
+            step.bWanted = m_fnWanted(*m_itFirst[n + kSlotAhead]);
+            step.pPort = nullptr;
+            if (step.bWanted) {
+                step.nHash = CObMap<CDbItem>::KeyHash(KeyOf(n + kSlotAhead));
+                m_map.FetchSlot(step.nHash);
+            }
+        }
+        if (InWalk(n + kEntryAhead) && StepOf(n + kEntryAhead).bWanted)
+            m_map.FetchEntry(StepOf(n + kEntryAhead).nHash);
+        if (InWalk(n + kLookupAhead) && StepOf(n + kLookupAhead).bWanted) {
+            Step& step = StepOf(n + kLookupAhead);
+            step.pPort = m_map.Lookup(KeyOf(n + kLookupAhead), step.nHash);
+            if (step.pPort)
+                FetchRecord(step.pPort);
+        }
+        if (InWalk(n + kTextsAhead) && StepOf(n + kTextsAhead).pPort)
+            StepOf(n + kTextsAhead).pPort->m_texts.Prefetch();
+    }
+
+    const CObMap<CDbItem>& m_map;
+    const EntryIt m_itFirst;
+    const std::ptrdiff_t m_nCount;
+    FnWanted m_fnWanted;
+    std::array<Step, kSteps> m_aSteps {};
+    std::string m_strKey;
+};
 
 // The built-in reports' device titles (ReportDeviceTitle), each worked out
 // once per walk (a device has many ports and nodes) into the texts of the
@@ -162,14 +251,16 @@ public:
           m_settings(settings),
           m_rows(rows)
     {
+        m_titles.reserve(devices.m_map.GetCount());
     }
-    // strKey must last as long as this (a text of a snapshot's record).
     std::string_view operator()(std::string_view strKey)
     {
-        auto [it, bNew] = m_titles.try_emplace(strKey);
-        if (bNew)
-            it->second = m_rows.AddText(ReportDeviceTitle(m_devices, strKey, m_settings));
-        return it->second;
+        if (const auto it = m_titles.find(strKey); it != m_titles.end())
+            return it->second;
+        // The key is kept in the rows' texts beside the titles: a look-up
+        // compares with it there, not with the far record it came from.
+        const std::string_view strTitle = m_rows.AddText(ReportDeviceTitle(m_devices, strKey, m_settings));
+        return m_titles.emplace(m_rows.AddText(strKey), strTitle).first->second;
     }
 
 private:
@@ -182,19 +273,24 @@ private:
 void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions& options,
                  const ReportSnapshots& snapshots, const CZandrelDoc& settings)
 {
-    AddRowsOf(result, EntriesOf(snapshots.pNodes->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+    // Whether the report shows the node.
+    const auto shown = [&](const CDbItem& node) {
+        const int64_t nConnection = ReadDecimal(node.m_strNodeConnection);
+        if (bDirect ? nConnection != 1 : nConnection <= 1)
+            return false;
+        return options.arrNetworks.empty()
+            || (!node.m_strNodeIp.empty() && IsInNetworkList(options.arrNetworks, node.m_strNodeIp));
+    };
+    AddRowsOf(result, snapshots.pNodes->m_arrInOrder, [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
         CDeviceTitles titles(*snapshots.pDevices, settings, rows);
-        std::string strPortKey;
+        CNodePorts ports(*snapshots.pPorts, itFirst, itEnd, shown);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
-            const CDbItem* pNode = it->second;
-            const int64_t nConnection = ReadDecimal(pNode->m_strNodeConnection);
-            if (bDirect ? nConnection != 1 : nConnection <= 1)
+            ports.Ahead(it);
+            if (!ports.Wanted(it))
                 continue;
-            if (!options.arrNetworks.empty()
-                && (pNode->m_strNodeIp.empty() || !IsInNetworkList(options.arrNetworks, pNode->m_strNodeIp)))
-                continue;
-            const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey);
+            const CDbItem* pNode = *it;
+            const CDbItem* pPort = ports(it);
             const std::string_view strDescr = pPort ? pPort->m_strPortDescr.View() : std::string_view();
             rows.AddRow({pNode->m_strNodeMac, pNode->m_strNodeIp, pNode->m_strNodeName,
                          rows.AddText({titles(pNode->m_strNodeDevice), " - ", strDescr})});
@@ -206,11 +302,11 @@ void AddHealthRows(ReportResult& result, const BuiltinReportOptions& options, co
                    const CZandrelDoc& settings)
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
-    AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+    AddRowsOf(result, snapshots.pPorts->m_arrInOrder, [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
         CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
-            const CDbItem* pPort = it->second;
+            const CDbItem* pPort = *it;
             const bool bCandidate = ReadDecimal(pPort->m_strRcvRate) >= options.nMinReceive
                 || ReadDecimal(pPort->m_strXmtRate) >= options.nMinTransmit
                 || ReadDecimal(pPort->m_strErrRate) >= options.nMinErrors
@@ -228,12 +324,12 @@ void AddUnusedRows(ReportResult& result, const BuiltinReportOptions& options, co
 {
     const KeySet devices = MakeKeySet(options.arrDevices);
     result.arrRows.ShowAsDates(3, LoadString(IDS_NEVER_UP));
-    AddRowsOf(result, EntriesOf(snapshots.pPorts->m_map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+    AddRowsOf(result, snapshots.pPorts->m_arrInOrder, [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
         CDeviceTitles titles(*snapshots.pDevices, settings, rows);
         CUnusedSince unused(options.nMinDays, nNow);
         for (auto it = itFirst; it != itEnd; ++it) {
             FetchAhead(it, itEnd);
-            const CDbItem* pPort = it->second;
+            const CDbItem* pPort = *it;
             if (!devices.contains(pPort->m_strPortDevice))
                 continue;
             if (!unused(ReadDecimal(pPort->m_strPortLastUp)))
@@ -503,16 +599,22 @@ void AddUserRow(Rows& rows, UserRowState& state, const ReportRecord& record,
     rows.AddRow(state.arrCells);
 }
 
-// The node a port shows in a mixed report: a node connected directly
-// first, then the lowest MAC.
-bool IsBetterNode(const CDbItem& candidate, const CDbItem& current)
-{
-    const bool bCandidateDirect = ReadDecimal(candidate.m_strNodeConnection) == 1;
-    const bool bCurrentDirect = ReadDecimal(current.m_strNodeConnection) == 1;
-    if (bCandidateDirect != bCurrentDirect)
-        return bCandidateDirect;
-    return std::string_view(candidate.m_strNodeMac) < std::string_view(current.m_strNodeMac);
-}
+// A node located on a port, with what decides which of a port's nodes a
+// mixed report shows, read once from the node's record.
+struct ShownNode {
+    const CDbItem* pPort;
+    const CDbItem* pNode;
+    bool bDirect;            // connection 1
+    std::string_view strMac; // the node record's text
+
+    // A node connected directly first, then the lowest MAC.
+    bool IsBetterThan(const ShownNode& other) const
+    {
+        if (bDirect != other.bDirect)
+            return bDirect;
+        return strMac < other.strMac;
+    }
+};
 
 } // namespace
 
@@ -612,8 +714,8 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
                                      MakeKeySet(settings.m_arrUnmanagedPorts)};
     // Records are looked at in slices (AddRowsOf): each condition and cell
     // reads its own record and the snapshots alone.
-    const auto addRows = [&](const CObMap<CDbItem>& map, auto fnRecord) {
-        AddRowsOf(result, EntriesOf(map), [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+    const auto addRows = [&](const Records& arrRecords, auto fnRecord) {
+        AddRowsOf(result, arrRecords, [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
             UserRowState state;
             for (auto it = itFirst; it != itEnd; ++it) {
                 FetchAhead(it, itEnd);
@@ -624,48 +726,51 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
     };
     switch (ReportKind(report.m_arrProperties)) {
     case 1:
-        addRows(snapshots.pDevices->m_map, [](const MapEntry& entry) {
-            return std::optional<ReportRecord>({entry.second, nullptr, nullptr});
+        addRows(DeviceRecords(*snapshots.pDevices), [](const CDbItem* pDevice) {
+            return std::optional<ReportRecord>({pDevice, nullptr, nullptr});
         });
         break;
     case 2:
-        addRows(snapshots.pPorts->m_map, [](const MapEntry& entry) {
-            return std::optional<ReportRecord>({nullptr, entry.second, nullptr});
+        addRows(snapshots.pPorts->m_arrInOrder, [](const CDbItem* pPort) {
+            return std::optional<ReportRecord>({nullptr, pPort, nullptr});
         });
         break;
     case 3:
-        addRows(snapshots.pNodes->m_map, [](const MapEntry& entry) {
-            return std::optional<ReportRecord>({nullptr, nullptr, entry.second});
+        addRows(snapshots.pNodes->m_arrInOrder, [](const CDbItem* pNode) {
+            return std::optional<ReportRecord>({nullptr, nullptr, pNode});
         });
         break;
     case 4: {
         // One record per port of a known device, in the ports' order, with
         // the node that port shows: by the port's record, each port's best
         // node first, then the others dropped.
-        using PortNode = std::pair<const CDbItem*, const CDbItem*>;
-        std::vector<PortNode> arrShown;
-        arrShown.reserve(snapshots.pNodes->m_map.GetCount());
-        std::string strPortKey;
-        for (const auto& [strKey, pNode] : snapshots.pNodes->m_map) {
-            if (const CDbItem* pPort = NodePort(*snapshots.pPorts, *pNode, strPortKey))
-                arrShown.emplace_back(pPort, pNode);
+        std::vector<ShownNode> arrShown;
+        arrShown.reserve(snapshots.pNodes->m_arrInOrder.size());
+        const Records& arrNodes = snapshots.pNodes->m_arrInOrder;
+        CNodePorts ports(*snapshots.pPorts, arrNodes.begin(), arrNodes.end(), [](const CDbItem&) { return true; });
+        for (auto it = arrNodes.begin(); it != arrNodes.end(); ++it) {
+            FetchAhead(it, arrNodes.end());
+            ports.Ahead(it);
+            const CDbItem* pNode = *it;
+            if (const CDbItem* pPort = ports(it))
+                arrShown.push_back({pPort, pNode, ReadDecimal(pNode->m_strNodeConnection) == 1, pNode->m_strNodeMac});
         }
         const std::less<const CDbItem*> before;
-        std::sort(arrShown.begin(), arrShown.end(), [&before](const PortNode& a, const PortNode& b) {
-            return a.first != b.first ? before(a.first, b.first) : IsBetterNode(*a.second, *b.second);
+        std::sort(arrShown.begin(), arrShown.end(), [&before](const ShownNode& a, const ShownNode& b) {
+            return a.pPort != b.pPort ? before(a.pPort, b.pPort) : a.IsBetterThan(b);
         });
         arrShown.erase(std::unique(arrShown.begin(), arrShown.end(),
-                                   [](const PortNode& a, const PortNode& b) { return a.first == b.first; }),
+                                   [](const ShownNode& a, const ShownNode& b) { return a.pPort == b.pPort; }),
                        arrShown.end());
-        addRows(snapshots.pPorts->m_map, [&](const MapEntry& entry) -> std::optional<ReportRecord> {
-            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(entry.second->m_strPortDevice);
+        addRows(snapshots.pPorts->m_arrInOrder, [&](const CDbItem* pPort) -> std::optional<ReportRecord> {
+            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(pPort->m_strPortDevice);
             if (!pDevice)
                 return std::nullopt;
             const auto it = std::lower_bound(
-                arrShown.begin(), arrShown.end(), entry.second,
-                [&before](const PortNode& shown, const CDbItem* pPort) { return before(shown.first, pPort); });
-            const bool bShown = it != arrShown.end() && it->first == entry.second;
-            return ReportRecord {pDevice, entry.second, bShown ? it->second : nullptr};
+                arrShown.begin(), arrShown.end(), pPort,
+                [&before](const ShownNode& shown, const CDbItem* p) { return before(shown.pPort, p); });
+            const bool bShown = it != arrShown.end() && it->pPort == pPort;
+            return ReportRecord {pDevice, pPort, bShown ? it->pNode : nullptr};
         });
         break;
     }

@@ -162,6 +162,41 @@ TEST_F(ReportEngines, NodeRowsNameTheSwitchAndPort)
     EXPECT_EQ(rows, Rows({{"N1", "10.1.1.50", "pc", "core (10.1.1.1) - Gi0/5"}, {"N2", "", "", " - "}}));
 }
 
+// The node reports look up each node's port some nodes ahead of its row:
+// walks shorter and longer than that reach, with ports missing and nodes
+// skipped between, must still give each row its own node's port. Node i
+// lies on port i, direct when i is even; ports 2, 5, 8, ... are gone.
+TEST_F(ReportEngines, NodeRowsFindTheirOwnPortsInWalksOfAnyLength)
+{
+    for (int nNodes : {1, 2, 3, 7, 19, 20, 21, 31, 32, 33, 64, 70}) {
+        AddDevice("SW", [](CDbItem& d) {
+            d.m_strName = "sw";
+            d.m_strIpList = "10.0.0.1";
+        });
+        for (int i = 0; i < nNodes; ++i) {
+            if (i % 3 != 2)
+                AddPort("SW", std::to_string(i));
+            AddNode("N" + std::to_string(i), [i](CDbItem& n) {
+                n.m_strNodeDevice = "SW";
+                n.m_strNodeIfIndex = std::to_string(i);
+                n.m_strNodeConnection = i % 2 == 0 ? "1" : "2";
+            });
+        }
+        const ReportSnapshots snapshots = Snapshots();
+        Rows direct, indirect;
+        for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+            const int i = std::stoi(strMac.substr(1));
+            const std::string strPort = i % 3 == 2 ? "" : "port " + std::to_string(i);
+            (i % 2 == 0 ? direct : indirect).push_back({strMac, "", "", "sw (10.0.0.1) - " + strPort});
+        }
+        const auto builtin = [&](int nReport) {
+            return RunBuiltinReport(nReport, {}, snapshots, m_settings, kNow).value().arrRows;
+        };
+        EXPECT_EQ(builtin(REPORT_DIRECT_NODES), direct) << nNodes << " nodes";
+        EXPECT_EQ(builtin(REPORT_INDIRECT_NODES), indirect) << nNodes << " nodes";
+    }
+}
+
 TEST_F(ReportEngines, DeviceTitles)
 {
     struct Case {
