@@ -10,7 +10,8 @@
 // of CPU for every build with its layout, the first of a run included.
 // Prints, for three runs of each, the build and layout times (wall and CPU;
 // the freeing of the previous tree not counted) beside the target, the item
-// counts and the process's peak memory, then the least and the most CPU of
+// counts, the page faults of the build (memory it touched first) and the
+// process's peak memory, then the least and the most CPU of
 // each layer choice's builds beside the target.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
@@ -35,6 +36,14 @@ long PeakKilobytes()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The process's minor page faults so far: memory touched for the first time.
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double MsSince(Clock::time_point start)
@@ -78,6 +87,7 @@ int main(int argc, char** argv)
             previousTree = MapTree();
             const Clock::time_point start = Clock::now();
             const double dCpuStart = zbench::ProcessCpuMs();
+            const long nFaultsStart = MinorFaults();
             MapLayerMemory memory;
             MapTree tree;
             {
@@ -89,9 +99,11 @@ int main(int argc, char** argv)
             std::unique_ptr<CHyperLayoutItem> pLayout = LayoutTree(*tree.pRoot, 0, &arenas);
             const double dLayout = MsSince(layoutStart);
             const double dCpu = zbench::ProcessCpuMs() - dCpuStart;
+            const long nFaults = MinorFaults() - nFaultsStart;
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
-                        "ms); peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, PeakKilobytes() / 1024.0);
+                        "ms); %ld page faults; peak %.1f MB\n",
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, nFaults,
+                        PeakKilobytes() / 1024.0);
             auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
             if (!bNew)
                 it->second = std::min(it->second, dCpu);
