@@ -56,6 +56,38 @@ TEST(MapArenaStore, AnArenaComesBackOverItsOwnMemoryOnlyOnceItsObjectsAreGone)
     EXPECT_NE(pThird.get(), pSecond.get());
 }
 
+TEST(MapArenaStore, AnArenaGrowsOverTheBlocksAnotherGaveBack)
+{
+    // A build whose threads fill the arenas in another order than the last
+    // one did: the arena that grows big now is not the one that grew big
+    // before, and must grow over that one's blocks, not fresh memory.
+    CMapArenaStore store;
+    MapArena pBig = store.Take();
+    std::set<const CNetMapNode*> setBefore;
+    {
+        std::unique_ptr<CNetMapNode> pRoot = MakeNode(pBig, "root");
+        for (int n = 0; n < 5000; ++n) // several blocks
+            setBefore.insert(&pRoot->Attach(MakeNode(pBig, "n" + std::to_string(n))));
+    }
+    pBig.reset();
+
+    // The big arena comes back first and stays small this time; the next
+    // one grows.
+    MapArena pSmall = store.Take();
+    std::unique_ptr<CNetMapNode> pSmallNode = MakeNode(pSmall, "small");
+    MapArena pGrowing = store.Take();
+    ASSERT_NE(pGrowing.get(), pSmall.get());
+    std::unique_ptr<CNetMapNode> pRoot = MakeNode(pGrowing, "root");
+    size_t nOver = 0;
+    for (int n = 0; n < 5000; ++n)
+        nOver += setBefore.count(&pRoot->Attach(MakeNode(pGrowing, "m" + std::to_string(n))));
+    // All but the nodes of its own first block (the small arena holds the
+    // first block given back) land where the last build's nodes lay.
+    EXPECT_GT(nOver, 4000u);
+    EXPECT_EQ(pRoot->Child(4999)->m_strName, "m4999");
+    EXPECT_EQ(pSmallNode->m_strName, "small");
+}
+
 TEST(MapArenaStore, ArenasOutliveTheStoreAndThreadsNeverShareOne)
 {
     std::unique_ptr<CNetMapNode> pKept;
