@@ -18,51 +18,17 @@ make_temp
 mkdir -p "$T/state"
 "$build/tests/viewer/support/zandrel-fixture" "$T/state" || fail "no fixture written"
 
+cp "$(dirname "$0")/support/atspi_screen.py" "$T/"
 cat >"$T/probe.py" <<'PY'
 import sys, time
 import pyatspi
 from gi.repository import GLib
 
-def viewer():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Zandrel":
-            return app
-    return None
-
-def showing(node):
-    try:
-        return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-# Every node on screen under node, depth first.
-def nodes(node, depth=0):
-    if node is None or depth > 40 or not showing(node) and depth > 0:
-        return
-    yield node
-    try:
-        for i in range(node.childCount):
-            yield from nodes(node.getChildAtIndex(i), depth + 1)
-    except Exception:
-        return
+from atspi_screen import named, nodes, showing, viewer
+import atspi_screen
 
 def find(root, test, wait=20):
-    deadline = time.time() + wait
-    while True:
-        for node in nodes(root() if callable(root) else root):
-            try:
-                if test(node):
-                    return node
-            except Exception:
-                pass
-        if time.time() > deadline:
-            return None
-        time.sleep(0.3)
-
-def named(name, role):
-    return lambda n: n.name == name and n.getRoleName() == role
+    return atspi_screen.find(root, test, wait)
 
 # A click, as a user's: an area's press answers only once its page has
 # loaded, which a click need not wait for.

@@ -25,6 +25,7 @@ make_temp
 mkdir -p "$shots"
 rm -f "$shots/viewer-map-disc-1024.png" "$shots/viewer-map-switch48-1024.png"
 
+cp "$(dirname "$0")/support/atspi_screen.py" "$T/"
 cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
@@ -32,45 +33,11 @@ import pyatspi
 width, height, shots = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 screen = "%dx%d" % (width, height)
 
-def viewer():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Zandrel":
-            return app
-    return None
-
-def showing(node):
-    try:
-        return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-def nodes(node, depth=0):
-    if node is None or depth > 40 or not showing(node) and depth > 0:
-        return
-    yield node
-    try:
-        for i in range(node.childCount):
-            yield from nodes(node.getChildAtIndex(i), depth + 1)
-    except Exception:
-        return
+from atspi_screen import named, nodes, showing, viewer
+import atspi_screen
 
 def find(root, test, wait=300):
-    deadline = time.time() + wait
-    while True:
-        for node in nodes(root() if callable(root) else root):
-            try:
-                if test(node):
-                    return node
-            except Exception:
-                pass
-        if time.time() > deadline:
-            return None
-        time.sleep(0.3)
-
-def named(name, role):
-    return lambda n: n.name == name and n.getRoleName() == role
+    return atspi_screen.find(root, test, wait)
 
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

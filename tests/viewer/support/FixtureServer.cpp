@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
+#include "tests/viewer/support/CrowdedNames.h"
 
 #include <cstdio>
 #include <cstring>
@@ -236,21 +237,9 @@ void FixtureServer::BuildLabelsNetwork()
     };
     device(1, "core-rtr.corp.example.com", "").m_bRouter = 1;
     port(1, 1, "Gi0/1");
-    const char* const arrNames[] = {"lab-sw.corp.example.com",
-                                    "big48-station",
-                                    "sw1.kst1.se.as203038.net",
-                                    "<private>",
-                                    "edge-west",
-                                    "edge-east",
-                                    "floor2-sw",
-                                    "floor3-sw",
-                                    "printer-sw",
-                                    "<private>",
-                                    "dc-agg-01.corp.example.com",
-                                    "wifi-ctl"};
     constexpr int kBig = 3; // big48-station
     int n = 2;
-    for (const char* pszName : arrNames) {
+    for (const char* pszName : crowded_map::kSwitchNames) {
         // Every third switch hangs on port 3 of the one before it.
         device(n, pszName, n % 3 == 1 ? mac(n - 1) + "/3" : mac(1) + "/1");
         if (n != kBig) {

@@ -8,6 +8,7 @@
 // whole title in its tooltip. The page is also tried at the sizes it has on
 // a 1024 x 768 screen, as it opens and maximized. Shots at 1024 x 768: map-switch48-1024 and
 // map-disc-1024.
+#include "tests/viewer/support/CrowdedNames.h"
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
 #include "viewer/views/controls/HoverTip.h"
@@ -74,20 +75,8 @@ Network DiscNetwork()
     net.doc.m_bScanVlans = 1;
     net.Device(Mac(1), "core-rtr.corp.example.com", true, true);
     net.Port(Mac(1), "1", "Gi0/1", "10;20;");
-    const char* const arrNames[] = {"lab-sw.corp.example.com",
-                                    "big48-station",
-                                    "sw1.kst1.se.as203038.net",
-                                    "<private>",
-                                    "edge-west",
-                                    "edge-east",
-                                    "floor2-sw",
-                                    "floor3-sw",
-                                    "printer-sw",
-                                    "<private>",
-                                    "dc-agg-01.corp.example.com",
-                                    "wifi-ctl"};
     int n = 2;
-    for (const char* pszName : arrNames) {
+    for (const char* pszName : crowded_map::kSwitchNames) {
         // Every third switch hangs on the port of the one before it.
         const std::string strDownlink = n % 3 == 1 ? Mac(n - 1) + "/3" : Mac(1) + "/1";
         net.Device(Mac(n), pszName, true, false, Mac(n) + "/1", strDownlink);
