@@ -78,7 +78,9 @@ raised() { # CASE
 for c in $CASES; do
   wait_for "$WAIT_LIMIT" raised "$c" || fail "$c: not $N alerts in Zandrel.log"
 done
-sleep 25
+# FULL_SECONDS keeps the disk full longer, by hand (a five-minute run:
+# FULL_SECONDS=300).
+sleep "${FULL_SECONDS:-25}"
 
 # "stop": the alerts still wait when the service stops.
 D=$T/stop

@@ -65,14 +65,17 @@ walks1=$(walks)
 echo "after the cut: $nodes1 nodes of the switch, database $size1 bytes, resident ${rss1} kB, walks $walks1"
 [ "$nodes1" = "$BOUND" ] || fail "$nodes1 nodes of the switch, not $BOUND"
 
-three_more_walks() { [ "$(walks)" -ge $((walks1 + 3)) ]; }
-wait_for "$WAIT_LIMIT" three_more_walks || fail "the switch was not scanned again"
+# LIE_SECONDS keeps the switch lying that much longer past the cut, by hand
+# (a twenty-minute run: LIE_SECONDS=1200).
+lie=${LIE_SECONDS:-0}
+three_more_walks() { [ "$(walks)" -ge $((walks1 + 3)) ] && [ $(($(date +%s) - t_full)) -ge "$lie" ]; }
+wait_for $((WAIT_LIMIT + lie)) three_more_walks || fail "the switch was not scanned again"
 t_walks=$(date +%s)
 wait_for "$WAIT_LIMIT" saved_after "$t_walks" || fail "no save after three more scans"
 size2=$(stat -c %s "$DB")
 rss2=$(rss)
 nodes2=$(nodes_of_switch)
-echo "three scans later: $nodes2 nodes of the switch, database $size2 bytes, resident ${rss2} kB, walks $(walks)"
+echo "three scans or more later ($(($(date +%s) - t_full)) s past the cut): $nodes2 nodes of the switch, database $size2 bytes, resident ${rss2} kB, walks $(walks)"
 [ "$nodes2" = "$BOUND" ] || fail "$nodes2 nodes of the switch after three more scans, not $BOUND"
 # Flat: a few bytes for changed counts and times, never a node's worth.
 [ $((size2 - size1)) -lt 4096 ] || fail "the database grew from $size1 to $size2 bytes"
