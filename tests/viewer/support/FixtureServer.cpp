@@ -59,6 +59,22 @@ CDbItem& AddRecord(CObMap<CDbItem>& map, const std::string& strKey)
     return *map.SetAt(strKey, std::make_unique<CDbItem>());
 }
 
+// A gigabit port of the device, up and seen at strNow.
+void AddUpPort(CObMap<CDbItem>& mapPorts, const std::string& strMac, const std::string& strIfIndex,
+               const std::string& strDescr, const std::string& strNow)
+{
+    CDbItem& port = AddRecord(mapPorts, strMac + "/" + strIfIndex);
+    port.m_strPortDevice = strMac;
+    port.m_strPortIfIndex = strIfIndex;
+    port.m_strPortDescr = strDescr;
+    port.m_strPortType = "ethernetCsmacd";
+    port.m_strPortSpeed = "1000000000";
+    port.m_strPortAdminStatus = "up";
+    port.m_bPortUp = 1;
+    port.m_strPortFirstSeen = strNow;
+    port.m_strPortLastSeen = strNow;
+}
+
 } // namespace
 
 void FixtureServer::BuildSmallNetwork()
@@ -183,16 +199,7 @@ void FixtureServer::BuildSiblingNetwork()
         }
         for (int n = 1; n <= row.nPorts; ++n) {
             const std::string strIfIndex = std::to_string(n);
-            CDbItem& port = AddRecord(m_database.m_mapPorts, std::string(row.pszMac) + "/" + strIfIndex);
-            port.m_strPortDevice = row.pszMac;
-            port.m_strPortIfIndex = strIfIndex;
-            port.m_strPortDescr = "Gi0/" + strIfIndex;
-            port.m_strPortType = "ethernetCsmacd";
-            port.m_strPortSpeed = "1000000000";
-            port.m_strPortAdminStatus = "up";
-            port.m_bPortUp = 1;
-            port.m_strPortFirstSeen = strNow;
-            port.m_strPortLastSeen = strNow;
+            AddUpPort(m_database.m_mapPorts, row.pszMac, strIfIndex, "Gi0/" + strIfIndex, strNow);
         }
     }
 }
@@ -223,17 +230,7 @@ void FixtureServer::BuildLabelsNetwork()
         return item;
     };
     auto port = [&](int n, int nIfIndex, const std::string& strDescr) {
-        const std::string strIfIndex = std::to_string(nIfIndex);
-        CDbItem& item = AddRecord(m_database.m_mapPorts, mac(n) + "/" + strIfIndex);
-        item.m_strPortDevice = mac(n);
-        item.m_strPortIfIndex = strIfIndex;
-        item.m_strPortDescr = strDescr;
-        item.m_strPortType = "ethernetCsmacd";
-        item.m_strPortSpeed = "1000000000";
-        item.m_strPortAdminStatus = "up";
-        item.m_bPortUp = 1;
-        item.m_strPortFirstSeen = strNow;
-        item.m_strPortLastSeen = strNow;
+        AddUpPort(m_database.m_mapPorts, mac(n), std::to_string(nIfIndex), strDescr, strNow);
     };
     device(1, "core-rtr.corp.example.com", "").m_bRouter = 1;
     port(1, 1, "Gi0/1");
