@@ -100,6 +100,31 @@ Records DeviceRecords(const HubDevices& devices)
 constexpr size_t kRecordsPerSlice = 20000;
 constexpr size_t kMaxSlices = 4;
 
+// The number of slices a walk of nRecords is cut into.
+size_t SliceCount(size_t nRecords)
+{
+    const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
+    return std::clamp<size_t>(nRecords / kRecordsPerSlice, 1, nThreads);
+}
+
+// Runs fnSlice(i) for each slice i < nSlices, side by side on threads of
+// their own; slice 0 (and a slice a thread could not be had for) runs on
+// this thread. Returns when every slice is done.
+template <class Fn>
+void RunSlices(size_t nSlices, const Fn& fnSlice)
+{
+    std::vector<std::jthread> arrThreads;
+    size_t nOwn = 1;
+    try {
+        for (; nOwn < nSlices; ++nOwn)
+            arrThreads.emplace_back([&fnSlice, nOwn] { fnSlice(nOwn); });
+    } catch (const std::system_error&) {
+    }
+    fnSlice(0);
+    for (size_t i = nOwn; i < nSlices; ++i)
+        fnSlice(i);
+}
+
 // Appends the rows of the records in map order: fnRows(first, end, rows)
 // appends the rows of those records, in their order, with state of its
 // own. A long walk is built in slices on threads of their own (building
@@ -109,37 +134,22 @@ template <class Fn>
 void AddRowsOf(ReportResult& result, const Records& arrEntries, const Fn& fnRows)
 {
     const size_t nColumns = result.arrRows.ColumnCount();
-    const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
-    const size_t nSlices = std::clamp<size_t>(arrEntries.size() / kRecordsPerSlice, 1, nThreads);
-    const auto slice = [&](size_t i, Rows& rows) {
-        const auto itFirst = arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices);
-        const auto itEnd = arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * (i + 1) / nSlices);
-        // Room for a row per record, made once: the rows never move while
-        // the slice is built. Room no row takes is never touched.
-        rows.Reserve(size_t(itEnd - itFirst));
-        fnRows(itFirst, itEnd, rows);
-    };
+    const size_t nSlices = SliceCount(arrEntries.size());
+    const auto first = [&](size_t i) { return arrEntries.begin() + std::ptrdiff_t(arrEntries.size() * i / nSlices); };
+    // Room for a row per record, made once: the rows never move while a
+    // slice is built nor when the slices meet. Room no row takes is never
+    // touched. The first slice is built straight into the result, the
+    // others beside it and appended after.
+    result.arrRows.Reserve(result.arrRows.size() + arrEntries.size());
     std::vector<Rows> arrSlices(nSlices, Rows(nColumns));
-    {
-        // Joined before the slices are read; a slice without a thread is
-        // built on this one.
-        std::vector<std::jthread> arrThreads;
-        size_t nOwn = 1;
-        try {
-            for (; nOwn < nSlices; ++nOwn)
-                arrThreads.emplace_back([&slice, &arrSlices, nOwn] { slice(nOwn, arrSlices[nOwn]); });
-        } catch (const std::system_error&) {
-        }
-        slice(0, arrSlices[0]);
-        for (size_t i = nOwn; i < nSlices; ++i)
-            slice(i, arrSlices[i]);
-    }
-    size_t nRows = result.arrRows.size();
-    for (const Rows& rows : arrSlices)
-        nRows += rows.size();
-    result.arrRows.Reserve(nRows);
-    for (Rows& rows : arrSlices)
-        result.arrRows.Append(std::move(rows));
+    RunSlices(nSlices, [&](size_t i) {
+        Rows& rows = i == 0 ? result.arrRows : arrSlices[i];
+        if (i != 0)
+            rows.Reserve(size_t(first(i + 1) - first(i)));
+        fnRows(first(i), first(i + 1), rows);
+    });
+    for (size_t i = 1; i < nSlices; ++i)
+        result.arrRows.Append(std::move(arrSlices[i]));
 }
 
 using EntryIt = Records::const_iterator;
@@ -744,17 +754,34 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         // One record per port of a known device, in the ports' order, with
         // the node that port shows: by the port's record, each port's best
         // node first, then the others dropped.
-        std::vector<ShownNode> arrShown;
-        arrShown.reserve(snapshots.pNodes->m_arrInOrder.size());
+        // The nodes' ports are looked up in slices side by side; the
+        // slices' nodes meet in the nodes' order.
         const Records& arrNodes = snapshots.pNodes->m_arrInOrder;
-        CNodePorts ports(*snapshots.pPorts, arrNodes.begin(), arrNodes.end(), [](const CDbItem&) { return true; });
-        for (auto it = arrNodes.begin(); it != arrNodes.end(); ++it) {
-            FetchAhead(it, arrNodes.end());
-            ports.Ahead(it);
-            const CDbItem* pNode = *it;
-            if (const CDbItem* pPort = ports(it))
-                arrShown.push_back({pPort, pNode, ReadDecimal(pNode->m_strNodeConnection) == 1, pNode->m_strNodeMac});
-        }
+        const size_t nNodeSlices = SliceCount(arrNodes.size());
+        std::vector<std::vector<ShownNode>> arrShownSlices(nNodeSlices);
+        RunSlices(nNodeSlices, [&](size_t i) {
+            const auto itFirst = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * i / nNodeSlices);
+            const auto itEnd = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * (i + 1) / nNodeSlices);
+            std::vector<ShownNode>& arrSlice = arrShownSlices[i];
+            arrSlice.reserve(size_t(itEnd - itFirst));
+            CNodePorts ports(*snapshots.pPorts, itFirst, itEnd, [](const CDbItem&) { return true; });
+            for (auto it = itFirst; it != itEnd; ++it) {
+                FetchAhead(it, itEnd);
+                ports.Ahead(it);
+                const CDbItem* pNode = *it;
+                if (const CDbItem* pPort = ports(it))
+                    arrSlice.push_back(
+                        {pPort, pNode, ReadDecimal(pNode->m_strNodeConnection) == 1, pNode->m_strNodeMac});
+            }
+        });
+        std::vector<ShownNode> arrShown;
+        size_t nShown = 0;
+        for (const std::vector<ShownNode>& arrSlice : arrShownSlices)
+            nShown += arrSlice.size();
+        arrShown.reserve(nShown);
+        for (const std::vector<ShownNode>& arrSlice : arrShownSlices)
+            arrShown.insert(arrShown.end(), arrSlice.begin(), arrSlice.end());
+        arrShownSlices.clear();
         const std::less<const CDbItem*> before;
         std::sort(arrShown.begin(), arrShown.end(), [&before](const ShownNode& a, const ShownNode& b) {
             return a.pPort != b.pPort ? before(a.pPort, b.pPort) : a.IsBetterThan(b);
@@ -762,15 +789,37 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         arrShown.erase(std::unique(arrShown.begin(), arrShown.end(),
                                    [](const ShownNode& a, const ShownNode& b) { return a.pPort == b.pPort; }),
                        arrShown.end());
-        addRows(snapshots.pPorts->m_arrInOrder, [&](const CDbItem* pPort) -> std::optional<ReportRecord> {
-            const CDbItem* pDevice = snapshots.pDevices->m_map.Lookup(pPort->m_strPortDevice);
-            if (!pDevice)
-                return std::nullopt;
-            const auto it = std::lower_bound(
-                arrShown.begin(), arrShown.end(), pPort,
-                [&before](const ShownNode& shown, const CDbItem* p) { return before(shown.pPort, p); });
-            const bool bShown = it != arrShown.end() && it->pPort == pPort;
-            return ReportRecord {pDevice, pPort, bShown ? it->pNode : nullptr};
+        const auto beforePort = [&before](const ShownNode& shown, const CDbItem* p) { return before(shown.pPort, p); };
+        AddRowsOf(result, snapshots.pPorts->m_arrInOrder, [&](EntryIt itFirst, EntryIt itEnd, Rows& rows) {
+            UserRowState state;
+            // Ports of one device mostly come one after another, and ports
+            // often lie in memory in the order they are walked: the last
+            // device and the place after the last port's node are tried
+            // before a look-up.
+            std::string_view strLastDevice;
+            const CDbItem* pLastDevice = nullptr;
+            auto itNext = arrShown.begin();
+            for (auto it = itFirst; it != itEnd; ++it) {
+                FetchAhead(it, itEnd);
+                const CDbItem* pPort = *it;
+                const std::string_view strDevice = pPort->m_strPortDevice;
+                if (!pLastDevice || strDevice != strLastDevice) {
+                    pLastDevice = snapshots.pDevices->m_map.Lookup(strDevice);
+                    strLastDevice = strDevice;
+                }
+                if (!pLastDevice)
+                    continue;
+                // itNext is where pPort's node would be when the node before
+                // it is for an earlier port and itNext's is not.
+                const bool bInPlace = (itNext == arrShown.end() || !before(itNext->pPort, pPort))
+                    && (itNext == arrShown.begin() || before((itNext - 1)->pPort, pPort));
+                const auto itShown =
+                    bInPlace ? itNext : std::lower_bound(arrShown.begin(), arrShown.end(), pPort, beforePort);
+                const bool bShown = itShown != arrShown.end() && itShown->pPort == pPort;
+                itNext = bShown ? itShown + 1 : itShown;
+                AddUserRow(rows, state, {pLastDevice, pPort, bShown ? itShown->pNode : nullptr}, arrProperties,
+                           context);
+            }
         });
         break;
     }
