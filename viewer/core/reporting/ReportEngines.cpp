@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -386,10 +386,16 @@ std::string UptimeText(std::string_view strHundredths)
     if (!std::isfinite(dHundredths) || dHundredths < 0 || dHundredths > 1e17)
         dHundredths = 0;
     const long long nSeconds = std::llround(dHundredths / 100.0);
+    // Written by hand: a mixed report works one out per row, and a
+    // formatted print took more time than the rest of the row.
     char szText[64];
-    std::snprintf(szText, sizeof szText, "%lld:%02lld:%02lld:%02lld", nSeconds / 86400, nSeconds / 3600 % 24,
-                  nSeconds / 60 % 60, nSeconds % 60);
-    return szText;
+    char* p = std::to_chars(szText, szText + sizeof szText, nSeconds / 86400).ptr;
+    for (const long long nPart : {nSeconds / 3600 % 24, nSeconds / 60 % 60, nSeconds % 60}) {
+        *p++ = ':';
+        *p++ = char('0' + nPart / 10);
+        *p++ = char('0' + nPart % 10);
+    }
+    return std::string(szText, p);
 }
 
 std::string_view AfterSlash(std::string_view strText)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -598,6 +599,27 @@ TEST_F(ReportEngines, ValuesOfComputedFields)
                             Column(true, REPORT_SOURCE_DEVICES, 10107), Column(true, REPORT_SOURCE_DEVICES, 10108),
                             Column(true, REPORT_SOURCE_DEVICES, 10109)});
     EXPECT_EQ(rows, Rows({{"D", "1:00:00:00", "yes", "no", "49", "to parent", "PARENT", "10.0.0.2", "7", "Gi7"}}));
+}
+
+// An uptime (hundredths of a second) shows as days, then hours, minutes and
+// seconds of two digits each, rounded to the second; a negative or
+// unreadable one as nothing up.
+TEST_F(ReportEngines, UptimeShowsDaysThenTwoDigitsEach)
+{
+    const std::vector<std::pair<std::string, std::string>> arrCases {
+        {"8640000", "1:00:00:00"}, {"12345678", "1:10:17:37"},    {"99", "0:00:00:01"},
+        {"359999", "0:01:00:00"},  {"863999999", "100:00:00:00"}, {"86400000000", "10000:00:00:00"},
+        {"", "0:00:00:00"},        {"-500", "0:00:00:00"},        {"up", "0:00:00:00"},
+    };
+    Rows expected;
+    for (size_t i = 0; i < arrCases.size(); ++i) {
+        const std::string strMac = "D" + std::to_string(i);
+        AddDevice(strMac, [&](CDbItem& d) { d.m_strSysUpTime = arrCases[i].first; });
+        expected.push_back({strMac, arrCases[i].second});
+    }
+    Rows rows = User({Column(true, REPORT_SOURCE_DEVICES, 10088), Column(true, REPORT_SOURCE_DEVICES, 10094)});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(ReportEngines, PlainFieldsShowTheirRecordsTexts)
