@@ -7,7 +7,9 @@
 #include <memory>
 #include <memory_resource>
 #include <mutex>
+#include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,63 @@ private:
 
 // An arena from the store, or a new one of its own without a store.
 MapArena TakeArena(CMapArenaStore* pStore);
+
+// An allocator for the standard containers a build fills by the hundred
+// thousand (its port index, its lists of nodes made): their memory comes
+// from an arena's blocks, in large pages, not from small heap pages faulted
+// in one by one. Each copy keeps the arena alive, so a container may outlive
+// every other holder of it; without an arena it uses the heap. The arena
+// goes with the container's contents on every assignment and swap, so a
+// moved container never reaches memory it was not made in. As with the
+// nodes, a container that allocates is used on one thread at a time with
+// the arena.
+template <class T>
+class ArenaAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    ArenaAllocator() noexcept = default;
+    explicit ArenaAllocator(MapArena pArena) noexcept
+        : m_pArena(std::move(pArena))
+    {
+    }
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) noexcept // NOLINT: converting, as allocators are
+        : m_pArena(other.Arena())
+    {
+    }
+
+    T* allocate(size_t nCount)
+    {
+        if (nCount > static_cast<size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        const size_t nBytes = nCount * sizeof(T);
+        if (m_pArena)
+            return static_cast<T*>(m_pArena->allocate(nBytes, alignof(T)));
+        return static_cast<T*>(::operator new(nBytes, std::align_val_t(alignof(T))));
+    }
+    void deallocate(T* pMemory, size_t nCount) noexcept
+    {
+        if (m_pArena)
+            m_pArena->deallocate(pMemory, nCount * sizeof(T), alignof(T));
+        else
+            ::operator delete(pMemory, nCount * sizeof(T), std::align_val_t(alignof(T)));
+    }
+
+    const MapArena& Arena() const noexcept { return m_pArena; }
+
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const noexcept
+    {
+        return m_pArena == other.Arena();
+    }
+
+private:
+    MapArena m_pArena;
+};
 
 // A T built in the arena's memory; the memory goes back if the constructor
 // throws.

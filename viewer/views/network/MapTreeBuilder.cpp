@@ -84,13 +84,23 @@ const std::shared_ptr<std::pmr::memory_resource>& CMapTreeBuilder::NodeArena(Scr
     return scratch.pArena;
 }
 
+template <class T>
+ArenaAllocator<T> CMapTreeBuilder::TemporaryMemory()
+{
+    if (!m_pTemporary)
+        m_pTemporary = TakeArena(m_pArenas);
+    return ArenaAllocator<T>(m_pTemporary);
+}
+
 MapTree CMapTreeBuilder::Build(std::string_view strLayers)
 {
     m_tree = MapTree();
     // Fresh arenas: those of an earlier build stay with its nodes.
+    m_pTemporary.reset();
     m_scratch.pArena.reset();
     for (Scratch& scratch : m_arrScratch)
         scratch.pArena.reset();
+    PrepareDates(m_scratch);
     m_bVlanDeviceKeys = false;
     const int nLevel = m_inputs.nLevel;
     const bool bRouters = HasLayer(strLayers, "1;");
@@ -164,6 +174,8 @@ void CMapTreeBuilder::ForChunks(size_t nCount, const Fn& fnChunk)
 {
     if (m_arrScratch.size() < kSpreadThreads)
         m_arrScratch.resize(kSpreadThreads);
+    for (Scratch& scratch : m_arrScratch)
+        PrepareDates(scratch);
     SpreadWork(nCount, kRecordRun,
                [&](size_t nBegin, size_t nEnd, size_t nWorker) { fnChunk(nBegin, nEnd, m_arrScratch[nWorker]); });
 }
@@ -197,15 +209,20 @@ std::string_view CMapTreeBuilder::PortState(const PortTexts& texts, bool bPortUp
                          DeviceUnmanaged(strDevice), bPortUnmanaged);
 }
 
+void CMapTreeBuilder::PrepareDates(Scratch& scratch)
+{
+    if (scratch.arrDates.empty())
+        scratch.arrDates = decltype(scratch.arrDates)(kKeptDates, TemporaryMemory<std::pair<int64_t, std::string>>());
+}
+
 const std::string& CMapTreeBuilder::DateText(std::string_view strSeconds, Scratch& scratch)
 {
     // Kept small, one place a moment: where nearly every record has its own
     // moment, a map of all of them would cost more to grow than the texts
     // it saves. An empty text is made again.
-    constexpr size_t kKeptDates = 4096;
     const int64_t nSeconds = ReadDecimal(strSeconds);
     if (scratch.arrDates.empty())
-        scratch.arrDates.resize(kKeptDates);
+        scratch.arrDates.resize(kKeptDates); // not prepared: on the heap
     auto& [nKept, strText] = scratch.arrDates[static_cast<uint64_t>(nSeconds) % kKeptDates];
     if (nKept != nSeconds || strText.empty()) {
         nKept = nSeconds;
@@ -582,11 +599,13 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
 
 void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
 {
+    if (m_tree.portNodes.empty())
+        m_tree.portNodes = MapPortIndex(MapPortIndex::allocator_type(NodeArena(m_scratch)));
     m_tree.portNodes.reserve(m_tree.portNodes.size() + m_inputs.pPorts->m_map.GetCount());
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
     const std::vector<const CDbItem*>& arrPorts = m_inputs.pPorts->m_arrInOrder;
-    std::vector<MadeNode> arrMade(arrPorts.size());
+    std::vector<MadeNode, ArenaAllocator<MadeNode>> arrMade(arrPorts.size(), TemporaryMemory<MadeNode>());
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n) {
             MadeNode& made = arrMade[n];
@@ -762,7 +781,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
     // The nodes are made on several threads, then hung in the nodes map's
     // order, as one loop would.
     const std::vector<const CDbItem*>& arrEnds = m_inputs.pNodes->m_arrInOrder;
-    std::vector<MadeNode> arrMade(arrEnds.size());
+    std::vector<MadeNode, ArenaAllocator<MadeNode>> arrMade(arrEnds.size(), TemporaryMemory<MadeNode>());
     ForChunks(arrEnds.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n)
             arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch);

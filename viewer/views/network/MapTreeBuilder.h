@@ -66,7 +66,11 @@ struct MapKeyHash {
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
 // The port nodes by port key: the keys are the nodes' own m_item.strPortKey
 // texts, so the map holds no copies (one port node a key, never renamed).
-using MapPortIndex = std::unordered_map<std::string_view, CNetMapNode*>;
+// A whole-network build's index, of one entry a port, lies in the arena of
+// the nodes made on the build's thread.
+using MapPortIndex =
+    std::unordered_map<std::string_view, CNetMapNode*, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                       ArenaAllocator<std::pair<const std::string_view, CNetMapNode*>>>;
 
 // The tree of one build with its node maps (which own nothing) and the
 // item count: every node made, plus 1 for an explored level.
@@ -135,12 +139,17 @@ private:
         std::string strJoined;
         std::string strKey; // an end node's port key
         std::string strDetail;
-        std::vector<std::pair<int64_t, std::string>> arrDates; // see DateText
+        // See DateText; made by PrepareDates.
+        std::vector<std::pair<int64_t, std::string>, ArenaAllocator<std::pair<int64_t, std::string>>> arrDates;
         CDateTimeTexts dates;
         std::shared_ptr<std::pmr::memory_resource> pArena;
     };
     // The scratch's arena, taken on first use.
     const std::shared_ptr<std::pmr::memory_resource>& NodeArena(Scratch& scratch) const;
+    // The arena of the build's lists of nodes made (one entry a record),
+    // taken on first use: gone with the builder, or the next build.
+    template <class T>
+    ArenaAllocator<T> TemporaryMemory();
     // A port's or an end node's node, made without parent: the layers make
     // these on several threads, then hang them in the records' order.
     struct MadeNode {
@@ -168,6 +177,10 @@ private:
     // place: the records of one scan share their times. Valid until the
     // next call.
     static const std::string& DateText(std::string_view strSeconds, Scratch& scratch);
+    static constexpr size_t kKeptDates = 4096;
+    // The scratch's date texts made in the temporary arena, on the build's
+    // thread, before any thread uses the scratch.
+    void PrepareDates(Scratch& scratch);
     const std::string& DateText(std::string_view strSeconds) { return DateText(strSeconds, m_scratch); }
     // The parent of a port's node in the port layer, null for none.
     CNetMapNode* PortParent(const PortTexts& port, CNetMapNode* pParent, Scratch& scratch) const;
@@ -220,6 +233,7 @@ private:
     MapTree m_tree;
     Scratch m_scratch;                 // the layers' own, on the builder's thread
     std::vector<Scratch> m_arrScratch; // one per thread of ForChunks
+    MapArena m_pTemporary;             // see TemporaryMemory
     // Some device node is recorded under a MAC, "@" and a VLAN: only then
     // are such keys worth looking up.
     bool m_bVlanDeviceKeys = false;

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -111,4 +112,36 @@ TEST(MapArenaStore, ArenasOutliveTheStoreAndThreadsNeverShareOne)
                   .m_strName,
               "x");
     EXPECT_EQ(pKept->CountSubtree(), 2u);
+}
+
+TEST(MapArenaStore, AContainerInAnArenaKeepsItAndTakesItAlongWhenMoved)
+{
+    using Index =
+        std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, ArenaAllocator<std::pair<const int, int>>>;
+    CMapArenaStore store;
+    MapArena pArena = store.Take();
+    const std::pmr::memory_resource* pMemory = pArena.get();
+    Index index {Index::allocator_type(pArena)};
+    for (int n = 0; n < 5000; ++n) // several blocks
+        index[n] = n * 2;
+    pArena.reset();
+
+    // The index alone keeps the arena: the next build gets another one.
+    MapArena pOther = store.Take();
+    EXPECT_NE(pOther.get(), pMemory);
+
+    // Moved into an index of the heap (as a tree into the one of an earlier
+    // build), it keeps its arena and its entries.
+    Index moved;
+    moved = std::move(index);
+    EXPECT_EQ(moved.get_allocator().Arena().get(), pMemory);
+    ASSERT_EQ(moved.size(), 5000U);
+    EXPECT_EQ(moved.at(4999), 9998);
+    moved = Index();
+    EXPECT_EQ(moved.get_allocator().Arena(), nullptr);
+    moved[1] = 2; // on the heap
+
+    // With the index gone, the arena comes back.
+    MapArena pAgain = store.Take();
+    EXPECT_EQ(pAgain.get(), pMemory);
 }
