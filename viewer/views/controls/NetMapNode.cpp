@@ -22,6 +22,10 @@ NetMapItemFields NetMapItemTexts::Fields() const
     return fields;
 }
 
+// A whole-network tree holds a quarter million nodes, each a fresh piece of
+// memory for its first build: no field padded out.
+static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 248, "CNetMapNode grew");
+
 CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                          MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
                          CNetMapNode* pParent, std::string_view strLinkName, std::string_view strLinkAddress)
@@ -33,11 +37,11 @@ CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, s
 CNetMapNode::CNetMapNode(InArena arena, std::string_view strDetail, std::string_view strName,
                          std::string_view strAddress, MapColour crLabelBack, MapColour crLink, MapColour crLabelText,
                          int nType, CNetMapNode* pParent, std::string_view strLinkName, std::string_view strLinkAddress)
-    : m_nType(nType),
-      m_children(arena.pArena ? arena.pArena.get() : std::pmr::new_delete_resource()),
+    : m_children(arena.pArena ? arena.pArena.get() : std::pmr::new_delete_resource()),
       m_crLabelBack(crLabelBack),
       m_crLink(crLink),
       m_crLabelText(crLabelText),
+      m_nType(nType),
       m_pArena(std::move(arena.pArena)),
       m_bInArena(m_pArena != nullptr)
 {

@@ -155,12 +155,12 @@ public:
     // The nodes of the subtree, this one included.
     size_t CountSubtree() const;
 
-    int m_nType = NMT_NONE;
     CNetMapNode* m_pParent = nullptr;
     std::pmr::vector<std::unique_ptr<CNetMapNode>> m_children; // in display order; owned
     MapColour m_crLabelBack = 0;
     MapColour m_crLink = 0;
     MapColour m_crLabelText = 0;
+    int m_nType = NMT_NONE; // beside the colours: 16 bytes without padding
     std::string_view m_strName;
     std::string_view m_strAddress;
     std::string_view m_strDetail;
