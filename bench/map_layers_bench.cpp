@@ -10,9 +10,9 @@
 // of CPU for every build with its layout, the first of a run included.
 // Prints, for three runs of each, the build and layout times (wall and CPU;
 // the freeing of the previous tree not counted) beside the target, the item
-// counts, the page faults of the build (memory it touched first) and the
-// process's peak memory, then the least and the most CPU of
-// each layer choice's builds beside the target.
+// counts, the kernel's part of the CPU time, the page faults of the build
+// (memory it touched first) and the process's peak memory, then the least
+// and the most CPU of each layer choice's builds beside the target.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
@@ -44,6 +44,15 @@ long MinorFaults()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// The process's CPU time in the kernel so far, ms: page faults, clearing
+// and compacting memory for large pages.
+double SystemCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
 }
 
 double MsSince(Clock::time_point start)
@@ -88,6 +97,7 @@ int main(int argc, char** argv)
             const Clock::time_point start = Clock::now();
             const double dCpuStart = zbench::ProcessCpuMs();
             const long nFaultsStart = MinorFaults();
+            const double dSystemStart = SystemCpuMs();
             MapLayerMemory memory;
             MapTree tree;
             {
@@ -100,9 +110,10 @@ int main(int argc, char** argv)
             const double dLayout = MsSince(layoutStart);
             const double dCpu = zbench::ProcessCpuMs() - dCpuStart;
             const long nFaults = MinorFaults() - nFaultsStart;
+            const double dSystem = SystemCpuMs() - dSystemStart;
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
-                        "ms); %ld page faults; peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, nFaults,
+                        "ms, %.0f ms of it in the kernel); %ld page faults; peak %.1f MB\n",
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, dSystem, nFaults,
                         PeakKilobytes() / 1024.0);
             auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
             if (!bNew)
