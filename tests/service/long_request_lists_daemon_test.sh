@@ -102,8 +102,13 @@ wait_for_text "Address scan requests: 300000 addresses queued" "$T/out" "$WAIT_L
 t=$(date +%s%N)
 wait_for "$WAIT_LIMIT" answered_since "$t" 3 || fail "code 4 not answered while the address scans run"
 # Acted on again (the same addresses are already queued), and stopped
-# while that runs.
+# while that runs. The probe asks one code at a time: once a code asked
+# after the hand-over was answered, every code asked before it has its
+# answer, and those are the codes that count. A code still on its way when
+# the stop comes may go unanswered (a stopping daemon answers nothing more).
 hand_over "$T/addresses.ini"
+t_counted=$(date +%s%N)
+wait_for "$WAIT_LIMIT" answered_since "$t_counted" 1 || fail "code 4 not answered after the last hand-over"
 kill -TERM "$PID"
 t0=$(date +%s%N)
 timeout "$WAIT_LIMIT" tail -s 0.05 --pid="$PID" -f /dev/null || fail "SIGTERM did not stop the daemon within $WAIT_LIMIT s"
@@ -116,8 +121,7 @@ wait "$PROBE" || true
 echo "the stop took $ms ms; code 4 answered in at most" \
   "$(awk -v t0="$t0" '$1 < t0 && $2 > m { m = $2 } END { print m + 0 }' "$T/probe.ms") ms" \
   "($(awk -v t0="$t0" '$1 < t0' "$T/probe.ms" | wc -l) times, each a new process)"
-# The codes asked before the stop count.
-late=$(awk -v t0="$t0" '$1 < t0' "$T/probe.fail" 2>/dev/null || true)
+late=$(awk -v t="$t_counted" '$1 < t' "$T/probe.fail" 2>/dev/null || true)
 [ -z "$late" ] || fail "root's code 4 was not answered 0: $late"
 
 grep -q "Service stopped" "$T/out" || fail "no 'Service stopped'"
