@@ -50,6 +50,9 @@ public:
     }
 
 private:
+    // The part as the item shows it now; a blank one once it is gone.
+    PaintedItemPart Part() const;
+
     CPaintedItemAccessible* m_pItem;
     int m_nIndex;
 };
@@ -228,27 +231,26 @@ QAccessibleInterface* CPaintedPartAccessible::parent() const
     return m_pItem;
 }
 
+PaintedItemPart CPaintedPartAccessible::Part() const
+{
+    std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
+    return m_nIndex < int(arrParts.size()) ? std::move(arrParts[size_t(m_nIndex)]) : PaintedItemPart();
+}
+
 QString CPaintedPartAccessible::text(QAccessible::Text t) const
 {
-    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
-    if (t != QAccessible::Name || m_nIndex >= int(arrParts.size()))
-        return {};
-    return arrParts[size_t(m_nIndex)].strText;
+    return t == QAccessible::Name ? Part().strText : QString();
 }
 
 QRect CPaintedPartAccessible::rect() const
 {
-    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
-    if (m_nIndex >= int(arrParts.size()))
-        return {};
-    const QRect& rc = arrParts[size_t(m_nIndex)].rc;
-    return QRect(m_pItem->Widget()->mapToGlobal(rc.topLeft()), rc.size());
+    const QRect rc = Part().rc;
+    return rc.isNull() ? QRect() : QRect(m_pItem->Widget()->mapToGlobal(rc.topLeft()), rc.size());
 }
 
 QAccessible::Role CPaintedPartAccessible::role() const
 {
-    const std::vector<PaintedItemPart> arrParts = m_pItem->Parts();
-    return m_nIndex < int(arrParts.size()) ? arrParts[size_t(m_nIndex)].role : QAccessible::Graphic;
+    return Part().role;
 }
 
 QStringList CPaintedItemAccessible::actionNames() const
