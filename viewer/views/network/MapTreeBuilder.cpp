@@ -95,11 +95,17 @@ ArenaAllocator<T> CMapTreeBuilder::TemporaryMemory()
 MapTree CMapTreeBuilder::Build(std::string_view strLayers)
 {
     m_tree = MapTree();
-    // Fresh arenas: those of an earlier build stay with its nodes.
+    // Fresh arenas: those of an earlier build stay with its nodes. The
+    // dates an earlier build kept go too: they lie in its temporary arena,
+    // which they would hold from the store for as long as the builder lives.
     m_pTemporary.reset();
-    m_scratch.pArena.reset();
-    for (Scratch& scratch : m_arrScratch)
+    const auto fresh = [](Scratch& scratch) {
         scratch.pArena.reset();
+        scratch.arrDates = decltype(scratch.arrDates)();
+    };
+    fresh(m_scratch);
+    for (Scratch& scratch : m_arrScratch)
+        fresh(scratch);
     PrepareDates(m_scratch);
     m_bVlanDeviceKeys = false;
     const int nLevel = m_inputs.nLevel;
