@@ -26,20 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void AddAlert(FixtureServer& server, const std::string& strKey, const char* pszType, const char* pszCurrent)
-{
-    auto p = std::make_unique<CAlertItem>();
-    p->m_strKind = "State";
-    p->m_strType = pszType;
-    p->m_strMac = FixtureServer::kSmallActive;
-    p->m_strIp = "10.0.0.1";
-    p->m_strName = "core-switch";
-    p->m_strPort = "GigabitEthernet1/0/7";
-    p->m_strBefore = "down";
-    p->m_strCurrent = pszCurrent;
-    server.m_alerts.SetAt(strKey, std::move(p));
-}
-
 TEST(AlertPopupFrame, NewAlertsOfTheLogPopUpAtTheBottomRight)
 {
     const bool bRealDisplay = QGuiApplication::platformName() == "xcb";
@@ -64,9 +50,9 @@ TEST(AlertPopupFrame, NewAlertsOfTheLogPopUpAtTheBottomRight)
     ASSERT_EQ(app.Popups()->CurrentPopup(), nullptr); // the first load's alerts are old
 
     // Three new alerts in the log: down, discovered, up.
-    AddAlert(local, "1800000000.0", "Device State", "down");
-    AddAlert(local, "1800000000.1", "Device Discover", "");
-    AddAlert(local, "1800000000.2", "Port State", "up");
+    local.AddStateAlert("1800000000.0", "Device State", "down");
+    local.AddStateAlert("1800000000.1", "Device Discover", "");
+    local.AddStateAlert("1800000000.2", "Port State", "up");
     local.WriteTo(strState);
     QElapsedTimer timer;
     timer.start();

@@ -171,6 +171,20 @@ void FixtureServer::BuildSmallNetwork()
     }
 }
 
+void FixtureServer::AddStateAlert(const std::string& strKey, const char* pszType, const char* pszCurrent)
+{
+    auto pAlert = std::make_unique<CAlertItem>();
+    pAlert->m_strKind = "State";
+    pAlert->m_strType = pszType;
+    pAlert->m_strMac = kSmallActive;
+    pAlert->m_strIp = "10.0.0.1";
+    pAlert->m_strName = "core-switch";
+    pAlert->m_strPort = "GigabitEthernet1/0/7";
+    pAlert->m_strBefore = "down";
+    pAlert->m_strCurrent = pszCurrent;
+    m_alerts.SetAt(strKey, std::move(pAlert));
+}
+
 void FixtureServer::BuildSiblingNetwork()
 {
     const std::string strNow = std::to_string(::time(nullptr));

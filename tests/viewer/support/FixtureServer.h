@@ -49,6 +49,11 @@ struct FixtureServer {
     // nodes on each of its ports "/5" and "/6".
     void BuildLabelsNetwork();
 
+    // Adds a state alert keyed strKey (the log's "seconds.sequence") on
+    // kSmallActive's port "GigabitEthernet1/0/7", of the alert type pszType
+    // ("Device State", "Port State", ...), now pszCurrent.
+    void AddStateAlert(const std::string& strKey, const char* pszType, const char* pszCurrent);
+
     // Writes every file into strFolder (which must exist); throws
     // CArchiveException when a file cannot be written.
     void WriteTo(const std::string& strFolder);

@@ -1,10 +1,13 @@
 // Writes the viewer tests' small network into a server folder, for runs of
-// the viewer by hand or by a script: zandrel-fixture <folder> [siblings|labels]
+// the viewer by hand or by a script:
+//   zandrel-fixture <folder> [siblings|labels|new-alert]
 // ("siblings": two switches hung on a third instead; "labels": a crowded map
-// of long names and a 48-port switch).
+// of long names and a 48-port switch; "new-alert": the small network with a
+// "Device State" alert keyed by this second, newer than any before it).
 #include "tests/viewer/support/FixtureServer.h"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -12,8 +15,8 @@
 int main(int argc, char* argv[])
 {
     const std::string strKind = argc == 3 ? argv[2] : "";
-    if (argc < 2 || argc > 3 || (argc == 3 && strKind != "siblings" && strKind != "labels")) {
-        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings|labels]\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && strKind != "siblings" && strKind != "labels" && strKind != "new-alert")) {
+        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings|labels|new-alert]\n");
         return 2;
     }
     try {
@@ -25,6 +28,8 @@ int main(int argc, char* argv[])
             fixture.BuildLabelsNetwork();
         else
             fixture.BuildSmallNetwork();
+        if (strKind == "new-alert")
+            fixture.AddStateAlert(std::to_string(::time(nullptr)) + ".0", "Device State", "down");
         fixture.WriteTo(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zandrel-fixture: %s\n", e.what());
