@@ -1,9 +1,10 @@
 // Writes the viewer tests' small network into a server folder, for runs of
 // the viewer by hand or by a script:
-//   zandrel-fixture <folder> [siblings|labels|new-alert]
+//   zandrel-fixture <folder> [siblings|labels|new-alert|large]
 // ("siblings": two switches hung on a third instead; "labels": a crowded map
 // of long names and a 48-port switch; "new-alert": the small network with a
-// "Device State" alert keyed by this second, newer than any before it).
+// "Device State" alert keyed by this second, newer than any before it;
+// "large": a generated network of 12,345 devices and 123,456 nodes).
 #include "tests/viewer/support/FixtureServer.h"
 
 #include <cstdio>
@@ -15,8 +16,10 @@
 int main(int argc, char* argv[])
 {
     const std::string strKind = argc == 3 ? argv[2] : "";
-    if (argc < 2 || argc > 3 || (argc == 3 && strKind != "siblings" && strKind != "labels" && strKind != "new-alert")) {
-        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings|labels|new-alert]\n");
+    if (argc < 2 || argc > 3
+        || (argc == 3 && strKind != "siblings" && strKind != "labels" && strKind != "new-alert"
+            && strKind != "large")) {
+        std::fprintf(stderr, "usage: zandrel-fixture <folder> [siblings|labels|new-alert|large]\n");
         return 2;
     }
     try {
@@ -26,6 +29,8 @@ int main(int argc, char* argv[])
             fixture.BuildSiblingNetwork();
         else if (strKind == "labels")
             fixture.BuildLabelsNetwork();
+        else if (strKind == "large")
+            fixture.Generate(12345, 2, 123456);
         else
             fixture.BuildSmallNetwork();
         if (strKind == "new-alert")
