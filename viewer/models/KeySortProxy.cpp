@@ -1,6 +1,9 @@
 #include "viewer/models/KeySortProxy.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 CKeySortProxy::CKeySortProxy(QObject* pParent)
     : QSortFilterProxyModel(pParent)
@@ -15,8 +18,13 @@ const CListModel* CKeySortProxy::List() const
 
 std::vector<int64_t> CKeySortProxy::TextRanks(const CListModel& list, int nColumn)
 {
-    return Ranks(list.GetItemCount(),
-                 [&](int a, int b) { return list.CellText(a, nColumn) < list.CellText(b, nColumn); });
+    // The column's texts are looked up once: the sort compares some million
+    // pairs over 100,000 rows, and a look-up through the list at each would
+    // cost more than the comparison.
+    std::vector<std::string_view> arrTexts(static_cast<size_t>(std::max(list.GetItemCount(), 0)));
+    for (size_t n = 0; n < arrTexts.size(); ++n)
+        arrTexts[n] = list.CellText(int(n), nColumn);
+    return Ranks(int(arrTexts.size()), [&](int a, int b) { return arrTexts[size_t(a)] < arrTexts[size_t(b)]; });
 }
 
 void CKeySortProxy::SortBy(int nColumn, bool bAscending)
