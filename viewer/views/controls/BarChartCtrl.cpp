@@ -427,6 +427,19 @@ QString CBarChartCtrl::PaintedItemDescription(int i) const
     return arrLines.join(QLatin1Char('\n'));
 }
 
+std::vector<PaintedItemPart> CBarChartCtrl::PaintedItemParts(int i) const
+{
+    // The label under the bar, then its value above it, each with its
+    // lines as drawn, in the box they are drawn in.
+    std::vector<PaintedItemPart> arrParts;
+    for (const std::vector<DrawnText>* pTexts : {&m_arrLabelTexts, &m_arrValueTexts})
+        if (size_t(i) < pTexts->size()) {
+            const DrawnText& text = (*pTexts)[size_t(i)];
+            arrParts.push_back({QAccessible::StaticText, text.arrLines.join(QLatin1Char('\n')), text.rcBox});
+        }
+    return arrParts;
+}
+
 void CBarChartCtrl::PressPaintedItem(int i)
 {
     Click(m_arrBars[size_t(i)].get());

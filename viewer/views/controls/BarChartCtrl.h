@@ -101,6 +101,7 @@ public:
     QRect PaintedItemRect(int i) const override;
     QString PaintedItemName(int i) const override;
     QString PaintedItemDescription(int i) const override;
+    std::vector<PaintedItemPart> PaintedItemParts(int i) const override;
     void PressPaintedItem(int i) override;
 
 signals:

@@ -1,7 +1,9 @@
 // The bar chart at 500 x 300 (plot 395 x 240, floor at y 265, slots of 39
 // or 40 pixels from x 70): scale, shaded faces, the value-0 strip, growth
 // with an injected tick, the empty chart, eleven bars, clicks, the colour
-// steps near 255 and the tooltip.
+// steps near 255 and the tooltip; the texts at the performance view's
+// opening size, and each bar's label and value as a screen reader reads
+// them.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "viewer/utils/LookKit.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -410,6 +413,61 @@ TEST(BarChartTexts, NamesWholeValuesInTheirSlotsAndTheFirstBarOffTheAxis)
     for (int y = rcFront.top() + 2; y < rcFront.bottom() - 2; y += 7)
         EXPECT_EQ(shot.pixelColor(chart.PlotLeft(), y), QColor(Qt::black)) << y;
     KeepShot(chart, "bar-chart-names-and-values");
+}
+
+// A screen reader finds each bar's label and value as the chart drew them:
+// their lines and their boxes on the screen, the label first; without the
+// values, the label alone.
+TEST(BarChartTexts, EachBarTellsItsLabelAndValueAsDrawn)
+{
+    CBarChartCtrl chart;
+    chart.m_crBar = kBarBase;
+    chart.m_bShowValues = true;
+    ASSERT_TRUE(chart.SetValueFormat("%.4f Mb/s"));
+    const QStringList arrLabels = {"lab-sw.corp.example\nTenGigabitEthernet1/1/1", "Gi1/0/3", "port 2 (uplink)"};
+    for (int i = 0; i < int(arrLabels.size()); ++i)
+        chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(0.007 * (i + 1), "", arrLabels[i], "k"));
+    chart.resize(kOpeningChart);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    QAccessibleInterface* pChart = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_NE(pChart, nullptr);
+    // A part as a line of text: role, place on the screen, text.
+    const auto told = [](QAccessible::Role role, const QRect& rc, const QString& strText) {
+        return QString("%1 (%2,%3 %4x%5) %6")
+            .arg(int(role))
+            .arg(rc.x())
+            .arg(rc.y())
+            .arg(rc.width())
+            .arg(rc.height())
+            .arg(strText)
+            .toStdString();
+    };
+    const auto drawn = [&](const CBarChartCtrl::DrawnText& text) {
+        return told(QAccessible::StaticText, QRect(chart.mapToGlobal(text.rcBox.topLeft()), text.rcBox.size()),
+                    text.arrLines.join('\n'));
+    };
+    for (const bool bValues : {true, false}) {
+        SCOPED_TRACE(bValues ? "values" : "no values");
+        chart.m_bShowValues = bValues;
+        GrabImage(chart);
+        ASSERT_EQ(pChart->childCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface* pBar = pChart->child(i);
+            std::vector<std::string> arrParts, arrDrawn;
+            for (int n = 0; n < pBar->childCount(); ++n) {
+                QAccessibleInterface* pPart = pBar->child(n);
+                EXPECT_EQ(pPart->parent(), pBar);
+                arrParts.push_back(told(pPart->role(), pPart->rect(), pPart->text(QAccessible::Name)));
+            }
+            arrDrawn.push_back(drawn(chart.LabelTexts().at(size_t(i))));
+            if (bValues)
+                arrDrawn.push_back(drawn(chart.ValueTexts().at(size_t(i))));
+            EXPECT_EQ(arrParts, arrDrawn) << i;
+        }
+        // The long name is read in the lines it is drawn in.
+        EXPECT_GT(chart.LabelTexts()[0].arrLines.size(), 2);
+    }
 }
 
 } // namespace
