@@ -278,6 +278,29 @@ void FixtureServer::BuildLabelsNetwork()
     }
 }
 
+void FixtureServer::BuildRatesNetwork()
+{
+    const std::string strNow = std::to_string(::time(nullptr));
+    const std::string strMac = kSmallActive;
+    CDbItem& device = AddRecord(m_database.m_mapDevices, strMac);
+    device.m_strMac = strMac;
+    device.m_strIpList = "10.0.0.1";
+    device.m_strName = "lab-sw.corp.example";
+    device.m_strAvailability = "100";
+    device.m_bActive = 1;
+    device.m_bSwitch = 1;
+    device.m_strFirstSeen = strNow;
+    device.m_strLastSeen = strNow;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string strIfIndex = std::to_string(n);
+        AddUpPort(m_database.m_mapPorts, strMac, strIfIndex, "TenGigabitEthernet1/1/" + strIfIndex, strNow);
+        CDbItem& port = *m_database.m_mapPorts.Lookup(strMac + "/" + strIfIndex);
+        port.m_strPortSpeed = "10000000";
+        port.m_strRcvRate = "0.07";
+        port.m_strXmtRate = "0";
+    }
+}
+
 void FixtureServer::WriteTo(const std::string& strFolder)
 {
     for (const char* pszName : {DATABASE_FILE_NAME, ALERTS_FILE_NAME, PORT_HISTORY_FILE_NAME, SCAN_STATUS_FILE_NAME,

@@ -49,6 +49,11 @@ struct FixtureServer {
     // nodes on each of its ports "/5" and "/6".
     void BuildLabelsNetwork();
 
+    // Bars as the performance view meets them: "lab-sw.corp.example" with
+    // ten ports "TenGigabitEthernet1/1/1" to "/10" of 10 Mb/s, each
+    // receiving 0.07 % of it (0.007 Mb/s).
+    void BuildRatesNetwork();
+
     // Adds a state alert keyed strKey (the log's "seconds.sequence") on
     // kSmallActive's port "GigabitEthernet1/0/7", of the alert type pszType
     // ("Device State", "Port State", ...), now pszCurrent.

@@ -41,6 +41,9 @@ const Kind kKinds[] = {
          f.m_database.m_mapDevices.Lookup(strMac)->m_strIpList = "10.0.0.1;10.0.0.9;";
          f.m_settings.m_arrPreferredAddresses = {strMac + "/10.0.0.9"};
      }},
+    // Ten long-named ports at tiny rates, as the performance view's bars
+    // meet them.
+    {"rates", [](FixtureServer& f) { f.BuildRatesNetwork(); }},
 };
 
 } // namespace
