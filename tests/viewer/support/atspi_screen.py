@@ -1,6 +1,8 @@
 # What the viewer's AT-SPI probes share: the running viewer as a screen
-# reader finds it, the nodes it shows, and a wait for one of them. A probe
-# script imports it from its own folder (the shell test copies it there).
+# reader finds it, the nodes it shows, a wait for one of them, and what a
+# user does to them (a click, the frame maximized). A probe script imports
+# it from its own folder (the shell test copies it there).
+import subprocess
 import time
 
 import pyatspi
@@ -52,3 +54,30 @@ def find(root, test, wait):
 
 def named(name, role):
     return lambda n: n.name == name and n.getRoleName() == role
+
+
+# A node's box on the screen: (x, y, width, height).
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+# A click on a node as a user's, a few pixels into it from the left,
+# halfway down (kind "b1d" for a double click).
+def click(node, kind="b1c"):
+    x, y, w, h = extents(node)
+    pyatspi.Registry.generateMouseEvent(x + min(5, w // 2), y + h // 2, kind)
+
+
+# The viewer's main frame maximized under the window manager, as the title
+# bar's button does it; False when the frame never shows there.
+def maximize(wait=300):
+    deadline = time.time() + wait
+    while time.time() < deadline:
+        listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
+        ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
+        if ids:
+            subprocess.run(["wmctrl", "-i", "-r", ids[0], "-b", "add,maximized_vert,maximized_horz"], check=True)
+            return True
+        time.sleep(0.2)
+    return False
