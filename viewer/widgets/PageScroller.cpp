@@ -1,12 +1,35 @@
 #include "viewer/widgets/PageScroller.h"
 
+#include "viewer/widgets/AccessibleKit.h"
+
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
 
+namespace {
+
+// What a screen reader reads of the scroller: its viewport and its scroll
+// bars' holders, each a child whether shown or not, so that the children
+// it counted stay there while it asks for them one by one. (Qt's own
+// interface of a scroll area counts only the bars shown and looks a child
+// up unchecked: a bar hidden between the count and the look-up, as when
+// the page is given room or its area is hidden, made the look-up read past
+// the list and end the viewer.)
+class CPageScrollerAccessible : public QAccessibleWidget {
+public:
+    explicit CPageScrollerAccessible(CPageScroller* pScroller)
+        : QAccessibleWidget(pScroller, QAccessible::Client)
+    {
+    }
+};
+
+} // namespace
+
 CPageScroller::CPageScroller(QWidget* pPage, QWidget* pParent)
     : QScrollArea(pParent)
 {
+    InstallWidgetAccessibility<CPageScroller, CPageScrollerAccessible>();
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 // the keyboard focus brought into view.
 #include "viewer/widgets/PageScroller.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,3 +76,45 @@ TEST(PageScroller, APageWithALayoutNeedsItsLayoutsMinimum)
 }
 
 } // namespace
+
+// A screen reader asks for a scroller's children one call at a time: the
+// count, then each child. A scroll bar that hides between those calls (the
+// page given room, or hidden with its area) must not leave a child asked
+// for that is gone: it is told as none, or as what stands there now.
+TEST(PageScroller, AScreenReaderAskingForAScrollBarThatHidMeetsNoStaleChild)
+{
+    FixedPage page;
+    QWidget window;
+    CPageScroller scroller(page.pPage, &window);
+    window.resize(400, 300);
+    scroller.setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(scroller.verticalScrollBar()->isVisible());
+    QAccessibleInterface* pScroller = QAccessible::queryAccessibleInterface(&scroller);
+    ASSERT_NE(pScroller, nullptr);
+    const int nChildren = pScroller->childCount();
+    // The page's viewport and the scroll bar, each a child.
+    ASSERT_GE(nChildren, 2);
+    bool bScrollBar = false;
+    for (int i = 0; i < nChildren; ++i) {
+        QAccessibleInterface* pChild = pScroller->child(i);
+        ASSERT_NE(pChild, nullptr) << i;
+        bScrollBar |= pChild->role() == QAccessible::ScrollBar
+            || (pChild->childCount() == 1 && pChild->child(0)->role() == QAccessible::ScrollBar);
+    }
+    EXPECT_TRUE(bScrollBar);
+
+    // Room enough: the bar hides; the reader asks for what it counted.
+    scroller.resize(400, 800);
+    QApplication::processEvents();
+    ASSERT_FALSE(scroller.verticalScrollBar()->isVisible());
+    for (int i = 0; i <= nChildren; ++i) {
+        QAccessibleInterface* pChild = pScroller->child(i);
+        if (pChild) {
+            EXPECT_TRUE(pChild->isValid()) << i;
+            EXPECT_EQ(pChild->parent(), pScroller) << i;
+        }
+    }
+    EXPECT_EQ(pScroller->child(pScroller->childCount()), nullptr);
+}
