@@ -129,28 +129,52 @@ need_atspi() {
 }
 
 # Runs the viewer as a user's desktop would, with a screen reader's bus,
-# under Xvfb, on the folders $T/state, $T/handoff, $T/run, $T/config and
-# $T/xdg, and the python probe PROBE beside it (with the viewer's process
-# id as its argument). The viewer's output goes to $T/viewer.log; returns
-# the probe's status. Usage: run_viewer_over_atspi PROBE
+# under Xvfb, on the folders state, handoff, run, config and xdg of a folder
+# ($T unless --folder names another; the caller writes what the viewer
+# reads into its state first), and the python probe PROBE beside it, with
+# the viewer's process id and the ARGS as its arguments. The viewer's output
+# goes to viewer.log in the folder; returns the probe's status.
+#   --screen WxH  the screen's size (1280x800 unless given)
+#   --openbox     a window manager (openbox, its output in openbox.log)
+#   --wait        the probe's success waits for the viewer to end: the
+#                 viewer's own status counts
+# Usage: run_viewer_over_atspi [--screen WxH] [--folder DIR] [--openbox] [--wait] PROBE [ARGS...]
 run_viewer_over_atspi() {
-    mkdir -p "$T/state" "$T/handoff" "$T/run" "$T/config" "$T/xdg"
-    chmod 0700 "$T/xdg"
-    env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
-        ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
+    local screen=1280x800 dir=${T:-} wm=no wait=no
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --screen) screen=$2 && shift 2 ;;
+        --folder) dir=$2 && shift 2 ;;
+        --openbox) wm=openbox && shift ;;
+        --wait) wait=yes && shift ;;
+        *) break ;;
+        esac
+    done
+    [ -n "$dir" ] || fail "run_viewer_over_atspi: no folder (make_temp first)"
+    mkdir -p "$dir/state" "$dir/handoff" "$dir/run" "$dir/config" "$dir/xdg"
+    chmod 0700 "$dir/xdg"
+    env -i PATH="$PATH" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/xdg" \
+        ZANDREL_STATE_DIR="$dir/state" ZANDREL_HANDOFF_DIR="$dir/handoff" ZANDREL_RUNTIME_DIR="$dir/run" \
         QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
-        xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+        xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 ${screen}x24" dbus-run-session -- bash -c '
+            build=$1 dir=$2 wm=$3 wait=$4 python=$5
+            shift 5
             /usr/libexec/at-spi-bus-launcher --launch-immediately &
             launcher=$!
+            others=$launcher
+            if [ "$wm" = openbox ]; then
+                openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+                others="$others $!"
+            fi
             sleep 1
-            "$0/viewer/Zandrel" >"$1/viewer.log" 2>&1 &
+            "$build/viewer/Zandrel" >"$dir/viewer.log" 2>&1 &
             viewer=$!
             rc=0
-            "$2" "$3" "$viewer" || rc=$?
-            [ $rc -ne 0 ] || [ "$4" != wait ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
-            kill $viewer $launcher 2>/dev/null || true
+            "$python" "$1" "$viewer" "${@:2}" || rc=$?
+            [ $rc -ne 0 ] || [ "$wait" != yes ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
+            kill $viewer $others 2>/dev/null || true
             wait 2>/dev/null || true
-            exit $rc' "${ZANDREL_BINARY_DIR:?}" "$T" "$atspi_python" "$1" "${2:-}"
+            exit $rc' _ "${ZANDREL_BINARY_DIR:?}" "$dir" "$wm" "$wait" "$atspi_python" "$@"
 }
 
 # Runs the viewer as run_viewer_over_atspi does, on a screen of SIZE (as

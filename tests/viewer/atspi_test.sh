@@ -116,5 +116,5 @@ sys.exit("the viewer still runs 2 s after File > Exit")
 PY
 
 # The probe's success waits for the viewer to end (File > Exit).
-run_viewer_over_atspi "$T/probe.py" wait || { cat "$T/viewer.log" >&2; fail "the viewer did not answer AT-SPI as it should"; }
+run_viewer_over_atspi --wait "$T/probe.py" || { cat "$T/viewer.log" >&2; fail "the viewer did not answer AT-SPI as it should"; }
 echo PASS

@@ -30,7 +30,7 @@ cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
 
-width, height, shots = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
 
 from atspi_screen import named, nodes, showing, viewer
@@ -199,25 +199,9 @@ PY
 # own copy of the fixture, the probe beside it.
 run_screen() {
     local size=$1 dir=$T/$1
-    mkdir -p "$dir/state" "$dir/handoff" "$dir/run" "$dir/config" "$dir/xdg"
-    chmod 0700 "$dir/xdg"
+    mkdir -p "$dir/state"
     "$build/tests/viewer/support/zandrel-fixture" "$dir/state" labels || { echo "no fixture written"; return 1; }
-    env -i PATH="$PATH" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/xdg" \
-        ZANDREL_STATE_DIR="$dir/state" ZANDREL_HANDOFF_DIR="$dir/handoff" ZANDREL_RUNTIME_DIR="$dir/run" \
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
-        xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 ${size}x24" dbus-run-session -- bash -c '
-            /usr/libexec/at-spi-bus-launcher --launch-immediately &
-            launcher=$!
-            openbox --sm-disable >"$1/openbox.log" 2>&1 &
-            wm=$!
-            sleep 1
-            "$0/viewer/Zandrel" >"$1/viewer.log" 2>&1 &
-            viewer=$!
-            rc=0
-            "$2" "$3" ${4/x/ } "$5" || rc=$?
-            kill $viewer $wm $launcher 2>/dev/null || true
-            wait 2>/dev/null || true
-            exit $rc' "$build" "$dir" "$atspi_python" "$T/probe.py" "$size" "$shots" >"$dir/probe.log" 2>&1
+    run_viewer_over_atspi --screen "$size" --folder "$dir" --openbox "$T/probe.py" ${size/x/ } "$shots" >"$dir/probe.log" 2>&1
 }
 
 # The screens at once, each on its own display (SIZES picks some, by hand).
