@@ -177,35 +177,6 @@ run_viewer_over_atspi() {
             exit $rc' _ "${ZANDREL_BINARY_DIR:?}" "$dir" "$wm" "$wait" "$atspi_python" "$@"
 }
 
-# Runs the viewer as run_viewer_over_atspi does, on a screen of SIZE (as
-# "1024x768") under a window manager (openbox), as a user's desktop shows
-# it; the probe's arguments are the screen's width and height, then ARGS.
-# openbox's output goes to $T/openbox.log. Usage:
-#   run_viewer_under_openbox SIZE PROBE [ARGS...]
-run_viewer_under_openbox() {
-    local size=$1 probe=$2
-    shift 2
-    need_programs openbox
-    mkdir -p "$T/state" "$T/handoff" "$T/run" "$T/config" "$T/xdg"
-    chmod 0700 "$T/xdg"
-    env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
-        ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
-        xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 ${size}x24" dbus-run-session -- bash -c '
-            /usr/libexec/at-spi-bus-launcher --launch-immediately &
-            launcher=$!
-            openbox --sm-disable >"$1/openbox.log" 2>&1 &
-            wm=$!
-            sleep 1
-            "$0/viewer/Zandrel" >"$1/viewer.log" 2>&1 &
-            viewer=$!
-            rc=0
-            "$2" "${@:3}" || rc=$?
-            kill $viewer $wm $launcher 2>/dev/null || true
-            wait 2>/dev/null || true
-            exit $rc' "${ZANDREL_BINARY_DIR:?}" "$T" "$atspi_python" "$probe" "${size%x*}" "${size#*x}" "$@"
-}
-
 run_on_xvfb() {
     local build=${ZANDREL_BINARY_DIR:?} program=$ZANDREL_BINARY_DIR/tests/$1
     shift

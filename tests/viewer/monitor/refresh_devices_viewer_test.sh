@@ -30,8 +30,7 @@ shots=$build/viewer-shots
 make_temp
 mkdir -p "$shots"
 rm -f "$shots"/viewer-refresh-devices-{readdressed,plain}.png
-mkdir -p "$T/state" "$T/handoff" "$T/run" "$T/config" "$T/xdg" "$T/plain" "$T/readdressed"
-chmod 0700 "$T/xdg"
+mkdir -p "$T/state" "$T/plain" "$T/readdressed"
 fixture=$build/tests/viewer/support/zandrel-fixture
 "$fixture" "$T/plain" && "$fixture" "$T/readdressed" readdressed || fail "no fixture written"
 cp "$T/plain/"* "$T/state/"
@@ -150,22 +149,7 @@ while shown != {"readdressed", "plain"}:
 print("PASS")
 PY
 
-env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xdg" \
-    ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
-    xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
-        /usr/libexec/at-spi-bus-launcher --launch-immediately &
-        launcher=$!
-        openbox --sm-disable >"$1/openbox.log" 2>&1 &
-        wm=$!
-        sleep 1
-        "$0/viewer/Zandrel" >"$1/viewer.log" 2>&1 &
-        viewer=$!
-        rc=0
-        cd "$1" && "$2" probe.py $viewer "$1" "$3" "$4" || rc=$?
-        kill $viewer $wm $launcher 2>/dev/null || true
-        wait 2>/dev/null || true
-        exit $rc' "$build" "$T" "$atspi_python" "$colour" "$shots" >"$T/probe.log" 2>&1 || {
+run_viewer_over_atspi --openbox "$T/probe.py" "$T" "$colour" "$shots" >"$T/probe.log" 2>&1 || {
     cat "$T/probe.log" "$T/viewer.log" >&2
     fail "Refresh devices monitor does not show the files as they are"
 }

@@ -11,7 +11,7 @@ set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
 
 need_atspi
-need_programs xdotool
+need_programs openbox xdotool
 build=${ZANDREL_BINARY_DIR:?}
 make_temp
 mkdir -p "$T/state"
@@ -130,5 +130,5 @@ if problems:
     sys.exit("%d problems" % len(problems))
 PY
 
-run_viewer_under_openbox 1024x768 "$T/probe.py" || { cat "$T/viewer.log" >&2; fail "typed digits do not reach the waiting time"; }
+run_viewer_over_atspi --screen 1024x768 --openbox "$T/probe.py" || { cat "$T/viewer.log" >&2; fail "typed digits do not reach the waiting time"; }
 echo PASS

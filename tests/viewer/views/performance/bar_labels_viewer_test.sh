@@ -16,7 +16,7 @@ set -euo pipefail
 . "$(dirname "$0")/../../../support/testlib.sh"
 
 need_atspi
-need_programs wmctrl import
+need_programs openbox wmctrl import
 build=${ZANDREL_BINARY_DIR:?}
 shots=$build/viewer-shots
 make_temp
@@ -32,7 +32,7 @@ import pyatspi
 from atspi_screen import click, extents, maximize, named, showing, viewer
 import atspi_screen
 
-width, height, shots = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
 
 def find(root, test, wait=300):
@@ -169,7 +169,7 @@ if problems:
 print("%s: PASS" % screen)
 PY
 
-run_viewer_under_openbox 1024x768 "$T/probe.py" "$shots" || {
+run_viewer_over_atspi --screen 1024x768 --openbox "$T/probe.py" 1024 768 "$shots" || {
     cat "$T/viewer.log" >&2
     fail "the performance view's bar labels are not drawn as they should be"
 }
