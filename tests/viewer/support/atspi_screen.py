@@ -81,3 +81,53 @@ def maximize(wait=300):
             return True
         time.sleep(0.2)
     return False
+
+
+# A user's click at a point of the screen ("b1c"; "b1d" a double-click).
+def click_at(x, y, kind="b1c"):
+    pyatspi.Registry.generateMouseEvent(x, y, kind)
+
+
+# Keys as a user types them, each pressed and let go: letters and digits
+# by their own key, other keys by their X names ("Return", "Tab").
+_KEYSYMS = {"Return": 0xff0d, "Tab": 0xff09, "Escape": 0xff1b}
+
+
+def type_keys(*keys):
+    for key in keys:
+        if key in _KEYSYMS:
+            pyatspi.Registry.generateKeyboardEvent(_KEYSYMS[key], None, pyatspi.KEY_SYM)
+        else:
+            for ch in key:
+                pyatspi.Registry.generateKeyboardEvent(ord(ch), None, pyatspi.KEY_SYM)
+        time.sleep(0.1)
+
+
+# Ctrl held with a letter (the X modifier locked while the letter is typed).
+def control_key(letter):
+    control_mask = 1 << 2
+    pyatspi.Registry.generateKeyboardEvent(control_mask, None, pyatspi.KEY_LOCKMODIFIERS)
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pyatspi.Registry.generateKeyboardEvent(control_mask, None, pyatspi.KEY_UNLOCKMODIFIERS)
+    time.sleep(0.1)
+
+
+# The whole screen, kept in the picture file path (PNG), and its pixels:
+# (width, height, rgb) with rgb the rows' bytes, three per pixel.
+def screenshot(path):
+    import subprocess
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    subprocess.run(["convert", "ppm:-", path], input=ppm, check=True)
+    # "P6", width, height, 255, each followed by one white space.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, ppm[pos + 1:pos + 1 + width * height * 3]
