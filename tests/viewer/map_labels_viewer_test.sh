@@ -33,7 +33,7 @@ import pyatspi
 width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
 
-from atspi_screen import named, nodes, showing, viewer
+from atspi_screen import maximize_main_frame, named, nodes, showing, viewer
 import atspi_screen
 
 def find(root, test, wait=300):
@@ -139,17 +139,8 @@ def check(what, items, area):
 if find(viewer, named("Monitor", "push button"), 600) is None:
     sys.exit("%s: no push button 'Monitor' on screen" % screen)
 # Maximized, as the title bar's button does it.
-frame = None
-for _ in range(1500):
-    listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
-    ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
-    if ids:
-        frame = ids[0]
-        break
-    time.sleep(0.2)
-if frame is None:
+if not maximize_main_frame():
     sys.exit("%s: no main frame under the window manager" % screen)
-subprocess.run(["wmctrl", "-i", "-r", frame, "-b", "add,maximized_vert,maximized_horz"], check=True)
 
 press("Views")
 press("Network View")
@@ -201,7 +192,7 @@ run_screen() {
     local size=$1 dir=$T/$1
     mkdir -p "$dir/state"
     "$build/tests/viewer/support/zandrel-fixture" "$dir/state" labels || { echo "no fixture written"; return 1; }
-    run_viewer_over_atspi --screen "$size" --folder "$dir" --openbox "$T/probe.py" ${size/x/ } "$shots" >"$dir/probe.log" 2>&1
+    run_viewer_over_atspi --screen "$size" --folder "$dir" --openbox "$T/probe.py" "${size%x*}" "${size#*x}" "$shots" >"$dir/probe.log" 2>&1
 }
 
 # The screens at once, each on its own display (SIZES picks some, by hand).

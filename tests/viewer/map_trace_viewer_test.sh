@@ -29,7 +29,7 @@ cat >"$T/probe.py" <<'PY'
 import math, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click_at, control_key, extents, named, screenshot, type_keys, viewer
+from atspi_screen import click_at, control_key, extents, maximize_main_frame, named, screenshot, type_keys, viewer
 import atspi_screen
 
 shots = sys.argv[2]
@@ -127,17 +127,8 @@ def marked_share(items, pixels, a, b):
 if find(viewer, named("Monitor", "push button"), 600) is None:
     sys.exit("no push button 'Monitor' on screen")
 # Maximized, as the title bar's button does it.
-frame = None
-for _ in range(1500):
-    listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
-    ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
-    if ids:
-        frame = ids[0]
-        break
-    time.sleep(0.2)
-if frame is None:
+if not maximize_main_frame():
     sys.exit("no main frame under the window manager")
-subprocess.run(["wmctrl", "-i", "-r", frame, "-b", "add,maximized_vert,maximized_horz"], check=True)
 
 press("Views")
 press("Network View")

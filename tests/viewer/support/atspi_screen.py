@@ -1,7 +1,8 @@
 # What the viewer's AT-SPI probes share: the running viewer as a screen
-# reader finds it, the nodes it shows, a wait for one of them, and what a
-# user does to them (a click, the frame maximized). A probe script imports
-# it from its own folder (the shell test copies it there).
+# reader finds it, the nodes it shows, and a wait for one of them; a
+# user's clicks and keys, the main frame maximized, and the screen's
+# pixels. A probe script imports it from its own folder (the shell test
+# copies it there).
 import subprocess
 import time
 
@@ -56,6 +57,22 @@ def named(name, role):
     return lambda n: n.name == name and n.getRoleName() == role
 
 
+# Maximizes the viewer's main frame, as its title bar's button does under
+# a window manager (wmctrl asks it); False when no such frame shows.
+def maximize_main_frame(wait=300):
+    deadline = time.time() + wait
+    while True:
+        listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
+        ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
+        if ids:
+            break
+        if time.time() > deadline:
+            return False
+        time.sleep(0.2)
+    subprocess.run(["wmctrl", "-i", "-r", ids[0], "-b", "add,maximized_vert,maximized_horz"], check=True)
+    return True
+
+
 # A node's box on the screen: (x, y, width, height).
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -67,20 +84,6 @@ def extents(node):
 def click(node, kind="b1c"):
     x, y, w, h = extents(node)
     pyatspi.Registry.generateMouseEvent(x + min(5, w // 2), y + h // 2, kind)
-
-
-# The viewer's main frame maximized under the window manager, as the title
-# bar's button does it; False when the frame never shows there.
-def maximize(wait=300):
-    deadline = time.time() + wait
-    while time.time() < deadline:
-        listing = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
-        ids = [line.split()[0] for line in listing.splitlines() if " Zandrel - " in line]
-        if ids:
-            subprocess.run(["wmctrl", "-i", "-r", ids[0], "-b", "add,maximized_vert,maximized_horz"], check=True)
-            return True
-        time.sleep(0.2)
-    return False
 
 
 # A user's click at a point of the screen ("b1c"; "b1d" a double-click).
@@ -115,7 +118,6 @@ def control_key(letter):
 # The whole screen, kept in the picture file path (PNG), and its pixels:
 # (width, height, rgb) with rgb the rows' bytes, three per pixel.
 def screenshot(path):
-    import subprocess
     ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
                          capture_output=True).stdout
     subprocess.run(["convert", "ppm:-", path], input=ppm, check=True)

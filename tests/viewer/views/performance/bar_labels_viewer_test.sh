@@ -29,7 +29,7 @@ cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click, extents, maximize, named, showing, viewer
+from atspi_screen import click, extents, maximize_main_frame, named, showing, viewer
 import atspi_screen
 
 width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
@@ -159,7 +159,7 @@ click(need(find(viewer, lambda n: n.name == "View legend" and showing(n)), "link
 check("%s, the frame as it opens" % screen, settled(chart), extents(chart))
 subprocess.run(["import", "-window", "root", shots + "/viewer-performance-opening-%d.png" % width], check=True)
 opening = extents(chart)
-if not maximize():
+if not maximize_main_frame():
     sys.exit("%s: no main frame under the window manager" % screen)
 bars = settled(chart, lambda: extents(chart)[2] > opening[2])
 check("%s, the frame maximized" % screen, bars, extents(chart))
