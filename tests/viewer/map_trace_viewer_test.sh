@@ -87,6 +87,13 @@ def settled(network):
         time.sleep(1.5)
     sys.exit("the map never settled: %s" % last)
 
+# Whether the map still draws the items as read.
+def still(network, items):
+    try:
+        return drawn(network) == items
+    except Exception:
+        return False
+
 def centre(box):
     return (box[0] + box[2] / 2, box[1] + box[3] / 2)
 
@@ -202,9 +209,13 @@ for first, found, second, traced in (("lab", "lab-sw", "edge", "edge-sw"), ("edg
     type_keys(second, "Return")
     if not until(lambda: text_of(box) == traced, 120):
         print("%s: the find box reads %r after the trace" % (side, text_of(box)))
-    items = settled(network)
+    # The shot of a map that stood still while it was taken.
     shot = "%s/viewer-trace-%s-%s-1024.png" % (shots, first, second)
-    pixels = screenshot(shot)
+    for _ in range(10):
+        items = settled(network)
+        pixels = screenshot(shot)
+        if still(network, items):
+            break
     for a, b in (("lab-sw", "core-sw"), ("core-sw", "edge-sw")):
         share, count = marked_share(items, pixels, a, b)
         print("%s: the link %s - %s: %d%% of its length in the trace's colour, %d pixels"
