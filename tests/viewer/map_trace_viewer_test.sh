@@ -194,6 +194,7 @@ for first, found, second, traced in (("lab", "lab-sw", "edge", "edge-sw"), ("edg
         click(box)
         if until(lambda: focused(box), 60):
             break
+        print("%s: the find box has no keyboard after a click: clicked again" % side)
     else:
         stop("%s: a click in the find box gave it no keyboard" % side)
     control_key("a")
