@@ -1,16 +1,16 @@
 #!/bin/bash
 # Labels: viewer
 # "Refresh devices monitor" shows the devices as the server's files hold
-# them now, as a user sees it in the viewer under a window manager
-# (openbox): the Devices Monitor shows the active switch of the fixture
-# (zandrel-fixture) at its one address; then its files change as another
-# viewer's save and the service's hand-over change them (zandrel-fixture
-# readdressed: a second address, made the preferred one) and the user
-# clicks the link: the switch's row shows the preferred address with the
-# "more" tag beside it. Back to the first files and a click, its one
-# address again without the tag. The address is read over AT-SPI (the
-# list's cells); the tag is pixels, looked for in a shot of the address
-# cell (where AT-SPI puts it) in the tag's colour (kMoreTag of the code).
+# them now, as a user sees it in the viewer on a 1024x768 screen under a
+# window manager (openbox): the Devices Monitor shows the active switch of
+# the fixture (zandrel-fixture) at its one address; then its files change as
+# another viewer's save and the service's hand-over change them
+# (zandrel-fixture readdressed: a second address, made the preferred one)
+# and the user clicks the link: the switch's row shows the preferred address with
+# the "more" tag beside it. Back to the first files and a click, its one
+# address again without the tag. The address is read over AT-SPI (the list's
+# cells); the tag is pixels, looked for in a shot of the address cell (where
+# AT-SPI puts it) in the tag's colour (kMoreTag of the code).
 #
 # The viewer also reads the files on its own every minute, and the list
 # follows: a change shown only after such a reload is not the link's
@@ -149,7 +149,7 @@ while shown != {"readdressed", "plain"}:
 print("PASS")
 PY
 
-run_viewer_over_atspi --openbox "$T/probe.py" "$T" "$colour" "$shots" >"$T/probe.log" 2>&1 || {
+run_viewer_over_atspi --screen 1024x768 --openbox "$T/probe.py" "$T" "$colour" "$shots" >"$T/probe.log" 2>&1 || {
     cat "$T/probe.log" "$T/viewer.log" >&2
     fail "Refresh devices monitor does not show the files as they are"
 }
