@@ -1,6 +1,6 @@
 // Storing, loading and dumping a record whose texts share a CTextBlock,
 // through its list of archived members: Record::ForEachArchivedField(record,
-// f) calls f(name, member) for each archived member (a CRecordText or an
+// f) calls f(name, member) for each archived member (a text member or an
 // int32_t) in archive order. The archived texts must be texts 0, 1, 2, ...
 // in that order; texts after them are not archived and keep their values
 // when a record is loaded.
@@ -22,7 +22,6 @@
 template <class Record>
 __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
 {
-    using Text = CRecordText;
     if (ar.IsStoring()) {
         // One reservation for the whole record: every text is at most its
         // bytes in the block and a length form, every integer 4 bytes.
@@ -32,7 +31,7 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
         char* p = ar.Reserve(cursor.TextBytes() + nFields * CArchive::nMaxLengthBytes + CArchive::nShortCopy);
         const char* pBlockEnd = cursor.BlockEnd();
         Record::ForEachArchivedField(record, [&p, &cursor, pBlockEnd](const char*, const auto& member) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>)
+            if constexpr (RecordTextType<std::decay_t<decltype(member)>>)
                 p = CArchive::PutShortString(p, cursor.Next(member.Index()), pBlockEnd);
             else
                 p = CArchive::PutInt(p, member);
@@ -49,7 +48,7 @@ __attribute__((flatten)) void SerializeRecord(CArchive& ar, Record& record)
     size_t nArchived = 0;
     Record::ForEachArchivedField(
         record, [&](const char*, auto& member) __attribute__((always_inline)) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Text>) {
+            if constexpr (RecordTextType<std::decay_t<decltype(member)>>) {
                 ++nArchived;
                 if (CTextBlockBuilder::TryAppendShort(run, member.Index(), p, pEnd))
                     return;
@@ -88,7 +87,7 @@ template <class Record>
 void DumpRecord(std::ostream& out, const Record& record)
 {
     Record::ForEachArchivedField(record, [&out](const char* pszName, const auto& member) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, CRecordText>)
+        if constexpr (RecordTextType<std::decay_t<decltype(member)>>)
             DumpField(out, pszName, member.View());
         else
             DumpField(out, pszName, member);

@@ -39,7 +39,7 @@ void Unlocate(CDbItem& node)
     node.m_strNodeConnection.clear();
 }
 
-void ReplaceIfGiven(CRecordText& strField, const std::string& strValue)
+void ReplaceIfGiven(CRecordText strField, const std::string& strValue)
 {
     if (!strValue.empty() && strValue != strField)
         strField = strValue;

@@ -45,7 +45,7 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
         std::lock_guard lockDb(m_csDatabase);
         if (const CDbItem* pDevice = m_pmapDevices->Lookup(pAlert->m_strMac)) {
             pAlert->m_strIp = PreferredAddress(pDevice->m_strMac, pDevice->m_strIpList, pDoc->m_arrPreferredAddresses);
-            pAlert->m_strName = pDevice->m_strName.empty() ? pDevice->m_strSysName : pDevice->m_strName;
+            pAlert->m_strName = pDevice->m_strName.empty() ? pDevice->m_strSysName.View() : pDevice->m_strName.View();
         } else if (const CDbItem* pNode = m_pmapNodes->Lookup(pAlert->m_strMac)) {
             pAlert->m_strIp = pNode->m_strNodeIp;
             pAlert->m_strName = pNode->m_strNodeName;

@@ -216,10 +216,11 @@ CZandrelFrm::RemovalMatches CZandrelFrm::MarkRemovals(const CZandrelDoc& doc)
         matches.bPorts = MarkListed(doc.m_arrRemovedPorts, *m_pmapPorts, [](CDbItem& p) { p.m_bPortRemoved = 1; });
         matches.bNodes = MarkListed(doc.m_arrRemovedNodes, *m_pmapNodes, [](CDbItem& n) {
             n.m_bNodeRemoved = 1;
-            for (CRecordText* pText :
-                 {&n.m_strNodeIp, &n.m_strNodeName, &n.m_strNodeType, &n.m_strNodeUsers, &n.m_strNodeDevice,
-                  &n.m_strNodeIfIndex, &n.m_strNodeConnection, &n.m_strNodeFirstSeen, &n.m_strNodeLastSeen})
-                pText->clear();
+            CRecordText aTexts[] = {n.m_strNodeIp,         n.m_strNodeName,      n.m_strNodeType,
+                                    n.m_strNodeUsers,      n.m_strNodeDevice,    n.m_strNodeIfIndex,
+                                    n.m_strNodeConnection, n.m_strNodeFirstSeen, n.m_strNodeLastSeen};
+            for (CRecordText& text : aTexts)
+                text.clear();
         });
     }
     {

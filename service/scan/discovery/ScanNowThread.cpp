@@ -89,10 +89,11 @@ void CScanNowThread::ScanSwitch(const std::string& strAddress, const std::string
             for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
                 if (pPort->m_strPortDevice != m_strDevice)
                     continue;
-                for (CRecordText* pRate : {&pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate,
-                                           &pPort->m_strMaxBcastRate, &pPort->m_strRcvRate, &pPort->m_strXmtRate,
-                                           &pPort->m_strErrRate, &pPort->m_strBcastRate})
-                    *pRate = strZero;
+                CRecordText aRates[] = {pPort->m_strMaxRcvRate,   pPort->m_strMaxXmtRate, pPort->m_strMaxErrRate,
+                                        pPort->m_strMaxBcastRate, pPort->m_strRcvRate,    pPort->m_strXmtRate,
+                                        pPort->m_strErrRate,      pPort->m_strBcastRate};
+                for (CRecordText& rate : aRates)
+                    rate = strZero;
             }
         }
         CScanPortsSwitch worker;

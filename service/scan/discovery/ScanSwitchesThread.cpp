@@ -275,11 +275,11 @@ void CScanSwitchesThread::StoreDevice(const std::string& strMac, const std::stri
 {
     const std::string strNow = FormatDecimal(m_ctx.Host().Now());
     auto setSystem = [&](CDbItem& device) {
-        CRecordText* fields[] = {&device.m_strSysDescr,   &device.m_strSysObjectId, &device.m_strSysUpTime,
-                                 &device.m_strSysContact, &device.m_strSysName,     &device.m_strSysLocation};
+        CRecordText fields[] = {device.m_strSysDescr,   device.m_strSysObjectId, device.m_strSysUpTime,
+                                device.m_strSysContact, device.m_strSysName,     device.m_strSysLocation};
         for (size_t i = 0; i < arrSystem.size(); ++i)
             if (!arrSystem[i].empty())
-                *fields[i] = arrSystem[i];
+                fields[i] = arrSystem[i];
     };
     bool bUpAlert = false, bDiscoverAlert = false;
     const bool bAlerts = m_pDoc->m_bAlertsScan != 0;

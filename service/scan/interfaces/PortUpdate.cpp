@@ -15,24 +15,30 @@ namespace {
 
 // The four metrics of a port, in the order of the threshold tests.
 struct Metric {
-    CRecordText CDbItem::*pRate;
-    CRecordText CDbItem::*pMax;
-    CRecordText CDbItem::*pMaxTime;
-    CRecordText CDbItem::*pLevel;
+    // Indexes of the port's texts.
+    uint8_t nRate;
+    uint8_t nMax;
+    uint8_t nMaxTime;
+    uint8_t nLevel;
     int32_t CZandrelDoc::*pThreshold;
     const char* pszType;
     const char* pszSuffix;
+
+    CRecordText Rate(CDbItem& port) const { return RecordTextAt(port, nRate); }
+    CRecordText Max(CDbItem& port) const { return RecordTextAt(port, nMax); }
+    CRecordText MaxTime(CDbItem& port) const { return RecordTextAt(port, nMaxTime); }
+    CRecordText Level(CDbItem& port) const { return RecordTextAt(port, nLevel); }
 };
 
 const std::array<Metric, 4> kMetrics = {{
-    {&CDbItem::m_strRcvRate, &CDbItem::m_strMaxRcvRate, &CDbItem::m_strMaxRcvTime, &CDbItem::m_strRcvSeverity,
+    {CDbItem::k_m_strRcvRate, CDbItem::k_m_strMaxRcvRate, CDbItem::k_m_strMaxRcvTime, CDbItem::k_m_strRcvSeverity,
      &CZandrelDoc::m_nReceiveThreshold, "Receive Threshold", "%"},
-    {&CDbItem::m_strXmtRate, &CDbItem::m_strMaxXmtRate, &CDbItem::m_strMaxXmtTime, &CDbItem::m_strXmtSeverity,
+    {CDbItem::k_m_strXmtRate, CDbItem::k_m_strMaxXmtRate, CDbItem::k_m_strMaxXmtTime, CDbItem::k_m_strXmtSeverity,
      &CZandrelDoc::m_nTransmitThreshold, "Transmit Threshold", "%"},
-    {&CDbItem::m_strErrRate, &CDbItem::m_strMaxErrRate, &CDbItem::m_strMaxErrTime, &CDbItem::m_strErrSeverity,
+    {CDbItem::k_m_strErrRate, CDbItem::k_m_strMaxErrRate, CDbItem::k_m_strMaxErrTime, CDbItem::k_m_strErrSeverity,
      &CZandrelDoc::m_nErrorsThreshold, "Errors Threshold", " p/s"},
-    {&CDbItem::m_strBcastRate, &CDbItem::m_strMaxBcastRate, &CDbItem::m_strMaxBcastTime, &CDbItem::m_strBcastSeverity,
-     &CZandrelDoc::m_nBroadcastsThreshold, "Broadcasts Threshold", " p/s"},
+    {CDbItem::k_m_strBcastRate, CDbItem::k_m_strMaxBcastRate, CDbItem::k_m_strMaxBcastTime,
+     CDbItem::k_m_strBcastSeverity, &CZandrelDoc::m_nBroadcastsThreshold, "Broadcasts Threshold", " p/s"},
 }};
 
 enum {
@@ -145,8 +151,8 @@ void CheckThresholds(CDbItem& port, const std::array<std::string, 4>& rates, con
         if (rates[i].empty() || nThreshold < 0)
             continue;
         const double dValue = ReadNumber(rates[i]);
-        CRecordText& strLevel = port.*m.pLevel;
-        PortAlert alert {0, "Threshold", m.pszType, port.*m.pRate + m.pszSuffix, rates[i] + m.pszSuffix};
+        CRecordText strLevel = m.Level(port);
+        PortAlert alert {0, "Threshold", m.pszType, m.Rate(port) + m.pszSuffix, rates[i] + m.pszSuffix};
         if (dValue > nThreshold) {
             std::optional<SeverityBand> band = GetSeverityBand(dValue);
             if (band && strLevel != band->pszWord) {
@@ -219,23 +225,23 @@ void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSam
         for (size_t i = 0; i < kMetrics.size(); ++i) {
             const Metric& m = kMetrics[i];
             if (!rates[i].empty())
-                port.*m.pRate = rates[i];
-            if (ReadNumber(port.*m.pMax) < ReadNumber(port.*m.pRate)) {
-                port.*m.pMax = port.*m.pRate;
-                port.*m.pMaxTime = strNow;
+                m.Rate(port) = rates[i];
+            if (ReadNumber(m.Max(port)) < ReadNumber(m.Rate(port))) {
+                m.Max(port) = m.Rate(port);
+                m.MaxTime(port) = strNow;
             }
         }
     }
 
     for (const Metric& m : kMetrics) {
         if (sample.strLastChange != port.m_strPortLastChange) {
-            port.*m.pMax = port.*m.pRate;
-            port.*m.pMaxTime = strNow;
+            m.Max(port) = m.Rate(port);
+            m.MaxTime(port) = strNow;
         }
-        if ((port.*m.pRate).empty())
-            port.*m.pRate = "0";
-        if ((port.*m.pMax).empty())
-            port.*m.pMax = "0";
+        if (m.Rate(port).empty())
+            m.Rate(port) = "0";
+        if (m.Max(port).empty())
+            m.Max(port) = "0";
     }
 
     if (port.m_bPortRemoved)
@@ -258,9 +264,9 @@ std::unique_ptr<CDbItem> NewPortRecord(const std::string& strDevice, const PortS
     pPort->m_strPortDevice = strDevice;
     pPort->m_strPortIfIndex = sample.strIfIndex;
     for (const Metric& m : kMetrics) {
-        (*pPort).*m.pRate = "0";
-        (*pPort).*m.pMax = "0";
-        (*pPort).*m.pMaxTime = strNow;
+        m.Rate(*pPort) = "0";
+        m.Max(*pPort) = "0";
+        m.MaxTime(*pPort) = strNow;
     }
     pPort->m_bPortRemoved = 0;
     pPort->m_strPortLastSeen = strNow;

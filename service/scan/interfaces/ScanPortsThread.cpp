@@ -43,10 +43,11 @@ void CScanPortsThread::ClearDeviceRates(const std::vector<std::string>& arrDevic
     for (const auto& [strKey, pPort] : *m_ctx.Ports()) {
         if (!setDevices.contains(pPort->m_strPortDevice.View()))
             continue;
-        for (CRecordText* p :
-             {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate, &pPort->m_strBcastRate,
-              &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate, &pPort->m_strMaxBcastRate})
-            *p = strZero;
+        CRecordText aRates[] = {pPort->m_strRcvRate,    pPort->m_strXmtRate,     pPort->m_strErrRate,
+                                pPort->m_strBcastRate,  pPort->m_strMaxRcvRate,  pPort->m_strMaxXmtRate,
+                                pPort->m_strMaxErrRate, pPort->m_strMaxBcastRate};
+        for (CRecordText& rate : aRates)
+            rate = strZero;
     }
 }
 

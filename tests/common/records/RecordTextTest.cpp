@@ -20,15 +20,15 @@ namespace {
 // The texts of these tests are shared as the service shares them.
 [[maybe_unused]] const bool g_bShared = (CSharedTexts::Enable(true), true);
 
-// Text i of the record, as a member.
-CRecordText& Text(CDbItem& item, size_t i)
+// Text i of the record, through its member.
+CRecordText Text(CDbItem& item, size_t i)
 {
-    CRecordText* aTexts[CDbItem::nTextCount] = {
-#define ZANDREL_TEST_TEXT_ADDRESS(Texts, name) &item.name,
-        ZANDREL_DB_ITEM_TEXTS(ZANDREL_TEST_TEXT_ADDRESS, CDbItem)
-#undef ZANDREL_TEST_TEXT_ADDRESS
+    CRecordText aTexts[CDbItem::nTextCount] = {
+#define ZANDREL_TEST_TEXT_MEMBER(Texts, name) item.name,
+        ZANDREL_DB_ITEM_TEXTS(ZANDREL_TEST_TEXT_MEMBER, CDbItem)
+#undef ZANDREL_TEST_TEXT_MEMBER
     };
-    return *aTexts[i];
+    return aTexts[i];
 }
 
 // The texts read one by one and through a cursor, and the block's bytes: a
@@ -165,6 +165,26 @@ TEST(RecordText, EveryTextReadsWhatWasLastSetIntoItAcrossTheWideForm)
         anForms);
     EXPECT_GT(anForms[0], 100u) << "narrow steps";
     EXPECT_GT(anForms[1], 100u) << "wide steps";
+}
+
+// A text chosen by its index at run time is the member's text: it reads and
+// writes the same bytes, and a text of a shared kind is shared through it as
+// through the member.
+TEST(RecordText, ATextChosenByIndexIsItsMember)
+{
+    CDbItem item;
+    std::array<std::string, CDbItem::nTextCount> arrModel;
+    for (size_t i = 0; i < CDbItem::nTextCount; ++i) {
+        arrModel[i] = "text of kind " + std::to_string(i);
+        RecordTextAt(item, i) = arrModel[i];
+    }
+    ExpectTexts(item, arrModel);
+    for (size_t i = 0; i < CDbItem::nTextCount; ++i)
+        EXPECT_EQ(RecordTextAt(static_cast<CDbItem&>(item), i).View(), Text(item, i).View()) << "text " << i;
+    // Copied from one member to another through references.
+    RecordTextAt(item, CDbItem::k_m_strPortType) = Text(item, CDbItem::k_m_strName);
+    arrModel[CDbItem::k_m_strPortType] = arrModel[CDbItem::k_m_strName];
+    ExpectTexts(item, arrModel);
 }
 
 TEST(RecordText, CopiesOfARecordAreIndependent)

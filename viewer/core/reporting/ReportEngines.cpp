@@ -368,9 +368,9 @@ struct UserReportContext {
     KeySet unmanagedPorts;
 };
 
-std::string_view Text(const CDbItem* pItem, const CRecordText CDbItemTexts::*pMember)
+std::string_view Text(const CDbItem* pItem, size_t nText)
 {
-    return pItem ? (pItem->*pMember).View() : std::string_view();
+    return pItem ? pItem->m_texts.Get(nText) : std::string_view();
 }
 
 std::string_view YesNo(bool b)
@@ -421,49 +421,49 @@ using Texts = CDbItemTexts;
 struct PlainField {
     int nField;
     const CDbItem* ReportRecord::*pItem;
-    const CRecordText Texts::*pText;
+    uint8_t nText;
 };
 
 constexpr PlainField kPlainFields[] = {
-    {10088, &ReportRecord::pDevice, &Texts::m_strMac},
-    {10090, &ReportRecord::pDevice, &Texts::m_strIpList},
-    {10091, &ReportRecord::pDevice, &Texts::m_strName},
-    {10092, &ReportRecord::pDevice, &Texts::m_strSysName},
-    {10093, &ReportRecord::pDevice, &Texts::m_strSysObjectId},
-    {10095, &ReportRecord::pDevice, &Texts::m_strSysContact},
-    {10096, &ReportRecord::pDevice, &Texts::m_strSysLocation},
-    {10097, &ReportRecord::pDevice, &Texts::m_strSysDescr},
-    {10098, &ReportRecord::pDevice, &Texts::m_strAvailability},
-    {10111, &ReportRecord::pDevice, &Texts::m_strFirstSeen},
-    {10112, &ReportRecord::pDevice, &Texts::m_strLastSeen},
-    {10113, &ReportRecord::pPort, &Texts::m_strPortDevice},
-    {10114, &ReportRecord::pPort, &Texts::m_strPortIfIndex},
-    {10117, &ReportRecord::pPort, &Texts::m_strPortType},
-    {10118, &ReportRecord::pPort, &Texts::m_strPortSpeed},
-    {10119, &ReportRecord::pPort, &Texts::m_strPortPhysAddress},
-    {10120, &ReportRecord::pPort, &Texts::m_strPortAdminStatus},
-    {10121, &ReportRecord::pPort, &Texts::m_strPortDescr},
-    {10122, &ReportRecord::pPort, &Texts::m_strPortAlias},
-    {10123, &ReportRecord::pPort, &Texts::m_strPortVlans},
-    {10124, &ReportRecord::pPort, &Texts::m_strRcvRate},
-    {10125, &ReportRecord::pPort, &Texts::m_strXmtRate},
-    {10126, &ReportRecord::pPort, &Texts::m_strErrRate},
-    {10127, &ReportRecord::pPort, &Texts::m_strBcastRate},
-    {10128, &ReportRecord::pPort, &Texts::m_strMaxRcvRate},
-    {10129, &ReportRecord::pPort, &Texts::m_strMaxXmtRate},
-    {10130, &ReportRecord::pPort, &Texts::m_strMaxErrRate},
-    {10131, &ReportRecord::pPort, &Texts::m_strMaxBcastRate},
-    {10132, &ReportRecord::pPort, &Texts::m_strPortFirstSeen},
-    {10133, &ReportRecord::pPort, &Texts::m_strPortLastSeen},
-    {10134, &ReportRecord::pNode, &Texts::m_strNodeMac},
-    {10135, &ReportRecord::pNode, &Texts::m_strNodeIp},
-    {10136, &ReportRecord::pNode, &Texts::m_strNodeName},
-    {10137, &ReportRecord::pNode, &Texts::m_strNodeDevice},
-    {10138, &ReportRecord::pNode, &Texts::m_strNodeIfIndex},
-    {10140, &ReportRecord::pNode, &Texts::m_strNodeType},
-    {10141, &ReportRecord::pNode, &Texts::m_strNodeUsers},
-    {10142, &ReportRecord::pNode, &Texts::m_strNodeFirstSeen},
-    {10143, &ReportRecord::pNode, &Texts::m_strNodeLastSeen},
+    {10088, &ReportRecord::pDevice, Texts::k_m_strMac},
+    {10090, &ReportRecord::pDevice, Texts::k_m_strIpList},
+    {10091, &ReportRecord::pDevice, Texts::k_m_strName},
+    {10092, &ReportRecord::pDevice, Texts::k_m_strSysName},
+    {10093, &ReportRecord::pDevice, Texts::k_m_strSysObjectId},
+    {10095, &ReportRecord::pDevice, Texts::k_m_strSysContact},
+    {10096, &ReportRecord::pDevice, Texts::k_m_strSysLocation},
+    {10097, &ReportRecord::pDevice, Texts::k_m_strSysDescr},
+    {10098, &ReportRecord::pDevice, Texts::k_m_strAvailability},
+    {10111, &ReportRecord::pDevice, Texts::k_m_strFirstSeen},
+    {10112, &ReportRecord::pDevice, Texts::k_m_strLastSeen},
+    {10113, &ReportRecord::pPort, Texts::k_m_strPortDevice},
+    {10114, &ReportRecord::pPort, Texts::k_m_strPortIfIndex},
+    {10117, &ReportRecord::pPort, Texts::k_m_strPortType},
+    {10118, &ReportRecord::pPort, Texts::k_m_strPortSpeed},
+    {10119, &ReportRecord::pPort, Texts::k_m_strPortPhysAddress},
+    {10120, &ReportRecord::pPort, Texts::k_m_strPortAdminStatus},
+    {10121, &ReportRecord::pPort, Texts::k_m_strPortDescr},
+    {10122, &ReportRecord::pPort, Texts::k_m_strPortAlias},
+    {10123, &ReportRecord::pPort, Texts::k_m_strPortVlans},
+    {10124, &ReportRecord::pPort, Texts::k_m_strRcvRate},
+    {10125, &ReportRecord::pPort, Texts::k_m_strXmtRate},
+    {10126, &ReportRecord::pPort, Texts::k_m_strErrRate},
+    {10127, &ReportRecord::pPort, Texts::k_m_strBcastRate},
+    {10128, &ReportRecord::pPort, Texts::k_m_strMaxRcvRate},
+    {10129, &ReportRecord::pPort, Texts::k_m_strMaxXmtRate},
+    {10130, &ReportRecord::pPort, Texts::k_m_strMaxErrRate},
+    {10131, &ReportRecord::pPort, Texts::k_m_strMaxBcastRate},
+    {10132, &ReportRecord::pPort, Texts::k_m_strPortFirstSeen},
+    {10133, &ReportRecord::pPort, Texts::k_m_strPortLastSeen},
+    {10134, &ReportRecord::pNode, Texts::k_m_strNodeMac},
+    {10135, &ReportRecord::pNode, Texts::k_m_strNodeIp},
+    {10136, &ReportRecord::pNode, Texts::k_m_strNodeName},
+    {10137, &ReportRecord::pNode, Texts::k_m_strNodeDevice},
+    {10138, &ReportRecord::pNode, Texts::k_m_strNodeIfIndex},
+    {10140, &ReportRecord::pNode, Texts::k_m_strNodeType},
+    {10141, &ReportRecord::pNode, Texts::k_m_strNodeUsers},
+    {10142, &ReportRecord::pNode, Texts::k_m_strNodeFirstSeen},
+    {10143, &ReportRecord::pNode, Texts::k_m_strNodeLastSeen},
 };
 
 // The plain field of the table with the id; null for another.
@@ -485,7 +485,7 @@ std::string_view FieldValue(int nField, const PlainField* pPlain, const ReportRe
         return std::string_view(strOut);
     };
     if (pPlain)
-        return Text(record.*pPlain->pItem, pPlain->pText);
+        return Text(record.*pPlain->pItem, pPlain->nText);
     const CDbItem* d = record.pDevice;
     const CDbItem* p = record.pPort;
     const CDbItem* n = record.pNode;
@@ -493,53 +493,53 @@ std::string_view FieldValue(int nField, const PlainField* pPlain, const ReportRe
     case 10089:
         return d ? worked(DevicePreferredAddress(*d, context.settings)) : std::string_view();
     case 10094:
-        return worked(UptimeText(Text(d, &Texts::m_strSysUpTime)));
+        return worked(UptimeText(Text(d, Texts::k_m_strSysUpTime)));
     case 10099:
-        return YesNo(!context.unmanagedDevices.contains(Text(d, &Texts::m_strMac)));
+        return YesNo(!context.unmanagedDevices.contains(Text(d, Texts::k_m_strMac)));
     case 10100:
         return YesNo(d && d->m_bSwitch != 0);
     case 10101:
         return YesNo(d && d->m_bRouter != 0);
     case 10102:
-        if (context.unmanagedDevices.contains(Text(d, &Texts::m_strMac)))
+        if (context.unmanagedDevices.contains(Text(d, Texts::k_m_strMac)))
             return "unmanaged";
         return d && d->m_bActive != 0 ? "up" : "down";
     case 10103:
-        return AfterSlash(Text(d, &Texts::m_strUplinkPort));
+        return AfterSlash(Text(d, Texts::k_m_strUplinkPort));
     case 10104:
     case 10105: {
-        const CDbItem* pUplink = FindPort(context, Text(d, &Texts::m_strUplinkPort));
-        return Text(pUplink, nField == 10104 ? &Texts::m_strPortDescr : &Texts::m_strPortAlias);
+        const CDbItem* pUplink = FindPort(context, Text(d, Texts::k_m_strUplinkPort));
+        return Text(pUplink, nField == 10104 ? Texts::k_m_strPortDescr : Texts::k_m_strPortAlias);
     }
     case 10106:
-        return BeforeSlash(Text(d, &Texts::m_strDownlinkPort));
+        return BeforeSlash(Text(d, Texts::k_m_strDownlinkPort));
     case 10107: {
         const CDbItem* pParent =
-            context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, &Texts::m_strDownlinkPort)));
+            context.snapshots.pDevices->m_map.Lookup(BeforeSlash(Text(d, Texts::k_m_strDownlinkPort)));
         return pParent ? worked(DevicePreferredAddress(*pParent, context.settings)) : std::string_view();
     }
     case 10108:
-        return AfterSlash(Text(d, &Texts::m_strDownlinkPort));
+        return AfterSlash(Text(d, Texts::k_m_strDownlinkPort));
     case 10109:
     case 10110: {
-        const CDbItem* pDownlink = FindPort(context, Text(d, &Texts::m_strDownlinkPort));
-        return Text(pDownlink, nField == 10109 ? &Texts::m_strPortDescr : &Texts::m_strPortAlias);
+        const CDbItem* pDownlink = FindPort(context, Text(d, Texts::k_m_strDownlinkPort));
+        return Text(pDownlink, nField == 10109 ? Texts::k_m_strPortDescr : Texts::k_m_strPortAlias);
     }
     case 10115:
         return YesNo(!context.unmanagedPorts.contains(
-            PortKey(strOut, Text(p, &Texts::m_strPortDevice), Text(p, &Texts::m_strPortIfIndex))));
+            PortKey(strOut, Text(p, Texts::k_m_strPortDevice), Text(p, Texts::k_m_strPortIfIndex))));
     case 10116: {
-        const std::string_view strDevice = Text(p, &Texts::m_strPortDevice);
+        const std::string_view strDevice = Text(p, Texts::k_m_strPortDevice);
         // A record with a port and a device holds the port's own device.
         const CDbItem* pOwner = d && p ? d : context.snapshots.pDevices->m_map.Lookup(strDevice);
         if ((pOwner && pOwner->m_bActive == 0) || context.unmanagedDevices.contains(strDevice))
             return "unmanaged";
-        if (context.unmanagedPorts.contains(PortKey(strOut, strDevice, Text(p, &Texts::m_strPortIfIndex))))
+        if (context.unmanagedPorts.contains(PortKey(strOut, strDevice, Text(p, Texts::k_m_strPortIfIndex))))
             return "unmanaged";
         return p && p->m_bPortUp != 0 ? "up" : "down";
     }
     case 10139: {
-        const int64_t nConnection = ReadDecimal(Text(n, &Texts::m_strNodeConnection));
+        const int64_t nConnection = ReadDecimal(Text(n, Texts::k_m_strNodeConnection));
         return nConnection == 1 ? "direct" : nConnection > 1 ? "indirect" : "unknown";
     }
     default:
@@ -644,7 +644,8 @@ std::string ReportDeviceTitle(const HubDevices& devices, std::string_view strKey
     const CDbItem* pDevice = strKey.empty() ? nullptr : devices.m_map.Lookup(strKey);
     if (!pDevice)
         return {};
-    const std::string_view strName = pDevice->m_strName.empty() ? pDevice->m_strSysName : pDevice->m_strName;
+    const std::string_view strName =
+        pDevice->m_strName.empty() ? pDevice->m_strSysName.View() : pDevice->m_strName.View();
     std::string strTitle(strName);
     strTitle.append(" (").append(DevicePreferredAddress(*pDevice, settings)).append(")");
     return strTitle;

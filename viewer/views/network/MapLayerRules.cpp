@@ -30,7 +30,7 @@ std::string MapDeviceTitle(const CDbItem& device, const std::string& strAddress)
 
 std::string MapDeviceName(const CDbItem& device)
 {
-    return device.m_strName.empty() ? device.m_strSysName : device.m_strName;
+    return device.m_strName.empty() ? device.m_strSysName.str() : device.m_strName.str();
 }
 
 std::string_view PortStateWord(std::string_view strAdminStatus, bool bPortUp, const CDbItem* pDevice,

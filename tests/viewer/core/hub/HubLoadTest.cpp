@@ -119,9 +119,10 @@ TEST_F(HubLoad, TheHubsLoadAndOneCycleOfEachThreadGiveTheSameData)
         SCOPED_TRACE(strKey);
         const bool bShowsRates = strKey == kActive + "/1";
         EXPECT_EQ(pPort->m_bPortUp, strKey == kActive + "/1" || strKey == kActive + "/3"); // the other devices are down
-        for (const CRecordText* pRate : {&pPort->m_strRcvRate, &pPort->m_strXmtRate, &pPort->m_strErrRate,
-                                         &pPort->m_strMaxRcvRate, &pPort->m_strMaxXmtRate, &pPort->m_strMaxErrRate})
-            EXPECT_EQ(pRate->str(), bShowsRates ? pRate->str() : "0");
+        for (const std::string_view strRate :
+             {pPort->m_strRcvRate.View(), pPort->m_strXmtRate.View(), pPort->m_strErrRate.View(),
+              pPort->m_strMaxRcvRate.View(), pPort->m_strMaxXmtRate.View(), pPort->m_strMaxErrRate.View()})
+            EXPECT_EQ(strRate, bShowsRates ? strRate : "0");
         EXPECT_EQ(pPort->m_strRcvRate, bShowsRates ? "12" : "0");
         EXPECT_EQ(pPort->m_strBcastRate, bShowsRates ? "5" : "0");
         EXPECT_EQ(pPort->m_strMaxBcastRate, bShowsRates ? "9" : "0");

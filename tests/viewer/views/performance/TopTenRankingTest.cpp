@@ -306,10 +306,10 @@ TEST(TopTenRanking, ChartsAreTheHeadsOfAStableSortOfEveryPort)
     };
     const struct {
         TopChartIndex nChart;
-        const CRecordText CDbItemTexts::*pRate;
-    } charts[] = {{TOP_USAGE, &CDbItemTexts::m_strRcvRate},
-                  {TOP_BROADCASTS, &CDbItemTexts::m_strBcastRate},
-                  {TOP_ERRORS, &CDbItemTexts::m_strErrRate}};
+        size_t nRate;
+    } charts[] = {{TOP_USAGE, CDbItemTexts::k_m_strRcvRate},
+                  {TOP_BROADCASTS, CDbItemTexts::k_m_strBcastRate},
+                  {TOP_ERRORS, CDbItemTexts::k_m_strErrRate}};
     CTopTenRanking ranking(*pDevices, *pPorts, net.doc.m_arrPreferredAddresses, net.options);
     for (const size_t nPerSlice : {size_t(1000000), size_t(150)}) {
         ranking.m_nPortsPerSlice = nPerSlice;
@@ -319,7 +319,7 @@ TEST(TopTenRanking, ChartsAreTheHeadsOfAStableSortOfEveryPort)
             // The walk goes device by device over the snapshot's rates.
             for (const HubPortRates& rates : pPorts->m_arrRates) {
                 const CDbItem* pPort = rates.pPort;
-                const double dValue = std::stod(std::string(std::string_view(pPort->*chart.pRate)));
+                const double dValue = std::stod(std::string(pPort->m_texts.Get(chart.nRate)));
                 if (dValue > 0)
                     arrAll.push_back({dValue, pPort->m_strPortDevice.str() + "/" + pPort->m_strPortIfIndex.str()});
             }
