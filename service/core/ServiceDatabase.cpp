@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kDaySeconds = 86400;
 
 template <class T>
 T* InsertIfAbsent(CObMap<T>& map, const std::string& strKey, std::unique_ptr<T> pRecord)
@@ -133,7 +133,7 @@ void CServiceDatabase::PurgeDevices(int nKeepDays)
 {
     std::lock_guard lock(m_csDatabase);
     const int64_t now = m_fnNow();
-    const int64_t nKeep = static_cast<int64_t>(nKeepDays) * kSecondsPerDay;
+    const int64_t nKeep = static_cast<int64_t>(nKeepDays) * kDaySeconds;
     DropIf(*m_pmapDevices, [&](const CDbItem& device) {
         return device.m_bRemoved != 0 || (nKeep != 0 && now >= ReadDecimal(device.m_strLastSeen) + nKeep);
     });
@@ -162,7 +162,7 @@ void CServiceDatabase::PurgeNodes(int nKeepDays)
 {
     std::lock_guard lock(m_csDatabase);
     const int64_t now = m_fnNow();
-    const int64_t nKeep = static_cast<int64_t>(nKeepDays) * kSecondsPerDay;
+    const int64_t nKeep = static_cast<int64_t>(nKeepDays) * kDaySeconds;
     DropIf(*m_pmapNodes, [&](CDbItem& node) {
         if (m_pmapPorts->Lookup(PortKeyOf(node)) == nullptr)
             Unlocate(node);

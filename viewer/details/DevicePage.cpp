@@ -16,7 +16,7 @@
 
 namespace {
 
-bool Contains(const std::vector<std::string>& arrEntries, std::string_view strEntry)
+bool ListHas(const std::vector<std::string>& arrEntries, std::string_view strEntry)
 {
     return std::find(arrEntries.begin(), arrEntries.end(), strEntry) != arrEntries.end();
 }
@@ -48,7 +48,7 @@ std::string PortOrIndex(const HubPorts& ports, std::string_view strPortKey)
 std::string PortSection(const CDbItem& port, bool bDeviceActive, const CZandrelDoc& settings)
 {
     const bool bManaged =
-        !Contains(settings.m_arrUnmanagedPorts, port.m_strPortDevice.str() + "/" + port.m_strPortIfIndex.str());
+        !ListHas(settings.m_arrUnmanagedPorts, port.m_strPortDevice.str() + "/" + port.m_strPortIfIndex.str());
     std::string strSection;
     AppendSectionCaption(strSection, PortLabel(port), true);
     AppendTableStart(strSection, PageTable::FullWidth);
@@ -149,7 +149,7 @@ std::string BuildDevicePage(std::string_view strMac, std::string_view strIp, std
         std::string strHtml;
     };
     std::vector<Section> arrSections;
-    if (!Contains(settings.m_arrUnmanagedDevices, strMac)) {
+    if (!ListHas(settings.m_arrUnmanagedDevices, strMac)) {
         const bool bActive = pDevice && pDevice->m_bActive == 1;
         for (const CDbItem* pPort : ports.PortsOf(std::string(strMac)))
             arrSections.push_back({ReadDecimal(pPort->m_strPortIfIndex), PortSection(*pPort, bActive, settings)});

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Contains(const std::vector<std::string>& arrEntries, std::string_view strEntry)
+bool EntryListed(const std::vector<std::string>& arrEntries, std::string_view strEntry)
 {
     return std::find(arrEntries.begin(), arrEntries.end(), strEntry) != arrEntries.end();
 }
@@ -53,8 +53,8 @@ std::string AppendConnection(std::string& strPage, const CDbItem& node, const CD
     const std::string strSwitch = !device.m_strName.empty() ? device.m_strName.str() + " (" + strAddress + ")"
         : !device.m_strSysName.empty()                      ? device.m_strSysName.str() + " (" + strAddress + ")"
                                                             : strAddress;
-    const bool bManaged = !Contains(settings.m_arrUnmanagedDevices, node.m_strNodeDevice.View())
-        && !Contains(settings.m_arrUnmanagedPorts, strPortKey);
+    const bool bManaged = !EntryListed(settings.m_arrUnmanagedDevices, node.m_strNodeDevice.View())
+        && !EntryListed(settings.m_arrUnmanagedPorts, strPortKey);
 
     AppendSectionCaption(strPage, "Node Connection");
     AppendTableStart(strPage, PageTable::Wide);

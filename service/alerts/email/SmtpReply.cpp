@@ -9,7 +9,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-char Fold(char c)
+char FoldCase(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -41,7 +41,7 @@ bool HasKeyword(std::string_view strReply, std::string_view strKeyword)
             continue;
         bool bEqual = true;
         for (size_t k = 0; k < strKeyword.size() && bEqual; ++k)
-            bEqual = Fold(strReply[i + k]) == Fold(strKeyword[k]);
+            bEqual = FoldCase(strReply[i + k]) == FoldCase(strKeyword[k]);
         if (!bEqual)
             continue;
         const std::string_view strAfter = strReply.substr(i + strKeyword.size());

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kPassPause {10000};
+constexpr std::chrono::milliseconds kLeasePassPause {10000};
 constexpr std::chrono::milliseconds kPagePause {1};
 
 // An address (first octet most significant) as dotted text.
-std::string DottedText(uint32_t nAddress)
+std::string LeaseAddressText(uint32_t nAddress)
 {
     return zname::FormatIpv4(htonl(nAddress));
 }
@@ -70,7 +70,7 @@ void CScanDhcpThread::ReadDhcpServer(const CZandrelDoc& doc, const std::string& 
             return;
         for (const DhcpLease& lease : arrLeases)
             ReportNode(m_ctx.Host(), doc, CScanArpThread::MacText(lease.arrHardware.data(), lease.arrHardware.size()),
-                       DottedText(lease.nAddress));
+                       LeaseAddressText(lease.nAddress));
         if (!bFirst && nLast <= nFrom)
             return;
         bFirst = false;
@@ -97,7 +97,7 @@ void CScanDhcpThread::Run()
     while (CRunState::IsRunning()) {
         const auto pDoc = m_ctx.Host().GetDoc();
         ScanOnce(*pDoc);
-        if (!CRunState::SleepWhileRunning(kPassPause))
+        if (!CRunState::SleepWhileRunning(kLeasePassPause))
             break;
     }
 }

@@ -34,7 +34,7 @@ constexpr const char* kVendorPortColumn = kSlotPortColumn;
 constexpr const char* kVendorMacsColumn = kSlotMacsColumn;
 constexpr std::string_view kVendorTablePrefix = "1.3.6.1.4.1.81.17.1.1";
 
-void Yield()
+void YieldBetweenRows()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -257,7 +257,7 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, Learnt& learnt)
         if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second)
             && !Learn(learnt, itPort->second, strMac))
             return;
-        Yield();
+        YieldBetweenRows();
     }
 
     // d. The VLAN-aware forwarding table: the MAC is in the row's index. The
@@ -317,6 +317,6 @@ void CScanMacSwitch::ReportPorts(const CZandrelDoc& doc, const std::string& strD
                 pPort->m_strPortMacCount = FormatDecimal(nCount);
             }
         }
-        Yield();
+        YieldBetweenRows();
     }
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kPassPause {10000};
-constexpr std::chrono::milliseconds kRecordPause {1};
+constexpr std::chrono::milliseconds kNamesPassPause {10000};
+constexpr std::chrono::milliseconds kNamesRecordPause {1};
 
 // The keys and look-up addresses of a map's records, copied under the
 // database lock; an empty address marks a record that is skipped. A pass
@@ -92,7 +92,7 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
             if (CDbItem* pDevice = m_ctx.Devices()->Lookup(strKey))
                 pDevice->m_strName = strName;
         }
-        std::this_thread::sleep_for(kRecordPause);
+        std::this_thread::sleep_for(kNamesRecordPause);
     }
 
     const CTargets nodes(host, *m_ctx.Nodes(), [](const CDbItem& n) {
@@ -109,7 +109,7 @@ void CScanNamesThread::ScanOnce(const CZandrelDoc& doc)
             if (CDbItem* pNode = m_ctx.Nodes()->Lookup(strKey))
                 pNode->m_strNodeName = strName;
         }
-        std::this_thread::sleep_for(kRecordPause);
+        std::this_thread::sleep_for(kNamesRecordPause);
     }
 }
 
@@ -125,6 +125,6 @@ void CScanNamesThread::Run()
             ScanOnce(*pDoc);
             m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Names, t0, m_ctx.Host().Now());
         }
-        CRunState::SleepWhileRunning(kPassPause);
+        CRunState::SleepWhileRunning(kNamesPassPause);
     }
 }

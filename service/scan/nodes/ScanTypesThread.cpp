@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kPassPause {10000};
-constexpr std::chrono::milliseconds kRecordPause {1};
+constexpr std::chrono::milliseconds kTypesPassPause {10000};
+constexpr std::chrono::milliseconds kTypesRecordPause {1};
 
 // Entries of the type names used here.
 constexpr size_t kRouterType = 2;
@@ -86,7 +86,7 @@ void CScanTypesThread::FindRouters(const std::vector<std::string>& arrNodeIps, s
         for (const RouteEntry& route : arrRoutes) {
             if (route.nType == RouteType::Indirect)
                 routers.insert(zname::FormatIpv4(htonl(route.nNextHop)));
-            std::this_thread::sleep_for(kRecordPause);
+            std::this_thread::sleep_for(kTypesRecordPause);
         }
     }
 
@@ -159,7 +159,7 @@ void CScanTypesThread::ScanOnce(const CZandrelDoc& doc)
             if (pNode && pNode->m_strNodeType != *arrTypes[i])
                 pNode->m_strNodeType = *arrTypes[i];
         }
-        std::this_thread::sleep_for(kRecordPause);
+        std::this_thread::sleep_for(kTypesRecordPause);
     }
 }
 
@@ -175,6 +175,6 @@ void CScanTypesThread::Run()
             ScanOnce(*pDoc);
             m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Types, t0, m_ctx.Host().Now());
         }
-        CRunState::SleepWhileRunning(kPassPause);
+        CRunState::SleepWhileRunning(kTypesPassPause);
     }
 }

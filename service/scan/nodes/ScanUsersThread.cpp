@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kPassPause {10000};
-constexpr std::chrono::milliseconds kRecordPause {1};
+constexpr std::chrono::milliseconds kUsersPassPause {10000};
+constexpr std::chrono::milliseconds kUsersRecordPause {1};
 
 } // namespace
 
@@ -80,7 +80,7 @@ void CScanUsersThread::ScanOnce(const CZandrelDoc& doc)
             if (pNode && pNode->m_strNodeUsers != strUsers)
                 pNode->m_strNodeUsers = strUsers;
         }
-        std::this_thread::sleep_for(kRecordPause);
+        std::this_thread::sleep_for(kUsersRecordPause);
     }
 }
 
@@ -96,6 +96,6 @@ void CScanUsersThread::Run()
             ScanOnce(*pDoc);
             m_ctx.Host().ScanStatus().PassEnded(ScanGroup::Users, t0, m_ctx.Host().Now());
         }
-        CRunState::SleepWhileRunning(kPassPause);
+        CRunState::SleepWhileRunning(kUsersPassPause);
     }
 }

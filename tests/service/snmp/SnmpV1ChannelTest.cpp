@@ -20,7 +20,7 @@
 
 namespace {
 
-const oid kSysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+const oid kSysNameOid[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
 
 netsnmp_session Settings(char* pszCommunity)
 {
@@ -40,7 +40,7 @@ std::vector<u_char> Answer(long nRequestId, const std::string& strName)
     netsnmp_pdu* pPdu = snmp_pdu_create(SNMP_MSG_RESPONSE);
     pPdu->version = SNMP_VERSION_1;
     pPdu->reqid = nRequestId;
-    snmp_pdu_add_variable(pPdu, kSysName, OID_LENGTH(kSysName), ASN_OCTET_STR, strName.data(), strName.size());
+    snmp_pdu_add_variable(pPdu, kSysNameOid, OID_LENGTH(kSysNameOid), ASN_OCTET_STR, strName.data(), strName.size());
     size_t nSize = 1500;
     size_t nOffset = 0;
     auto* pBuffer = static_cast<u_char*>(std::malloc(nSize));
@@ -128,7 +128,7 @@ private:
 
 const netsnmp_pdu* Ask(CSnmpV1Channel& channel, int nRetries)
 {
-    const std::vector<unsigned long> name(std::begin(kSysName), std::end(kSysName));
+    const std::vector<unsigned long> name(std::begin(kSysNameOid), std::end(kSysNameOid));
     return channel.Exchange(SNMP_MSG_GET, "public", &name, 1, nRetries);
 }
 

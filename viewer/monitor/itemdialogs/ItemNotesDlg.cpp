@@ -18,7 +18,7 @@ std::vector<std::string>& NotesOf(CZandrelDoc& doc, CItemNotesDlg::Item item)
     return item == CItemNotesDlg::Item::Device ? doc.m_arrDeviceNotes : doc.m_arrNodeNotes;
 }
 
-QLabel* Label(const QString& strText, bool bBold, QWidget* pParent)
+QLabel* NewLabel(const QString& strText, bool bBold, QWidget* pParent)
 {
     auto* pLabel = new QLabel(strText, pParent);
     // Device and name-service texts are shown as they are, never as markup.
@@ -59,8 +59,8 @@ CItemNotesDlg::CItemNotesDlg(Item item, CDataHub& hub, std::string strMac, std::
         {bDevice ? "Device Name:" : "Node Name:", m_strName, 60},
     };
     for (const auto& row : kRows) {
-        Label(row.strLabel, true, this)->setGeometry(X(13), Y(row.y) - 2, X(60), 18);
-        Label(QString::fromStdString(row.strValue), false, this)->setGeometry(X(77), Y(row.y) - 2, X(275), 18);
+        NewLabel(row.strLabel, true, this)->setGeometry(X(13), Y(row.y) - 2, X(60), 18);
+        NewLabel(QString::fromStdString(row.strValue), false, this)->setGeometry(X(77), Y(row.y) - 2, X(275), 18);
     }
 
     m_pNote = new QPlainTextEdit(this);

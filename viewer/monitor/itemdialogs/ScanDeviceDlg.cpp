@@ -24,7 +24,7 @@ int Y(int n)
     return n * 13 / 8;
 }
 
-QString Text(unsigned nId)
+QString StringText(unsigned nId)
 {
     return QString::fromStdString(LoadString(nId));
 }
@@ -130,7 +130,7 @@ CScanDeviceDlg::CScanDeviceDlg(CDataHub& hub, QWidget* pParent)
     SetImages({});
 
     m_fnMessage = [this](QMessageBox::Icon icon, unsigned nStringId) {
-        QMessageBox box(icon, "Zandrel", Text(nStringId), QMessageBox::Ok, this);
+        QMessageBox box(icon, "Zandrel", StringText(nStringId), QMessageBox::Ok, this);
         box.exec();
     };
     m_timer.setInterval(1000);
@@ -171,7 +171,7 @@ void CScanDeviceDlg::OnStart()
         Message(QMessageBox::Warning, IDS_SCAN_BAD_ADDRESS);
         return;
     }
-    m_pSummary->setPlainText(Text(IDS_SCAN_WAIT));
+    m_pSummary->setPlainText(StringText(IDS_SCAN_WAIT));
     ScanStepImages arrImages {};
     arrImages[0] = SCAN_STEP_CURRENT;
     SetImages(arrImages);
@@ -229,7 +229,7 @@ void CScanDeviceDlg::OnTimer()
 
 void CScanDeviceDlg::OnStop()
 {
-    m_pSummary->setPlainText(Text(IDS_SCAN_STOPPED));
+    m_pSummary->setPlainText(StringText(IDS_SCAN_STOPPED));
     SetImages({});
     EndScan();
     Withdraw();

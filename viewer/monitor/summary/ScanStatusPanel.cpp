@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRefreshMs = 10'000;
+constexpr int kStatusRefreshMs = 10'000;
 
 } // namespace
 
@@ -119,7 +119,7 @@ void CScanStatusPanel::OnTimer()
         m_stcCount.setText(strCount);
         ++m_nTextsSet;
     }
-    m_timer.start(kRefreshMs);
+    m_timer.start(kStatusRefreshMs);
 }
 
 void CScanStatusPanel::OnMonitorScanners()

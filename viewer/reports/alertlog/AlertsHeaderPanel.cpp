@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int kLinkHeight = 13;
+constexpr int kHeaderLinkHeight = 13;
 
 } // namespace
 
 CAlertsHeaderPanel::CAlertsHeaderPanel(QWidget* pParent)
     : QWidget(pParent),
-      m_ctlViewArchived("View archived alerts", this, kLinkHeight),
+      m_ctlViewArchived("View archived alerts", this, kHeaderLinkHeight),
       m_ctlTitle(this),
       m_ctlCountLabel("Current alerts:", this),
       m_ctlCount("0", this)

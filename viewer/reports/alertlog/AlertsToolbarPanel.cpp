@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr int kLinkHeight = 13;
+constexpr int kToolbarLinkHeight = 13;
 
 } // namespace
 
 CAlertsToolbarPanel::CAlertsToolbarPanel(QWidget* pParent)
     : QWidget(pParent),
-      m_ctlReport("Create alerts report...", this, kLinkHeight),
-      m_ctlArchive("Archive current alerts", this, kLinkHeight),
-      m_ctlClear("Clear current alerts", this, kLinkHeight),
+      m_ctlReport("Create alerts report...", this, kToolbarLinkHeight),
+      m_ctlArchive("Archive current alerts", this, kToolbarLinkHeight),
+      m_ctlClear("Clear current alerts", this, kToolbarLinkHeight),
       m_ctlReportPicture(this),
       m_ctlArchivePicture(this),
       m_ctlClearPicture(this)

@@ -16,7 +16,7 @@ std::string Upper(std::string_view strText)
     return str;
 }
 
-bool StartsWith(const std::string& str, const std::string& strPrefix)
+bool BeginsWith(const std::string& str, const std::string& strPrefix)
 {
     return str.compare(0, strPrefix.size(), strPrefix) == 0;
 }
@@ -93,10 +93,10 @@ CHyperLayoutItem* FindNodeByKey(const std::string& strKey, CHyperLayoutItem* pRo
     return FindItem(pRoot, [&](const CNetMapNode& node) {
         const std::string strDetail = Upper(node.m_strDetail);
         for (const char* pszKey : {"VLAN=", "MAC=", "PORT="}) {
-            if (StartsWith(strDetail, pszKey + strUpper + "&"))
+            if (BeginsWith(strDetail, pszKey + strUpper + "&"))
                 return true;
         }
-        if (nAt == std::string::npos || !StartsWith(strDetail, "MAC=" + strMac))
+        if (nAt == std::string::npos || !BeginsWith(strDetail, "MAC=" + strMac))
             return false;
         const CNetMapNode* pParent = node.m_pParent;
         if (!pParent)

@@ -33,7 +33,7 @@ void InsertLocalCommands(QMenu& menu, const std::vector<std::string>& arrCommand
     menu.insertSeparator(pFirst);
 }
 
-bool StartsWith(std::string_view str, std::string_view strPrefix)
+bool HasPrefix(std::string_view str, std::string_view strPrefix)
 {
     return str.substr(0, strPrefix.size()) == strPrefix;
 }
@@ -74,8 +74,8 @@ std::unique_ptr<QMenu> BuildMapItemMenu(MapItemKind kind, const NetMapItemFields
         AddEntry(*pMenu, ID_DEVICE_WEB, "Device web connection");
         AddEntry(*pMenu, ID_DEVICE_TELNET, "Device telnet connection");
         // The explored device, also inside a VLAN ("MAC@VLAN").
-        const bool bExplored = !fields.strMac.empty()
-            && (strExploreKey == fields.strMac || StartsWith(strExploreKey, fields.strMac + "@"));
+        const bool bExplored =
+            !fields.strMac.empty() && (strExploreKey == fields.strMac || HasPrefix(strExploreKey, fields.strMac + "@"));
         if (!bExplored) {
             pMenu->addSeparator();
             pMenu->setDefaultAction(AddEntry(*pMenu, ID_EXPLORE_DEVICE, "Explore this device..."));

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Contains(const std::vector<std::string>& arr, std::string_view str)
+bool ListHas(const std::vector<std::string>& arr, std::string_view str)
 {
     return std::find(arr.begin(), arr.end(), str) != arr.end();
 }
@@ -163,8 +163,8 @@ std::string BuildPortPage(std::string_view strPortKey, HistoryMetric metric, con
             AppendReportHead(strPage, "Zandrel - report for " + strLabel + "/" + port.m_strPortDescr.str());
 
         const std::string strKey = port.m_strPortDevice.str() + "/" + port.m_strPortIfIndex.str();
-        const bool bLive = device.m_bActive && !Contains(settings.m_arrUnmanagedDevices, port.m_strPortDevice.View())
-            && !Contains(settings.m_arrUnmanagedPorts, strKey);
+        const bool bLive = device.m_bActive && !ListHas(settings.m_arrUnmanagedDevices, port.m_strPortDevice.View())
+            && !ListHas(settings.m_arrUnmanagedPorts, strKey);
         AppendSectionCaption(strPage, "Port details");
         AppendTableStart(strPage, PageTable::Narrow);
         AppendDetailRows(strPage, port, bLive);

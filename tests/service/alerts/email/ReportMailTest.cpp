@@ -12,9 +12,9 @@ namespace {
 class ReportMail : public CetZoneTest { };
 
 // Local midnights, CET/CEST.
-constexpr int64_t kSat28Mar = 1774652400;
-constexpr int64_t kSun29Mar = 1774738800; // the clocks go from 02:00 to 03:00
-constexpr int64_t kMon30Mar = 1774821600;
+constexpr int64_t kMailSat28Mar = 1774652400;
+constexpr int64_t kMailSun29Mar = 1774738800; // the clocks go from 02:00 to 03:00
+constexpr int64_t kMailMon30Mar = 1774821600;
 constexpr int64_t kSun25Oct = 1792879200; // the clocks go from 03:00 back to 02:00
 constexpr int64_t kMon26Oct = 1792969200;
 constexpr int64_t kFri1Jan2027 = 1798758000;
@@ -28,30 +28,30 @@ TEST_F(ReportMail, LocalDaysAcrossClockChanges)
         bool bSunday;
     };
     const Case cases[] = {
-        {kSun29Mar + 3 * 3600, 0, kSun29Mar, true}, // 04:00 CEST
-        {kMon30Mar + 1, 1, kSun29Mar, false},       // a day of 23 hours
-        {kMon30Mar + 1, 2, kSat28Mar, false},
-        {kMon30Mar - 1, 0, kSun29Mar, true},               // 23:59:59 CEST
+        {kMailSun29Mar + 3 * 3600, 0, kMailSun29Mar, true}, // 04:00 CEST
+        {kMailMon30Mar + 1, 1, kMailSun29Mar, false},       // a day of 23 hours
+        {kMailMon30Mar + 1, 2, kMailSat28Mar, false},
+        {kMailMon30Mar - 1, 0, kMailSun29Mar, true},       // 23:59:59 CEST
         {kMon26Oct + 5, 1, kSun25Oct, false},              // a day of 25 hours
         {kSun25Oct + 2 * 3600 + 1800, 0, kSun25Oct, true}, // the first 02:30
         {kSun25Oct + 3 * 3600 + 1800, 0, kSun25Oct, true}, // the second 02:30
-        {1775340000 + 1, 7, kSun29Mar, true},              // Sun 5 Apr 00:00:01 CEST, a week back
+        {1775340000 + 1, 7, kMailSun29Mar, true},          // Sun 5 Apr 00:00:01 CEST, a week back
         {kFri1Jan2027 + 60, 1, kFri1Jan2027 - 86400, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocalMidnight(c.t, c.nDaysBefore), c.tMidnight) << c.t << " - " << c.nDaysBefore;
         EXPECT_EQ(IsLocalSunday(c.t), c.bSunday) << c.t;
     }
-    EXPECT_EQ(kMon30Mar - kSun29Mar, 23 * 3600);
+    EXPECT_EQ(kMailMon30Mar - kMailSun29Mar, 23 * 3600);
     EXPECT_EQ(kMon26Oct - kSun25Oct, 25 * 3600);
 
     // Dates compare as (year, month, day): New Year's Day is later than
     // New Year's Eve although its month and day are smaller.
     EXPECT_GT(LocalDateOf(kFri1Jan2027), LocalDateOf(kFri1Jan2027 - 1));
     EXPECT_EQ(LocalDateOf(kFri1Jan2027 - 1), (LocalDate {2026, 12, 31}));
-    EXPECT_EQ(LocalDateOf(kMon30Mar - 1), (LocalDate {2026, 3, 29}));
-    EXPECT_GT(LocalDateOf(kMon30Mar), LocalDateOf(kMon30Mar - 1));
-    EXPECT_EQ(LocalDateOf(kSun29Mar), LocalDateOf(kMon30Mar - 1));
+    EXPECT_EQ(LocalDateOf(kMailMon30Mar - 1), (LocalDate {2026, 3, 29}));
+    EXPECT_GT(LocalDateOf(kMailMon30Mar), LocalDateOf(kMailMon30Mar - 1));
+    EXPECT_EQ(LocalDateOf(kMailSun29Mar), LocalDateOf(kMailMon30Mar - 1));
 }
 
 std::unique_ptr<CAlertItem> Alert(const std::string& strName)
@@ -74,15 +74,15 @@ TEST_F(ReportMail, TableOfTheSpan)
     doc.m_bReportName = 1;
     doc.m_bReportDescription = 1;
     CAlertMap store;
-    const std::string S = std::to_string(kSat28Mar + 3600);
-    store.SetAt(std::to_string(kSat28Mar - 1) + ".0", Alert("before"));
-    store.SetAt(std::to_string(kSat28Mar) + ".0", Alert("at-start"));
+    const std::string S = std::to_string(kMailSat28Mar + 3600);
+    store.SetAt(std::to_string(kMailSat28Mar - 1) + ".0", Alert("before"));
+    store.SetAt(std::to_string(kMailSat28Mar) + ".0", Alert("at-start"));
     store.SetAt(S + ".1", Alert("one"));
     store.SetAt(S + ".10", Alert("ten"));
     store.SetAt(S + ".2", Alert("two"));
-    store.SetAt(std::to_string(kSun29Mar - 1) + ".0", Alert("<b>&last</b>"));
-    store.SetAt(std::to_string(kSun29Mar) + ".0", Alert("at-end"));
-    const ReportSpan span {"daily <report>", kSat28Mar, kSun29Mar};
+    store.SetAt(std::to_string(kMailSun29Mar - 1) + ".0", Alert("<b>&last</b>"));
+    store.SetAt(std::to_string(kMailSun29Mar) + ".0", Alert("at-end"));
+    const ReportSpan span {"daily <report>", kMailSat28Mar, kMailSun29Mar};
     const std::string strHtml =
         BuildReportHtml(doc, store, span, [](const CAlertItem& a) { return "d:" + a.m_strName; });
 

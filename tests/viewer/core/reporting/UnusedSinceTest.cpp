@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int64_t kDay = 86400;
+constexpr int64_t kDaySeconds = 86400;
 
 // The moment nDays local days after nLastUp, as one mktime call gives it.
 bool MktimeEnd(int64_t nLastUp, int nDays, int64_t& nEnd)
@@ -78,8 +78,8 @@ TEST_P(UnusedSince, AnswersAsMktimePerMoment)
                 CUnusedSince unused(nDays, nNow);
                 // Ends from two days before the change to two after, every
                 // 7 minutes 13 seconds.
-                for (int64_t nLastUp = nChange - nDays * kDay - 2 * kDay; nLastUp < nChange - nDays * kDay + 2 * kDay;
-                     nLastUp += 433) {
+                for (int64_t nLastUp = nChange - nDays * kDaySeconds - 2 * kDaySeconds;
+                     nLastUp < nChange - nDays * kDaySeconds + 2 * kDaySeconds; nLastUp += 433) {
                     int64_t nEnd = 0;
                     const bool bExpected = MktimeEnd(nLastUp, nDays, nEnd) && nEnd < nNow;
                     ASSERT_EQ(unused(nLastUp), bExpected)
@@ -104,8 +104,9 @@ TEST(UnusedSinceFar, AnswersAsMktimeAroundTheBoundary)
             // Berlin's changes of 2023, and a moment of 2027.
             for (const int64_t nNow : {int64_t(1679792400), int64_t(1698541200), int64_t(1800000000)}) {
                 CUnusedSince unused(nDays, nNow);
-                const int64_t nBoundary = nNow - nDays * kDay;
-                for (int64_t nLastUp = nBoundary - 5 * kDay; nLastUp < nBoundary + 5 * kDay; nLastUp += 1801) {
+                const int64_t nBoundary = nNow - nDays * kDaySeconds;
+                for (int64_t nLastUp = nBoundary - 5 * kDaySeconds; nLastUp < nBoundary + 5 * kDaySeconds;
+                     nLastUp += 1801) {
                     int64_t nEnd = 0;
                     const bool bExpected = MktimeEnd(nLastUp, nDays, nEnd) && nEnd < nNow;
                     ASSERT_EQ(unused(nLastUp), bExpected)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-12;
+constexpr double kLayoutTolerance = 1e-12;
 
 std::unique_ptr<CNetMapNode> Root(int nChildren)
 {
@@ -43,18 +43,18 @@ TEST(HyperLayout, RootWithThreeLeavesAtZoomZero)
     const auto pLayout = LayoutTree(*pRoot, 0);
     ASSERT_EQ(pLayout->m_children.size(), 3u);
     const CHyperLayoutItem& first = *pLayout->m_children[0];
-    EXPECT_NEAR(first.m_position.real(), 0.528261554795, kTolerance);
-    EXPECT_NEAR(first.m_position.imag(), -0.304991950863, kTolerance);
-    EXPECT_NEAR(first.m_direction.real(), 0.866025403784, kTolerance);
-    EXPECT_NEAR(first.m_direction.imag(), -0.5, kTolerance);
-    EXPECT_NEAR(first.m_dHalfAngle, std::numbers::pi / 2, kTolerance);
+    EXPECT_NEAR(first.m_position.real(), 0.528261554795, kLayoutTolerance);
+    EXPECT_NEAR(first.m_position.imag(), -0.304991950863, kLayoutTolerance);
+    EXPECT_NEAR(first.m_direction.real(), 0.866025403784, kLayoutTolerance);
+    EXPECT_NEAR(first.m_direction.imag(), -0.5, kLayoutTolerance);
+    EXPECT_NEAR(first.m_dHalfAngle, std::numbers::pi / 2, kLayoutTolerance);
     EXPECT_EQ(first.m_pNode, pRoot->Child(0));
     // Slots follow clockwise on the screen: the second child straight down.
-    EXPECT_NEAR(pLayout->m_children[1]->m_position.real(), 0, kTolerance);
-    EXPECT_NEAR(pLayout->m_children[1]->m_position.imag(), 0.609983901727, kTolerance);
+    EXPECT_NEAR(pLayout->m_children[1]->m_position.real(), 0, kLayoutTolerance);
+    EXPECT_NEAR(pLayout->m_children[1]->m_position.imag(), 0.609983901727, kLayoutTolerance);
     // A leaf's ahead extent lies at the minimum distance (as seen from it).
     const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.m_ahead);
-    EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kTolerance);
+    EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kLayoutTolerance);
 }
 
 TEST(HyperLayout, SingleChildByZoomLevel)
@@ -67,14 +67,14 @@ TEST(HyperLayout, SingleChildByZoomLevel)
         auto pRoot = Root(1);
         const auto pLayout = LayoutTree(*pRoot, c.nLevel);
         SCOPED_TRACE(c.nLevel);
-        EXPECT_NEAR(pLayout->m_children[0]->m_position.real(), 0, kTolerance);
-        EXPECT_NEAR(pLayout->m_children[0]->m_position.imag(), c.dExpected, kTolerance);
+        EXPECT_NEAR(pLayout->m_children[0]->m_position.real(), 0, kLayoutTolerance);
+        EXPECT_NEAR(pLayout->m_children[0]->m_position.imag(), c.dExpected, kLayoutTolerance);
     }
     // A lone root: its three extent points at the minimum distance.
     auto pAlone = Root(0);
     const auto pLayout = LayoutTree(*pAlone, 0);
     for (DiscPoint z : {pLayout->m_back, pLayout->m_side, pLayout->m_ahead})
-        EXPECT_NEAR(std::abs(z), kLayoutMinDistance, kTolerance);
+        EXPECT_NEAR(std::abs(z), kLayoutMinDistance, kLayoutTolerance);
 }
 
 TEST(HyperLayout, Weights)

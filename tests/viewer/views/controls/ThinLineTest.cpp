@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QRgb kBack = 0xFFFFFFFF;
+constexpr QRgb kWhiteBack = 0xFFFFFFFF;
 constexpr QRgb kInk = 0xFF006400;
 
 std::vector<QPoint> InkedPixels(const QImage& image)
@@ -49,7 +49,7 @@ TEST(ThinLine, DrawsThePaintersLineOnePixelAStep)
         SCOPED_TRACE(testing::Message() << line.a.x() << "," << line.a.y() << " to " << line.b.x() << ","
                                         << line.b.y());
         QImage painted(64, 64, QImage::Format_RGB32);
-        painted.fill(kBack);
+        painted.fill(kWhiteBack);
         {
             QPainter painter(&painted);
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -57,7 +57,7 @@ TEST(ThinLine, DrawsThePaintersLineOnePixelAStep)
             painter.drawLine(line.a, line.b);
         }
         QImage walked(64, 64, QImage::Format_RGB32);
-        walked.fill(kBack);
+        walked.fill(kWhiteBack);
         DrawThinLine(walked, line.a, line.b, kInk);
 
         const std::vector<QPoint> arrWalked = InkedPixels(walked);
@@ -76,10 +76,10 @@ TEST(ThinLine, DrawsThePaintersLineOnePixelAStep)
 TEST(ThinLine, SkipsPixelsOutsideTheImage)
 {
     QImage big(100, 100, QImage::Format_RGB32);
-    big.fill(kBack);
+    big.fill(kWhiteBack);
     DrawThinLine(big, {-10, 20}, {110, 70}, kInk);
     QImage image(80, 60, QImage::Format_RGB32);
-    image.fill(kBack);
+    image.fill(kWhiteBack);
     DrawThinLine(image, {-30, 0}, {90, 50}, kInk); // the same line, 20 pixels up and left
     EXPECT_EQ(image, big.copy(20, 20, 80, 60));
     EXPECT_FALSE(InkedPixels(image).empty());

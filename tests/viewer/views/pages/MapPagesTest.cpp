@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kSwitch = "0050C2000001";
-constexpr const char* kParent = "0050C2000002";
-constexpr const char* kBelow = "0050C2000003";
+constexpr const char* kMapSwitch = "0050C2000001";
+constexpr const char* kMapParent = "0050C2000002";
+constexpr const char* kMapBelow = "0050C2000003";
 constexpr const char* kNode = "00AA00000007";
 constexpr const char* kValue = "</td><td style=\"border:1px solid black\">";
 constexpr const char* kSpanValue = "</td><td colspan=\"3\" style=\"border:1px solid black\">";
@@ -34,7 +34,7 @@ constexpr const char* kCell = "<td style=\"border:1px solid black\">";
 // The switch (two addresses, a lost uplink port, a downlink to its parent)
 // with ports 10, 2 and 1; the parent with port 5; a device hanging on the
 // switch's port 10; a node on the switch's port 2.
-struct Network {
+struct MapNetwork {
     CObMap<CDbItem> devices, ports, nodes;
     CZandrelDoc settings;
     PortHistory history;
@@ -84,37 +84,37 @@ struct Network {
         history.AddTail(std::move(pSnapshot));
     }
 
-    Network()
+    MapNetwork()
     {
-        CDbItem& sw = Device(kSwitch, "10.0.0.1;10.0.0.2;");
+        CDbItem& sw = Device(kMapSwitch, "10.0.0.1;10.0.0.2;");
         sw.m_strName = "core-1";
         sw.m_strSysName = "sw;1";
         sw.m_strSysUpTime = "12345678";
         sw.m_strSysDescr = "say \"hi\"";
         sw.m_strSysContact = "<script>";
-        sw.m_strUplinkPort = std::string(kSwitch) + "/17";
-        sw.m_strDownlinkPort = std::string(kParent) + "/5";
-        Device(kParent, "10.0.0.9");
-        Port(kParent, "5", "1000000000", true).m_strPortAlias = "to core";
-        Port(kSwitch, "10", "100000000", true);
-        Port(kSwitch, "2", "999", false);
-        Port(kSwitch, "1", "1500000", true);
-        CDbItem& below = Device(kBelow, "10.0.0.3");
-        below.m_strDownlinkPort = std::string(kSwitch) + "/10";
-        below.m_strUplinkPort = std::string(kBelow) + "/1";
-        Port(kBelow, "1", "100000000", true).m_strPortAlias = "up'link";
+        sw.m_strUplinkPort = std::string(kMapSwitch) + "/17";
+        sw.m_strDownlinkPort = std::string(kMapParent) + "/5";
+        Device(kMapParent, "10.0.0.9");
+        Port(kMapParent, "5", "1000000000", true).m_strPortAlias = "to core";
+        Port(kMapSwitch, "10", "100000000", true);
+        Port(kMapSwitch, "2", "999", false);
+        Port(kMapSwitch, "1", "1500000", true);
+        CDbItem& below = Device(kMapBelow, "10.0.0.3");
+        below.m_strDownlinkPort = std::string(kMapSwitch) + "/10";
+        below.m_strUplinkPort = std::string(kMapBelow) + "/1";
+        Port(kMapBelow, "1", "100000000", true).m_strPortAlias = "up'link";
         CDbItem& node = *nodes.SetAt(kNode, std::make_unique<CDbItem>());
         node.m_strNodeMac = kNode;
         node.m_strNodeIp = "10.0.1.7";
         node.m_strNodeName = "pc-7";
         node.m_strNodeType = "Workstation";
-        node.m_strNodeDevice = kSwitch;
+        node.m_strNodeDevice = kMapSwitch;
         node.m_strNodeIfIndex = "2";
         node.m_strNodeConnection = "2";
         node.m_strNodeLastSeen = "1797242400";
     }
 
-    std::string DevicePage(const std::string& strMac = kSwitch, const std::string& strIp = "10.0.0.1",
+    std::string DevicePage(const std::string& strMac = kMapSwitch, const std::string& strIp = "10.0.0.1",
                            const std::string& strName = "core-1")
     {
         return BuildMapDevicePage(strMac, strIp, strName, *MakeHubDevices(CloneDbMap(devices), settings),
@@ -143,7 +143,7 @@ std::string Row(const std::string& strKey, const std::string& strValue)
 
 struct PageCase {
     const char* pszName;
-    std::function<std::string(Network&)> fnPage;
+    std::function<std::string(MapNetwork&)> fnPage;
     std::vector<std::string> arrInOrder; // each found after the one before
     std::vector<std::string> arrAbsent;
 };
@@ -152,7 +152,7 @@ void CheckCases(const std::vector<PageCase>& arrCases)
 {
     for (const PageCase& c : arrCases) {
         SCOPED_TRACE(c.pszName);
-        Network net;
+        MapNetwork net;
         ExpectPageParts(c.fnPage(net), c.arrInOrder, c.arrAbsent);
     }
 }
@@ -161,31 +161,31 @@ TEST(MapPagesTest, DevicePage)
 {
     CheckCases({
         {"the whole page",
-         [](Network& net) { return net.DevicePage(); },
+         [](MapNetwork& net) { return net.DevicePage(); },
          {"<body><h1>Zandrel - report for core-1</h1>\r\n<p><b>Device details</b><br>\r\n<table cellspacing=\"0\" "
           "width=\"400\"",
-          Row("Mac address", kSwitch), Row("Ip address", "10.0.0.1"), Row("More Ip addresses", "10.0.0.2<br>"),
+          Row("Mac address", kMapSwitch), Row("Ip address", "10.0.0.1"), Row("More Ip addresses", "10.0.0.2<br>"),
           Row("Dns name", "core-1"), Row("Sys name", "sw\\;1"), Row("Sys uptime", "1:10:17:37"),
           Row("Sys contact", "&lt;script&gt;"), Row("Sys description", "say \\&quot;hi\\&quot;"),
           Row("Switch uplink", "17"), Row("Switch downlink", "10.0.0.9 - port 5 (to core)"), "</table>\r\n</body>"},
          {"<script>", "<!DOCTYPE"}},
         {"one address, a day of uptime, the heading by address",
-         [](Network& net) {
-             net.devices.Lookup(kSwitch)->m_strIpList = "10.0.0.1";
-             net.devices.Lookup(kSwitch)->m_strSysUpTime = "8640000";
-             return net.DevicePage(kSwitch, "10.0.0.1", "");
+         [](MapNetwork& net) {
+             net.devices.Lookup(kMapSwitch)->m_strIpList = "10.0.0.1";
+             net.devices.Lookup(kMapSwitch)->m_strSysUpTime = "8640000";
+             return net.DevicePage(kMapSwitch, "10.0.0.1", "");
          },
          {"<h1>Zandrel - report for 10.0.0.1</h1>", Row("Sys uptime", "1:00:00:00")},
          {"More Ip addresses"}},
         {"a lost parent drops the downlink row",
-         [](Network& net) {
-             net.devices.RemoveKey(kParent);
+         [](MapNetwork& net) {
+             net.devices.RemoveKey(kMapParent);
              return net.DevicePage();
          },
          {Row("Switch uplink", "17"), "</table>\r\n</body>"},
          {"Switch downlink"}},
         {"a lost device still closes the table",
-         [](Network& net) { return net.DevicePage("0050C20000FF", "", ""); },
+         [](MapNetwork& net) { return net.DevicePage("0050C20000FF", "", ""); },
          {"<h1>Zandrel - report for 0050C20000FF</h1>", "tahoma;\"></table>\r\n</body>"},
          {"<tr>"}},
     });
@@ -193,10 +193,10 @@ TEST(MapPagesTest, DevicePage)
 
 TEST(MapPagesTest, PortPage)
 {
-    const std::string strPort10 = std::string(kSwitch) + "/10";
+    const std::string strPort10 = std::string(kMapSwitch) + "/10";
     CheckCases({
         {"details, connectivity and the utilization graph",
-         [&](Network& net) {
+         [&](MapNetwork& net) {
              net.Sample(strPort10, 1797242400, "12.5", "40");
              return net.PortPage(strPort10, HM_UTILIZATION, true);
          },
@@ -213,7 +213,7 @@ TEST(MapPagesTest, PortPage)
           "</table><br><b>Port connectivity</b><br>\r\n<table cellspacing=\"0\" style=\"width:594px;",
           std::string(kCell) + "<b>Connection</b></td>",
           std::string(kCell) + "<b>Last Seen</b></td></tr>",
-          std::string("<tr>") + kCell + "Trunk/Downlink</td>" + kCell + kBelow + "</td>" + kCell + "10.0.0.3</td>"
+          std::string("<tr>") + kCell + "Trunk/Downlink</td>" + kCell + kMapBelow + "</td>" + kCell + "10.0.0.3</td>"
               + kCell + "port 1 (up\\&#39;link)</td>",
           "</table><br><b>Port utilization history</b><br>\r\n",
           "{x: 0, y: 40.000}",
@@ -223,75 +223,75 @@ TEST(MapPagesTest, PortPage)
           "</script>\r\n\r\n</body>"},
          {"no available results", "utilizationChart"}},
         {"no speed, no rows, history off",
-         [](Network& net) {
-             net.ports.Lookup(std::string(kSwitch) + "/1")->m_strPortSpeed = "";
-             return net.PortPage(std::string(kSwitch) + "/1");
+         [](MapNetwork& net) {
+             net.ports.Lookup(std::string(kMapSwitch) + "/1")->m_strPortSpeed = "";
+             return net.PortPage(std::string(kMapSwitch) + "/1");
          },
          {Row("Speed", " Bps"),
           "<tr><td colspan=\"5\" style=\"border:1px solid black\">There are currently no available results.</td></tr>"
           "</table>\r\n</body>"},
          {"<script"}},
         {"ten gigabits; a node on the port is indirect",
-         [](Network& net) {
-             net.ports.Lookup(std::string(kSwitch) + "/2")->m_strPortSpeed = "10000000000";
-             return net.PortPage(std::string(kSwitch) + "/2", HM_ERRORS);
+         [](MapNetwork& net) {
+             net.ports.Lookup(std::string(kMapSwitch) + "/2")->m_strPortSpeed = "10000000000";
+             return net.PortPage(std::string(kMapSwitch) + "/2", HM_ERRORS);
          },
          {"border: 3px solid rgba(250,70,90,0.8);", Row("Speed", "10 Gb"), Row("Operation", "down"),
           std::string("<tr>") + kCell + "Indirect</td>" + kCell + kNode + "</td>" + kCell + "10.0.1.7</td>" + kCell
               + "pc-7</td>"},
          {}},
         {"small rates keep the decimals that show them",
-         [](Network& net) {
+         [](MapNetwork& net) {
              // 0.003 % of a gigabit is 0.03 Mb/s, as the history graph shows it.
-             CDbItem& port = *net.ports.Lookup(std::string(kSwitch) + "/2");
+             CDbItem& port = *net.ports.Lookup(std::string(kMapSwitch) + "/2");
              port.m_strPortSpeed = "1000000000";
              port.m_bPortUp = 1;
              port.m_strRcvRate = "0.003";
              port.m_strXmtRate = "0.001";
              port.m_strMaxRcvRate = "0.004";
              port.m_strMaxXmtRate = "0";
-             return net.PortPage(std::string(kSwitch) + "/2");
+             return net.PortPage(std::string(kMapSwitch) + "/2");
          },
          {Row("Utilization (cur - max)", "0.030 Mb/s - 0.040 Mb/s"), Row("Usage (cur - max)", "0.0030 % - 0.0040 %")},
          {"0.0 Mb/s", "0.00 %"}},
         {"a port on an unmanaged device",
-         [&](Network& net) {
-             net.settings.m_arrUnmanagedDevices = {kSwitch};
+         [&](MapNetwork& net) {
+             net.settings.m_arrUnmanagedDevices = {kMapSwitch};
              return net.PortPage(strPort10);
          },
          {Row("Operation", "unmanaged")},
          {}},
         {"a port on a device that is down",
-         [&](Network& net) {
-             net.devices.Lookup(kSwitch)->m_bActive = 0;
+         [&](MapNetwork& net) {
+             net.devices.Lookup(kMapSwitch)->m_bActive = 0;
              return net.PortPage(strPort10);
          },
          {Row("Operation", "unmanaged")},
          {}},
         {"the uplink of a switch whose parent is gone is one cell",
-         [](Network& net) {
-             net.devices.Lookup(kSwitch)->m_strUplinkPort = std::string(kSwitch) + "/1";
-             net.devices.RemoveKey(kParent);
-             return net.PortPage(std::string(kSwitch) + "/1");
+         [](MapNetwork& net) {
+             net.devices.Lookup(kMapSwitch)->m_strUplinkPort = std::string(kMapSwitch) + "/1";
+             net.devices.RemoveKey(kMapParent);
+             return net.PortPage(std::string(kMapSwitch) + "/1");
          },
          {std::string("<tr>") + kCell + "Trunk/Uplink</td></tr></table>"},
          {"no available results"}},
         {"the uplink with its parent's port",
-         [](Network& net) {
-             net.devices.Lookup(kSwitch)->m_strUplinkPort = std::string(kSwitch) + "/1";
-             return net.PortPage(std::string(kSwitch) + "/1");
+         [](MapNetwork& net) {
+             net.devices.Lookup(kMapSwitch)->m_strUplinkPort = std::string(kMapSwitch) + "/1";
+             return net.PortPage(std::string(kMapSwitch) + "/1");
          },
-         {std::string("<tr>") + kCell + "Trunk/Uplink</td>" + kCell + kParent + "</td>" + kCell + "10.0.0.9</td>"
+         {std::string("<tr>") + kCell + "Trunk/Uplink</td>" + kCell + kMapParent + "</td>" + kCell + "10.0.0.9</td>"
           + kCell + "port 5 (to core)</td>"},
          {}},
         {"four graphs",
-         [&](Network& net) { return net.PortPage(strPort10, HM_USAGE, true, true); },
+         [&](MapNetwork& net) { return net.PortPage(strPort10, HM_USAGE, true, true); },
          {".errors_graph .detail .item", "<br><b>Port utilization history</b><br>\r\n",
           "<br><b>Port errors history</b><br>\r\n", "getElementById(\"errorsChart\")"},
          {"id=\"chart\""}},
         {"names from the network stay text; a label gets backslashes",
-         [&](Network& net) {
-             net.devices.Lookup(kSwitch)->m_strName = "o'neil";
+         [&](MapNetwork& net) {
+             net.devices.Lookup(kMapSwitch)->m_strName = "o'neil";
              net.ports.Lookup(strPort10)->m_strPortAlias = "<script>console.log('x')</script>";
              net.ports.Lookup(strPort10)->m_strPortDescr = "<i>p</i>";
              return net.PortPage(strPort10, HM_UTILIZATION, true);
@@ -300,22 +300,23 @@ TEST(MapPagesTest, PortPage)
           Row("Alias", "&lt;script&gt;console.log(&#39;x&#39;)&lt;/script&gt;")},
          {"<script>console", "<i>"}},
     });
-    Network net;
-    EXPECT_EQ(net.PortPage(std::string(kSwitch) + "/99"), "\r\n</body>");
-    net.devices.RemoveKey(kSwitch);
+    MapNetwork net;
+    EXPECT_EQ(net.PortPage(std::string(kMapSwitch) + "/99"), "\r\n</body>");
+    net.devices.RemoveKey(kMapSwitch);
     EXPECT_EQ(net.PortPage(strPort10), "\r\n</body>");
 }
 
 TEST(MapPagesTest, NodePage)
 {
-    const auto page = [](const std::function<void(Network&)>& fnChange, bool bHistory = false) {
-        Network net;
+    const auto page = [](const std::function<void(MapNetwork&)>& fnChange, bool bHistory = false) {
+        MapNetwork net;
         fnChange(net);
         const auto result = net.NodePageOf(bHistory);
         EXPECT_TRUE(result.has_value());
         return result ? *result : NodePage();
     };
-    NodePage node = page([](Network& net) { net.Sample(std::string(kSwitch) + "/2", 1797242400, "1", "2"); }, true);
+    NodePage node =
+        page([](MapNetwork& net) { net.Sample(std::string(kMapSwitch) + "/2", 1797242400, "1", "2"); }, true);
     for (const std::string& strPart :
          {std::string("<h1>Zandrel - report for pc-7</h1>"), Row("Ip address", "10.0.1.7"), Row("Type", "Workstation"),
           std::string("<tr><td style=\"width:100;border:1px solid black\">Type") + kValue + "Indirect</td></tr>",
@@ -326,8 +327,8 @@ TEST(MapPagesTest, NodePage)
     EXPECT_EQ(node.strAddress, "10.0.0.1");
 
     node = page(
-        [](Network& net) {
-            net.Sample(std::string(kSwitch) + "/2", 1797242400, "1", "2");
+        [](MapNetwork& net) {
+            net.Sample(std::string(kMapSwitch) + "/2", 1797242400, "1", "2");
             net.nodes.Lookup(kNode)->m_strNodeConnection = "";
             net.nodes.Lookup(kNode)->m_strNodeType = "";
             net.nodes.Lookup(kNode)->m_strNodeName = "";
@@ -340,7 +341,7 @@ TEST(MapPagesTest, NodePage)
     EXPECT_EQ(node.strPage.find("<script"), std::string::npos);
     EXPECT_EQ(node.strAddress, "");
 
-    Network net;
+    MapNetwork net;
     EXPECT_FALSE(net.NodePageOf(false, 24));
     EXPECT_FALSE(net.NodePageOf(false, 40));
     EXPECT_TRUE(net.NodePageOf(false, 25));
@@ -356,12 +357,12 @@ TEST(MapPagesTest, PagesInChromium)
     std::string strWhyNot;
     if (!CanRunChromium(strWhyNot))
         GTEST_SKIP() << strWhyNot;
-    const std::string strKey = std::string(kSwitch) + "/2";
-    Network net;
+    const std::string strKey = std::string(kMapSwitch) + "/2";
+    MapNetwork net;
     for (int i = 0; i < 4; ++i)
         net.Sample(strKey, 1797242400 - 300 * i, i == 1 ? "0" : "10.000", "20.000");
     net.ports.Lookup(strKey)->m_strPortAlias = "<script>console.log('x')</script>";
-    net.devices.Lookup(kSwitch)->m_strName = "<script>console.log('x')</script>";
+    net.devices.Lookup(kMapSwitch)->m_strName = "<script>console.log('x')</script>";
 
     const struct {
         std::string strPage;
@@ -393,7 +394,7 @@ TEST(MapPagesTest, GraphTickLabelsShowWhole)
     std::string strWhyNot;
     if (!CanRunChromium(strWhyNot))
         GTEST_SKIP() << strWhyNot;
-    const std::string strKey = std::string(kSwitch) + "/2";
+    const std::string strKey = std::string(kMapSwitch) + "/2";
     const struct {
         const char* pszName;
         const char* pszSpeed;
@@ -408,7 +409,7 @@ TEST(MapPagesTest, GraphTickLabelsShowWhole)
     std::vector<double> arrMbps;
     std::vector<std::pair<std::string, GraphFonts>> arrPages;
     for (const auto& rate : kRates) {
-        Network net;
+        MapNetwork net;
         net.Sample(strKey, 1797242400, rate.pszPercent, "1", rate.pszSpeed);
         net.Sample(strKey, 1797242100, "2", "1", rate.pszSpeed);
         for (const auto& [pszPage, strPage] : {std::pair("port page", net.PortPage(strKey, HM_UTILIZATION, true)),
