@@ -8,6 +8,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build g++ pkg-config git
+  # the programs link with lld, a fraction of the default linker's time
+  lld
   # libraries
   libssl-dev libsnmp-dev nlohmann-json3-dev unixodbc-dev libxxhash-dev
   # password checks of the accounts alert commands run as
