@@ -20,7 +20,7 @@ bool CanCarry(std::string_view strField)
     return strField.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-bool WriteAll(int fd, const std::string& strText)
+bool WriteText(int fd, const std::string& strText)
 {
     size_t nDone = 0;
     while (nDone < strText.size()) {
@@ -76,7 +76,7 @@ CSambaUsers::CSambaUsers(const std::optional<SambaAccount>& account)
     if (fd < 0)
         return;
     m_strAuthFile = strPath;
-    m_bReady = WriteAll(fd, *strText) && fsync(fd) == 0;
+    m_bReady = WriteText(fd, *strText) && fsync(fd) == 0;
     close(fd);
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string kMac = FixtureServer::kSmallActive;
+const std::string kNotesMac = FixtureServer::kSmallActive;
 
 class ItemNotesDaemon : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
 
     std::unique_ptr<CItemNotesDlg> Open(CItemNotesDlg::Item item)
     {
-        auto pDlg = std::make_unique<CItemNotesDlg>(item, m_hub, kMac, "10.0.0.1", "core-1");
+        auto pDlg = std::make_unique<CItemNotesDlg>(item, m_hub, kNotesMac, "10.0.0.1", "core-1");
         pDlg->m_fnError = [this](unsigned nText) { m_arrErrors.push_back(nText); };
         pDlg->show();
         return pDlg;
@@ -73,7 +73,7 @@ TEST_F(ItemNotesDaemon, NotesReachTheServiceAsOneEntryPerItem)
     TypeAndOk(*pDevice, {"rack 4/b; shelf 2", "owner: net team"});
     EXPECT_EQ(pDevice->result(), QDialog::Accepted);
     const std::vector<std::string> arrDeviceNotes {"0050C2FFFFFF/another device",
-                                                   kMac + "/rack 4/b; shelf 2\r\nowner: net team"};
+                                                   kNotesMac + "/rack 4/b; shelf 2\r\nowner: net team"};
     EXPECT_EQ(m_pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_arrDeviceNotes.size() == 2; })
                   .m_arrDeviceNotes,
               arrDeviceNotes);
@@ -84,7 +84,7 @@ TEST_F(ItemNotesDaemon, NotesReachTheServiceAsOneEntryPerItem)
     TypeAndOk(*pNode, {"desk 12"});
     const CZandrelDoc both =
         m_pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return !doc.m_arrNodeNotes.empty(); });
-    EXPECT_EQ(both.m_arrNodeNotes, std::vector<std::string> {kMac + "/desk 12"});
+    EXPECT_EQ(both.m_arrNodeNotes, std::vector<std::string> {kNotesMac + "/desk 12"});
     EXPECT_EQ(both.m_arrDeviceNotes, arrDeviceNotes);
 
     // Opened again: the note as typed. Cancel after an edit: nothing saved.
@@ -103,7 +103,7 @@ TEST_F(ItemNotesDaemon, NotesReachTheServiceAsOneEntryPerItem)
     const CZandrelDoc cleared =
         m_pDaemon->ServiceSettings([](const CZandrelDoc& doc) { return doc.m_arrDeviceNotes.size() == 1; });
     EXPECT_EQ(cleared.m_arrDeviceNotes, std::vector<std::string> {"0050C2FFFFFF/another device"});
-    EXPECT_EQ(cleared.m_arrNodeNotes, std::vector<std::string> {kMac + "/desk 12"});
+    EXPECT_EQ(cleared.m_arrNodeNotes, std::vector<std::string> {kNotesMac + "/desk 12"});
     EXPECT_TRUE(m_arrErrors.empty());
 }
 
