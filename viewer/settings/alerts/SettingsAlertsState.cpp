@@ -16,9 +16,9 @@ using namespace settings_kit;
 
 namespace {
 
-constexpr int32_t CZandrelDoc::*kFields[] = {&CZandrelDoc::m_bAlertDeviceDiscover, &CZandrelDoc::m_bAlertDeviceUp,
-                                             &CZandrelDoc::m_bAlertDeviceDown, &CZandrelDoc::m_bAlertPortUp,
-                                             &CZandrelDoc::m_bAlertPortDown};
+constexpr int32_t CZandrelDoc::*kStateFields[] = {&CZandrelDoc::m_bAlertDeviceDiscover, &CZandrelDoc::m_bAlertDeviceUp,
+                                                  &CZandrelDoc::m_bAlertDeviceDown, &CZandrelDoc::m_bAlertPortUp,
+                                                  &CZandrelDoc::m_bAlertPortDown};
 
 const char* const kLines[5][2] = {
     {"Set alert on discovery of new device.", "Send alert when discovered a device that wasn't exist before."},
@@ -96,7 +96,7 @@ void CSettingsAlertsState::ChoosePorts(std::vector<std::string>& arrPorts)
 void CSettingsAlertsState::Load(const CZandrelDoc& doc)
 {
     for (size_t i = 0; i < m_arrBoxes.size(); ++i)
-        m_arrBoxes[i]->setChecked(doc.*kFields[i] != 0);
+        m_arrBoxes[i]->setChecked(doc.*kStateFields[i] != 0);
     m_arrUpPorts = doc.m_arrPortUpPorts;
     m_arrDownPorts = doc.m_arrPortDownPorts;
     UpdatePortLinks();
@@ -105,7 +105,7 @@ void CSettingsAlertsState::Load(const CZandrelDoc& doc)
 void CSettingsAlertsState::Apply(CZandrelDoc& doc)
 {
     for (size_t i = 0; i < m_arrBoxes.size(); ++i)
-        doc.*kFields[i] = m_arrBoxes[i]->isChecked() ? 1 : 0;
+        doc.*kStateFields[i] = m_arrBoxes[i]->isChecked() ? 1 : 0;
     doc.m_arrPortUpPorts = doc.m_bAlertPortUp ? m_arrUpPorts : std::vector<std::string>();
     doc.m_arrPortDownPorts = doc.m_bAlertPortDown ? m_arrDownPorts : std::vector<std::string>();
 }

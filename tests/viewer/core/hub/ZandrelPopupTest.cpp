@@ -6,10 +6,10 @@
 
 namespace {
 
-using Keys = std::vector<std::string>;
+using KeyList = std::vector<std::string>;
 
 // A snapshot as the hub holds it after adoption.
-HubAlerts Snapshot(const Keys& arrKeys, const std::string& strServer, const std::string& strBaseline)
+HubAlerts Snapshot(const KeyList& arrKeys, const std::string& strServer, const std::string& strBaseline)
 {
     HubAlerts alerts;
     for (const std::string& strKey : arrKeys)
@@ -32,24 +32,24 @@ TEST(ZandrelPopup, NewAlertsInKeyOrderNeverThoseOfTheFirstSnapshot)
                   Snapshot({"1700000000.0", "1700000000.1", "1700000005.10", "1700000005.9", "1700000004.0"}, "/a",
                            "1700000000.1"),
                   true, true),
-              (Keys {"1700000004.0", "1700000005.9", "1700000005.10"}));
+              (KeyList {"1700000004.0", "1700000005.9", "1700000005.10"}));
     EXPECT_EQ(popup.LastAlertKey(), "1700000005.10");
     // ".10" is already shown, ".11" is new.
     EXPECT_EQ(popup.SelectNewAlerts(Snapshot({"1700000005.10", "1700000005.11"}, "/a", "1700000000.1"), true, true),
-              Keys {"1700000005.11"});
+              KeyList {"1700000005.11"});
 
     // Options off: nothing shown, nothing passed over.
     const HubAlerts later = Snapshot({"1700000005.11", "1700000009.0"}, "/a", "1700000000.1");
     EXPECT_TRUE(popup.SelectNewAlerts(later, false, true).empty());
     EXPECT_TRUE(popup.SelectNewAlerts(later, true, false).empty());
-    EXPECT_EQ(popup.SelectNewAlerts(later, true, true), Keys {"1700000009.0"});
+    EXPECT_EQ(popup.SelectNewAlerts(later, true, true), KeyList {"1700000009.0"});
 
     // Another server: its first snapshot's alerts are old; it had none, so
     // every later one is new, even with an older time.
     EXPECT_TRUE(popup.SelectNewAlerts(Snapshot({"1800000000.0"}, "/b", "1800000000.0"), true, true).empty());
     CZandrelPopup fresh;
     EXPECT_TRUE(fresh.SelectNewAlerts(Snapshot({}, "/c", ""), true, true).empty());
-    EXPECT_EQ(fresh.SelectNewAlerts(Snapshot({"5.0"}, "/c", ""), true, true), Keys {"5.0"});
+    EXPECT_EQ(fresh.SelectNewAlerts(Snapshot({"5.0"}, "/c", ""), true, true), KeyList {"5.0"});
 }
 
 } // namespace
