@@ -134,12 +134,12 @@ TEST(SettingsMerge, AListListedAsKeptByPositionMergesWhole)
         List madeUpNow = {"a", "b", "c"}, madeUpBase = madeUpNow, madeUpPage = madeUpNow;
         madeUpNow[0] = "A";  // someone else changed the first entry
         madeUpPage[2] = "C"; // the page the last one
-        auto slots = [&](CZandrelDoc& doc, List& madeUp) {
+        auto slotsOf = [&](CZandrelDoc& doc, List& madeUp) {
             std::vector<SettingSlot> arrSlots = SettingSlotsOf(doc);
             arrSlots.push_back({"m_arrMadeUpColumns", CZandrelDoc::SettingRef(&madeUp), {{}, bByPosition}});
             return arrSlots;
         };
-        EXPECT_EQ(MergeSettingSlots(slots(now, madeUpNow), slots(base, madeUpBase), slots(page, madeUpPage)),
+        EXPECT_EQ(MergeSettingSlots(slotsOf(now, madeUpNow), slotsOf(base, madeUpBase), slotsOf(page, madeUpPage)),
                   bByPosition ? 1 : 0);
         EXPECT_EQ(madeUpNow, bByPosition ? (List {"A", "b", "c"}) : (List {"A", "b", "C"}));
     }
