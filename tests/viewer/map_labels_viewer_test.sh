@@ -33,7 +33,7 @@ import pyatspi
 width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
 
-from atspi_screen import maximize_main_frame, named, nodes, showing, viewer
+from atspi_screen import map_items, maximize_main_frame, named, nodes, showing, viewer
 import atspi_screen
 
 def find(root, test, wait=300):
@@ -53,26 +53,10 @@ def press(name):
     x, y, w, h = extents(button)
     click_at(x + min(5, w // 2), y + h // 2)
 
-# What the map draws: per item its name, its picture's box (None when not
-# drawn) and its label's text and box (None when left out).
-def drawn(network):
-    items = []
-    for i in range(network.childCount):
-        item = network.getChildAtIndex(i)
-        picture = label = None
-        for j in range(item.childCount):
-            part = item.getChildAtIndex(j)
-            if part.getRoleName() == "image":
-                picture = extents(part)
-            else:
-                label = (part.name, extents(part))
-        items.append((item.name, picture, label))
-    return items
-
 # What the map draws, None while it changes under the reading.
 def drawing(network):
     try:
-        return drawn(network)
+        return map_items(network)
     except Exception:
         return None
 

@@ -29,7 +29,7 @@ cat >"$T/probe.py" <<'PY'
 import math, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click_at, control_key, extents, maximize_main_frame, named, screenshot, type_keys, viewer
+from atspi_screen import click_at, control_key, extents, map_items, maximize_main_frame, named, screenshot, type_keys, viewer
 import atspi_screen
 
 shots = sys.argv[2]
@@ -59,18 +59,7 @@ def press(name, role="push button"):
 # Per map item: its name, its picture's box and its label's box (None when
 # not drawn).
 def drawn(network):
-    items = {}
-    for i in range(network.childCount):
-        item = network.getChildAtIndex(i)
-        picture = label = None
-        for j in range(item.childCount):
-            part = item.getChildAtIndex(j)
-            if part.getRoleName() == "image":
-                picture = extents(part)
-            else:
-                label = extents(part)
-        items[item.name] = (picture, label)
-    return items
+    return {name: (picture, label and label[1]) for name, picture, label in map_items(network)}
 
 # The map once it has stopped moving with every switch's picture drawn.
 def settled(network):

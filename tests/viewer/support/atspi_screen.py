@@ -79,6 +79,23 @@ def extents(node):
     return (box.x, box.y, box.width, box.height)
 
 
+# What a map draws: per item its name, its picture's box (None when not
+# drawn) and its label's text and box (None when left out).
+def map_items(network):
+    items = []
+    for i in range(network.childCount):
+        item = network.getChildAtIndex(i)
+        picture = label = None
+        for j in range(item.childCount):
+            part = item.getChildAtIndex(j)
+            if part.getRoleName() == "image":
+                picture = extents(part)
+            else:
+                label = (part.name, extents(part))
+        items.append((item.name, picture, label))
+    return items
+
+
 # A click on a node as a user's, a few pixels into it from the left,
 # halfway down (kind "b1d" for a double click).
 def click(node, kind="b1c"):
