@@ -52,8 +52,9 @@ if [ "${1:-}" = "--tests" ]; then
     # the desktop entry's check
     desktop-file-utils
     # the viewer seen from outside, as screen readers see it (AT-SPI), and
-    # under a window manager without a tray
-    at-spi2-core python3-pyatspi dbus openbox wmctrl
+    # under a window manager without a tray; keys typed and windows read
+    # from the X server as a user's desktop does
+    at-spi2-core python3-pyatspi dbus openbox wmctrl xdotool x11-utils
     # the mail session's tests: a mail server with SASL logins
     postfix sasl2-bin libsasl2-modules
     # the syslog channel's tests: a real syslog receiver
