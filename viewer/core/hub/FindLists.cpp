@@ -17,8 +17,12 @@ bool IsUsable(std::string_view str)
 // A text to sort with its first 16 bytes as two numbers, so that most
 // comparisons read the entry alone and not the text: a sort of a million
 // texts then stays in line with their number instead of waiting on memory
-// for each comparison.
+// for each comparison. A text of 16 bytes or fewer is all in the numbers
+// and its size: two such texts, or copies of one (the same port alias on
+// thousands of ports), are compared and copied without reading them.
 struct SortEntry {
+    static constexpr size_t kInPrefix = 16;
+
     uint64_t nHigh;
     uint64_t nLow;
     std::string_view str;
@@ -38,17 +42,31 @@ struct SortEntry {
             n = n << 8 | (i < strText.size() ? static_cast<unsigned char>(strText[i]) : 0u);
         return n;
     }
+    // With equal numbers the texts agree up to the shorter one's end (within
+    // the first 16 bytes, a zero byte of one where the other has ended).
     bool operator<(const SortEntry& other) const
     {
         if (nHigh != other.nHigh)
             return nHigh < other.nHigh;
         if (nLow != other.nLow)
             return nLow < other.nLow;
-        return str < other.str;
+        if (str.size() <= kInPrefix || other.str.size() <= kInPrefix)
+            return str.size() < other.str.size();
+        return str.substr(kInPrefix) < other.str.substr(kInPrefix);
     }
     bool operator==(const SortEntry& other) const
     {
-        return nHigh == other.nHigh && nLow == other.nLow && str == other.str;
+        return nHigh == other.nHigh && nLow == other.nLow && str.size() == other.str.size()
+            && (str.size() <= kInPrefix || str.substr(kInPrefix) == other.str.substr(kInPrefix));
+    }
+    std::string Text() const
+    {
+        if (str.size() > kInPrefix)
+            return std::string(str);
+        std::string strText(str.size(), '\0');
+        for (size_t i = 0; i < str.size(); ++i)
+            strText[i] = static_cast<char>((i < 8 ? nHigh >> (56 - 8 * i) : nLow >> (56 - 8 * (i - 8))) & 0xff);
+        return strText;
     }
 };
 
@@ -102,7 +120,7 @@ std::vector<std::string> FindTexts(const HubDevices* pDevices, const HubPorts* p
     std::vector<std::string> arr;
     arr.reserve(arrEntries.size());
     for (const SortEntry& entry : arrEntries)
-        arr.emplace_back(entry.str);
+        arr.push_back(entry.Text());
     return arr;
 }
 

@@ -276,25 +276,28 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     EXPECT_EQ(FindTexts(pDevices.get(), nullptr, nullptr), (std::vector<std::string> {"192.0.2.1", "sysname"}));
 
     // The list is in byte order, once each: texts alike in their first 16
-    // bytes, one the start of another, bytes past 0x7F, a text twice.
+    // bytes, one the start of another, bytes past 0x7F, texts twice (one of
+    // 16 bytes), a zero byte inside a text.
     CObMap<CDbItem> nodes;
     int nNode = 0;
-    for (const char* psz : {"zeta", "host-1234567890ab-2", "Z\xc3\xbcrich-ap", "host-1234567890ab", "a\xc3\xa9",
-                            "10.0.0.9", "host-1234567890a", "Zeta", "host-1234567890ab-10",
-                            "a\x7f"
-                            "b",
-                            "10.0.0.10", "zeta"}) {
+    for (const std::string& str : std::initializer_list<std::string> {
+             "zeta", "host-1234567890ab-2", "Z\xc3\xbcrich-ap", "host-1234567890ab", "a\xc3\xa9", "10.0.0.9",
+             "host-1234567890a", "Zeta", "host-1234567890ab-10",
+             "a\x7f"
+             "b",
+             "10.0.0.10", "zeta", "host-1234567890a", std::string("10.0.0.9\0", 9)}) {
         auto pNode = std::make_unique<CDbItem>();
-        pNode->m_strNodeName = psz;
+        pNode->m_strNodeName = str;
         nodes.SetAt(std::to_string(++nNode), std::move(pNode));
     }
     const auto pNodes = MakeHubNodes(std::move(nodes));
-    EXPECT_EQ(FindTexts(nullptr, nullptr, pNodes.get()),
-              (std::vector<std::string> {"10.0.0.10", "10.0.0.9", "Zeta", "Z\xc3\xbcrich-ap",
-                                         "a\x7f"
-                                         "b",
-                                         "a\xc3\xa9", "host-1234567890a", "host-1234567890ab", "host-1234567890ab-10",
-                                         "host-1234567890ab-2", "zeta"}));
+    EXPECT_EQ(
+        FindTexts(nullptr, nullptr, pNodes.get()),
+        (std::vector<std::string> {"10.0.0.10", "10.0.0.9", std::string("10.0.0.9\0", 9), "Zeta", "Z\xc3\xbcrich-ap",
+                                   "a\x7f"
+                                   "b",
+                                   "a\xc3\xa9", "host-1234567890a", "host-1234567890ab", "host-1234567890ab-10",
+                                   "host-1234567890ab-2", "zeta"}));
 }
 
 TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)
