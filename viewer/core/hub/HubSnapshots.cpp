@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -76,6 +77,87 @@ double Rate(std::string_view strRate)
     return strRate.empty() || strRate == "0" ? 0.0 : ReadNumber(strRate);
 }
 
+// Records grouped by a device's key text of theirs, the groups in the order
+// of their first record; an empty text makes a group of its own, or none
+// where the caller leaves such records out. Each record's group is found
+// once, in a table of views of the texts, and every list is then made at its
+// final size: a large network's records would otherwise each look up and
+// grow a list of their own among tens of thousands.
+class DeviceGroups {
+public:
+    static constexpr uint32_t kNoGroup = UINT32_MAX;
+
+    enum class Empty {
+        Group,
+        Skip
+    };
+
+    template <class KeyOf>
+    DeviceGroups(const std::vector<const CDbItem*>& arrRecords, Empty empty, KeyOf fnKey)
+    {
+        std::unordered_map<std::string_view, uint32_t> index;
+        m_arrGroupOf.reserve(arrRecords.size());
+        std::string_view strLast;
+        uint32_t nLast = kNoGroup;
+        for (const CDbItem* pRecord : arrRecords) {
+            const std::string_view strKey = fnKey(*pRecord);
+            if (strKey.empty() && empty == Empty::Skip) {
+                m_arrGroupOf.push_back(kNoGroup);
+                continue;
+            }
+            // Records of one device often follow each other.
+            if (nLast == kNoGroup || strKey != strLast) {
+                const auto [it, bNew] = index.try_emplace(strKey, static_cast<uint32_t>(m_arrKeys.size()));
+                if (bNew) {
+                    m_arrKeys.push_back(strKey);
+                    m_arrCounts.push_back(0);
+                }
+                nLast = it->second;
+                strLast = strKey;
+            }
+            ++m_arrCounts[nLast];
+            m_arrGroupOf.push_back(nLast);
+        }
+    }
+
+    size_t Count() const { return m_arrKeys.size(); }
+    std::string Key(size_t nGroup) const { return std::string(m_arrKeys[nGroup]); }
+    uint32_t GroupOf(size_t nRecord) const { return m_arrGroupOf[nRecord]; }
+    // Where each group starts when the records are laid out group by group.
+    std::vector<size_t> Starts() const
+    {
+        std::vector<size_t> arrStarts(m_arrCounts.size());
+        size_t nStart = 0;
+        for (size_t g = 0; g < m_arrCounts.size(); ++g) {
+            arrStarts[g] = nStart;
+            nStart += m_arrCounts[g];
+        }
+        return arrStarts;
+    }
+    // Each group's records in their order, by the group's key.
+    std::unordered_map<std::string, std::vector<const CDbItem*>>
+    Lists(const std::vector<const CDbItem*>& arrRecords) const
+    {
+        std::unordered_map<std::string, std::vector<const CDbItem*>> lists;
+        lists.reserve(Count());
+        std::vector<std::vector<const CDbItem*>*> arrLists(Count());
+        for (size_t g = 0; g < Count(); ++g) {
+            arrLists[g] = &lists[Key(g)];
+            arrLists[g]->reserve(m_arrCounts[g]);
+        }
+        for (size_t i = 0; i < arrRecords.size(); ++i) {
+            if (m_arrGroupOf[i] != kNoGroup)
+                arrLists[m_arrGroupOf[i]]->push_back(arrRecords[i]);
+        }
+        return lists;
+    }
+
+private:
+    std::vector<uint32_t> m_arrGroupOf; // by record
+    std::vector<std::string_view> m_arrKeys;
+    std::vector<uint32_t> m_arrCounts;
+};
+
 // The port's numbers, its texts read in one pass up to the last rate.
 HubPortRates RatesOf(const CDbItem& port)
 {
@@ -103,33 +185,28 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
 {
     auto pPorts = MakeSnapshot<HubPorts>();
     pPorts->m_map = std::move(map);
-    // One pass in the map's order reads the rates (the usage sum adds them
-    // in that order, as the gauge does) and groups the ports by device; the
-    // rates are then laid out device by device.
     const size_t nPorts = pPorts->m_map.GetCount();
-    std::vector<HubPortRates> arrByMap;
-    arrByMap.reserve(nPorts);
-    std::unordered_map<std::string, std::vector<uint32_t>> byDevice;
     pPorts->m_arrInOrder.reserve(nPorts);
-    for (const auto& [strKey, pPort] : pPorts->m_map) {
+    for (const auto& [strKey, pPort] : pPorts->m_map)
         pPorts->m_arrInOrder.push_back(pPort);
-        const HubPortRates& rates = arrByMap.emplace_back(RatesOf(*pPort));
+    // The ports grouped by device, the devices in the order of their first
+    // port; then one pass in the map's order reads the rates (the usage sum
+    // adds them in that order, as the gauge does) straight into their places
+    // device by device.
+    const DeviceGroups groups(pPorts->m_arrInOrder, DeviceGroups::Empty::Group,
+                              [](const CDbItem& port) { return port.m_strPortDevice.View(); });
+    const std::vector<size_t> arrFirst = groups.Starts();
+    std::vector<size_t> arrNext = arrFirst;
+    pPorts->m_arrRates.resize(nPorts);
+    for (size_t i = 0; i < nPorts; ++i) {
+        const HubPortRates& rates = pPorts->m_arrRates[arrNext[groups.GroupOf(i)]++] =
+            RatesOf(*pPorts->m_arrInOrder[i]);
         pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum, std::max(rates.dRcv, rates.dXmt));
-        byDevice[pPort->m_strPortDevice.str()].push_back(static_cast<uint32_t>(arrByMap.size() - 1));
     }
-    pPorts->m_arrRates.reserve(nPorts);
-    pPorts->m_byDevice.reserve(byDevice.size());
-    pPorts->m_rateRuns.reserve(byDevice.size());
-    for (auto& [strDevice, arrPlaces] : byDevice) {
-        const size_t nFirst = pPorts->m_arrRates.size();
-        std::vector<const CDbItem*>& arrPorts = pPorts->m_byDevice[strDevice];
-        arrPorts.reserve(arrPlaces.size());
-        for (const uint32_t nPlace : arrPlaces) {
-            arrPorts.push_back(arrByMap[nPlace].pPort);
-            pPorts->m_arrRates.push_back(arrByMap[nPlace]);
-        }
-        pPorts->m_rateRuns.emplace(strDevice, std::pair(nFirst, pPorts->m_arrRates.size()));
-    }
+    pPorts->m_byDevice = groups.Lists(pPorts->m_arrInOrder);
+    pPorts->m_rateRuns.reserve(groups.Count());
+    for (size_t g = 0; g < groups.Count(); ++g)
+        pPorts->m_rateRuns.emplace(groups.Key(g), std::pair(arrFirst[g], arrNext[g]));
     return pPorts;
 }
 
@@ -192,9 +269,10 @@ std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
             ++pNodes->m_nUnlocated;
             break;
         }
-        if (!pNode->m_strNodeDevice.empty())
-            pNodes->m_byDevice[pNode->m_strNodeDevice.str()].push_back(pNode);
     }
+    pNodes->m_byDevice = DeviceGroups(pNodes->m_arrInOrder, DeviceGroups::Empty::Skip, [](const CDbItem& node) {
+                             return node.m_strNodeDevice.View();
+                         }).Lists(pNodes->m_arrInOrder);
     pNodes->m_map = std::move(map);
     return pNodes;
 }

@@ -91,6 +91,10 @@ TEST(DataHub, PortRatesLieDeviceByDeviceInTheMapsOrder)
     for (const auto& [strDevice, arrKeys] : expected) {
         const auto [nFirst, nEnd] = pPorts->RatesOf(strDevice);
         ASSERT_EQ(nEnd - nFirst, arrKeys.size()) << strDevice;
+        std::vector<const CDbItem*> arrExpected;
+        for (const std::string& strKey : arrKeys)
+            arrExpected.push_back(pPorts->m_map.Lookup(strKey));
+        EXPECT_EQ(pPorts->PortsOf(strDevice), arrExpected) << strDevice;
         nCovered += nEnd - nFirst;
         for (size_t i = 0; i < arrKeys.size(); ++i) {
             const HubPortRates& rates = pPorts->m_arrRates[nFirst + i];
@@ -106,6 +110,32 @@ TEST(DataHub, PortRatesLieDeviceByDeviceInTheMapsOrder)
     EXPECT_EQ(pPorts->RatesOf("D").second, 0u);
     // The usage gauge's sum: the larger of receive and transmit, per port.
     EXPECT_DOUBLE_EQ(pPorts->m_dUsageSum, 10 + 1 + 1 + 1 + 99.75 + 1);
+}
+
+// The nodes located on a device, in the map's order; a node on no device is
+// on no list.
+TEST(DataHub, NodesOnADeviceInTheMapsOrder)
+{
+    CObMap<CDbItem> nodes;
+    const struct {
+        const char *pszKey, *pszDevice;
+    } rows[] = {{"n1", "A"}, {"n2", "B"}, {"n3", ""}, {"n4", "A"}, {"n5", "C"}, {"n6", "A"}, {"n7", "B"}};
+    for (const auto& row : rows) {
+        auto pNode = std::make_unique<CDbItem>();
+        pNode->m_strNodeDevice = row.pszDevice;
+        nodes.SetAt(row.pszKey, std::move(pNode));
+    }
+    const auto pNodes = MakeHubNodes(std::move(nodes));
+    std::map<std::string, std::vector<const CDbItem*>> expected;
+    for (const auto& [strKey, pNode] : pNodes->m_map) {
+        if (!pNode->m_strNodeDevice.empty())
+            expected[pNode->m_strNodeDevice.str()].push_back(pNode);
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    for (const auto& [strDevice, arrNodes] : expected)
+        EXPECT_EQ(pNodes->NodesOn(strDevice), arrNodes) << strDevice;
+    EXPECT_TRUE(pNodes->NodesOn("").empty());
+    EXPECT_EQ(pNodes->m_byDevice.size(), 3u);
 }
 
 TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)
