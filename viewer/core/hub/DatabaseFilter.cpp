@@ -4,6 +4,7 @@
 #include "common/settings/ZandrelDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -48,42 +49,51 @@ KeySet SetOf(const std::vector<std::string>& arr)
 
 // A set of texts that stay where they are while it is used, for the sets as
 // large as the data: open addressing over one array of hashes and places, so
-// that entering costs no allocation and a look-up one cache line (and the
-// text only when the hashes match), however far the set outgrows the caches.
-// It is made for at most nCount texts and never grows.
+// that a look-up costs one cache line (and the text only when the hashes
+// match). Past some megabytes the set outgrows the caches and each slot
+// reached is a wait on memory; the set is therefore filled at once, and
+// looked up by hashes computed ahead, with the slots of the next texts
+// fetched while the current one is entered or looked up.
 class LargeKeySet {
 public:
-    explicit LargeKeySet(size_t nCount)
+    // How many texts ahead a slot is fetched.
+    static constexpr size_t kAhead = 16;
+
+    // The device map's hash: a node's MAC is hashed once for both.
+    static size_t Hash(std::string_view str) { return CObMap<CDbItem>::KeyHash(str); }
+
+    explicit LargeKeySet(std::vector<std::string_view> arrTexts)
+        : m_arrTexts(std::move(arrTexts))
     {
         size_t nSlots = 16;
-        while (3 * nSlots < 4 * nCount)
+        while (3 * nSlots < 4 * m_arrTexts.size())
             nSlots *= 2;
         m_arrSlots.resize(nSlots);
         m_nMask = nSlots - 1;
-        m_arrTexts.reserve(nCount);
-    }
-
-    void Insert(std::string_view str)
-    {
-        const size_t nHash = Hash(str);
-        size_t i = nHash & m_nMask;
-        for (; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
-            if (Matches(m_arrSlots[i], nHash, str))
-                return;
+        std::array<size_t, kAhead> arrHashes {};
+        const size_t nTexts = m_arrTexts.size();
+        for (size_t i = 0; i < std::min(kAhead, nTexts); ++i)
+            Fetch(arrHashes[i] = Hash(m_arrTexts[i]));
+        for (size_t i = 0; i < nTexts; ++i) {
+            const size_t nHash = arrHashes[i % kAhead];
+            if (i + kAhead < nTexts)
+                Fetch(arrHashes[i % kAhead] = Hash(m_arrTexts[i + kAhead]));
+            Enter(i, nHash);
         }
-        m_arrTexts.push_back(str);
-        m_arrSlots[i] = {static_cast<uint32_t>(nHash), static_cast<uint32_t>(m_arrTexts.size())};
     }
 
-    bool Contains(std::string_view str) const
+    // Brings the slot of a text with this hash towards the cache.
+    void Fetch(size_t nHash) const { __builtin_prefetch(&m_arrSlots[nHash & m_nMask]); }
+
+    bool Contains(std::string_view str, size_t nHash) const
     {
-        const size_t nHash = Hash(str);
         for (size_t i = nHash & m_nMask; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
             if (Matches(m_arrSlots[i], nHash, str))
                 return true;
         }
         return false;
     }
+    bool Contains(std::string_view str) const { return Contains(str, Hash(str)); }
 
 private:
     struct Slot {
@@ -91,15 +101,24 @@ private:
         uint32_t nPlace; // 1 + the text's place in m_arrTexts; 0: free
     };
 
-    static size_t Hash(std::string_view str) { return std::hash<std::string_view>()(str); }
+    // Enters text n unless an equal text is there.
+    void Enter(size_t n, size_t nHash)
+    {
+        size_t i = nHash & m_nMask;
+        for (; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
+            if (Matches(m_arrSlots[i], nHash, m_arrTexts[n]))
+                return;
+        }
+        m_arrSlots[i] = {static_cast<uint32_t>(nHash), static_cast<uint32_t>(n + 1)};
+    }
     bool Matches(const Slot& slot, size_t nHash, std::string_view str) const
     {
         return slot.nHash == static_cast<uint32_t>(nHash) && m_arrTexts[slot.nPlace - 1] == str;
     }
 
+    std::vector<std::string_view> m_arrTexts;
     std::vector<Slot> m_arrSlots;
     size_t m_nMask = 0;
-    std::vector<std::string_view> m_arrTexts;
 };
 
 } // namespace
@@ -119,11 +138,11 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     size_t nAddresses = 0;
     for (const auto& [strKey, pDevice] : devices)
         nAddresses += arrAddressLists.emplace_back(SplitIpList(pDevice->m_strIpList)).size();
-    LargeKeySet addresses(nAddresses);
-    for (const std::vector<std::string>& arrList : arrAddressLists) {
-        for (const std::string& strAddress : arrList)
-            addresses.Insert(strAddress);
-    }
+    std::vector<std::string_view> arrAddresses;
+    arrAddresses.reserve(nAddresses);
+    for (const std::vector<std::string>& arrList : arrAddressLists)
+        arrAddresses.insert(arrAddresses.end(), arrList.begin(), arrList.end());
+    const LargeKeySet addresses(std::move(arrAddresses));
 
     const KeySet removedDevices = SetOf(doc.m_arrRemovedDevices);
     std::vector<std::string> arrIgnoredLeft = arrIgnored;
@@ -144,7 +163,8 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet withoutPorts = SetOf(doc.m_arrDevicesWithoutPorts);
     const KeySet unmanagedPorts = SetOf(doc.m_arrUnmanagedPorts);
     const KeySet removedPorts = SetOf(doc.m_arrRemovedPorts);
-    LargeKeySet portAddresses(ports.GetCount());
+    std::vector<std::string_view> arrPortAddresses;
+    arrPortAddresses.reserve(ports.GetCount());
     for (auto it = ports.begin(); it != ports.end();) {
         CDbItem& port = *it.Value();
         const CDbItem* pDevice = devices.Lookup(port.m_strPortDevice);
@@ -159,15 +179,34 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
         if (!bManaged || !port.m_bPortUp)
             ZeroRates(port);
         // The port's texts stay as they are from here on.
-        portAddresses.Insert(port.m_strPortPhysAddress.View());
+        arrPortAddresses.push_back(port.m_strPortPhysAddress.View());
         ++it;
     }
+    const LargeKeySet portAddresses(std::move(arrPortAddresses));
 
+    // A node's MAC is hashed some nodes ahead, once for both the device map
+    // and the set of port addresses, and its slots in the two are fetched
+    // while the nodes before it are looked up.
     const KeySet removedNodes = SetOf(doc.m_arrRemovedNodes);
-    for (auto it = nodes.begin(); it != nodes.end();) {
+    std::array<size_t, LargeKeySet::kAhead> arrHashes {};
+    auto itAhead = nodes.begin();
+    const auto fnFetchAhead = [&](size_t& nHash) {
+        nHash = LargeKeySet::Hash(itAhead.Value()->m_strNodeMac.View());
+        devices.FetchSlot(nHash);
+        portAddresses.Fetch(nHash);
+        ++itAhead;
+    };
+    for (size_t n = 0; n < LargeKeySet::kAhead && itAhead != nodes.end(); ++n)
+        fnFetchAhead(arrHashes[n]);
+    for (auto [it, n] = std::pair(nodes.begin(), size_t {0}); it != nodes.end(); ++n) {
+        const size_t nHash = arrHashes[n % LargeKeySet::kAhead];
+        // The node ahead is read before this one may go.
+        if (itAhead != nodes.end())
+            fnFetchAhead(arrHashes[n % LargeKeySet::kAhead]);
         const CDbItem& node = *it.Value();
-        const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(node.m_strNodeMac) != nullptr
-            || portAddresses.Contains(node.m_strNodeMac.View()) || addresses.Contains(node.m_strNodeIp.View())
+        const std::string_view strMac = node.m_strNodeMac.View();
+        const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(strMac, nHash) != nullptr
+            || portAddresses.Contains(strMac, nHash) || addresses.Contains(node.m_strNodeIp.View())
             || removedNodes.contains(it.Key());
         it = bDropped ? nodes.Erase(it) : std::next(it);
     }
