@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string_view>
 #include <unordered_set>
 
@@ -107,12 +108,18 @@ public:
             }
             // Records of one device often follow each other.
             if (nLast == kNoGroup || strKey != strLast) {
-                const auto [it, bNew] = index.try_emplace(strKey, static_cast<uint32_t>(m_arrKeys.size()));
-                if (bNew) {
-                    m_arrKeys.push_back(strKey);
+                const auto it = index.find(strKey);
+                if (it != index.end()) {
+                    nLast = it->second;
+                } else {
+                    // The table views a copy of the key, kept with the
+                    // others, not the record's own text: a look-up then
+                    // compares with a text near the table, not one in
+                    // some record far away.
+                    nLast = static_cast<uint32_t>(m_arrKeys.size());
+                    index.emplace(m_arrKeys.emplace_back(strKey), nLast);
                     m_arrCounts.push_back(0);
                 }
-                nLast = it->second;
                 strLast = strKey;
             }
             ++m_arrCounts[nLast];
@@ -121,7 +128,7 @@ public:
     }
 
     size_t Count() const { return m_arrKeys.size(); }
-    std::string Key(size_t nGroup) const { return std::string(m_arrKeys[nGroup]); }
+    const std::string& Key(size_t nGroup) const { return m_arrKeys[nGroup]; }
     uint32_t GroupOf(size_t nRecord) const { return m_arrGroupOf[nRecord]; }
     // Where each group starts when the records are laid out group by group.
     std::vector<size_t> Starts() const
@@ -154,7 +161,7 @@ public:
 
 private:
     std::vector<uint32_t> m_arrGroupOf; // by record
-    std::vector<std::string_view> m_arrKeys;
+    std::deque<std::string> m_arrKeys;  // by group; a deque keeps them in place
     std::vector<uint32_t> m_arrCounts;
 };
 
