@@ -121,6 +121,36 @@ private:
     size_t m_nMask = 0;
 };
 
+// Walks a map of records whose look-ups by a key text of each (fnKey) would
+// each wait on memory: the key's hash is computed kAhead entries ahead and
+// handed to fnFar, and again kAhead / 2 entries ahead to fnNear, so that
+// they fetch what the look-up will read (the slot, then the entry it
+// points to) while the entries before it are handled. fnEach gets each
+// entry with its key's hash and returns the next entry, so that it may
+// remove the entry it got (never one ahead).
+template <class KeyOf, class Far, class Near, class Each>
+void WalkFetchingAhead(CObMap<CDbItem>& map, KeyOf fnKey, Far fnFar, Near fnNear, Each fnEach)
+{
+    constexpr size_t kAhead = LargeKeySet::kAhead;
+    std::array<size_t, kAhead> arrHashes {};
+    auto itFar = map.begin();
+    size_t nFar = 0; // entries hashed so far
+    const auto fnHashFar = [&] {
+        fnFar(arrHashes[nFar++ % kAhead] = LargeKeySet::Hash(fnKey(*itFar.Value())));
+        ++itFar;
+    };
+    while (nFar < kAhead && itFar != map.end())
+        fnHashFar();
+    for (auto [it, n] = std::pair(map.begin(), size_t {0}); it != map.end(); ++n) {
+        const size_t nHash = arrHashes[n % kAhead];
+        if (itFar != map.end())
+            fnHashFar();
+        if (n + kAhead / 2 < nFar)
+            fnNear(arrHashes[(n + kAhead / 2) % kAhead]);
+        it = fnEach(it, nHash);
+    }
+}
+
 } // namespace
 
 FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc,
@@ -165,51 +195,46 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet removedPorts = SetOf(doc.m_arrRemovedPorts);
     std::vector<std::string_view> arrPortAddresses;
     arrPortAddresses.reserve(ports.GetCount());
-    for (auto it = ports.begin(); it != ports.end();) {
-        CDbItem& port = *it.Value();
-        const CDbItem* pDevice = devices.Lookup(port.m_strPortDevice);
-        if (pDevice == nullptr || port.m_bPortRemoved != 0 || removedPorts.contains(it.Key())) {
-            it = ports.Erase(it);
-            continue;
-        }
-        if (!pDevice->m_bActive)
-            port.m_bPortUp = 0;
-        const bool bManaged = !unmanagedPorts.contains(it.Key()) && !unmanagedDevices.contains(port.m_strPortDevice)
-            && !withoutPorts.contains(port.m_strPortDevice);
-        if (!bManaged || !port.m_bPortUp)
-            ZeroRates(port);
-        // The port's texts stay as they are from here on.
-        arrPortAddresses.push_back(port.m_strPortPhysAddress.View());
-        ++it;
-    }
+    // The ports' device look-ups, fetched ahead.
+    WalkFetchingAhead(
+        ports, [](const CDbItem& port) { return port.m_strPortDevice.View(); },
+        [&](size_t nHash) { devices.FetchSlot(nHash); }, [&](size_t nHash) { devices.FetchEntry(nHash); },
+        [&](CObMap<CDbItem>::const_iterator it, size_t nHash) {
+            CDbItem& port = *it.Value();
+            const CDbItem* pDevice = devices.Lookup(port.m_strPortDevice.View(), nHash);
+            if (pDevice == nullptr || port.m_bPortRemoved != 0 || removedPorts.contains(it.Key()))
+                return ports.Erase(it);
+            if (!pDevice->m_bActive)
+                port.m_bPortUp = 0;
+            const bool bManaged = !unmanagedPorts.contains(it.Key()) && !unmanagedDevices.contains(port.m_strPortDevice)
+                && !withoutPorts.contains(port.m_strPortDevice);
+            if (!bManaged || !port.m_bPortUp)
+                ZeroRates(port);
+            // The port's texts stay as they are from here on.
+            arrPortAddresses.push_back(port.m_strPortPhysAddress.View());
+            return std::next(it);
+        });
     const LargeKeySet portAddresses(std::move(arrPortAddresses));
 
-    // A node's MAC is hashed some nodes ahead, once for both the device map
-    // and the set of port addresses, and its slots in the two are fetched
-    // while the nodes before it are looked up.
+    // A node's MAC is hashed ahead once for both the device map and the set
+    // of port addresses, which hash alike; the look-ups in the two are
+    // fetched ahead.
     const KeySet removedNodes = SetOf(doc.m_arrRemovedNodes);
-    std::array<size_t, LargeKeySet::kAhead> arrHashes {};
-    auto itAhead = nodes.begin();
-    const auto fnFetchAhead = [&](size_t& nHash) {
-        nHash = LargeKeySet::Hash(itAhead.Value()->m_strNodeMac.View());
-        devices.FetchSlot(nHash);
-        portAddresses.Fetch(nHash);
-        ++itAhead;
-    };
-    for (size_t n = 0; n < LargeKeySet::kAhead && itAhead != nodes.end(); ++n)
-        fnFetchAhead(arrHashes[n]);
-    for (auto [it, n] = std::pair(nodes.begin(), size_t {0}); it != nodes.end(); ++n) {
-        const size_t nHash = arrHashes[n % LargeKeySet::kAhead];
-        // The node ahead is read before this one may go.
-        if (itAhead != nodes.end())
-            fnFetchAhead(arrHashes[n % LargeKeySet::kAhead]);
-        const CDbItem& node = *it.Value();
-        const std::string_view strMac = node.m_strNodeMac.View();
-        const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(strMac, nHash) != nullptr
-            || portAddresses.Contains(strMac, nHash) || addresses.Contains(node.m_strNodeIp.View())
-            || removedNodes.contains(it.Key());
-        it = bDropped ? nodes.Erase(it) : std::next(it);
-    }
+    WalkFetchingAhead(
+        nodes, [](const CDbItem& node) { return node.m_strNodeMac.View(); },
+        [&](size_t nHash) {
+            devices.FetchSlot(nHash);
+            portAddresses.Fetch(nHash);
+        },
+        [&](size_t nHash) { devices.FetchEntry(nHash); },
+        [&](CObMap<CDbItem>::const_iterator it, size_t nHash) {
+            const CDbItem& node = *it.Value();
+            const std::string_view strMac = node.m_strNodeMac.View();
+            const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(strMac, nHash) != nullptr
+                || portAddresses.Contains(strMac, nHash) || addresses.Contains(node.m_strNodeIp.View())
+                || removedNodes.contains(it.Key());
+            return bDropped ? nodes.Erase(it) : std::next(it);
+        });
 
     result.pDevices = MakeHubDevices(std::move(devices), doc);
     result.pPorts = MakeHubPorts(std::move(ports));

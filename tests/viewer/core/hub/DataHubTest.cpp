@@ -1,11 +1,13 @@
 // The data hub: snapshots handed out without copies, figures computed at
 // hand-over, and the refusal of one hand-over after the viewer's own change.
 #include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/DatabaseFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -110,6 +112,80 @@ TEST(DataHub, PortRatesLieDeviceByDeviceInTheMapsOrder)
     EXPECT_EQ(pPorts->RatesOf("D").second, 0u);
     // The usage gauge's sum: the larger of receive and transmit, per port.
     EXPECT_DOUBLE_EQ(pPorts->m_dUsageSum, 10 + 1 + 1 + 1 + 99.75 + 1);
+}
+
+// The filter over maps far longer than its look-ahead, with records dropped
+// all along the walks: it keeps and drops what its rules say for every
+// record, worked out here entry by entry.
+TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
+{
+    CDatabaseFile file;
+    std::set<std::string> keptDevices, activeDevices, deviceAddresses;
+    for (int i = 0; i < 40; ++i) {
+        const std::string strMac = "D" + std::to_string(i);
+        auto pDevice = Device(strMac, i % 5 != 0, "1");
+        pDevice->m_bRemoved = i % 9 == 4;
+        pDevice->m_strIpList = "10.9.0." + std::to_string(i);
+        deviceAddresses.insert(pDevice->m_strIpList.str()); // a dropped device's too
+        if (!pDevice->m_bRemoved) {
+            keptDevices.insert(strMac);
+            if (pDevice->m_bActive)
+                activeDevices.insert(strMac);
+        }
+        file.m_mapDevices.SetAt(strMac, std::move(pDevice));
+    }
+    std::set<std::string> keptPorts, keptAddresses;
+    for (int n = 0; n < 300; ++n) {
+        const std::string strDevice = "D" + std::to_string(n % 45); // D40 to D44 do not exist
+        const std::string strKey = strDevice + "/" + std::to_string(n);
+        auto pPort = Port("5", "6");
+        pPort->m_strPortDevice = strDevice;
+        pPort->m_strPortPhysAddress = "P" + std::to_string(n);
+        pPort->m_bPortUp = n % 3 != 0;
+        pPort->m_bPortRemoved = n % 17 == 0;
+        if (keptDevices.contains(strDevice) && !pPort->m_bPortRemoved) {
+            keptPorts.insert(strKey);
+            keptAddresses.insert(pPort->m_strPortPhysAddress.str());
+        }
+        file.m_mapPorts.SetAt(strKey, std::move(pPort));
+    }
+    std::set<std::string> keptNodes;
+    for (int n = 0; n < 400; ++n) {
+        auto pNode = Node("1");
+        pNode->m_strNodeMac = n % 7 == 0 ? "D" + std::to_string(n % 40)
+            : n % 11 == 0                ? "P" + std::to_string(n % 300)
+                                         : "M" + std::to_string(n);
+        pNode->m_strNodeIp = n % 19 == 0 ? "10.9.0." + std::to_string(n % 40) : "10.1." + std::to_string(n);
+        pNode->m_bNodeRemoved = n % 13 == 0;
+        const std::string strMac = pNode->m_strNodeMac.str();
+        if (!pNode->m_bNodeRemoved && !keptDevices.contains(strMac) && !keptAddresses.contains(strMac)
+            && !deviceAddresses.contains(pNode->m_strNodeIp.str()))
+            keptNodes.insert("N" + std::to_string(n));
+        file.m_mapNodes.SetAt("N" + std::to_string(n), std::move(pNode));
+    }
+
+    const FilteredDatabase filtered = FilterDatabase(std::move(file), CZandrelDoc(), {});
+    std::set<std::string> devices, ports, nodes;
+    for (const auto& [strKey, pDevice] : filtered.pDevices->m_map)
+        devices.insert(strKey);
+    for (const auto& [strKey, pPort] : filtered.pPorts->m_map) {
+        ports.insert(strKey);
+        // Down, or on an inactive device: no rates.
+        const bool bUp = pPort->m_bPortUp != 0;
+        EXPECT_EQ(bUp,
+                  std::stoi(strKey.substr(strKey.find('/') + 1)) % 3 != 0
+                      && activeDevices.contains(pPort->m_strPortDevice.str()))
+            << strKey;
+        EXPECT_EQ(pPort->m_strRcvRate.str(), bUp ? "5" : "0") << strKey;
+    }
+    for (const auto& [strKey, pNode] : filtered.pNodes->m_map)
+        nodes.insert(strKey);
+    EXPECT_EQ(devices, keptDevices);
+    EXPECT_EQ(ports, keptPorts);
+    EXPECT_EQ(nodes, keptNodes);
+    // Every rule dropped some of each.
+    EXPECT_LT(keptPorts.size(), 250u);
+    EXPECT_LT(keptNodes.size(), 300u);
 }
 
 // The nodes located on a device, in the map's order; a node on no device is
