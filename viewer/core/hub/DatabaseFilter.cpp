@@ -37,8 +37,12 @@ bool IsZeroedRate(size_t nText)
 void ZeroRates(CDbItem& port)
 {
     CTextBlockBuilder& builder = CTextBlockBuilder::ForThisThread();
-    for (size_t i = 0; i < CDbItemTexts::nTextCount; ++i)
-        builder.Add(i, IsZeroedRate(i) ? std::string_view("0") : port.m_texts.Get(i));
+    // The texts read in one pass, as the block holds them.
+    CTextBlock::CCursor cursor(port.m_texts);
+    for (size_t i = 0; i < CDbItemTexts::nTextCount; ++i) {
+        const std::string_view strText = cursor.Next(i);
+        builder.Add(i, IsZeroedRate(i) ? std::string_view("0") : strText);
+    }
     port.m_texts.Assign(builder);
 }
 

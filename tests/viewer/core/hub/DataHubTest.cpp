@@ -141,6 +141,8 @@ TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
         auto pPort = Port("5", "6");
         pPort->m_strPortDevice = strDevice;
         pPort->m_strPortPhysAddress = "P" + std::to_string(n);
+        pPort->m_strPortDescr = "descr " + strKey;
+        pPort->m_strMaxRcvTime = "time " + strKey; // after the rates
         pPort->m_bPortUp = n % 3 != 0;
         pPort->m_bPortRemoved = n % 17 == 0;
         if (keptDevices.contains(strDevice) && !pPort->m_bPortRemoved) {
@@ -177,6 +179,11 @@ TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
                       && activeDevices.contains(pPort->m_strPortDevice.str()))
             << strKey;
         EXPECT_EQ(pPort->m_strRcvRate.str(), bUp ? "5" : "0") << strKey;
+        // The other texts stay as they were.
+        EXPECT_EQ(pPort->m_strPortDevice.str(), strKey.substr(0, strKey.find('/'))) << strKey;
+        EXPECT_EQ(pPort->m_strPortPhysAddress.str(), "P" + strKey.substr(strKey.find('/') + 1)) << strKey;
+        EXPECT_EQ(pPort->m_strPortDescr.str(), "descr " + strKey) << strKey;
+        EXPECT_EQ(pPort->m_strMaxRcvTime.str(), "time " + strKey) << strKey;
     }
     for (const auto& [strKey, pNode] : filtered.pNodes->m_map)
         nodes.insert(strKey);
