@@ -33,11 +33,7 @@ import pyatspi
 width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
 
-from atspi_screen import map_items, maximize_main_frame, named, nodes, showing, viewer
-import atspi_screen
-
-def find(root, test, wait=300):
-    return atspi_screen.find(root, test, wait)
+from atspi_screen import find, map_items, maximize_main_frame, named, nodes, showing, viewer
 
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

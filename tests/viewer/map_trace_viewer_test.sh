@@ -29,8 +29,7 @@ cat >"$T/probe.py" <<'PY'
 import math, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click_at, control_key, extents, map_items, maximize_main_frame, named, screenshot, type_keys, viewer
-import atspi_screen
+from atspi_screen import click_at, control_key, extents, find, map_items, maximize_main_frame, named, screenshot, type_keys, viewer
 
 shots = sys.argv[2]
 # The trace's colour, as the map draws a marked link.
@@ -41,9 +40,6 @@ SWITCHES = ("core-sw", "edge-sw", "lab-sw")
 def stop(text):
     subprocess.run(["import", "-window", "root", shots + "/viewer-trace-stopped-1024.png"])
     sys.exit(text)
-
-def find(root, test, wait=300):
-    return atspi_screen.find(root, test, wait)
 
 def click(node):
     x, y, w, h = extents(node)

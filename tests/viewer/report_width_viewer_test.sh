@@ -30,14 +30,10 @@ cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click_at, extents, named, viewer
-import atspi_screen
+from atspi_screen import click_at, extents, find, named, viewer
 
 shots, font = sys.argv[2], sys.argv[3]
 SCREEN = (0, 0, 1024, 768)
-
-def find(root, test, wait=300):
-    return atspi_screen.find(root, test, wait)
 
 # Ends the probe with what went wrong, the screen kept to look at.
 def stop(text):

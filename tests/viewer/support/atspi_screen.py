@@ -39,7 +39,7 @@ def nodes(node, depth=0):
 
 # The first node on screen under root (or what root() gives, asked again
 # at each try) that passes test, within wait seconds; None past them.
-def find(root, test, wait):
+def find(root, test, wait=300):
     deadline = time.time() + wait
     while True:
         for node in nodes(root() if callable(root) else root):

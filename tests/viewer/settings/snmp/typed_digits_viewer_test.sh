@@ -23,11 +23,7 @@ import subprocess, sys, time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_screen import click, named, viewer
-import atspi_screen
-
-def find(root, test, wait=300):
-    return atspi_screen.find(root, test, wait)
+from atspi_screen import click, find, named, viewer
 
 def need(node, what):
     if node is None:

@@ -29,14 +29,10 @@ cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click, extents, maximize_main_frame, named, showing, viewer
-import atspi_screen
+from atspi_screen import click, extents, find, maximize_main_frame, named, showing, viewer
 
 width, height, shots = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 screen = "%dx%d" % (width, height)
-
-def find(root, test, wait=300):
-    return atspi_screen.find(root, test, wait)
 
 def need(node, what):
     if node is None:
