@@ -15,10 +15,12 @@ make_temp
 mkdir -p "$T/state"
 "$build/tests/zandrel-settings" "$T/state/Zandrel.ini" --first-run || fail "no settings written"
 
+cp "$(dirname "$0")/support/atspi_screen.py" "$T/"
 cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
-from gi.repository import GLib
+
+from atspi_screen import popup_menu_after
 
 def find(node, name, role, depth=0):
     if node is None or depth > 40:
@@ -88,16 +90,8 @@ print("pressed 'Monitor' through AT-SPI: the monitor summary shows")
 menu = find(viewer(), "File", "menu item")
 if not showing(menu):
     sys.exit("no menu item 'File' on screen")
-popups = []
-def on_showing(event):
-    if event.detail1 and event.source.getRoleName() == "popup menu":
-        popups.append(event.source)
-        pyatspi.Registry.stop()
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-presser = subprocess.Popen([sys.executable, __file__, "press", "File"])
-GLib.timeout_add(20000, pyatspi.Registry.stop)
-pyatspi.Registry.start()
-if not popups or find(popups[0], "Exit", "menu item") is None:
+popup = popup_menu_after(lambda: subprocess.Popen([sys.executable, __file__, "press", "File"]), 20)
+if popup is None or find(popup, "Exit", "menu item") is None:
     sys.exit("pressing 'File' dropped down no menu with 'Exit'")
 def running(pid):
     try:

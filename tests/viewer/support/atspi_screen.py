@@ -57,6 +57,38 @@ def named(name, role):
     return lambda n: n.name == name and n.getRoleName() == role
 
 
+# The popup menu that comes on screen once press() has run, within wait
+# seconds; None when none does. A dropped menu is a window of its own,
+# which the viewer's tree does not list: it is caught as it shows.
+def popup_menu_after(press, wait=300):
+    from gi.repository import GLib
+
+    popups = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.getRoleName() == "popup menu":
+            popups.append(event.source)
+            pyatspi.Registry.stop()
+
+    timed_out = []
+
+    def on_timeout():
+        timed_out.append(True)
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    try:
+        press()
+        source = GLib.timeout_add(int(wait * 1000), on_timeout)
+        pyatspi.Registry.start()
+        if not timed_out:
+            GLib.source_remove(source)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+    return popups[0] if popups else None
+
+
 # Maximizes the viewer's main frame, as its title bar's button does under
 # a window manager (wmctrl asks it); False when no such frame shows.
 def maximize_main_frame(wait=300):

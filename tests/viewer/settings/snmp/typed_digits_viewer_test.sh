@@ -21,9 +21,8 @@ cp "$(dirname "$0")/../../support/atspi_screen.py" "$T/"
 cat >"$T/probe.py" <<'PY'
 import subprocess, sys, time
 import pyatspi
-from gi.repository import GLib
 
-from atspi_screen import click, find, named, viewer
+from atspi_screen import click, find, named, popup_menu_after, viewer
 
 def need(node, what):
     if node is None:
@@ -57,21 +56,10 @@ def problem(text):
     problems.append(text)
 
 need(find(viewer, named("Monitor", "push button"), 600), "push button 'Monitor'")
-# Options > Settings from the menu band, as a user clicks them. The menu
-# that drops down is a window of its own, which the viewer's tree does not
-# list: it is found as it shows.
-popups = []
-def on_showing(event):
-    if event.detail1 and event.source.getRoleName() == "popup menu":
-        popups.append(event.source)
-        pyatspi.Registry.stop()
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-click(need(find(viewer, named("Options", "menu item")), "menu item 'Options'"))
-GLib.timeout_add(300000, pyatspi.Registry.stop)
-pyatspi.Registry.start()
-pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
-click(need(find(popups[0], named("Settings", "menu item")) if popups else None,
-                "menu item 'Settings' under Options"))
+# Options > Settings from the menu band, as a user clicks them.
+options = need(find(viewer, named("Options", "menu item")), "menu item 'Options'")
+popup = popup_menu_after(lambda: click(options))
+click(need(find(popup, named("Settings", "menu item")) if popup else None, "menu item 'Settings' under Options"))
 snmp = need(find(viewer, named("Snmp", "check box")), "area button 'Snmp'")
 click(snmp)
 # The tree is walked again only once the area has changed: a walk while
