@@ -112,9 +112,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     // The lists as the hub hands them over: shared, built beforehand.
-    auto fnShare = [](const std::vector<std::string>& arr) {
-        return std::make_shared<const std::vector<std::string>>(arr);
-    };
+    auto fnShare = [](const std::vector<std::string>& arr) { return std::make_shared<const FindTextList>(arr); };
     const CFindComboFeed::Texts pFirst = fnShare(arrFirst);
     const CFindComboFeed::Texts pSecond = fnShare(arrSecond);
     const CFindComboFeed::Texts pThird = fnShare(arrThird);

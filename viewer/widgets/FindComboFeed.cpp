@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -62,14 +63,16 @@ private:
 // The converted texts; null when they equal the ones shown.
 QTexts ConvertedTexts(const CFindComboFeed::Texts& pWanted, const CFindComboFeed::Texts& pShown)
 {
-    static const std::vector<std::string> arrNone;
-    const std::vector<std::string>& arrWanted = pWanted ? *pWanted : arrNone;
-    if (pShown && *pShown == arrWanted)
+    static const FindTextList none;
+    const FindTextList& wanted = pWanted ? *pWanted : none;
+    if (pShown && *pShown == wanted)
         return nullptr;
     auto pTexts = std::make_shared<std::vector<QString>>();
-    pTexts->reserve(arrWanted.size());
-    for (const std::string& strText : arrWanted)
-        pTexts->push_back(QString::fromStdString(strText));
+    pTexts->reserve(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const std::string_view strText = wanted[i];
+        pTexts->push_back(QString::fromUtf8(strText.data(), qsizetype(strText.size())));
+    }
     return pTexts;
 }
 
@@ -83,13 +86,12 @@ void Release(std::shared_ptr<T> p)
 }
 
 // The row of a text in the sorted list, or -1.
-int RowOf(const std::vector<std::string>& arrTexts, const QString& strText)
+int RowOf(const FindTextList& texts, const QString& strText)
 {
     if (strText.isEmpty())
         return -1;
-    const std::string strWanted = strText.toStdString();
-    const auto it = std::lower_bound(arrTexts.begin(), arrTexts.end(), strWanted);
-    return it != arrTexts.end() && *it == strWanted ? int(it - arrTexts.begin()) : -1;
+    const size_t nRow = texts.Find(strText.toStdString());
+    return nRow == FindTextList::npos ? -1 : int(nRow);
 }
 
 } // namespace
@@ -97,7 +99,7 @@ int RowOf(const std::vector<std::string>& arrTexts, const QString& strText)
 CFindComboFeed::CFindComboFeed(QComboBox& combo, QObject* pParent)
     : QObject(pParent),
       m_combo(combo),
-      m_pShown(std::make_shared<const std::vector<std::string>>())
+      m_pShown(std::make_shared<const FindTextList>())
 {
     m_combo.setModel(new CFindListModel(&m_combo));
     m_combo.installEventFilter(this);
@@ -106,7 +108,7 @@ CFindComboFeed::CFindComboFeed(QComboBox& combo, QObject* pParent)
 
 void CFindComboFeed::SetTexts(Texts pTexts)
 {
-    Release(std::exchange(m_pWanted, pTexts ? std::move(pTexts) : std::make_shared<const std::vector<std::string>>()));
+    Release(std::exchange(m_pWanted, pTexts ? std::move(pTexts) : std::make_shared<const FindTextList>()));
     if (m_combo.isVisible())
         Convert();
 }

@@ -9,12 +9,13 @@
 // each entry's full text also its Qt::ToolTipRole), and the list it
 // replaced is freed on a pool thread. What the user has typed or picked in
 // the box stays as it was.
+#include "viewer/core/hub/FindLists.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class QComboBox;
@@ -22,7 +23,7 @@ class QComboBox;
 class CFindComboFeed : public QObject {
     Q_OBJECT
 public:
-    using Texts = std::shared_ptr<const std::vector<std::string>>;
+    using Texts = FindLists::Texts;
 
     // The feed of a combo that outlives it; the feed gives the combo its
     // model.

@@ -36,7 +36,7 @@ struct PanelOnPage {
     void Feed(std::vector<std::string> arrTexts)
     {
         const int nRows = static_cast<int>(arrTexts.size());
-        panel.m_findFeed.SetTexts(std::make_shared<const std::vector<std::string>>(std::move(arrTexts)));
+        panel.m_findFeed.SetTexts(std::make_shared<const FindTextList>(arrTexts));
         EXPECT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, kWaitLimitMs));
         EXPECT_EQ(panel.m_cboFind.count(), nRows);
     }

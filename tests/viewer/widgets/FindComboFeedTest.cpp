@@ -27,7 +27,7 @@ Texts Items(const QComboBox& combo)
 
 CFindComboFeed::Texts Share(Texts arr)
 {
-    return std::make_shared<const Texts>(std::move(arr));
+    return std::make_shared<const FindTextList>(arr);
 }
 
 // Gives the list and waits until the combo holds it.

@@ -5,7 +5,55 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
+
+FindTextList::FindTextList(const std::vector<std::string>& arrTexts)
+{
+    size_t nBytes = 0;
+    for (const std::string& str : arrTexts)
+        nBytes += str.size();
+    Reserve(arrTexts.size(), nBytes);
+    for (const std::string& str : arrTexts)
+        Add(str);
+}
+
+void FindTextList::Reserve(size_t nTexts, size_t nBytes)
+{
+    m_arrEnds.reserve(nTexts);
+    m_strBytes.reserve(nBytes);
+}
+
+void FindTextList::Add(std::string_view str)
+{
+    if (str.size() > UINT32_MAX - m_strBytes.size())
+        throw std::length_error("find list longer than 4 GiB");
+    m_strBytes += str;
+    m_arrEnds.push_back(static_cast<uint32_t>(m_strBytes.size()));
+}
+
+size_t FindTextList::Find(std::string_view str) const
+{
+    size_t nLow = 0;
+    size_t nHigh = size();
+    while (nLow < nHigh) {
+        const size_t nMid = nLow + (nHigh - nLow) / 2;
+        if ((*this)[nMid] < str)
+            nLow = nMid + 1;
+        else
+            nHigh = nMid;
+    }
+    return nLow < size() && (*this)[nLow] == str ? nLow : npos;
+}
+
+std::vector<std::string> FindTextList::Strings() const
+{
+    std::vector<std::string> arr;
+    arr.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        arr.emplace_back((*this)[i]);
+    return arr;
+}
 
 namespace {
 
@@ -59,14 +107,17 @@ struct SortEntry {
         return nHigh == other.nHigh && nLow == other.nLow && str.size() == other.str.size()
             && (str.size() <= kInPrefix || str.substr(kInPrefix) == other.str.substr(kInPrefix));
     }
-    std::string Text() const
+    // Appends the text to the list; a short one from the numbers.
+    void AddTo(FindTextList& list) const
     {
-        if (str.size() > kInPrefix)
-            return std::string(str);
-        std::string strText(str.size(), '\0');
+        if (str.size() > kInPrefix) {
+            list.Add(str);
+            return;
+        }
+        char achText[kInPrefix];
         for (size_t i = 0; i < str.size(); ++i)
-            strText[i] = static_cast<char>((i < 8 ? nHigh >> (56 - 8 * i) : nLow >> (56 - 8 * (i - 8))) & 0xff);
-        return strText;
+            achText[i] = static_cast<char>((i < 8 ? nHigh >> (56 - 8 * i) : nLow >> (56 - 8 * (i - 8))) & 0xff);
+        list.Add({achText, str.size()});
     }
 };
 
@@ -78,7 +129,7 @@ void AddUsable(std::vector<SortEntry>& arr, std::string_view str)
 
 } // namespace
 
-std::vector<std::string> FindTexts(const HubDevices* pDevices, const HubPorts* pPorts, const HubNodes* pNodes)
+FindTextList FindTexts(const HubDevices* pDevices, const HubPorts* pPorts, const HubNodes* pNodes)
 {
     // The entries view the records' texts; the devices' addresses, split out
     // of their lists, are kept here meanwhile.
@@ -117,15 +168,18 @@ std::vector<std::string> FindTexts(const HubDevices* pDevices, const HubPorts* p
     }
     std::sort(arrEntries.begin(), arrEntries.end());
     arrEntries.erase(std::unique(arrEntries.begin(), arrEntries.end()), arrEntries.end());
-    std::vector<std::string> arr;
-    arr.reserve(arrEntries.size());
+    size_t nBytes = 0;
     for (const SortEntry& entry : arrEntries)
-        arr.push_back(entry.Text());
-    return arr;
+        nBytes += entry.str.size();
+    FindTextList list;
+    list.Reserve(arrEntries.size(), nBytes);
+    for (const SortEntry& entry : arrEntries)
+        entry.AddTo(list);
+    return list;
 }
 
 FindLists BuildFindLists(const HubDevices& devices, const HubPorts& ports, const HubNodes& nodes)
 {
-    return {std::make_shared<const std::vector<std::string>>(FindTexts(&devices, &ports, &nodes)),
-            std::make_shared<const std::vector<std::string>>(FindTexts(&devices, nullptr, nullptr))};
+    return {std::make_shared<const FindTextList>(FindTexts(&devices, &ports, &nodes)),
+            std::make_shared<const FindTextList>(FindTexts(&devices, nullptr, nullptr))};
 }

@@ -254,7 +254,7 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     Connect(hub);
     const DatabaseLoad load = hub.LoadDatabase({1, 1ms});
     ASSERT_TRUE(load.findLists.pFind && load.findLists.pDevices);
-    const std::vector<std::string>& arrFind = *load.findLists.pFind;
+    const std::vector<std::string> arrFind = load.findLists.pFind->Strings();
     // Every address of a list ending in ";", the name, the MAC; aliases;
     // node MACs, addresses and names.
     for (const char* psz :
@@ -262,7 +262,7 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
         EXPECT_TRUE(std::binary_search(arrFind.begin(), arrFind.end(), psz)) << psz;
     }
     EXPECT_FALSE(std::binary_search(arrFind.begin(), arrFind.end(), "N-REMOVED"));
-    EXPECT_EQ(*load.findLists.pDevices,
+    EXPECT_EQ(load.findLists.pDevices->Strings(),
               (std::vector<std::string> {"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03", "10.0.0.1",
                                          "10.0.0.2", "10.0.0.22", "10.0.0.3", "core", "edge", "lab"}));
 
@@ -273,7 +273,8 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     pDevice->m_strIpList = "192.0.2.1";
     map.SetAt("x", std::move(pDevice));
     const auto pDevices = MakeHubDevices(std::move(map), CZandrelDoc());
-    EXPECT_EQ(FindTexts(pDevices.get(), nullptr, nullptr), (std::vector<std::string> {"192.0.2.1", "sysname"}));
+    EXPECT_EQ(FindTexts(pDevices.get(), nullptr, nullptr).Strings(),
+              (std::vector<std::string> {"192.0.2.1", "sysname"}));
 
     // The list is in byte order, once each: texts alike in their first 16
     // bytes, one the start of another, bytes past 0x7F, texts twice (one of
@@ -292,12 +293,34 @@ TEST_F(HubLoad, FindListsHoldTheUsableTextsOfTheData)
     }
     const auto pNodes = MakeHubNodes(std::move(nodes));
     EXPECT_EQ(
-        FindTexts(nullptr, nullptr, pNodes.get()),
+        FindTexts(nullptr, nullptr, pNodes.get()).Strings(),
         (std::vector<std::string> {"10.0.0.10", "10.0.0.9", std::string("10.0.0.9\0", 9), "Zeta", "Z\xc3\xbcrich-ap",
                                    "a\x7f"
                                    "b",
                                    "a\xc3\xa9", "host-1234567890a", "host-1234567890ab", "host-1234567890ab-10",
                                    "host-1234567890ab-2", "zeta"}));
+}
+
+// A find list keeps its texts in one block: each text is found in its place,
+// a text not in the list (one that is part of another, one between two) is
+// not, and two lists are equal only with the same texts, not the same bytes
+// cut apart elsewhere.
+TEST(FindTextList, FindsItsTextsAndComparesTextByText)
+{
+    const std::string strZero("b\0", 2);
+    const FindTextList list(std::vector<std::string> {"", "a", "ab", "b", strZero, "host-1234567890abcdef"});
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[4], strZero);
+    EXPECT_EQ(list.Strings(), (std::vector<std::string> {"", "a", "ab", "b", strZero, "host-1234567890abcdef"}));
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list.Find(list[i]), i) << i;
+    for (const char* psz : {"aa", "abc", "c", "host-1234567890abcde", "0"})
+        EXPECT_EQ(list.Find(psz), FindTextList::npos) << psz;
+    EXPECT_EQ(FindTextList().Find(""), FindTextList::npos);
+
+    EXPECT_EQ(list, FindTextList(list.Strings()));
+    EXPECT_NE(FindTextList(std::vector<std::string> {"ab", "c"}), FindTextList(std::vector<std::string> {"a", "bc"}));
+    EXPECT_NE(FindTextList(std::vector<std::string> {"a"}), FindTextList(std::vector<std::string> {"a", ""}));
 }
 
 TEST_F(HubLoad, ADamagedDatabaseKeepsTheDataAMissingOneEmptiesIt)

@@ -225,7 +225,7 @@ TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
     PanelFixture f;
     CNetworkOptionsPanel& panel = f.Panel();
     // The find list as the hub sorts it: MACs, then addresses, then names.
-    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(std::vector<std::string> {
+    panel.RefreshFind(std::make_shared<const FindTextList>(std::vector<std::string> {
         kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
@@ -278,7 +278,7 @@ TEST(NetworkOptionsPanel, TheUsersTraceBetweenSiblingsMarksBothLinks)
 {
     PanelFixture f;
     CNetworkOptionsPanel& panel = f.Panel();
-    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(std::vector<std::string> {
+    panel.RefreshFind(std::make_shared<const FindTextList>(std::vector<std::string> {
         kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
@@ -425,7 +425,7 @@ TEST(NetworkOptionsShots, ExpandedFoundAndTraced)
     CNetworkViewWnd& page = f.Page();
     page.setWindowTitle("Network View");
     CNetworkOptionsPanel& panel = f.Panel();
-    panel.RefreshFind(std::make_shared<const std::vector<std::string>>(
+    panel.RefreshFind(std::make_shared<const FindTextList>(
         std::vector<std::string> {"0000000000A1", "10.0.0.1", "10.0.8.1", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
