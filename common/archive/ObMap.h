@@ -61,6 +61,8 @@ private:
         CAssoc* pAssoc; // null: the slot is free
     };
     static size_t Hash(std::string_view strKey) { return std::hash<std::string_view>()(strKey); }
+    // Loading: the entries read before they go into the index.
+    static constexpr size_t nReadAhead = 8;
 
 public:
     class const_iterator {
@@ -232,15 +234,45 @@ public:
             // claim much memory before the entries are there.
             Reserve(std::min<size_t>(nCount, size_t {1} << 20));
             CRecordArena::CScope arena;
+            // Entries go into the index a few at a time, in the order read:
+            // each key's slot is fetched into the cache when the key is read
+            // and filled once the next few entries are read too, by which
+            // time it is there. In a large map's index a slot reached at once
+            // is a wait on memory, which one record's reading is too short to
+            // cover. An entry is made as soon as its record is read, so that
+            // entries and records lie in memory as the map's walks meet them.
+            // What was read before a damaged entry stays in the map.
+            std::array<std::pair<CAssoc*, size_t>, nReadAhead> aRead;
+            size_t nRead = 0;
+            const auto fnIndexRead = [&] {
+                for (size_t n = 0; n < nRead; ++n) {
+                    try {
+                        Insert(aRead[n].first, aRead[n].second, true);
+                    } catch (...) {
+                        for (size_t k = n; k < nRead; ++k)
+                            DeleteAssoc(aRead[k].first);
+                        nRead = 0;
+                        throw;
+                    }
+                }
+                nRead = 0;
+            };
             std::string strKey;
-            for (uint32_t i = 0; i < nCount; ++i) {
-                ar.ReadString(strKey);
-                // The key's slot is fetched into the cache while the record is read.
-                const size_t nHash = Hash(strKey);
-                if (m_pSlots != nullptr)
-                    __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
-                Enter(strKey, nHash, ar.ReadRecord<T>(), true);
+            try {
+                for (uint32_t i = 0; i < nCount; ++i) {
+                    ar.ReadString(strKey);
+                    const size_t nHash = Hash(strKey);
+                    if (m_pSlots != nullptr)
+                        __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
+                    aRead[nRead] = {NewAssoc(strKey, ar.ReadRecord<T>()), nHash};
+                    if (++nRead == nReadAhead)
+                        fnIndexRead();
+                }
+            } catch (...) {
+                fnIndexRead();
+                throw;
             }
+            fnIndexRead();
         }
     }
 
@@ -256,6 +288,14 @@ private:
             return pSlot->pAssoc->pValue.get();
         }
         Reserve(m_nCount + 1);
+        CAssoc* pAssoc = NewAssoc(strKey, std::move(pValue));
+        Link(pAssoc, nHash, bAsOldest);
+        return pAssoc->pValue.get();
+    }
+
+    // A new entry, in no index or bucket yet.
+    static CAssoc* NewAssoc(std::string_view strKey, std::unique_ptr<T> pValue)
+    {
         CAssoc* pAssoc = new (AllocateRecordMemory(sizeof(CAssoc))) CAssoc;
         pAssoc->pValue = std::move(pValue);
         try {
@@ -265,6 +305,27 @@ private:
             throw;
         }
         pAssoc->nBucket = HashBucket(strKey);
+        return pAssoc;
+    }
+
+    // Puts a new entry into the index and its bucket; one whose key is
+    // there already gives its record to the entry there and is freed. The
+    // entry is the caller's while this throws.
+    void Insert(CAssoc* pAssoc, size_t nHash, bool bAsOldest)
+    {
+        if (CSlot* pSlot = Find(pAssoc->strKey, nHash)) {
+            pSlot->pAssoc->pValue = std::move(pAssoc->pValue);
+            DeleteAssoc(pAssoc);
+            return;
+        }
+        Reserve(m_nCount + 1);
+        Link(pAssoc, nHash, bAsOldest);
+    }
+
+    // Enters a new entry into the index, which has room for it, and its
+    // bucket.
+    void Link(CAssoc* pAssoc, size_t nHash, bool bAsOldest)
+    {
         size_t i = nHash & m_nMask;
         while (m_pSlots[i].pAssoc != nullptr)
             i = (i + 1) & m_nMask;
@@ -274,7 +335,6 @@ private:
             LinkAsOldest(pAssoc);
         else
             LinkAsNewest(pAssoc);
-        return pAssoc->pValue.get();
     }
 
     static void DeleteAssoc(CAssoc* pAssoc)

@@ -4,6 +4,8 @@
 // the wrong class.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/records/AlertItem.h"
 #include "common/archive/Archive.h"
 #include "common/datafiles/DatabaseFile.h"
@@ -190,6 +192,59 @@ TEST_F(ArchiveMalformed, KeyReadTwiceKeepsTheValueReadLast)
     EXPECT_EQ(map.Lookup("A")->m_strMac, "second");
     // The key keeps the place of its first entry.
     EXPECT_EQ(map.begin().Key(), "A");
+}
+
+// Longer maps: keys read again many entries after their first, and a file
+// cut inside an entry's record, where the entries before it stay in the
+// map with the records read last.
+TEST_F(ArchiveMalformed, LongMapsKeepTheLastRecordOfAKeyAndWhatWasReadBeforeDamage)
+{
+    const std::vector<std::string> arrKeys {"k0",  "k1",  "k2",  "k3",  "k4", "k5",  "k6",  "k7",  "k8",  "k9", "k10",
+                                            "k11", "k12", "k13", "k14", "k3", "k15", "k16", "k17", "k16", "k0"};
+    // The map's count, then its first n entries.
+    const auto fnWrite = [&](size_t nEntries) {
+        CArchive ar = CArchive::ForWriting();
+        ar.WriteCount(static_cast<uint32_t>(arrKeys.size()));
+        // Records of their own: the writer knows an object by its address.
+        std::vector<CDbItem> arrItems(nEntries);
+        for (size_t i = 0; i < nEntries; ++i) {
+            arrItems[i].m_strMac = "read " + std::to_string(i);
+            ar.WriteString(arrKeys[i]);
+            ar.WriteObject(&arrItems[i]);
+        }
+        return ar.TakeBytes();
+    };
+    const std::string strBytes = fnWrite(arrKeys.size());
+    // Each key's record read last, among the entries read whole.
+    const auto fnExpected = [&](size_t nEntries) {
+        std::map<std::string, std::string> expected;
+        for (size_t i = 0; i < nEntries; ++i)
+            expected[arrKeys[i]] = "read " + std::to_string(i);
+        return expected;
+    };
+    const auto fnRead = [](const CObMap<CDbItem>& map) {
+        std::map<std::string, std::string> read;
+        for (const auto& [strKey, pItem] : map)
+            read[strKey] = pItem->m_strMac;
+        return read;
+    };
+
+    CObMap<CDbItem> map;
+    CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+    map.Serialize(in);
+    EXPECT_EQ(map.GetCount(), 18u);
+    EXPECT_EQ(fnRead(map), fnExpected(arrKeys.size()));
+
+    for (const size_t nWhole : {size_t {0}, size_t {5}, size_t {9}, size_t {17}, arrKeys.size() - 1}) {
+        // Cut halfway into the record of the entry after the whole ones.
+        const size_t nCut = (fnWrite(nWhole).size() + fnWrite(nWhole + 1).size()) / 2;
+        CObMap<CDbItem> cut;
+        CArchive damaged = CArchive::ForReading(strBytes.data(), nCut);
+        EXPECT_ANY_THROW(cut.Serialize(damaged)) << nWhole;
+        EXPECT_EQ(fnRead(cut), fnExpected(nWhole)) << nWhole;
+        for (const auto& [strKey, pItem] : cut)
+            EXPECT_EQ(cut.Lookup(strKey), pItem) << strKey;
+    }
 }
 
 } // namespace
