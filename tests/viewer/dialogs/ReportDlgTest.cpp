@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 // A devices list report as the monitor makes it.
@@ -365,7 +367,14 @@ TEST(ReportDlg, HeldReportRowsShowSortAndExportAsTexts)
         EXPECT_EQ(shown(*pHeld)[0][2], nClick == 0 ? "port 9" : "port 7");
         for (const char* pszName : {"r.csv", "r.txt"})
             EXPECT_EQ(exported(*pHeld, pszName), exported(*pOwned, pszName));
-        EXPECT_EQ(pHeld->PrintPage(), pOwned->PrintPage());
+        // Each page says when its report was made: the two reports were
+        // made apart, maybe a second apart on a busy machine.
+        const auto page = [](const CReportDlg& report) {
+            static const std::regex moment("Report created at [0-9: -]+ includes");
+            return std::regex_replace(report.PrintPage(), moment, "Report created at (moment) includes");
+        };
+        EXPECT_NE(page(*pHeld).find("Report created at (moment) includes 3 results."), std::string::npos);
+        EXPECT_EQ(page(*pHeld), page(*pOwned));
     }
 
     pHeld->Results().SetItemText(0, 2, "changed");
