@@ -30,17 +30,13 @@ void CScanDownlinksThread::Run()
 void CScanDownlinksThread::TakeInput(DownlinkInput& input)
 {
     std::lock_guard lock(m_ctx.Db().m_csDatabase);
-    // The texts take about what they took in the pass before.
+    // The texts and the ports take about what they took in the pass before.
     const size_t nReserved = m_nInputTexts + m_nInputTexts / 16;
     input.ReserveTexts(nReserved);
     input.arrDevices.reserve(m_ctx.Devices()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Devices())
         input.AddDevice(strKey, p->m_strIpList, p->m_strSysObjectId, p->m_strUplinkPort, p->m_strDownlinkPort,
                         p->m_bActive, p->m_bRouter, p->m_bRemoved);
-    input.arrPorts.reserve(m_ctx.Ports()->GetCount());
-    for (const auto& [strKey, p] : *m_ctx.Ports())
-        input.AddPort(p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
-                      p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved);
     // The resolver reads a node only when it is current and its address (up
     // to any ";") is one of a device's: of some hundred thousand nodes a few
     // thousand at most, so the others stay out of the copy.
@@ -54,18 +50,51 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
             pos = end + 1;
         }
     }
+    std::unordered_set<std::string_view> setNodeBlocks; // the copied nodes' MACs, their first 11 characters
     for (const auto& [strKey, p] : *m_ctx.Nodes()) {
         const std::string_view strIp = p->m_strNodeIp;
-        if (p->m_bNodeRemoved == 0 && setDeviceAddresses.contains(strIp.substr(0, strIp.find(';'))))
+        if (p->m_bNodeRemoved == 0 && setDeviceAddresses.contains(strIp.substr(0, strIp.find(';')))) {
             input.AddNode(strKey, strIp, p->m_bNodeRemoved);
+            setNodeBlocks.insert(std::string_view(strKey).substr(0, 11));
+        }
     }
+    // The resolver reads a port without switch addresses through its own
+    // address alone, and only where that address is one of the switch
+    // addresses of any port (the learnt addresses, the port owners, the
+    // unique ports), or begins with the first 11 characters of a node's MAC
+    // (the address ports, the address blocks of the routers). Most ports
+    // are neither: they stay out of the copy.
+    std::unordered_set<std::string_view> setSwitchMacs;
+    for (const auto& [strKey, p] : *m_ctx.Ports()) {
+        const std::string_view strMacs = p->m_strPortSwitchMacs;
+        for (size_t pos = 0; pos < strMacs.size();) {
+            const size_t end = std::min(strMacs.find("; ", pos), strMacs.size());
+            setSwitchMacs.insert(strMacs.substr(pos, end - pos));
+            pos = end + 2;
+        }
+    }
+    auto isRead = [&](const CDbItem& port) {
+        if (!std::string_view(port.m_strPortSwitchMacs).empty())
+            return true;
+        const std::string_view strAddress = port.m_strPortPhysAddress;
+        return !strAddress.empty()
+            && (setSwitchMacs.contains(strAddress) || setNodeBlocks.contains(strAddress.substr(0, 11)));
+    };
+    input.arrPorts.reserve(m_nInputPorts + m_nInputPorts / 16);
+    for (const auto& [strKey, p] : *m_ctx.Ports())
+        if (isRead(*p))
+            input.AddPort(p->m_strPortDevice, p->m_strPortIfIndex, p->m_strPortType, p->m_strPortPhysAddress,
+                          p->m_strPortSwitchMacs, p->m_strPortMacCount, p->m_bPortUp, p->m_bPortRemoved);
     input.arrRoutes.reserve(m_ctx.Routes()->GetCount());
     for (const auto& [strKey, p] : *m_ctx.Routes())
         input.AddRoute(strKey, p->m_strNextHop, p->m_strType, p->m_strIfIndex, p->m_bStale);
     m_nInputTexts = input.TextBytes();
-    // The first pass has no size to go by: its buffer grew by doubling.
-    if (nReserved == 0)
+    m_nInputPorts = input.arrPorts.size();
+    // The first pass has no size to go by: its buffers grew by doubling.
+    if (nReserved == 0) {
         input.FitTexts();
+        input.arrPorts.shrink_to_fit();
+    }
 }
 
 void CScanDownlinksThread::RunPass()

@@ -30,4 +30,5 @@ private:
 
     std::unordered_set<std::string> m_setRefused; // refused in the last pass: logged already
     size_t m_nInputTexts = 0;                     // the bytes of the input's texts in the last pass
+    size_t m_nInputPorts = 0;                     // the ports copied in the last pass
 };

@@ -50,30 +50,6 @@ std::vector<int> Chain(CWiredNetwork& net)
     return arr;
 }
 
-// Two chassis routers with a chassis switch of the same kind between them:
-// r1 routes to r3, the switch has r1's interface on port 1 and r3's on
-// port 2, and r3 hears the switch's second port on its port 1.
-struct ChassisRouters {
-    int r1;
-    int s1;
-    int r3;
-};
-ChassisRouters AddChassisRouters(CWiredNetwork& net)
-{
-    const char* pszChassis = "1.3.6.1.4.1.9.1.1";
-    const int r1 = net.AddDevice("0C0000000100", "10.4.0.1", true, pszChassis);
-    const int s1 = net.AddDevice("0D0000000100", "10.4.0.2", false, pszChassis);
-    const int r3 = net.AddDevice("0E0000000100", "10.4.0.3", true, pszChassis);
-    net.AddRoute(r1, "10.4.9.0", r3, "4", 1);
-    net.SetSeen(r1, 1, {});
-    net.SetAddress(s1, 1, "0C000000AA01");
-    net.SetAddress(s1, 2, "0C000000BB01");
-    net.SetSeen(s1, 1, {});
-    net.SetSeen(s1, 2, {});
-    net.SetSeen(r3, 1, {"0C000000BB01"});
-    return {r1, s1, r3};
-}
-
 const Case kCases[] = {
     {"chain: the switch with most ports seeing switches is the root",
      [](CWiredNetwork& net, DownlinkInput& input, Links& expected) {
