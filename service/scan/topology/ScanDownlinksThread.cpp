@@ -1,9 +1,13 @@
 #include "service/scan/topology/ScanDownlinksThread.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
@@ -64,12 +68,32 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
     // unique ports), or begins with the first 11 characters of a node's MAC
     // (the address ports, the address blocks of the routers). Most ports
     // are neither: they stay out of the copy.
-    std::unordered_set<std::string_view> setSwitchMacs;
+    //
+    // The switch addresses are known by a bit of their hash, some 16 bits a
+    // port: an address that only shares a bit keeps a port the resolver then
+    // passes over. The lists of a large network hold hundreds of thousands
+    // of entries, read under the lock: a bit costs a multiplication, where
+    // a set of the texts would cost a look-up and often an allocation.
+    std::vector<uint64_t> arrSwitchBits(std::bit_ceil(std::max<size_t>(m_ctx.Ports()->GetCount() / 4, 1024)));
+    const int nShift = 64 - std::countr_zero(arrSwitchBits.size() * 64);
+    auto bitOf = [nShift](std::string_view str) {
+        const size_t n = std::min<size_t>(str.size(), 8);
+        uint64_t nFirst = 0, nLast = 0;
+        std::memcpy(&nFirst, str.data(), n);
+        std::memcpy(&nLast, str.data() + str.size() - n, n);
+        const uint64_t h = (nFirst * 0x9E3779B97F4A7C15ULL) ^ (nLast + str.size());
+        return static_cast<size_t>((h * 0xC2B2AE3D27D4EB4FULL) >> nShift);
+    };
+    auto isSwitchMac = [&](std::string_view str) {
+        const size_t nBit = bitOf(str);
+        return (arrSwitchBits[nBit / 64] >> (nBit % 64) & 1) != 0;
+    };
     for (const auto& [strKey, p] : *m_ctx.Ports()) {
         const std::string_view strMacs = p->m_strPortSwitchMacs;
         for (size_t pos = 0; pos < strMacs.size();) {
             const size_t end = std::min(strMacs.find("; ", pos), strMacs.size());
-            setSwitchMacs.insert(strMacs.substr(pos, end - pos));
+            const size_t nBit = bitOf(strMacs.substr(pos, end - pos));
+            arrSwitchBits[nBit / 64] |= uint64_t {1} << (nBit % 64);
             pos = end + 2;
         }
     }
@@ -77,8 +101,7 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
         if (!std::string_view(port.m_strPortSwitchMacs).empty())
             return true;
         const std::string_view strAddress = port.m_strPortPhysAddress;
-        return !strAddress.empty()
-            && (setSwitchMacs.contains(strAddress) || setNodeBlocks.contains(strAddress.substr(0, 11)));
+        return !strAddress.empty() && (isSwitchMac(strAddress) || setNodeBlocks.contains(strAddress.substr(0, 11)));
     };
     input.arrPorts.reserve(m_nInputPorts + m_nInputPorts / 16);
     for (const auto& [strKey, p] : *m_ctx.Ports())
