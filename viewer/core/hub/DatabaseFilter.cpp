@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -55,9 +56,13 @@ KeySet SetOf(const std::vector<std::string>& arr)
 // large as the data: open addressing over one array of hashes and places, so
 // that a look-up costs one cache line (and the text only when the hashes
 // match). Past some megabytes the set outgrows the caches and each slot
-// reached is a wait on memory; the set is therefore filled at once, and
-// looked up by hashes computed ahead, with the slots of the next texts
-// fetched while the current one is entered or looked up.
+// reached is a wait on memory; the set is therefore filled at once, with the
+// slots of the next texts fetched while the current one is entered. Most
+// look-ups are of texts not in the set (node MACs among port addresses): a
+// bit per hash, eight for each slot, an eighth of the slots' size, tells
+// most of those at once, and only the others read the slots. Look-ups go by
+// hashes computed ahead, their bits fetched while the texts before them are
+// looked up.
 class LargeKeySet {
 public:
     // How many texts ahead a slot is fetched.
@@ -74,23 +79,29 @@ public:
             nSlots *= 2;
         m_arrSlots.resize(nSlots);
         m_nMask = nSlots - 1;
+        m_arrBits.resize(nSlots / 8);
+        m_nBitShift = static_cast<unsigned>(64 - std::countr_zero(nSlots * 8));
         std::array<size_t, kAhead> arrHashes {};
         const size_t nTexts = m_arrTexts.size();
         for (size_t i = 0; i < std::min(kAhead, nTexts); ++i)
-            Fetch(arrHashes[i] = Hash(m_arrTexts[i]));
+            FetchSlot(arrHashes[i] = Hash(m_arrTexts[i]));
         for (size_t i = 0; i < nTexts; ++i) {
             const size_t nHash = arrHashes[i % kAhead];
             if (i + kAhead < nTexts)
-                Fetch(arrHashes[i % kAhead] = Hash(m_arrTexts[i + kAhead]));
+                FetchSlot(arrHashes[i % kAhead] = Hash(m_arrTexts[i + kAhead]));
             Enter(i, nHash);
         }
     }
 
-    // Brings the slot of a text with this hash towards the cache.
-    void Fetch(size_t nHash) const { __builtin_prefetch(&m_arrSlots[nHash & m_nMask]); }
+    // Brings what a look-up of a text with this hash reads first, its bit,
+    // towards the cache.
+    void Fetch(size_t nHash) const { __builtin_prefetch(&m_arrBits[BitOf(nHash) / 64]); }
 
     bool Contains(std::string_view str, size_t nHash) const
     {
+        const size_t nBit = BitOf(nHash);
+        if ((m_arrBits[nBit / 64] >> (nBit % 64) & 1) == 0)
+            return false;
         for (size_t i = nHash & m_nMask; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
             if (Matches(m_arrSlots[i], nHash, str))
                 return true;
@@ -105,9 +116,16 @@ private:
         uint32_t nPlace; // 1 + the text's place in m_arrTexts; 0: free
     };
 
+    void FetchSlot(size_t nHash) const { __builtin_prefetch(&m_arrSlots[nHash & m_nMask]); }
+    // The hash's bit: its highest bits, where the slot is chosen by its
+    // lowest.
+    size_t BitOf(size_t nHash) const { return nHash >> m_nBitShift; }
+
     // Enters text n unless an equal text is there.
     void Enter(size_t n, size_t nHash)
     {
+        const size_t nBit = BitOf(nHash);
+        m_arrBits[nBit / 64] |= uint64_t {1} << (nBit % 64);
         size_t i = nHash & m_nMask;
         for (; m_arrSlots[i].nPlace != 0; i = (i + 1) & m_nMask) {
             if (Matches(m_arrSlots[i], nHash, m_arrTexts[n]))
@@ -123,6 +141,8 @@ private:
     std::vector<std::string_view> m_arrTexts;
     std::vector<Slot> m_arrSlots;
     size_t m_nMask = 0;
+    std::vector<uint64_t> m_arrBits;
+    unsigned m_nBitShift = 0;
 };
 
 // Walks a map of records whose look-ups by a key text of each (fnKey) would
