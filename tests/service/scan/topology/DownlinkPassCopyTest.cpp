@@ -119,12 +119,7 @@ Links ExpectPassAsOverEveryRecord(CZandrelFrm& frm)
     for (const DownlinkWrite& w : result.arrWrites)
         expected[w.strDevice] = {w.strUplinkPort, w.strDownlinkPort};
 
-    CScanDownlinksThread thread;
-    thread.m_ctx.m_pHost = &frm;
-    thread.m_pause = std::chrono::milliseconds(0);
-    testing::internal::CaptureStdout();
-    thread.RunPass();
-    const std::string strLog = testing::internal::GetCapturedStdout();
+    const std::string strLog = RunPassesOver(frm);
     EXPECT_EQ(StoredLinks(frm), expected);
     EXPECT_EQ(static_cast<size_t>(std::count(strLog.begin(), strLog.end(), '\n')), result.arrRefused.size()) << strLog;
     for (const std::string& strRefused : result.arrRefused)

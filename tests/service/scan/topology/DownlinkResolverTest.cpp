@@ -296,13 +296,7 @@ TEST(DownlinkThread, WritesThePortKeysAndLogsARefusalOnce)
     net.Cable(a, 1, b, 1);
     net.Cable(a, 2, c, 1);
     EnterInputRecords(frm, net.Build());
-    CScanDownlinksThread thread;
-    thread.m_ctx.m_pHost = &frm;
-    thread.m_pause = std::chrono::milliseconds(0);
-    testing::internal::CaptureStdout();
-    thread.RunPass();
-    thread.RunPass();
-    const std::string strLog = testing::internal::GetCapturedStdout();
+    const std::string strLog = RunPassesOver(frm, 2);
 
     const CDbItem* pA = frm.m_pmapDevices->Lookup(net.Key(a));
     const CDbItem* pC = frm.m_pmapDevices->Lookup(net.Key(c));
@@ -343,12 +337,7 @@ TEST(DownlinkThread, NodesNamingNoDeviceAddressChangeNoLink)
     pRemoved->m_bNodeRemoved = 1;
     frm.AddNode("0C000000BB0E", std::move(pRemoved));
 
-    CScanDownlinksThread thread;
-    thread.m_ctx.m_pHost = &frm;
-    thread.m_pause = std::chrono::milliseconds(0);
-    testing::internal::CaptureStdout();
-    thread.RunPass();
-    const std::string strLog = testing::internal::GetCapturedStdout();
+    const std::string strLog = RunPassesOver(frm);
 
     const struct {
         int nDevice;

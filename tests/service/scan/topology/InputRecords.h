@@ -1,13 +1,18 @@
 // The records a downlinks input reads, entered into a worker, so that a
-// pass of the downlinks thread takes that input back from them.
+// pass of the downlinks thread takes that input back from them; passes of
+// the thread over a worker's records.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
 #include "service/scan/topology/DownlinkInput.h"
+#include "service/scan/topology/ScanDownlinksThread.h"
 #include "service/worker/ZandrelFrm.h"
 
 inline void EnterInputRecords(CZandrelFrm& frm, const DownlinkInput& input)
@@ -45,4 +50,17 @@ inline void EnterInputRecords(CZandrelFrm& frm, const DownlinkInput& input)
         p->m_strIfIndex = input.View(in.strIfIndex);
         frm.m_pmapRoutes->SetAt(std::string(input.View(in.strKey)), std::move(p));
     }
+}
+
+// Runs passes of one downlinks thread over the worker's records, without
+// pauses; gives what they logged.
+inline std::string RunPassesOver(CZandrelFrm& frm, int nPasses = 1)
+{
+    CScanDownlinksThread thread;
+    thread.m_ctx.m_pHost = &frm;
+    thread.m_pause = std::chrono::milliseconds(0);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < nPasses; ++i)
+        thread.RunPass();
+    return testing::internal::GetCapturedStdout();
 }
