@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <ranges>
 #include <stdexcept>
 #include <string_view>
 
@@ -34,16 +35,9 @@ void FindTextList::Add(std::string_view str)
 
 size_t FindTextList::Find(std::string_view str) const
 {
-    size_t nLow = 0;
-    size_t nHigh = size();
-    while (nLow < nHigh) {
-        const size_t nMid = nLow + (nHigh - nLow) / 2;
-        if ((*this)[nMid] < str)
-            nLow = nMid + 1;
-        else
-            nHigh = nMid;
-    }
-    return nLow < size() && (*this)[nLow] == str ? nLow : npos;
+    const auto places = std::views::iota(size_t {0}, size());
+    const auto it = std::ranges::lower_bound(places, str, {}, [this](size_t i) { return (*this)[i]; });
+    return it != places.end() && (*this)[*it] == str ? *it : npos;
 }
 
 std::vector<std::string> FindTextList::Strings() const

@@ -14,8 +14,7 @@
 
 // Texts one after another in one block of bytes, each found by where it
 // ends: a list of a million texts takes two allocations, not a million
-// strings and an array of them, and a load does not grow the heap by the
-// array's size each time.
+// strings and an array of them.
 class FindTextList {
 public:
     static constexpr size_t npos = SIZE_MAX;
