@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     unsigned n = 0;
     for (const auto& [strKey, pPort] : db.m_mapPorts) {
         if (n++ % 100 == 0)
-            pSettings->m_arrUnmanagedPorts.push_back(strKey);
+            pSettings->m_arrUnmanagedPorts.emplace_back(strKey);
     }
     std::printf("%zu devices, %zu ports, %zu nodes, %zu unmanaged ports\n", db.m_mapDevices.GetCount(),
                 db.m_mapPorts.GetCount(), db.m_mapNodes.GetCount(), pSettings->m_arrUnmanagedPorts.size());

@@ -76,13 +76,13 @@ bool RunEngine(const char* pszEngine, const std::string& strConnection)
             std::vector<std::string> gone;
             for (const auto& [strKey, pPort] : db.m_mapPorts)
                 if (gone.size() < db.m_mapPorts.GetCount() / 100)
-                    gone.push_back(strKey);
+                    gone.emplace_back(strKey);
             for (const auto& strKey : gone)
                 db.m_mapPorts.RemoveKey(strKey);
             gone.clear();
             for (const auto& [strKey, pNode] : db.m_mapNodes)
                 if (gone.size() < db.m_mapNodes.GetCount() / 100)
-                    gone.push_back(strKey);
+                    gone.emplace_back(strKey);
             for (const auto& strKey : gone)
                 db.m_mapNodes.RemoveKey(strKey);
         }

@@ -40,7 +40,7 @@ struct Data {
         CDatabaseFile db;
         FillGeneratedDatabase(db, 5000, 30, 100000);
         for (const auto& [strKey, pDevice] : db.m_mapDevices)
-            arrDevices.push_back(strKey);
+            arrDevices.emplace_back(strKey);
         settings.m_arrUnmanagedPorts = {GeneratedMac(0x0011, 3) + "/10101"};
         snapshots = {MakeHubDevices(std::move(db.m_mapDevices), settings), MakeHubPorts(std::move(db.m_mapPorts)),
                      MakeHubNodes(std::move(db.m_mapNodes))};

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,25 +42,38 @@ public:
     }
 
 private:
-    // An entry: the key and its record, in the chain of its bucket (the order
-    // of iteration and of the archive). Entries stay where they are until
-    // removed, so that an iterator survives the removal of other entries.
+    // An entry: its record, its place in the chain of its bucket (the order
+    // of iteration and of the archive) and its key, whose bytes follow it in
+    // the same block. Entries stay where they are until removed, so that an
+    // iterator survives the removal of other entries.
     struct CAssoc {
         std::unique_ptr<T> pValue;
-        std::string strKey;
         CAssoc* pPrev = nullptr; // towards the bucket's newest entry
         CAssoc* pNext = nullptr; // towards the bucket's oldest entry
-        uint32_t nBucket = 0;
+        uint32_t nHome = 0;      // the low half of the key's hash: its place in the index
+        uint32_t nKeySize : 27 = 0;
+        uint32_t nBucket : 5 = 0;
+        std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), nKeySize}; }
+        static size_t BlockSize(size_t nKeySize) { return sizeof(CAssoc) + nKeySize; }
     };
-    // Entries are the most numerous objects after the records: the index
-    // keeps the hashes, and an entry fills four 16-byte steps of the arena.
-    static_assert(sizeof(CAssoc) <= 64);
+    // Entries are the most numerous objects after the records: a port's,
+    // with its key of 18 bytes, fills four 16-byte steps of the arena.
+    static_assert(sizeof(CAssoc) == 32 && nHashTableSize < 32);
+    static constexpr size_t nMaxKeySize = (size_t {1} << 27) - 1;
     // The look-up index: open addressing with linear probing over a power of
-    // two of slots, at most three quarters full.
-    struct CSlot {
-        size_t nHash;
-        CAssoc* pAssoc; // null: the slot is free
-    };
+    // two of slots, at most three quarters full. A slot holds its entry's
+    // address in its high 48 bits and the top 16 bits of the key's hash in
+    // the low 16, which spare most reads of entries whose key differs; 0 is
+    // a free slot. Half the size of a hash beside a pointer: the index of a
+    // large map is read at random, and 8 bytes a slot keep twice as much of
+    // it in the caches.
+    using CSlot = uint64_t;
+    static CAssoc* EntryOf(CSlot slot) { return reinterpret_cast<CAssoc*>(slot >> 16); }
+    static CSlot SlotOf(CAssoc* pAssoc, size_t nHash)
+    {
+        return static_cast<CSlot>(reinterpret_cast<uintptr_t>(pAssoc)) << 16 | static_cast<CSlot>(nHash >> 48);
+    }
+    static bool TagMatches(CSlot slot, size_t nHash) { return (slot & 0xFFFF) == static_cast<CSlot>(nHash >> 48); }
     static size_t Hash(std::string_view strKey) { return std::hash<std::string_view>()(strKey); }
     // Loading: the entries read before they go into the index.
     static constexpr size_t nReadAhead = 8;
@@ -68,14 +82,15 @@ public:
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = std::pair<const std::string&, T*>;
+        using value_type = std::pair<std::string_view, T*>;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = value_type;
 
         const_iterator() = default;
-        value_type operator*() const { return {m_pAssoc->strKey, m_pAssoc->pValue.get()}; }
-        const std::string& Key() const { return m_pAssoc->strKey; }
+        value_type operator*() const { return {m_pAssoc->Key(), m_pAssoc->pValue.get()}; }
+        // The key lasts as long as its entry.
+        std::string_view Key() const { return m_pAssoc->Key(); }
         T* Value() const { return m_pAssoc->pValue.get(); }
         const_iterator& operator++()
         {
@@ -123,7 +138,7 @@ public:
     T* Lookup(std::string_view strKey) const
     {
         const CSlot* pSlot = Find(strKey, Hash(strKey));
-        return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
+        return pSlot != nullptr ? EntryOf(*pSlot)->pValue.get() : nullptr;
     }
 
     // A look-up in steps, for a walk that looks up many keys in turn and
@@ -140,11 +155,12 @@ public:
     {
         if (m_pSlots == nullptr)
             return;
-        for (size_t i = nHash & m_nMask; m_pSlots[i].pAssoc != nullptr; i = (i + 1) & m_nMask) {
-            if (m_pSlots[i].nHash == nHash) {
-                // An entry may straddle two cache lines.
-                __builtin_prefetch(m_pSlots[i].pAssoc);
-                __builtin_prefetch(reinterpret_cast<const char*>(m_pSlots[i].pAssoc) + sizeof(CAssoc) - 1);
+        for (size_t i = nHash & m_nMask; m_pSlots[i] != 0; i = (i + 1) & m_nMask) {
+            if (TagMatches(m_pSlots[i], nHash)) {
+                // An entry with its key may straddle two cache lines.
+                const char* pAssoc = reinterpret_cast<const char*>(EntryOf(m_pSlots[i]));
+                __builtin_prefetch(pAssoc);
+                __builtin_prefetch(pAssoc + 63);
                 return;
             }
         }
@@ -152,7 +168,7 @@ public:
     T* Lookup(std::string_view strKey, size_t nHash) const
     {
         const CSlot* pSlot = Find(strKey, nHash);
-        return pSlot != nullptr ? pSlot->pAssoc->pValue.get() : nullptr;
+        return pSlot != nullptr ? EntryOf(*pSlot)->pValue.get() : nullptr;
     }
 
     // Enters the record under the key and returns it. A new key goes first in
@@ -167,7 +183,7 @@ public:
         CSlot* pSlot = Find(strKey, Hash(strKey));
         if (pSlot == nullptr)
             return nullptr;
-        CAssoc* pAssoc = pSlot->pAssoc;
+        CAssoc* pAssoc = EntryOf(*pSlot);
         std::unique_ptr<T> pValue = std::move(pAssoc->pValue);
         Unlink(pAssoc);
         RemoveSlot(static_cast<size_t>(pSlot - m_pSlots));
@@ -261,10 +277,12 @@ public:
             try {
                 for (uint32_t i = 0; i < nCount; ++i) {
                     ar.ReadString(strKey);
+                    if (strKey.size() > nMaxKeySize)
+                        throw CArchiveException(CArchiveException::badLength, "map key too long");
                     const size_t nHash = Hash(strKey);
                     if (m_pSlots != nullptr)
                         __builtin_prefetch(&m_pSlots[nHash & m_nMask]);
-                    aRead[nRead] = {NewAssoc(strKey, ar.ReadRecord<T>()), nHash};
+                    aRead[nRead] = {NewAssoc(strKey, nHash, ar.ReadRecord<T>()), nHash};
                     if (++nRead == nReadAhead)
                         fnIndexRead();
                 }
@@ -284,27 +302,34 @@ private:
     T* Enter(std::string_view strKey, size_t nHash, std::unique_ptr<T> pValue, bool bAsOldest)
     {
         if (CSlot* pSlot = Find(strKey, nHash)) {
-            pSlot->pAssoc->pValue = std::move(pValue);
-            return pSlot->pAssoc->pValue.get();
+            CAssoc* pAssoc = EntryOf(*pSlot);
+            pAssoc->pValue = std::move(pValue);
+            return pAssoc->pValue.get();
         }
         Reserve(m_nCount + 1);
-        CAssoc* pAssoc = NewAssoc(strKey, std::move(pValue));
+        CAssoc* pAssoc = NewAssoc(strKey, nHash, std::move(pValue));
         Link(pAssoc, nHash, bAsOldest);
         return pAssoc->pValue.get();
     }
 
-    // A new entry, in no index or bucket yet.
-    static CAssoc* NewAssoc(std::string_view strKey, std::unique_ptr<T> pValue)
+    // A new entry, in no index or bucket yet. nHash is the key's Hash.
+    static CAssoc* NewAssoc(std::string_view strKey, size_t nHash, std::unique_ptr<T> pValue)
     {
-        CAssoc* pAssoc = new (AllocateRecordMemory(sizeof(CAssoc))) CAssoc;
-        pAssoc->pValue = std::move(pValue);
-        try {
-            pAssoc->strKey = strKey;
-        } catch (...) {
-            DeleteAssoc(pAssoc);
-            throw;
+        if (strKey.size() > nMaxKeySize)
+            throw std::length_error("map key too long");
+        void* pBlock = AllocateRecordMemory(CAssoc::BlockSize(strKey.size()));
+        // A slot keeps 48 bits of the address, all that user space has on
+        // the systems this runs on.
+        if (reinterpret_cast<uintptr_t>(pBlock) >> 48 != 0) {
+            FreeRecordMemory(pBlock, CAssoc::BlockSize(strKey.size()));
+            throw std::bad_alloc();
         }
+        CAssoc* pAssoc = new (pBlock) CAssoc;
+        pAssoc->pValue = std::move(pValue);
+        pAssoc->nHome = static_cast<uint32_t>(nHash);
+        pAssoc->nKeySize = static_cast<uint32_t>(strKey.size());
         pAssoc->nBucket = HashBucket(strKey);
+        std::copy(strKey.begin(), strKey.end(), reinterpret_cast<char*>(pAssoc + 1));
         return pAssoc;
     }
 
@@ -313,8 +338,8 @@ private:
     // entry is the caller's while this throws.
     void Insert(CAssoc* pAssoc, size_t nHash, bool bAsOldest)
     {
-        if (CSlot* pSlot = Find(pAssoc->strKey, nHash)) {
-            pSlot->pAssoc->pValue = std::move(pAssoc->pValue);
+        if (CSlot* pSlot = Find(pAssoc->Key(), nHash)) {
+            EntryOf(*pSlot)->pValue = std::move(pAssoc->pValue);
             DeleteAssoc(pAssoc);
             return;
         }
@@ -327,9 +352,9 @@ private:
     void Link(CAssoc* pAssoc, size_t nHash, bool bAsOldest)
     {
         size_t i = nHash & m_nMask;
-        while (m_pSlots[i].pAssoc != nullptr)
+        while (m_pSlots[i] != 0)
             i = (i + 1) & m_nMask;
-        m_pSlots[i] = {nHash, pAssoc};
+        m_pSlots[i] = SlotOf(pAssoc, nHash);
         ++m_nCount;
         if (bAsOldest)
             LinkAsOldest(pAssoc);
@@ -339,8 +364,9 @@ private:
 
     static void DeleteAssoc(CAssoc* pAssoc)
     {
+        const size_t nBlock = CAssoc::BlockSize(pAssoc->nKeySize);
         pAssoc->~CAssoc();
-        FreeRecordMemory(pAssoc, sizeof(CAssoc));
+        FreeRecordMemory(pAssoc, nBlock);
     }
 
     CSlot* Find(std::string_view strKey, size_t nHash) const
@@ -349,9 +375,9 @@ private:
             return nullptr;
         for (size_t i = nHash & m_nMask;; i = (i + 1) & m_nMask) {
             CSlot& slot = m_pSlots[i];
-            if (slot.pAssoc == nullptr)
+            if (slot == 0)
                 return nullptr;
-            if (slot.nHash == nHash && slot.pAssoc->strKey == strKey)
+            if (TagMatches(slot, nHash) && EntryOf(slot)->Key() == strKey)
                 return &slot;
         }
     }
@@ -389,18 +415,22 @@ private:
         return nSlots;
     }
 
-    // Moves the index to nNewSlots slots.
+    // Moves the index to nNewSlots slots. An entry's new place comes from
+    // the entry: those a few slots ahead are fetched meanwhile.
     void Rehash(size_t nNewSlots)
     {
         const size_t nSlots = m_pSlots != nullptr ? m_nMask + 1 : 0;
         auto* pSlots = static_cast<CSlot*>(AllocateRecordTable(sizeof(CSlot) * nNewSlots));
         const size_t nMask = nNewSlots - 1;
+        constexpr size_t nAhead = 16;
         for (size_t n = 0; n < nSlots; ++n) {
-            const CSlot& slot = m_pSlots[n];
-            if (slot.pAssoc == nullptr)
+            if (n + nAhead < nSlots && m_pSlots[n + nAhead] != 0)
+                __builtin_prefetch(EntryOf(m_pSlots[n + nAhead]));
+            const CSlot slot = m_pSlots[n];
+            if (slot == 0)
                 continue;
-            size_t i = slot.nHash & nMask;
-            while (pSlots[i].pAssoc != nullptr)
+            size_t i = EntryOf(slot)->nHome & nMask;
+            while (pSlots[i] != 0)
                 i = (i + 1) & nMask;
             pSlots[i] = slot;
         }
@@ -413,8 +443,8 @@ private:
     // would no longer be found past the gap.
     void RemoveSlot(size_t i)
     {
-        for (size_t j = (i + 1) & m_nMask; m_pSlots[j].pAssoc != nullptr; j = (j + 1) & m_nMask) {
-            const size_t nHome = m_pSlots[j].nHash & m_nMask;
+        for (size_t j = (i + 1) & m_nMask; m_pSlots[j] != 0; j = (j + 1) & m_nMask) {
+            const size_t nHome = EntryOf(m_pSlots[j])->nHome & m_nMask;
             // Entry j stays unless its home lies cyclically outside (i, j].
             const bool bStays = i < j ? (nHome > i && nHome <= j) : (nHome > i || nHome <= j);
             if (!bStays) {
@@ -422,7 +452,7 @@ private:
                 i = j;
             }
         }
-        m_pSlots[i] = {0, nullptr};
+        m_pSlots[i] = 0;
     }
 
     void LinkAsNewest(CAssoc* pAssoc)

@@ -83,13 +83,13 @@ std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedTestAlert(CAlertMap& queue, std
 std::unique_ptr<CAlertItem> CAlertLog::TakeFirst(CAlertMap& queue, bool bTestOnly, std::string* pstrKey)
 {
     std::lock_guard lock(m_csAlerts);
-    const std::string* pstrFirst = nullptr;
+    std::optional<std::string_view> strFirst;
     for (const auto& [strKey, pAlert] : queue)
-        if ((!bTestOnly || IsTestAlert(*pAlert)) && (pstrFirst == nullptr || AlertKeyLess(strKey, *pstrFirst)))
-            pstrFirst = &strKey;
-    if (pstrFirst == nullptr)
+        if ((!bTestOnly || IsTestAlert(*pAlert)) && (!strFirst || AlertKeyLess(strKey, *strFirst)))
+            strFirst = strKey;
+    if (!strFirst)
         return nullptr;
-    const std::string strKey = *pstrFirst;
+    const std::string strKey(*strFirst);
     if (pstrKey != nullptr)
         *pstrKey = strKey;
     return queue.Detach(strKey);

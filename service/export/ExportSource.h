@@ -42,7 +42,7 @@ bool WalkExportMap(const CObMap<T>& map, std::recursive_mutex* pcs, size_t nBatc
         auto lock = LockExportMap(pcs);
         arrKeys.reserve(map.GetCount());
         for (const auto& [strKey, pValue] : map)
-            arrKeys.push_back(strKey);
+            arrKeys.emplace_back(strKey);
     }
     nBatch = std::max<size_t>(nBatch, 1);
     for (size_t nFirst = 0; nFirst < arrKeys.size(); nFirst += nBatch) {

@@ -66,12 +66,11 @@ void CDataSnapshot::StoreDatabase(CArchive& ar, TDatabaseFile<RefPart>& database
                 StoreRecords(ar, map);
             else if (&map == &database.m_mapDevices)
                 StoreRecords(ar, map,
-                             [this](const std::string& strKey, CDbItem& device) { m_ageing->Device(strKey, device); });
+                             [this](std::string_view strKey, CDbItem& device) { m_ageing->Device(strKey, device); });
             else if (&map == &database.m_mapPorts)
-                StoreRecords(ar, map,
-                             [this](const std::string& strKey, CDbItem& port) { m_ageing->Port(strKey, port); });
+                StoreRecords(ar, map, [this](std::string_view strKey, CDbItem& port) { m_ageing->Port(strKey, port); });
             else
-                StoreRecords(ar, map, [this](const std::string&, CDbItem& node) { m_ageing->Node(node); });
+                StoreRecords(ar, map, [this](std::string_view, CDbItem& node) { m_ageing->Node(node); });
         } else {
             StoreRecords(ar, map);
         }

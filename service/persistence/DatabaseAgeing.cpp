@@ -43,7 +43,7 @@ CDatabaseAgeing::CDatabaseAgeing(int64_t now, const CZandrelDoc& doc)
 {
 }
 
-void CDatabaseAgeing::Device(const std::string& strKey, CDbItem& device)
+void CDatabaseAgeing::Device(std::string_view strKey, CDbItem& device)
 {
     if (m_nDeviceKeep != 0 && device.m_bRemoved == 0 && m_nNow > ReadDecimal(device.m_strLastSeen) + m_nDeviceKeep)
         device.m_bRemoved = 1;
@@ -51,7 +51,7 @@ void CDatabaseAgeing::Device(const std::string& strKey, CDbItem& device)
         m_setRemovedDevices.insert(strKey);
 }
 
-void CDatabaseAgeing::Port(const std::string& strKey, CDbItem& port)
+void CDatabaseAgeing::Port(std::string_view strKey, CDbItem& port)
 {
     if (port.m_bPortRemoved == 0 && !m_setRemovedDevices.empty()
         && m_setRemovedDevices.count(port.m_strPortDevice) != 0)

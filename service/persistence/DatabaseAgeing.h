@@ -18,8 +18,8 @@ public:
     CDatabaseAgeing(int64_t now, const CZandrelDoc& doc);
 
     // Every device first, then every port, then every node.
-    void Device(const std::string& strKey, CDbItem& device);
-    void Port(const std::string& strKey, CDbItem& port);
+    void Device(std::string_view strKey, CDbItem& device);
+    void Port(std::string_view strKey, CDbItem& port);
     void Node(CDbItem& node);
 
 private:

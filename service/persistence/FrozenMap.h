@@ -36,20 +36,20 @@ public:
     {
         m_pClass = T::GetThisClass();
         m_nCount = static_cast<uint32_t>(map.GetCount());
-        WalkRecords(map, [&](const std::string& strKey, T& record) {
+        WalkRecords(map, [&](std::string_view strKey, T& record) {
             fnVisit(strKey, record);
             CArchive ar = CArchive::ForWriting();
             record.Serialize(ar);
             const std::string strRecord = ar.TakeBytes();
             char* p = BeginEntry(TextBytes(strKey) + TextBytes(strRecord));
-            p = PutText(p, strKey);
+            p = PutKey(p, strKey);
             EndEntry(PutText(p, strRecord));
         });
     }
     template <class T>
     void Capture(const CObMap<T>& map)
     {
-        Capture(map, [](const std::string&, T&) {});
+        Capture(map, [](std::string_view, T&) {});
     }
 
     // The map layout: the count, then each key and a new record.
@@ -110,6 +110,15 @@ private:
             std::memcpy(p + sizeof n, strText.data(), 16);
         else
             std::memcpy(p + sizeof n, strText.data(), n);
+        return p + sizeof n + n;
+    }
+
+    // A key lies in its map's entry, which ends after it: copied exactly.
+    static char* PutKey(char* p, std::string_view strKey)
+    {
+        const uint32_t n = static_cast<uint32_t>(strKey.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, strKey.data(), n);
         return p + sizeof n + n;
     }
 

@@ -65,7 +65,7 @@ template <class T, class F>
 void StoreRecords(CArchive& ar, const CObMap<T>& map, F&& fnVisit)
 {
     ar.WriteCount(static_cast<uint32_t>(map.GetCount()));
-    WalkRecords(map, [&](const std::string& strKey, T& record) {
+    WalkRecords(map, [&](std::string_view strKey, T& record) {
         fnVisit(strKey, record);
         ar.WriteString(strKey);
         ar.WriteRecord(&record);
@@ -74,5 +74,5 @@ void StoreRecords(CArchive& ar, const CObMap<T>& map, F&& fnVisit)
 template <class T>
 void StoreRecords(CArchive& ar, const CObMap<T>& map)
 {
-    StoreRecords(ar, map, [](const std::string&, T&) {});
+    StoreRecords(ar, map, [](std::string_view, T&) {});
 }

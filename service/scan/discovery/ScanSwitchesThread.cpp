@@ -116,7 +116,7 @@ void CScanSwitchesThread::ProbeRouters()
         for (auto [strKey, pRoute] : *m_ctx.Routes()) {
             if (pRoute->m_bStale != 0)
                 continue;
-            add(strKey.substr(0, strKey.find('/')));
+            add(std::string(strKey.substr(0, strKey.find('/'))));
             add(pRoute->m_strNextHop);
         }
     }

@@ -111,7 +111,7 @@ void CScanIpThread::RunPass()
     {
         std::lock_guard lock(m_ctx.Db().m_csDatabase);
         for (const auto& [strKey, pRoute] : *m_ctx.Routes())
-            if (!setSeenRoutes.contains(strKey))
+            if (!setSeenRoutes.contains(std::string(strKey)))
                 pRoute->m_bStale = 1;
     }
     MarkRouterDevices(mapRouters);

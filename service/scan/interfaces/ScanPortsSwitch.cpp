@@ -129,7 +129,7 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
         return;
     std::lock_guard lock(m_ctx.Db().m_csDatabase);
     for (const auto& [strKey, pPort] : *m_ctx.Ports())
-        if (pPort->m_strPortDevice == strDevice && !setSeen.contains(strKey))
+        if (pPort->m_strPortDevice == strDevice && !setSeen.contains(std::string(strKey)))
             pPort->m_bPortRemoved = 1;
 }
 

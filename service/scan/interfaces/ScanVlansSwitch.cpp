@@ -124,7 +124,7 @@ void CScanVlansSwitch::ReadPortVlans(const std::string& strDevice, const std::st
     mapVariants.SetAt(strCommunity, std::make_unique<std::string>());
 
     for (const auto& [strKey, pstrVlan] : mapVariants) {
-        const std::string& strVariant = strKey; // the walks' callbacks take it (not a structured binding)
+        const std::string strVariant(strKey); // the walks' callbacks take it (not a structured binding)
         if (strVariant.empty())
             continue; // no community: the device is not read
         const std::string strVlan = *pstrVlan;

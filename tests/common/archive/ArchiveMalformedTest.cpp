@@ -225,7 +225,7 @@ TEST_F(ArchiveMalformed, LongMapsKeepTheLastRecordOfAKeyAndWhatWasReadBeforeDama
     const auto fnRead = [](const CObMap<CDbItem>& map) {
         std::map<std::string, std::string> read;
         for (const auto& [strKey, pItem] : map)
-            read[strKey] = pItem->m_strMac;
+            read[std::string(strKey)] = pItem->m_strMac;
         return read;
     };
 

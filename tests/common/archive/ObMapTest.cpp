@@ -13,6 +13,7 @@
 #include "common/records/MapStringToOb.h"
 #include "common/archive/ObList.h"
 #include "common/archive/ObMap.h"
+#include "common/archive/RecordArena.h"
 #include "common/records/ScanSwitchItem.h"
 #include "tests/common/archive/ArchiveBytes.h"
 
@@ -31,7 +32,7 @@ std::vector<std::string> Keys(const Map& map)
 {
     std::vector<std::string> arr;
     for (const auto& [strKey, pItem] : map)
-        arr.push_back(strKey);
+        arr.emplace_back(strKey);
     return arr;
 }
 
@@ -192,6 +193,15 @@ TEST_F(ObMap, LargeMapStaysConsistent)
 // largest size; the entries left keep their order and are found.
 TEST_F(ObMap, EntriesRemovedWhileWalkingGiveTheLargeIndexBack)
 {
+#ifndef __SANITIZE_ADDRESS__
+    // Blocks this large are mapped apart from the heap's arenas, whatever
+    // the tests before freed: glibc raises its threshold past the largest
+    // mapped block freed, and serves a block from the free end of its heap
+    // when that end is large enough, which a small trim threshold prevents.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 17);
+    malloc_trim(0);
+#endif
     Map map;
     const int nCount = 150000;
     for (int i = 0; i < nCount; ++i)
@@ -202,10 +212,10 @@ TEST_F(ObMap, EntriesRemovedWhileWalkingGiveTheLargeIndexBack)
             arrKept.push_back(strKey);
     [[maybe_unused]] const size_t nMappedBefore = mallinfo2().hblkhd;
     for (auto it = map.begin(); it != map.end();)
-        it = std::stoi(it.Key()) % 1000 == 0 ? std::next(it) : map.Erase(it);
+        it = std::stoi(std::string(it.Key())) % 1000 == 0 ? std::next(it) : map.Erase(it);
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer's allocator keeps no such count
-    // The index of 150,000 entries took 4 MiB outside the heap's arenas.
-    EXPECT_GE(nMappedBefore - mallinfo2().hblkhd, size_t {3} << 20);
+    // The index of 150,000 entries took 2 MiB outside the heap's arenas.
+    EXPECT_GE(nMappedBefore - mallinfo2().hblkhd, size_t {3} << 19);
 #endif
     EXPECT_EQ(Keys(map), arrKept);
     for (const std::string& strKey : arrKept)
@@ -217,9 +227,23 @@ TEST_F(ObMap, EntriesRemovedWhileWalkingGiveTheLargeIndexBack)
     EXPECT_EQ(map.Lookup("1001")->m_nStep, -1001);
 }
 
+// Key k of the random changes below. Keys are kept inside their entries:
+// lengths from none to past the largest block the arena gives (its entries
+// then come from the heap), and pairs that are one a part of the other.
+std::string RandomKey(int k)
+{
+    if (k == 0)
+        return "";
+    std::string strKey = "k" + std::to_string(k / 2);
+    if (k % 2 == 1)
+        strKey += std::string(k % 37 == 1 ? CRecordArena::nMaxObject + 7 : k % 45, static_cast<char>('a' + k % 26));
+    return strKey;
+}
+
 // Random entries, removals and removals while iterating, on a key space small
 // enough that the index stays small and its probe runs wrap around its end,
-// checked against a plain map after each round.
+// checked against a plain map after each round; now and then the map goes
+// through a file and back, read inside the records' arena.
 TEST_F(ObMap, RandomChangesMatchAPlainMap)
 {
     Map map;
@@ -227,7 +251,7 @@ TEST_F(ObMap, RandomChangesMatchAPlainMap)
     std::mt19937 random(18);
     for (int nRound = 0; nRound < 200; ++nRound) {
         for (int n = 0; n < 50; ++n) {
-            std::string strKey = "k" + std::to_string(random() % 300);
+            std::string strKey = RandomKey(static_cast<int>(random() % 300));
             int nStep = static_cast<int>(random() % 1000);
             if (random() % 3 != 0) {
                 map.SetAt(strKey, Item(nStep));
@@ -241,16 +265,27 @@ TEST_F(ObMap, RandomChangesMatchAPlainMap)
             int n = 0;
             for (auto it = map.begin(); it != map.end();) {
                 if (n++ % 3 == 0) {
-                    model.erase(it.Key());
+                    model.erase(std::string(it.Key()));
                     it = map.Erase(it);
                 } else {
                     ++it;
                 }
             }
         }
+        if (nRound % 20 == 19) {
+            const std::string strBytes = Store(map);
+            Map read;
+            {
+                CRecordArena::CScope arena;
+                CArchive in = CArchive::ForReading(strBytes.data(), strBytes.size());
+                read.Serialize(in);
+            }
+            ASSERT_EQ(Keys(read), Keys(map));
+            map = std::move(read);
+        }
         ASSERT_EQ(map.GetCount(), model.size());
         for (int k = 0; k < 300; ++k) {
-            std::string strKey = "k" + std::to_string(k);
+            std::string strKey = RandomKey(k);
             const CScanSwitchItem* pItem = map.Lookup(strKey);
             auto it = model.find(strKey);
             ASSERT_EQ(pItem != nullptr, it != model.end()) << strKey;
@@ -264,8 +299,10 @@ TEST_F(ObMap, RandomChangesMatchAPlainMap)
             }
         }
         std::set<std::string> seen;
-        for (const auto& [strKey, pItem] : map)
-            ASSERT_TRUE(seen.insert(strKey).second) << strKey;
+        for (const auto& [strKey, pItem] : map) {
+            ASSERT_TRUE(seen.emplace(strKey).second) << strKey;
+            ASSERT_EQ(pItem->m_nStep, model.at(std::string(strKey))) << strKey;
+        }
         ASSERT_EQ(seen.size(), model.size());
     }
 }

@@ -44,7 +44,7 @@ std::vector<std::string> ArchivedKeys(const std::string& strPath)
     TAlertsFile<RefPart> {map}.Serialize(ar);
     std::vector<std::string> keys;
     for (const auto& [strKey, pAlert] : map)
-        keys.push_back(strKey);
+        keys.emplace_back(strKey);
     std::sort(keys.begin(), keys.end());
     return keys;
 }

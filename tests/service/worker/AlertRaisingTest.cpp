@@ -23,7 +23,7 @@ std::vector<std::string> KeysOf(const CAlertMap& map)
 {
     std::vector<std::string> arr;
     for (const auto& [strKey, pAlert] : map)
-        arr.push_back(strKey);
+        arr.emplace_back(strKey);
     std::sort(arr.begin(), arr.end());
     return arr;
 }

@@ -81,7 +81,7 @@ protected:
         m_fixture.m_settings.m_nDevicesScanMinutes = 5;
         m_fixture.m_settings.m_nDevicesKeepDays = 0;
         for (const auto& [strKey, pPort] : m_fixture.m_database.m_mapPorts)
-            pPort->m_strPortDescr = "<b>Port</b> " + strKey.substr(strKey.find('/') + 1);
+            pPort->m_strPortDescr = "<b>Port</b> " + std::string(strKey.substr(strKey.find('/') + 1));
         m_fixture.WriteTo(m_dir.path().toStdString());
         m_hub.SetServer(FixtureServer::OfflineTarget(m_dir.path().toStdString()));
         ASSERT_TRUE(ReloadHubSettings(m_hub));

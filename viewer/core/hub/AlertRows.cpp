@@ -57,9 +57,9 @@ bool IsAlertOfPage(const CAlertItem& alert, unsigned nPageMode)
         || (nPageMode == ID_THRESHOLD_ALERTS && alert.m_strKind == "Threshold");
 }
 
-std::vector<std::string> BuildAlertRow(const std::string& strKey, const CAlertItem& alert)
+std::vector<std::string> BuildAlertRow(std::string_view strKey, const CAlertItem& alert)
 {
-    return {AlertDateText(strKey), alert.m_strMac.str(), alert.m_strIp.str(), AlertText(alert), strKey};
+    return {AlertDateText(strKey), alert.m_strMac.str(), alert.m_strIp.str(), AlertText(alert), std::string(strKey)};
 }
 
 std::vector<std::vector<std::string>> BuildAlertRows(const CObMap<CAlertItem>& alerts, unsigned nPageMode)

@@ -37,7 +37,7 @@ std::string AlertDateText(std::string_view strKey);
 // alert: its kind is exactly "State" or "Threshold", and it is not removed.
 bool IsAlertOfPage(const CAlertItem& alert, unsigned nPageMode);
 // The row of an alert: date, MAC, address, alert text, key.
-std::vector<std::string> BuildAlertRow(const std::string& strKey, const CAlertItem& alert);
+std::vector<std::string> BuildAlertRow(std::string_view strKey, const CAlertItem& alert);
 // The rows of the page's alerts, in the map's order.
 std::vector<std::vector<std::string>> BuildAlertRows(const CObMap<CAlertItem>& alerts, unsigned nPageMode);
 

@@ -211,7 +211,7 @@ private:
     bool ClearAlertsOfKind(std::string_view strKind);
     // The alerts that fnKeep keeps become the snapshot; the next hand-over
     // is refused.
-    bool ReplaceAlerts(const std::function<bool(const std::string&)>& fnKeep);
+    bool ReplaceAlerts(const std::function<bool(std::string_view)>& fnKeep);
 
     mutable std::mutex m_csData;
     std::shared_ptr<const HubDevices> m_pDevices;

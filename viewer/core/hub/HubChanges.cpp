@@ -173,15 +173,15 @@ std::optional<std::vector<std::string>> CDataHub::RemoveDevices(const std::vecto
         }
         std::shared_ptr<const HubDevices> pNewDevices = MakeHubDevices(
             CopyKept(
-                pDevices->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); },
+                pDevices->m_map, [&](std::string_view str, const CDbItem&) { return !removed.contains(str); },
                 NoChange()),
             *pDoc);
         std::shared_ptr<const HubPorts> pNewPorts = MakeHubPorts(CopyKept(
             pPorts->m_map,
-            [&](const std::string&, const CDbItem& port) { return !removed.contains(port.m_strPortDevice.View()); },
+            [&](std::string_view, const CDbItem& port) { return !removed.contains(port.m_strPortDevice.View()); },
             NoChange()));
         std::shared_ptr<const HubNodes> pNewNodes = MakeHubNodes(CopyKept(
-            pNodes->m_map, [](const std::string&, const CDbItem&) { return true; },
+            pNodes->m_map, [](std::string_view, const CDbItem&) { return true; },
             [&](CDbItem& node) {
                 if (removed.contains(node.m_strNodeDevice.View())) {
                     node.m_strNodeDevice.clear();
@@ -235,7 +235,7 @@ std::optional<std::vector<std::string>> CDataHub::RemoveNodes(const std::vector<
     for (;;) {
         const std::shared_ptr<const HubNodes> pNodes = CopyNodes();
         std::shared_ptr<const HubNodes> pNew = MakeHubNodes(CopyKept(
-            pNodes->m_map, [&](const std::string& str, const CDbItem&) { return !removed.contains(str); }, NoChange()));
+            pNodes->m_map, [&](std::string_view str, const CDbItem&) { return !removed.contains(str); }, NoChange()));
         std::lock_guard lock(m_csData);
         if (m_pNodes != pNodes)
             continue; // a hand-over came between
@@ -255,7 +255,7 @@ std::optional<std::vector<std::string>> CDataHub::RemoveAlerts(const std::vector
         }))
         return std::nullopt;
     const std::unordered_set<std::string_view> removed(arrHeld.begin(), arrHeld.end());
-    ReplaceAlerts([&](const std::string& str) { return !removed.contains(str); });
+    ReplaceAlerts([&](std::string_view str) { return !removed.contains(str); });
     return arrHeld;
 }
 
@@ -274,7 +274,7 @@ bool CDataHub::ClearAlertsOfKind(std::string_view strKind)
     std::vector<std::string> arrKeys;
     for (const auto& [strKey, pAlert] : CopyAlerts()->m_map) {
         if (pAlert->m_strKind == strKind)
-            arrKeys.push_back(strKey);
+            arrKeys.emplace_back(strKey);
     }
     if (!ChangeSettings([&](CZandrelDoc& doc) {
             doc.m_arrRemovedAlerts.insert(doc.m_arrRemovedAlerts.end(), arrKeys.begin(), arrKeys.end());
@@ -282,16 +282,16 @@ bool CDataHub::ClearAlertsOfKind(std::string_view strKind)
         return false;
 
     const std::unordered_set<std::string_view> cleared(arrKeys.begin(), arrKeys.end());
-    return ReplaceAlerts([&](const std::string& str) { return !cleared.contains(str); });
+    return ReplaceAlerts([&](std::string_view str) { return !cleared.contains(str); });
 }
 
-bool CDataHub::ReplaceAlerts(const std::function<bool(const std::string&)>& fnKeep)
+bool CDataHub::ReplaceAlerts(const std::function<bool(std::string_view)>& fnKeep)
 {
     for (;;) {
         const std::shared_ptr<const HubAlerts> pAlerts = CopyAlerts();
         std::shared_ptr<HubAlerts> pNew = MakeHubAlerts(
             CopyKept(
-                pAlerts->m_map, [&](const std::string& str, const CAlertItem&) { return fnKeep(str); }, NoChange()),
+                pAlerts->m_map, [&](std::string_view str, const CAlertItem&) { return fnKeep(str); }, NoChange()),
             pAlerts->m_strServerPath);
         std::shared_ptr<const HubAlerts> pOld;
         std::lock_guard lock(m_csAlertsMap);

@@ -59,7 +59,7 @@ std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDo
                 ++pDevices->m_nInactive;
         }
         if (!pDevice->m_bActive)
-            pDevices->m_arrInactiveKeys.push_back(strKey);
+            pDevices->m_arrInactiveKeys.emplace_back(strKey);
         pDevices->m_dAvailabilitySum = AddRounded(pDevices->m_dAvailabilitySum, ReadNumber(pDevice->m_strAvailability));
         const std::string_view strDownlink = pDevice->m_strDownlinkPort;
         if (!strDownlink.empty())

@@ -20,7 +20,7 @@ std::vector<std::string> CZandrelPopup::SelectNewAlerts(const HubAlerts& alerts,
         return arrKeys;
     for (const auto& [strKey, pAlert] : alerts.m_map) {
         if (m_strLastAlertKey.empty() || AlertKeyLess(m_strLastAlertKey, strKey))
-            arrKeys.push_back(strKey);
+            arrKeys.emplace_back(strKey);
     }
     std::sort(arrKeys.begin(), arrKeys.end(),
               [](const std::string& a, const std::string& b) { return AlertKeyLess(a, b); });

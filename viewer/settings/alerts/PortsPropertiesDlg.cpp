@@ -83,7 +83,7 @@ void CPortsPropertiesDlg::FillDeviceLists(const CDataHub& hub)
     std::array<std::vector<std::pair<QString, int>>, 3> arrLists;
     for (const auto& [strKey, pDevice] : pDevices->m_map) {
         const int nIndex = int(m_arrDeviceKeys.size());
-        m_arrDeviceKeys.push_back(strKey);
+        m_arrDeviceKeys.emplace_back(strKey);
         const std::string strName = pDevice->m_strName.empty() ? std::string(pDevice->m_strSysName.View())
                                                                : std::string(pDevice->m_strName.View());
         arrLists[0].emplace_back(QString::fromStdString(strName), nIndex);

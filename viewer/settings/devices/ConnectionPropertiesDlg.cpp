@@ -82,7 +82,7 @@ CConnectionPropertiesDlg::CConnectionPropertiesDlg(const SettingsContext& contex
     arrEntries.reserve(pDevices->m_map.GetCount());
     for (const auto& [strKey, pDevice] : pDevices->m_map) {
         if (pDevice->m_bRemoved == 0)
-            arrEntries.push_back({DeviceDisplayText(*pDevice, mode, arrPreferred), strKey});
+            arrEntries.push_back({DeviceDisplayText(*pDevice, mode, arrPreferred), std::string(strKey)});
     }
     SortDeviceDisplay(arrEntries, mode);
     for (const DeviceDisplayEntry& entry : arrEntries) {

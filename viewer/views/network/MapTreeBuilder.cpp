@@ -345,7 +345,7 @@ void CMapTreeBuilder::BuildDeviceLayer(CNetMapNode* pParent, bool bRouters, bool
             && ((pDevice->m_bActive != 0 && !bActive) || (pDevice->m_bActive == 0 && !bInactive)))
             continue;
         if (!(bStandard && bWireless)) {
-            const auto& arrPorts = m_inputs.pPorts->PortsOf(strKey);
+            const auto& arrPorts = m_inputs.pPorts->PortsOf(std::string(strKey));
             const bool bWirelessDevice = std::any_of(arrPorts.begin(), arrPorts.end(), [](const CDbItem* pPort) {
                 return IsWirelessType(pPort->m_strPortType);
             });

@@ -68,7 +68,7 @@ protected:
         std::lock_guard lock(store.m_csReport);
         std::vector<std::string> arr;
         for (const auto& [strKey, pAlert] : *store.m_pmapReportAlerts)
-            arr.push_back(strKey);
+            arr.emplace_back(strKey);
         std::sort(arr.begin(), arr.end());
         return arr;
     }

@@ -114,7 +114,8 @@ protected:
         std::map<std::pair<int64_t, int64_t>, const CAlertItem*> mapByKey;
         for (auto [strKey, pAlert] : *m_frm.m_pmapAlerts) {
             size_t nDot = strKey.find('.');
-            mapByKey[{std::stoll(strKey.substr(0, nDot)), std::stoll(strKey.substr(nDot + 1))}] = pAlert;
+            mapByKey[{std::stoll(std::string(strKey.substr(0, nDot))),
+                      std::stoll(std::string(strKey.substr(nDot + 1)))}] = pAlert;
         }
         std::multimap<std::string, std::string> map;
         for (auto [key, pAlert] : mapByKey)

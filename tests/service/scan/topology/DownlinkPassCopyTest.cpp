@@ -54,7 +54,7 @@ Links StoredLinks(CZandrelFrm& frm)
 {
     Links links;
     for (const auto& [strKey, p] : *frm.m_pmapDevices)
-        links[strKey] = {p->m_strUplinkPort, p->m_strDownlinkPort};
+        links[std::string(strKey)] = {p->m_strUplinkPort, p->m_strDownlinkPort};
     return links;
 }
 

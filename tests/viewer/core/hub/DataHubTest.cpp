@@ -84,7 +84,7 @@ TEST(DataHub, PortRatesLieDeviceByDeviceInTheMapsOrder)
     // Each device's keys in the map's order.
     std::map<std::string, std::vector<std::string>> expected;
     for (const auto& [strKey, pPort] : pPorts->m_map)
-        expected[strKey.substr(0, 1)].push_back(strKey);
+        expected[std::string(strKey.substr(0, 1))].emplace_back(strKey);
     ASSERT_EQ(expected.size(), 3u);
     const std::map<std::string, std::array<double, 3>> numbers = {{"A/1", {10, 1, 1e8}},   {"B/1", {0, 0, 1e9}},
                                                                   {"A/2", {0.5, 2.25, 0}}, {"B/7", {0, 0, 10}},
@@ -169,8 +169,9 @@ TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
     const FilteredDatabase filtered = FilterDatabase(std::move(file), CZandrelDoc(), {});
     std::set<std::string> devices, ports, nodes;
     for (const auto& [strKey, pDevice] : filtered.pDevices->m_map)
-        devices.insert(strKey);
-    for (const auto& [strKey, pPort] : filtered.pPorts->m_map) {
+        devices.emplace(strKey);
+    for (const auto& [key, pPort] : filtered.pPorts->m_map) {
+        const std::string strKey(key);
         ports.insert(strKey);
         // Down, or on an inactive device: no rates.
         const bool bUp = pPort->m_bPortUp != 0;
@@ -186,7 +187,7 @@ TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
         EXPECT_EQ(pPort->m_strMaxRcvTime.str(), "time " + strKey) << strKey;
     }
     for (const auto& [strKey, pNode] : filtered.pNodes->m_map)
-        nodes.insert(strKey);
+        nodes.emplace(strKey);
     EXPECT_EQ(devices, keptDevices);
     EXPECT_EQ(ports, keptPorts);
     EXPECT_EQ(nodes, keptNodes);

@@ -36,7 +36,7 @@ std::vector<std::string> Dump(const CObMap<T>& map)
     for (const auto& [strKey, pItem] : map) {
         std::ostringstream out;
         pItem->Dump(out);
-        arr.push_back(strKey + "\n" + out.str());
+        arr.push_back(std::string(strKey) + "\n" + out.str());
     }
     std::sort(arr.begin(), arr.end());
     return arr;
@@ -46,7 +46,7 @@ std::vector<std::string> Keys(const CObMap<CDbItem>& map)
 {
     std::vector<std::string> arr;
     for (const auto& [strKey, pItem] : map)
-        arr.push_back(strKey);
+        arr.emplace_back(strKey);
     std::sort(arr.begin(), arr.end());
     return arr;
 }

@@ -185,7 +185,8 @@ TEST_F(ReportEngines, NodeRowsFindTheirOwnPortsInWalksOfAnyLength)
         }
         const ReportSnapshots snapshots = Snapshots();
         Rows direct, indirect;
-        for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+        for (const auto& [key, pNode] : snapshots.pNodes->m_map) {
+            const std::string strMac(key);
             const int i = std::stoi(strMac.substr(1));
             const std::string strPort = i % 3 == 2 ? "" : "port " + std::to_string(i);
             (i % 2 == 0 ? direct : indirect).push_back({strMac, "", "", "sw (10.0.0.1) - " + strPort});
@@ -382,7 +383,8 @@ TEST_F(ReportEngines, LongWalksGiveTheRowsOfOneWalkInMapOrder)
     // Each port's node in the mixed report: a direct one first, then the
     // lowest MAC.
     std::map<std::string, std::pair<bool, std::string>> shown; // by port key: direct, MAC
-    for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+    for (const auto& [key, pNode] : snapshots.pNodes->m_map) {
+        const std::string strMac(key);
         const bool bDirect = pNode->m_strNodeConnection == "1";
         auto [it, bNew] = shown.try_emplace(pNode->m_strNodeDevice + "/" + pNode->m_strNodeIfIndex, bDirect, strMac);
         if (!bNew && ((bDirect && !it->second.first) || (bDirect == it->second.first && strMac < it->second.second)))
@@ -408,7 +410,8 @@ TEST_F(ReportEngines, LongWalksGiveTheRowsOfOneWalkInMapOrder)
                 {devices.m_map.Lookup(p.m_strPortDevice)->m_strName, p.m_strPortIfIndex, p.m_strRcvRate, strNode});
         }
     }
-    for (const auto& [strMac, pNode] : snapshots.pNodes->m_map) {
+    for (const auto& [key, pNode] : snapshots.pNodes->m_map) {
+        const std::string strMac(key);
         if (pNode->m_strNodeConnection != "1")
             continue;
         const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(pNode->m_strNodeDevice + "/" + pNode->m_strNodeIfIndex);

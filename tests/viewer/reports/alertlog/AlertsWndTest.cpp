@@ -302,14 +302,14 @@ TEST_F(AlertsPage, ArchivesAreWrittenWholeUnderTheNameAskedFor)
     const std::set<std::string> hubKeys = [&] {
         std::set<std::string> keys;
         for (const auto& [strKey, pAlert] : m_hub.CopyAlerts()->m_map)
-            keys.insert(strKey);
+            keys.emplace(strKey);
         return keys;
     }();
     const auto ArchiveKeys = [](const std::string& strPath) {
         std::set<std::string> keys;
         if (auto alerts = ReadAlertArchive(strPath)) {
             for (const auto& [strKey, pAlert] : *alerts)
-                keys.insert(strKey);
+                keys.emplace(strKey);
         }
         return keys;
     };

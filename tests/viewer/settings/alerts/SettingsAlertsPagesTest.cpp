@@ -48,7 +48,7 @@ protected:
         m_fixture.BuildSmallNetwork();
         int n = 0;
         for (const auto& [strKey, pPort] : m_fixture.m_database.m_mapPorts)
-            pPort->m_strPortDescr = "Port " + std::to_string(++n) + " <b>" + strKey.substr(15) + "</b>";
+            pPort->m_strPortDescr = "Port " + std::to_string(++n) + " <b>" + std::string(strKey.substr(15)) + "</b>";
         m_fixture.m_settings.m_arrPreferredAddresses = {std::string(FixtureServer::kSmallDown) + "/10.0.0.22"};
         m_fixture.WriteTo(m_dir.path().toStdString());
         m_hub.SetServer(FixtureServer::OfflineTarget(m_dir.path().toStdString()));

@@ -135,7 +135,7 @@ protected:
     {
         std::string strListed;
         for (const auto& [strKey, pDevice] : m_hub.CopyDevices()->m_map)
-            strListed += strKey + " " + pDevice->m_strIpList + " " + pDevice->m_strCommunity + "\n";
+            strListed += std::string(strKey) + " " + pDevice->m_strIpList + " " + pDevice->m_strCommunity + "\n";
         return strListed;
     }
 

@@ -194,7 +194,7 @@ TEST(DeviceReportsTest, ConnectivityReport)
     std::vector<std::string> arrNodes;
     for (const auto& [strKey, pNode] : net.nodes) {
         if (pNode->m_strNodeIfIndex != "8")
-            arrNodes.push_back(strKey);
+            arrNodes.emplace_back(strKey);
     }
     EXPECT_EQ(Column(Rows(report.arrRows.begin(), report.arrRows.begin() + 2), 4), arrNodes);
     EXPECT_EQ(Sorted(Rows(report.arrRows.begin(), report.arrRows.begin() + 2)),
