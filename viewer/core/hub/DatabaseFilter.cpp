@@ -219,6 +219,9 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     const KeySet removedPorts = SetOf(doc.m_arrRemovedPorts);
     std::vector<std::string_view> arrPortAddresses;
     arrPortAddresses.reserve(ports.GetCount());
+    // The records kept, in the map's order, for the snapshots.
+    std::vector<const CDbItem*> arrPortsKept;
+    arrPortsKept.reserve(ports.GetCount());
     // The ports' device look-ups, fetched ahead.
     WalkFetchingAhead(
         ports, [](const CDbItem& port) { return port.m_strPortDevice.View(); },
@@ -236,6 +239,7 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
                 ZeroRates(port);
             // The port's texts stay as they are from here on.
             arrPortAddresses.push_back(port.m_strPortPhysAddress.View());
+            arrPortsKept.push_back(&port);
             return std::next(it);
         });
     const LargeKeySet portAddresses(std::move(arrPortAddresses));
@@ -244,6 +248,8 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
     // of port addresses, which hash alike; the look-ups in the two are
     // fetched ahead.
     const KeySet removedNodes = SetOf(doc.m_arrRemovedNodes);
+    std::vector<const CDbItem*> arrNodesKept;
+    arrNodesKept.reserve(nodes.GetCount());
     WalkFetchingAhead(
         nodes, [](const CDbItem& node) { return node.m_strNodeMac.View(); },
         [&](size_t nHash) {
@@ -257,12 +263,15 @@ FilteredDatabase FilterDatabase(CDatabaseFile&& database, const CZandrelDoc& doc
             const bool bDropped = node.m_bNodeRemoved != 0 || devices.Lookup(strMac, nHash) != nullptr
                 || portAddresses.Contains(strMac, nHash) || addresses.Contains(node.m_strNodeIp.View())
                 || removedNodes.contains(it.Key());
-            return bDropped ? nodes.Erase(it) : std::next(it);
+            if (bDropped)
+                return nodes.Erase(it);
+            arrNodesKept.push_back(&node);
+            return std::next(it);
         });
 
     result.pDevices = MakeHubDevices(std::move(devices), doc);
-    result.pPorts = MakeHubPorts(std::move(ports));
-    result.pNodes = MakeHubNodes(std::move(nodes));
+    result.pPorts = MakeHubPorts(std::move(ports), std::move(arrPortsKept));
+    result.pNodes = MakeHubNodes(std::move(nodes), std::move(arrNodesKept));
     return result;
 }
 

@@ -72,6 +72,34 @@ std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDo
 
 namespace {
 
+// Calls fn(i) for each record of arrRecords in turn, asking for record i
+// some records before it is reached and for its texts once the record is at
+// hand: the records and their texts lie all over memory.
+template <class F>
+void ForEachFetchingAhead(const std::vector<const CDbItem*>& arrRecords, F&& fn)
+{
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kTextsAhead = 8;
+    const size_t nCount = arrRecords.size();
+    for (size_t i = 0; i < nCount; ++i) {
+        if (i + kRecordsAhead < nCount)
+            __builtin_prefetch(arrRecords[i + kRecordsAhead]);
+        if (i + kTextsAhead < nCount)
+            arrRecords[i + kTextsAhead]->m_texts.Prefetch();
+        fn(i);
+    }
+}
+
+// The records of a map in its order.
+std::vector<const CDbItem*> InOrder(const CObMap<CDbItem>& map)
+{
+    std::vector<const CDbItem*> arr;
+    arr.reserve(map.GetCount());
+    for (const auto& [strKey, pRecord] : map)
+        arr.push_back(pRecord);
+    return arr;
+}
+
 // A rate text as a number; the usual "0" without parsing.
 double Rate(std::string_view strRate)
 {
@@ -100,11 +128,11 @@ public:
         m_arrGroupOf.reserve(arrRecords.size());
         std::string_view strLast;
         uint32_t nLast = kNoGroup;
-        for (const CDbItem* pRecord : arrRecords) {
-            const std::string_view strKey = fnKey(*pRecord);
+        ForEachFetchingAhead(arrRecords, [&](size_t nRecord) {
+            const std::string_view strKey = fnKey(*arrRecords[nRecord]);
             if (strKey.empty() && empty == Empty::Skip) {
                 m_arrGroupOf.push_back(kNoGroup);
-                continue;
+                return;
             }
             // Records of one device often follow each other.
             if (nLast == kNoGroup || strKey != strLast) {
@@ -124,7 +152,7 @@ public:
             }
             ++m_arrCounts[nLast];
             m_arrGroupOf.push_back(nLast);
-        }
+        });
     }
 
     size_t Count() const { return m_arrKeys.size(); }
@@ -190,12 +218,16 @@ HubPortRates RatesOf(const CDbItem& port)
 
 std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
 {
+    std::vector<const CDbItem*> arrInOrder = InOrder(map);
+    return MakeHubPorts(std::move(map), std::move(arrInOrder));
+}
+
+std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map, std::vector<const CDbItem*> arrInOrder)
+{
     auto pPorts = MakeSnapshot<HubPorts>();
     pPorts->m_map = std::move(map);
     const size_t nPorts = pPorts->m_map.GetCount();
-    pPorts->m_arrInOrder.reserve(nPorts);
-    for (const auto& [strKey, pPort] : pPorts->m_map)
-        pPorts->m_arrInOrder.push_back(pPort);
+    pPorts->m_arrInOrder = std::move(arrInOrder);
     // The ports grouped by device, the devices in the order of their first
     // port; then one pass in the map's order reads the rates (the usage sum
     // adds them in that order, as the gauge does) straight into their places
@@ -205,11 +237,11 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map)
     const std::vector<size_t> arrFirst = groups.Starts();
     std::vector<size_t> arrNext = arrFirst;
     pPorts->m_arrRates.resize(nPorts);
-    for (size_t i = 0; i < nPorts; ++i) {
+    ForEachFetchingAhead(pPorts->m_arrInOrder, [&](size_t i) {
         const HubPortRates& rates = pPorts->m_arrRates[arrNext[groups.GroupOf(i)]++] =
             RatesOf(*pPorts->m_arrInOrder[i]);
         pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum, std::max(rates.dRcv, rates.dXmt));
-    }
+    });
     pPorts->m_byDevice = groups.Lists(pPorts->m_arrInOrder);
     pPorts->m_rateRuns.reserve(groups.Count());
     for (size_t g = 0; g < groups.Count(); ++g)
@@ -260,12 +292,17 @@ NodeConnection NodeConnectionOf(const CDbItem& node)
 
 std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
 {
+    std::vector<const CDbItem*> arrInOrder = InOrder(map);
+    return MakeHubNodes(std::move(map), std::move(arrInOrder));
+}
+
+std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map, std::vector<const CDbItem*> arrInOrder)
+{
     auto pNodes = MakeSnapshot<HubNodes>();
     // The records stay where they are when the map moves into the snapshot.
-    pNodes->m_arrInOrder.reserve(map.GetCount());
-    for (const auto& [strKey, pNode] : map) {
-        pNodes->m_arrInOrder.push_back(pNode);
-        switch (NodeConnectionOf(*pNode)) {
+    pNodes->m_arrInOrder = std::move(arrInOrder);
+    ForEachFetchingAhead(pNodes->m_arrInOrder, [&](size_t i) {
+        switch (NodeConnectionOf(*pNodes->m_arrInOrder[i])) {
         case NodeConnection::Direct:
             ++pNodes->m_nDirect;
             break;
@@ -276,7 +313,7 @@ std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map)
             ++pNodes->m_nUnlocated;
             break;
         }
-    }
+    });
     pNodes->m_byDevice = DeviceGroups(pNodes->m_arrInOrder, DeviceGroups::Empty::Skip, [](const CDbItem& node) {
                              return node.m_strNodeDevice.View();
                          }).Lists(pNodes->m_arrInOrder);

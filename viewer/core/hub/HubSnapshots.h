@@ -119,6 +119,11 @@ struct HubAlerts {
 std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDoc& doc);
 std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map);
 std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map);
+// The same with the map's records in its order, as a walk over the map that
+// the caller made anyway collected them: a large map's walk waits on memory
+// at every entry.
+std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map, std::vector<const CDbItem*> arrInOrder);
+std::shared_ptr<HubNodes> MakeHubNodes(CObMap<CDbItem> map, std::vector<const CDbItem*> arrInOrder);
 std::shared_ptr<HubAlerts> MakeHubAlerts(CObMap<CAlertItem> map, const std::string& strServerPath);
 
 // A node's connection: 1 direct, 2 or more indirect, else unlocated.

@@ -191,6 +191,15 @@ TEST(DataHub, TheFilterDropsTheSameRecordsAllAlongLongMaps)
     EXPECT_EQ(devices, keptDevices);
     EXPECT_EQ(ports, keptPorts);
     EXPECT_EQ(nodes, keptNodes);
+    // The snapshots list the records kept, in their maps' order.
+    const auto walk = [](const CObMap<CDbItem>& map) {
+        std::vector<const CDbItem*> arrRecords;
+        for (const auto& [strKey, pRecord] : map)
+            arrRecords.push_back(pRecord);
+        return arrRecords;
+    };
+    EXPECT_EQ(filtered.pPorts->m_arrInOrder, walk(filtered.pPorts->m_map));
+    EXPECT_EQ(filtered.pNodes->m_arrInOrder, walk(filtered.pNodes->m_map));
     // Every rule dropped some of each.
     EXPECT_LT(keptPorts.size(), 250u);
     EXPECT_LT(keptNodes.size(), 300u);
