@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "common/archive/ByteHash.h"
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
 #include "common/settings/ZandrelDoc.h"
@@ -72,18 +72,11 @@ void CScanDownlinksThread::TakeInput(DownlinkInput& input)
     // The switch addresses are known by a bit of their hash, some 16 bits a
     // port: an address that only shares a bit keeps a port the resolver then
     // passes over. The lists of a large network hold hundreds of thousands
-    // of entries, read under the lock: a bit costs a multiplication, where
-    // a set of the texts would cost a look-up and often an allocation.
+    // of entries, read under the lock: a bit costs a short hash, where a set
+    // of the texts would cost a look-up and often an allocation.
     std::vector<uint64_t> arrSwitchBits(std::bit_ceil(std::max<size_t>(m_ctx.Ports()->GetCount() / 4, 1024)));
     const int nShift = 64 - std::countr_zero(arrSwitchBits.size() * 64);
-    auto bitOf = [nShift](std::string_view str) {
-        const size_t n = std::min<size_t>(str.size(), 8);
-        uint64_t nFirst = 0, nLast = 0;
-        std::memcpy(&nFirst, str.data(), n);
-        std::memcpy(&nLast, str.data() + str.size() - n, n);
-        const uint64_t h = (nFirst * 0x9E3779B97F4A7C15ULL) ^ (nLast + str.size());
-        return static_cast<size_t>((h * 0xC2B2AE3D27D4EB4FULL) >> nShift);
-    };
+    auto bitOf = [nShift](std::string_view str) { return static_cast<size_t>(HashBytes(str) >> nShift); };
     auto isSwitchMac = [&](std::string_view str) {
         const size_t nBit = bitOf(str);
         return (arrSwitchBits[nBit / 64] >> (nBit % 64) & 1) != 0;
