@@ -230,18 +230,30 @@ std::shared_ptr<HubPorts> MakeHubPorts(CObMap<CDbItem> map, std::vector<const CD
     pPorts->m_arrInOrder = std::move(arrInOrder);
     // The ports grouped by device, the devices in the order of their first
     // port; then one pass in the map's order reads the rates (the usage sum
-    // adds them in that order, as the gauge does) straight into their places
-    // device by device.
+    // adds them in that order, as the gauge does). They are appended in the
+    // map's order, which is their order device by device when each device's
+    // ports lie together, as in the service's files; else they are laid out
+    // again. An array made at its full size first would be written twice,
+    // and for a large network it is far larger than the caches.
     const DeviceGroups groups(pPorts->m_arrInOrder, DeviceGroups::Empty::Group,
                               [](const CDbItem& port) { return port.m_strPortDevice.View(); });
     const std::vector<size_t> arrFirst = groups.Starts();
     std::vector<size_t> arrNext = arrFirst;
-    pPorts->m_arrRates.resize(nPorts);
+    std::vector<HubPortRates>& arrRates = pPorts->m_arrRates;
+    arrRates.reserve(nPorts);
+    bool bInPlace = true;
     ForEachFetchingAhead(pPorts->m_arrInOrder, [&](size_t i) {
-        const HubPortRates& rates = pPorts->m_arrRates[arrNext[groups.GroupOf(i)]++] =
-            RatesOf(*pPorts->m_arrInOrder[i]);
+        const HubPortRates& rates = arrRates.emplace_back(RatesOf(*pPorts->m_arrInOrder[i]));
+        bInPlace = arrNext[groups.GroupOf(i)]++ == i && bInPlace;
         pPorts->m_dUsageSum = AddRounded(pPorts->m_dUsageSum, std::max(rates.dRcv, rates.dXmt));
     });
+    if (!bInPlace) {
+        std::vector<HubPortRates> arrByDevice(nPorts);
+        arrNext = arrFirst;
+        for (size_t i = 0; i < nPorts; ++i)
+            arrByDevice[arrNext[groups.GroupOf(i)]++] = arrRates[i];
+        arrRates = std::move(arrByDevice);
+    }
     pPorts->m_byDevice = groups.Lists(pPorts->m_arrInOrder);
     pPorts->m_rateRuns.reserve(groups.Count());
     for (size_t g = 0; g < groups.Count(); ++g)
