@@ -1,5 +1,6 @@
 #include "viewer/core/hub/HubSnapshots.h"
 
+#include "common/archive/ByteHash.h"
 #include "common/records/AlertKey.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <string_view>
 #include <unordered_set>
 
@@ -109,9 +109,9 @@ double Rate(std::string_view strRate)
 // Records grouped by a device's key text of theirs, the groups in the order
 // of their first record; an empty text makes a group of its own, or none
 // where the caller leaves such records out. Each record's group is found
-// once, in a table of views of the texts, and every list is then made at its
-// final size: a large network's records would otherwise each look up and
-// grow a list of their own among tens of thousands.
+// once, in a table of the texts, and every list is then made at its final
+// size: a large network's records would otherwise each look up and grow a
+// list of their own among tens of thousands.
 class DeviceGroups {
 public:
     static constexpr uint32_t kNoGroup = UINT32_MAX;
@@ -124,9 +124,7 @@ public:
     template <class KeyOf>
     DeviceGroups(const std::vector<const CDbItem*>& arrRecords, Empty empty, KeyOf fnKey)
     {
-        std::unordered_map<std::string_view, uint32_t> index;
         m_arrGroupOf.reserve(arrRecords.size());
-        std::string_view strLast;
         uint32_t nLast = kNoGroup;
         ForEachFetchingAhead(arrRecords, [&](size_t nRecord) {
             const std::string_view strKey = fnKey(*arrRecords[nRecord]);
@@ -135,28 +133,19 @@ public:
                 return;
             }
             // Records of one device often follow each other.
-            if (nLast == kNoGroup || strKey != strLast) {
-                const auto it = index.find(strKey);
-                if (it != index.end()) {
-                    nLast = it->second;
-                } else {
-                    // The table views a copy of the key, kept with the
-                    // others, not the record's own text: a look-up then
-                    // compares with a text near the table, not one in
-                    // some record far away.
-                    nLast = static_cast<uint32_t>(m_arrKeys.size());
-                    index.emplace(m_arrKeys.emplace_back(strKey), nLast);
-                    m_arrCounts.push_back(0);
-                }
-                strLast = strKey;
-            }
+            if (nLast == kNoGroup || strKey != Key(nLast))
+                nLast = GroupOfKey(strKey);
             ++m_arrCounts[nLast];
             m_arrGroupOf.push_back(nLast);
         });
     }
 
-    size_t Count() const { return m_arrKeys.size(); }
-    const std::string& Key(size_t nGroup) const { return m_arrKeys[nGroup]; }
+    size_t Count() const { return m_arrCounts.size(); }
+    std::string_view Key(size_t nGroup) const
+    {
+        const uint32_t nStart = nGroup == 0 ? 0 : m_arrKeyEnds[nGroup - 1];
+        return std::string_view(m_strKeys).substr(nStart, m_arrKeyEnds[nGroup] - nStart);
+    }
     uint32_t GroupOf(size_t nRecord) const { return m_arrGroupOf[nRecord]; }
     // Where each group starts when the records are laid out group by group.
     std::vector<size_t> Starts() const
@@ -177,7 +166,7 @@ public:
         lists.reserve(Count());
         std::vector<std::vector<const CDbItem*>*> arrLists(Count());
         for (size_t g = 0; g < Count(); ++g) {
-            arrLists[g] = &lists[Key(g)];
+            arrLists[g] = &lists[std::string(Key(g))];
             arrLists[g]->reserve(m_arrCounts[g]);
         }
         for (size_t i = 0; i < arrRecords.size(); ++i) {
@@ -188,9 +177,57 @@ public:
     }
 
 private:
+    // A slot of the table: the key's hash, its high half, and its group.
+    struct Slot {
+        uint32_t nHash = 0;
+        uint32_t nGroup = kNoGroup; // kNoGroup: free
+    };
+
+    // The key's group, a new one for a key not seen before. The table is
+    // open addressed over slots of 8 bytes, at most three quarters full,
+    // and the keys' bytes lie end to end: for tens of thousands of devices
+    // it stays in a core's cache. Nodes are not ordered by their device,
+    // so a large network's nodes each look theirs up.
+    uint32_t GroupOfKey(std::string_view strKey)
+    {
+        const uint64_t nHash = HashBytes(strKey);
+        const uint32_t nTag = static_cast<uint32_t>(nHash >> 32);
+        size_t i = nHash & m_nMask;
+        for (; !m_arrSlots.empty() && m_arrSlots[i].nGroup != kNoGroup; i = (i + 1) & m_nMask) {
+            if (m_arrSlots[i].nHash == nTag && Key(m_arrSlots[i].nGroup) == strKey)
+                return m_arrSlots[i].nGroup;
+        }
+        const auto nGroup = static_cast<uint32_t>(m_arrCounts.size());
+        m_strKeys.append(strKey);
+        m_arrKeyEnds.push_back(static_cast<uint32_t>(m_strKeys.size()));
+        m_arrCounts.push_back(0);
+        m_arrHashes.push_back(nHash);
+        if (4 * m_arrCounts.size() > 3 * m_arrSlots.size())
+            Grow();
+        else
+            m_arrSlots[i] = {nTag, nGroup};
+        return nGroup;
+    }
+    // Doubles the slots and enters every group again.
+    void Grow()
+    {
+        m_arrSlots.assign(std::max<size_t>(64, 2 * m_arrSlots.size()), Slot {});
+        m_nMask = m_arrSlots.size() - 1;
+        for (uint32_t g = 0; g < m_arrHashes.size(); ++g) {
+            size_t i = m_arrHashes[g] & m_nMask;
+            while (m_arrSlots[i].nGroup != kNoGroup)
+                i = (i + 1) & m_nMask;
+            m_arrSlots[i] = {static_cast<uint32_t>(m_arrHashes[g] >> 32), g};
+        }
+    }
+
     std::vector<uint32_t> m_arrGroupOf; // by record
-    std::deque<std::string> m_arrKeys;  // by group; a deque keeps them in place
-    std::vector<uint32_t> m_arrCounts;
+    std::vector<uint32_t> m_arrCounts;  // by group
+    std::string m_strKeys;              // the groups' keys end to end
+    std::vector<uint32_t> m_arrKeyEnds; // by group: where its key ends
+    std::vector<uint64_t> m_arrHashes;  // by group: its key's hash
+    std::vector<Slot> m_arrSlots;
+    size_t m_nMask = 0;
 };
 
 // The port's numbers, its texts read in one pass up to the last rate.

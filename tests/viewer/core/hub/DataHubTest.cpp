@@ -231,6 +231,49 @@ TEST(DataHub, NodesOnADeviceInTheMapsOrder)
     EXPECT_EQ(pNodes->m_byDevice.size(), 3u);
 }
 
+// Records of a thousand devices, interleaved, with keys that start others
+// ("D1", "D10", "D100"): each device's list and run of rates hold its own
+// records in the map's order, however large the devices' table grows.
+TEST(DataHub, RecordsOfManyDevicesGoToTheirOwnDevice)
+{
+    CObMap<CDbItem> ports, nodes;
+    for (int n = 0; n < 5000; ++n) {
+        const std::string strDevice = "D" + std::to_string(n * 7919 % 1000);
+        auto pPort = Port("1", "0");
+        pPort->m_strPortDevice = strDevice;
+        ports.SetAt(strDevice + "/" + std::to_string(n), std::move(pPort));
+        auto pNode = Node("1");
+        pNode->m_strNodeDevice = n % 7 == 0 ? std::string() : strDevice;
+        nodes.SetAt("N" + std::to_string(n), std::move(pNode));
+    }
+    const auto pPorts = MakeHubPorts(std::move(ports));
+    const auto pNodes = MakeHubNodes(std::move(nodes));
+    // Each device's records in the map's order, worked out by a plain map.
+    std::map<std::string, std::vector<const CDbItem*>> portsOf, nodesOf;
+    for (const auto& [strKey, pPort] : pPorts->m_map)
+        portsOf[pPort->m_strPortDevice.str()].push_back(pPort);
+    for (const auto& [strKey, pNode] : pNodes->m_map) {
+        if (!pNode->m_strNodeDevice.empty())
+            nodesOf[pNode->m_strNodeDevice.str()].push_back(pNode);
+    }
+    ASSERT_EQ(portsOf.size(), 1000u);
+    EXPECT_EQ(pPorts->m_byDevice.size(), 1000u);
+    EXPECT_EQ(pPorts->m_rateRuns.size(), 1000u);
+    for (const auto& [strDevice, arrExpected] : portsOf) {
+        EXPECT_EQ(pPorts->PortsOf(strDevice), arrExpected) << strDevice;
+        const auto [nFirst, nEnd] = pPorts->RatesOf(strDevice);
+        std::vector<const CDbItem*> arrRun;
+        for (size_t i = nFirst; i < nEnd; ++i)
+            arrRun.push_back(pPorts->m_arrRates[i].pPort);
+        EXPECT_EQ(arrRun, arrExpected) << strDevice;
+    }
+    ASSERT_EQ(nodesOf.size(), 1000u);
+    EXPECT_EQ(pNodes->m_byDevice.size(), 1000u);
+    for (const auto& [strDevice, arrExpected] : nodesOf)
+        EXPECT_EQ(pNodes->NodesOn(strDevice), arrExpected) << strDevice;
+    EXPECT_TRUE(pNodes->NodesOn("").empty());
+}
+
 TEST(DataHub, SnapshotsAreSharedAndFiguresComputedAtHandOver)
 {
     CDataHub hub;
