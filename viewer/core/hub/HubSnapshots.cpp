@@ -201,23 +201,23 @@ private:
         m_strKeys.append(strKey);
         m_arrKeyEnds.push_back(static_cast<uint32_t>(m_strKeys.size()));
         m_arrCounts.push_back(0);
-        m_arrHashes.push_back(nHash);
         if (4 * m_arrCounts.size() > 3 * m_arrSlots.size())
             Grow();
         else
             m_arrSlots[i] = {nTag, nGroup};
         return nGroup;
     }
-    // Doubles the slots and enters every group again.
+    // Doubles the slots and enters every group again, its key hashed anew.
     void Grow()
     {
         m_arrSlots.assign(std::max<size_t>(64, 2 * m_arrSlots.size()), Slot {});
         m_nMask = m_arrSlots.size() - 1;
-        for (uint32_t g = 0; g < m_arrHashes.size(); ++g) {
-            size_t i = m_arrHashes[g] & m_nMask;
+        for (uint32_t g = 0; g < Count(); ++g) {
+            const uint64_t nHash = HashBytes(Key(g));
+            size_t i = nHash & m_nMask;
             while (m_arrSlots[i].nGroup != kNoGroup)
                 i = (i + 1) & m_nMask;
-            m_arrSlots[i] = {static_cast<uint32_t>(m_arrHashes[g] >> 32), g};
+            m_arrSlots[i] = {static_cast<uint32_t>(nHash >> 32), g};
         }
     }
 
@@ -225,7 +225,6 @@ private:
     std::vector<uint32_t> m_arrCounts;  // by group
     std::string m_strKeys;              // the groups' keys end to end
     std::vector<uint32_t> m_arrKeyEnds; // by group: where its key ends
-    std::vector<uint64_t> m_arrHashes;  // by group: its key's hash
     std::vector<Slot> m_arrSlots;
     size_t m_nMask = 0;
 };
