@@ -99,26 +99,25 @@ private:
         return sizeof(uint32_t) + std::max<size_t>(strText.size(), 16);
     }
 
-    static char* PutText(char* p, const std::string& strText)
-    {
-        const uint32_t n = static_cast<uint32_t>(strText.size());
-        std::memcpy(p, &n, sizeof n);
-        // A text below 16 bytes sits in a buffer of at least 16 (the string's
-        // own, or its allocation): one fixed-size copy is quicker than an
-        // exact one.
-        if (n < 16)
-            std::memcpy(p + sizeof n, strText.data(), 16);
-        else
-            std::memcpy(p + sizeof n, strText.data(), n);
-        return p + sizeof n + n;
-    }
-
     // A key lies in its map's entry, which ends after it: copied exactly.
     static char* PutKey(char* p, std::string_view strKey)
     {
         const uint32_t n = static_cast<uint32_t>(strKey.size());
         std::memcpy(p, &n, sizeof n);
         std::memcpy(p + sizeof n, strKey.data(), n);
+        return p + sizeof n + n;
+    }
+
+    static char* PutText(char* p, const std::string& strText)
+    {
+        const uint32_t n = static_cast<uint32_t>(strText.size());
+        if (n >= 16)
+            return PutKey(p, strText);
+        // A text below 16 bytes sits in a buffer of at least 16 (the string's
+        // own, or its allocation): one fixed-size copy is quicker than an
+        // exact one.
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, strText.data(), 16);
         return p + sizeof n + n;
     }
 
