@@ -56,14 +56,6 @@ need_root() {
     fi
 }
 
-# Whether a process runs (a zombie left to a parent that does not reap it does not).
-alive() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat%% *}" != Z ]
-}
-
 labdir() { echo "$root/zandrel-lab-$1"; }
 
 load_env() {

@@ -151,20 +151,22 @@ run_viewer_over_atspi() {
         esac
     done
     [ -n "$dir" ] || fail "run_viewer_over_atspi: no folder (make_temp first)"
+    [ "$wm" = no ] || need_programs openbox wmctrl
     mkdir -p "$dir/state" "$dir/handoff" "$dir/run" "$dir/config" "$dir/xdg"
     chmod 0700 "$dir/xdg"
     env -i PATH="$PATH" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/xdg" \
         ZANDREL_STATE_DIR="$dir/state" ZANDREL_HANDOFF_DIR="$dir/handoff" ZANDREL_RUNTIME_DIR="$dir/run" \
         QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 \
         xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 ${screen}x24" dbus-run-session -- bash -c '
-            build=$1 dir=$2 wm=$3 wait=$4 python=$5
-            shift 5
+            build=$1 dir=$2 manager=$3 wait=$4 python=$5 src=$6
+            shift 6
             /usr/libexec/at-spi-bus-launcher --launch-immediately &
             launcher=$!
             others=$launcher
-            if [ "$wm" = openbox ]; then
-                openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-                others="$others $!"
+            if [ "$manager" = openbox ]; then
+                . "$src/tests/support/window_manager.sh"
+                start_openbox "$dir/openbox.log" || { kill $launcher; exit 1; }
+                others="$others $wm"
             fi
             sleep 1
             "$build/viewer/Zandrel" >"$dir/viewer.log" 2>&1 &
@@ -174,7 +176,7 @@ run_viewer_over_atspi() {
             [ $rc -ne 0 ] || [ "$wait" != yes ] || wait $viewer || { rc=$?; echo "the viewer ended with $rc" >&2; }
             kill $viewer $others 2>/dev/null || true
             wait 2>/dev/null || true
-            exit $rc' _ "${ZANDREL_BINARY_DIR:?}" "$dir" "$wm" "$wait" "$atspi_python" "$@"
+            exit $rc' _ "${ZANDREL_BINARY_DIR:?}" "$dir" "$wm" "$wait" "$atspi_python" "$TESTLIB_SRC" "$@"
 }
 
 run_on_xvfb() {

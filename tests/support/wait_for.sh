@@ -18,3 +18,13 @@ wait_for() {
         sleep 0.2
     done
 }
+
+# Whether a process runs (a zombie left to a parent that does not reap it
+# does not): what a wait for a process to end or to fail checks.
+# Usage: alive PID
+alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}

@@ -16,17 +16,12 @@ chmod 0700 "$T/xdg"
 "$build/tests/zandrel-settings" "$T/state/Zandrel.ini" --first-run || fail "no settings written"
 
 cat >"$T/session.sh" <<'SH'
-# $1 the build folder, $2 the test's folder
-openbox --sm-disable >"$2/openbox.log" 2>&1 &
-wm=$!
+# $1 the build folder, $2 the test's folder, $3 the source folder
+. "$3/tests/support/window_manager.sh"
+start_openbox "$2/openbox.log" || exit 1
 "$1/viewer/Zandrel" >"$2/viewer.log" 2>&1 &
 viewer=$!
-# Running, not ended (an ended child stays a zombie until waited for).
-running() {
-    local stat
-    stat=$(cat "/proc/$viewer/stat" 2>/dev/null) || return 1
-    [ "$(echo "${stat##*)}" | awk '{ print $1 }')" != Z ]
-}
+running() { alive "$viewer"; }
 rc=0
 # The frame ("Zandrel - Local"), once the splash ("Zandrel"), a modal
 # dialog that holds back the frame's close, has come and gone. The frame is
@@ -72,5 +67,5 @@ env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xd
     ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
     QT_QPA_PLATFORM=xcb \
     xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1440x900x24" \
-    bash "$T/session.sh" "$build" "$T" || { cat "$T/viewer.log" >&2; fail "closing the window did not end the viewer"; }
+    bash "$T/session.sh" "$build" "$T" "$TESTLIB_SRC" || { cat "$T/viewer.log" >&2; fail "closing the window did not end the viewer"; }
 echo PASS

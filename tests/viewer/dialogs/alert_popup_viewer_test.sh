@@ -11,7 +11,7 @@
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
 
-need_programs xvfb-run dbus-run-session openbox xdotool xwininfo import
+need_programs xvfb-run dbus-run-session openbox wmctrl xdotool xwininfo import
 build=${ZANDREL_BINARY_DIR:?}
 fixture=$build/tests/viewer/support/zandrel-fixture
 shots=$build/viewer-shots
@@ -27,8 +27,8 @@ cat >"$T/session.sh" <<'SH'
 # then its place once it has stopped moving ("x y width height").
 set -u
 fixture=$1 build=$2 T=$3 shots=$4
-openbox --sm-disable >"$T/openbox.log" 2>&1 &
-sleep 1
+. "$5/tests/support/window_manager.sh"
+start_openbox "$T/openbox.log" || exit 1
 "$build/viewer/Zandrel" >"$T/viewer.log" 2>&1 &
 viewer=$!
 finish() { kill $viewer 2>/dev/null; wait $viewer 2>/dev/null; exit "$1"; }
@@ -74,7 +74,7 @@ env -i PATH="$PATH" HOME="$T" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/xd
     ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="$T/handoff" ZANDREL_RUNTIME_DIR="$T/run" \
     QT_QPA_PLATFORM=xcb \
     xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 1440x900x24" \
-    dbus-run-session -- bash "$T/session.sh" "$fixture" "$build" "$T" "$shots" ||
+    dbus-run-session -- bash "$T/session.sh" "$fixture" "$build" "$T" "$shots" "$TESTLIB_SRC" ||
     { cat "$T/viewer.log" >&2; fail "the pop-up never came to rest on the screen"; }
 read -r x y w h <"$T/popup"
 [ "$w" -gt 100 ] && [ "$h" -gt 50 ] || fail "the pop-up is ${w}x${h}"

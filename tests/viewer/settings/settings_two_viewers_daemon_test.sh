@@ -211,9 +211,8 @@ env -i PATH="$PATH" HOME="$T" ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="
     xvfb-run -a -n "$(xvfb_start_number)" -s "-screen 0 2400x900x24" dbus-run-session -- bash -c '
         /usr/libexec/at-spi-bus-launcher --launch-immediately &
         launcher=$!
-        openbox --sm-disable >"$1/openbox.log" 2>&1 &
-        wm=$!
-        sleep 1
+        . "$4/tests/support/window_manager.sh"
+        start_openbox "$1/openbox.log" || exit 1
         for who in A B; do
             HOME=$1/$who XDG_CONFIG_HOME=$1/$who/config XDG_RUNTIME_DIR=$1/$who/xdg \
                 "$0/viewer/Zandrel" >"$1/viewer-${who,,}.log" 2>&1 &
@@ -223,7 +222,7 @@ env -i PATH="$PATH" HOME="$T" ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="
         cd "$1" && "$2" probe.py $viewer_A $viewer_B "$1/state" "$3" || rc=$?
         kill $viewer_A $viewer_B $wm $launcher 2>/dev/null || true
         wait 2>/dev/null || true
-        exit $rc' "$build" "$T" "$atspi_python" "$shots" >"$T/probe.log" 2>&1 ||
+        exit $rc' "$build" "$T" "$atspi_python" "$shots" "$TESTLIB_SRC" >"$T/probe.log" 2>&1 ||
     fail "the settings of two viewers do not follow each other's saves"
 cat "$T/probe.log"
 [ -s "$shots/viewer-settings-two-viewers.png" ] || fail "no viewer-settings-two-viewers.png"
