@@ -7,16 +7,21 @@
 # Enter, a click on the Trace tab, "edge" typed and Enter; then the other
 # way round (found "edge", traced to "lab"). Each time both links of the
 # way, lab-sw to core-sw and core-sw to edge-sw, are drawn thick in the
-# trace's colour. The places of the switches' pictures are read over
-# AT-SPI, as a screen reader reads them; the links' pixels from a
+# trace's colour. All of it twice: typed over AT-SPI, as a screen reader's
+# keyboard types, and as X key events of the keyboard itself (xdotool),
+# which also reach the dropped list's own handling of Enter, once typed as
+# the start of the name and once as the whole name with the list closed
+# (Escape); with X key events Enter then comes once more where the keyboard
+# is, and once more in the find box: the marks stay. The places of the switches' pictures are read
+# over AT-SPI, as a screen reader reads them; the links' pixels from a
 # screenshot: a marked link is a band of the trace's colour (49, 106, 197)
-# along the line between its switches. Shots: viewer-trace-lab-edge-1024
-# and viewer-trace-edge-lab-1024.
+# along the line between its switches. Shots:
+# viewer-trace-{lab-edge,edge-lab}-{atspi,x,x-whole}-1024.
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
 
 need_atspi
-need_programs openbox wmctrl import convert
+need_programs openbox wmctrl import convert xdotool
 build=${ZANDREL_BINARY_DIR:?}
 shots=$build/viewer-shots
 make_temp
@@ -29,7 +34,8 @@ cat >"$T/probe.py" <<'PY'
 import math, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import click_at, control_key, extents, find, map_items, maximize_main_frame, named, screenshot, type_keys, viewer
+from atspi_screen import (click_at, control_key, extents, find, map_items, maximize_main_frame, named, screenshot,
+                          type_keys, viewer, x_control_key, x_type_keys)
 
 shots = sys.argv[2]
 # The trace's colour, as the map draws a marked link.
@@ -167,36 +173,9 @@ dropped = combo.getChildAtIndex(0)
 if dropped.getRoleName() != "list":
     stop("the find box has no list")
 
-problems = []
-for first, found, second, traced in (("lab", "lab-sw", "edge", "edge-sw"), ("edge", "edge-sw", "lab", "lab-sw")):
-    side = "found %r, traced %r" % (first, second)
-    # Find: the Find tab, a click in the box (again if a busy X server
-    # lost it, as a user clicks again), its text replaced.
-    if not until(lambda: not now(dropped, pyatspi.STATE_SHOWING), 300):
-        stop("%s: the find box's list stays dropped" % side)
-    press("Find", "page tab")
-    for _ in range(5):
-        click(box)
-        if until(lambda: focused(box), 60):
-            break
-        print("%s: the find box has no keyboard after a click: clicked again" % side)
-    else:
-        stop("%s: a click in the find box gave it no keyboard" % side)
-    control_key("a")
-    type_keys(first, "Return")
-    if not until(lambda: text_of(box) == found, 300):
-        stop("%s: the find box reads %r, not the item found" % (side, text_of(box)))
-    settled(network)
-    # Trace: the Trace tab, then what a user types straight after (once
-    # the click has given the box the keyboard, if it does).
-    press("Trace", "page tab")
-    if not until(lambda: focused(box), 120):
-        print("%s: the Trace tab's click left the find box without the keyboard" % side)
-    type_keys(second, "Return")
-    if not until(lambda: text_of(box) == traced, 120):
-        print("%s: the find box reads %r after the trace" % (side, text_of(box)))
-    # The shot of a map that stood still while it was taken.
-    shot = "%s/viewer-trace-%s-%s-1024.png" % (shots, first, second)
+# The marks of the way between the two switches in a shot of a map that
+# stood still while it was taken; what is not marked goes to problems.
+def check_marks(side, shot):
     for _ in range(10):
         items = settled(network)
         pixels = screenshot(shot)
@@ -208,6 +187,55 @@ for first, found, second, traced in (("lab", "lab-sw", "edge", "edge-sw"), ("edg
               % (side, a, b, round(share * 100), count))
         if share < 0.8:
             problems.append("%s: the link %s - %s is not marked" % (side, a, b))
+
+# A click in the find box, again if a busy X server lost it (as a user
+# clicks again), until the box has the keyboard.
+def give_box_keyboard(side):
+    for _ in range(5):
+        click(box)
+        if until(lambda: focused(box), 60):
+            return
+        print("%s: the find box has no keyboard after a click: clicked again" % side)
+    stop("%s: a click in the find box gave it no keyboard" % side)
+
+# The ways the keys come and the trace is typed: from a screen reader's
+# keyboard (AT-SPI) and as X key events of the keyboard itself (xdotool);
+# the start of the name typed (the list drops onto the entry), or the whole
+# name with the list closed (Escape) before Enter. With X key events Enter
+# then comes once more: a trace to the switch it stands on keeps its marks.
+WAYS = (("atspi", type_keys, control_key, False), ("x", x_type_keys, x_control_key, False),
+        ("x", x_type_keys, x_control_key, True))
+problems = []
+for way, typing, ctrl, whole in WAYS:
+    for first, found, second, traced in (("lab", "lab-sw", "edge", "edge-sw"), ("edge", "edge-sw", "lab", "lab-sw")):
+        side = "%s keys, found %r, traced %r" % (way, first, second if not whole else traced + " (list closed)")
+        # Find: the Find tab, a click in the box, its text replaced.
+        if not until(lambda: not now(dropped, pyatspi.STATE_SHOWING), 300):
+            stop("%s: the find box's list stays dropped" % side)
+        press("Find", "page tab")
+        give_box_keyboard(side)
+        ctrl("a")
+        typing(first, "Return")
+        if not until(lambda: text_of(box) == found, 300):
+            stop("%s: the find box reads %r, not the item found" % (side, text_of(box)))
+        settled(network)
+        # Trace: the Trace tab, then what a user types straight after (once
+        # the click has given the box the keyboard, if it does).
+        press("Trace", "page tab")
+        if not until(lambda: focused(box), 120):
+            print("%s: the Trace tab's click left the find box without the keyboard" % side)
+        typing(*((traced, "Escape", "Return") if whole else (second, "Return")))
+        if not until(lambda: text_of(box) == traced, 120):
+            print("%s: the find box reads %r after the trace" % (side, text_of(box)))
+        shot = "%s/viewer-trace-%s-%s-%s%s-1024.png" % (shots, first, second, way, "-whole" if whole else "")
+        check_marks(side, shot)
+        if way == "x":
+            # Enter again where the keyboard is now, then a click in the box
+            # and Enter there: a trace to the switch the map stands on.
+            typing("Return")
+            give_box_keyboard(side)
+            typing("Return")
+            check_marks(side + ", Enter again", shot)
 for text in problems:
     print("PROBLEM:", text)
 if problems:
@@ -221,7 +249,7 @@ if [ $rc -ne 0 ]; then
     cat "$T/viewer.log" >&2
     fail "a trace between siblings does not mark both links"
 fi
-for shot in viewer-trace-lab-edge-1024 viewer-trace-edge-lab-1024; do
+for shot in viewer-trace-{lab-edge,edge-lab}-{atspi,x,x-whole}-1024; do
     [ -s "$shots/$shot.png" ] || fail "no $shot.png"
     echo "screenshot in $shots/$shot.png"
 done

@@ -118,11 +118,16 @@ CViewOptionsPanelBase::CViewOptionsPanelBase(const TabSpec& left, const TabSpec&
     if (auto* pList = qobject_cast<QListView*>(m_cboFind.view()))
         pList->setUniformItemSizes(true);
     m_cboFind.installEventFilter(this);
+    m_cboFind.lineEdit()->installEventFilter(this);
     m_cboFind.view()->installEventFilter(this);
     m_cboFind.view()->viewport()->installEventFilter(this);
     m_cboFind.setGeometry(0, 30, kWidth, 20);
     connect(m_cboFind.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& str) { OnEditChange(str); });
-    connect(m_cboFind.lineEdit(), &QLineEdit::returnPressed, this, [this] { OnDefaultButton(); });
+    // Enter is taken by the event filter, once per key, whether the list is
+    // down or not: the box's own handlings of it (the text's returnPressed,
+    // the combo's pick of an entry that reads as the text, the list's pick
+    // at the shortcut check before the key) would each choose again. The
+    // list still picks an entry clicked.
     connect(&m_cboFind, &QComboBox::activated, this,
             [this](int nIndex) { Choose(nIndex >= 0 ? m_cboFind.itemText(nIndex) : m_cboFind.currentText()); });
 
@@ -143,8 +148,9 @@ CViewOptionsPanelBase::~CViewOptionsPanelBase()
     // The members go after this body, the find box before the tabs; the
     // events of their going must not reach the filter, which asks the find
     // box about every event.
-    for (QObject* pObject : std::initializer_list<QObject*> {&m_wndLeftTab, &m_wndRightTab, &m_cboFind,
-                                                             m_cboFind.view(), m_cboFind.view()->viewport()})
+    for (QObject* pObject :
+         std::initializer_list<QObject*> {&m_wndLeftTab, &m_wndRightTab, &m_cboFind, m_cboFind.lineEdit(),
+                                          m_cboFind.view(), m_cboFind.view()->viewport()})
         pObject->removeEventFilter(this);
 }
 
@@ -343,6 +349,21 @@ void CViewOptionsPanelBase::OnDefaultButton()
     Choose(m_cboFind.currentText());
 }
 
+void CViewOptionsPanelBase::OnEnter()
+{
+    // On the dropped list, Enter picks the entry the list stands on
+    // (selected: the one the typing led to or the user moved to), else it
+    // takes the text.
+    QAbstractItemView* pView = m_cboFind.view();
+    const QModelIndex current = pView->currentIndex();
+    if (pView->isVisible() && current.isValid() && pView->selectionModel()->isSelected(current)) {
+        // The combo stands on the entry, as after a click on it.
+        m_cboFind.setCurrentIndex(current.row());
+        Choose(m_cboFind.itemText(current.row()));
+    } else
+        OnDefaultButton();
+}
+
 void CViewOptionsPanelBase::showEvent(QShowEvent* pEvent)
 {
     QWidget::showEvent(pEvent);
@@ -385,6 +406,21 @@ bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)
         return false;
     }
     QAbstractItemView* pView = m_cboFind.view();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const bool bEnter = pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter;
+        if (bEnter && (pWatched == &m_cboFind || pWatched == m_cboFind.lineEdit() || pWatched == pView)) {
+            // Held back from the shortcut check (where the dropped list
+            // would pick its entry, the key then going on to the box): the
+            // key itself chooses, once.
+            if (type == QEvent::ShortcutOverride) {
+                pKey->accept();
+                return true;
+            }
+            OnEnter();
+            return true;
+        }
+    }
     if (pWatched == &m_cboFind && !pView->isVisible()) {
         // Arrows and the wheel on the closed box would step through the
         // entries, each step a choice: the arrows open the list instead.
@@ -418,17 +454,9 @@ bool CViewOptionsPanelBase::eventFilter(QObject* pWatched, QEvent* pEvent)
         return true;
     }
     if (pWatched == pView && type == QEvent::KeyPress) {
-        // While the list is down the typing goes on in the box; Enter on
-        // an entry the user moved to picks it, else it takes the text.
+        // While the list is down the typing goes on in the box.
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const int nKey = pKey->key();
-        if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-            const QModelIndex current = pView->currentIndex();
-            if (current.isValid() && pView->selectionModel()->isSelected(current))
-                return false;
-            OnDefaultButton();
-            return true;
-        }
         const bool bNavigation = nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_PageUp
             || nKey == Qt::Key_PageDown || nKey == Qt::Key_Escape || nKey == Qt::Key_Tab || nKey == Qt::Key_Backtab
             || nKey == Qt::Key_F4;

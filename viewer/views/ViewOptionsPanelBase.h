@@ -12,8 +12,9 @@
 //   - tabClicked(id) comes from a click on a tab (or a screen reader's
 //     press); the subclass selects it (SelectTab) and runs its command.
 //     After a click the find box has the keyboard, its text selected.
-//   - findChosen(text) comes once for Enter in the combo or a picked list
-//     entry: the subclass runs the selected tab's command on the text.
+//   - findChosen(text) comes once for each Enter in the combo (whether its
+//     list is down or not) and each picked list entry: the subclass runs
+//     the selected tab's command on the text.
 //   - SetItemOptions() places the titles radios, the item filters and the
 //     save box both views show, and writes each click to the settings.
 //   - OnShowPanel() runs on every show, after the panel went back to its
@@ -82,8 +83,11 @@ public:
     QString FindText() const;
     // The expand icon's click: flips between collapsed and expanded.
     void OnExpand();
-    // Enter in the combo (the hidden default button's work).
+    // The hidden default button's work: the combo's text chosen.
     void OnDefaultButton();
+    // Enter in the combo, its text or its dropped list: the entry the list
+    // stands on, else the text, chosen once.
+    void OnEnter();
 
     // The tab strip: the two tab regions.
     QRect TabStripRect() const { return QRect(QPoint(0, 8), QPoint(2 * m_nTabWidth - 1, 27)); }

@@ -164,6 +164,24 @@ def control_key(letter):
     time.sleep(0.1)
 
 
+# The same keys as X key events from the keyboard's own path (xdotool,
+# through the X server's test extension), as a user's keyboard types them:
+# letters and digits by their own key, other keys by their X names.
+def x_type_keys(*keys):
+    for key in keys:
+        if key in _KEYSYMS:
+            subprocess.run(["xdotool", "key", key], check=True)
+        else:
+            subprocess.run(["xdotool", "type", "--delay", "60", key], check=True)
+        time.sleep(0.1)
+
+
+# Ctrl held with a letter, as X key events.
+def x_control_key(letter):
+    subprocess.run(["xdotool", "key", "ctrl+" + letter], check=True)
+    time.sleep(0.1)
+
+
 # The whole screen, kept in the picture file path (PNG), and its pixels:
 # (width, height, rgb) with rgb the rows' bytes, three per pixel.
 def screenshot(path):

@@ -140,17 +140,33 @@ TEST(ViewOptionsPanelBase, EnterAndAPickedEntryAreChosenOnce)
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), "lab.");
     EXPECT_FALSE(f.Dropped());
+    // On the closed box Enter takes the text; the whole name of an entry
+    // too, once (the combo would take it for a pick of that entry as well).
     QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Backspace);
-    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Return);
+    ASSERT_TRUE(f.Dropped());
+    f.panel.m_cboFind.hidePopup();
+    QTest::keyClick(&f.Edit(), Qt::Key_Return);
     ASSERT_EQ(chosen.count(), 2);
     EXPECT_EQ(chosen.at(1).at(0).toString(), "lab");
+    f.Edit().setText("lab-sw");
+    QTest::keyClick(&f.Edit(), Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 3);
+    EXPECT_EQ(chosen.at(2).at(0).toString(), "lab-sw");
+    // Enter sent to the combo itself, the list dropped on an entry: the
+    // entry, as the list takes it.
+    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Backspace);
+    ASSERT_TRUE(f.Dropped());
+    QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 4);
+    EXPECT_EQ(chosen.at(3).at(0).toString(), "lab-sw");
+    EXPECT_FALSE(f.Dropped());
 
     // An arrow on the closed box opens the list and chooses nothing.
     chosen.clear();
     QTest::keyClick(&f.panel.m_cboFind, Qt::Key_Down);
     EXPECT_TRUE(f.Dropped());
     EXPECT_EQ(chosen.count(), 0);
-    EXPECT_EQ(f.Edit().text(), "lab");
+    EXPECT_EQ(f.Edit().text(), "lab-sw");
     f.panel.m_cboFind.hidePopup();
 
     f.panel.m_cboFind.showPopup();

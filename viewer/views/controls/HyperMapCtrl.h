@@ -125,8 +125,9 @@ public:
     // Glides the item to the centre and makes its node the focus; clears
     // the marks.
     void CenterNode(const CHyperLayoutItem& item);
-    // Marks the links from the focus node to the item's node, glides the
-    // item to the centre and makes its node the focus.
+    // Marks the links from the focus node to the item's node (in place of
+    // the marks there were; to the focus node itself the marks stay),
+    // glides the item to the centre and makes its node the focus.
     void AnimateToNode(const CHyperLayoutItem& item);
     // Queues the frames from one screen point of the disc to another (see
     // AnimationFrames), in place of any still queued: they start from the

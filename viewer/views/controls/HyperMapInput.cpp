@@ -61,9 +61,13 @@ void CHyperMapCtrl::CenterNode(const CHyperLayoutItem& item)
 
 void CHyperMapCtrl::AnimateToNode(const CHyperLayoutItem& item)
 {
-    ClearMarks();
-    for (CNetMapNode* pChild : PathLinks(m_pFocusNode, item.m_pNode))
-        m_arrMarks.push_back({pChild, pChild->m_pParent});
+    // The way to the node the map stands on is the one marked already (or
+    // none): a trace to it keeps the marks.
+    if (item.m_pNode != m_pFocusNode) {
+        ClearMarks();
+        for (CNetMapNode* pChild : PathLinks(m_pFocusNode, item.m_pNode))
+            m_arrMarks.push_back({pChild, pChild->m_pParent});
+    }
     Animate(ScreenPointOf(item), 0.0, 0);
     m_pFocusNode = item.m_pNode;
     m_tmHover.stop();

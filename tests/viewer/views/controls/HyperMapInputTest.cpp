@@ -329,6 +329,12 @@ TEST_F(HyperMapInput, AnimateToASiblingMarksTwoLinks)
     EXPECT_EQ(map.m_arrMarks[1].pParent, pDevice);
     EXPECT_EQ(map.m_pFocusNode, pPortB);
     EXPECT_FALSE(map.Frames().empty());
+    // A trace again to the node the map now stands on keeps the way.
+    map.AnimateToNode(Item(pPortB));
+    ASSERT_EQ(map.m_arrMarks.size(), 2u);
+    EXPECT_EQ(map.m_arrMarks[0].pChild, pPortA);
+    EXPECT_EQ(map.m_arrMarks[1].pChild, pPortB);
+    EXPECT_EQ(map.m_pFocusNode, pPortB);
 
     // Other paths: from the root all of the target's line; across the
     // root both lines; up to an ancestor the links in between.
