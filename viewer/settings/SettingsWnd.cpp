@@ -189,21 +189,29 @@ void CSettingsWnd::OnSettingsSave()
     }
     CDataHub::SettingsChange change;
     int nConflicts = 0;
+    std::shared_ptr<const CZandrelDoc> pSaved;
     {
         CWaitCursor wait;
         // Only what the shown panel's rows changed; the rest is the
         // server's as read now. A failed read saves nothing.
         change = m_context.hub.ChangeSettingsFrom(
-            pPanel->Shown(), [pPanel](CZandrelDoc& doc) { pPanel->WriteSaveRows(doc); }, nConflicts);
+            pPanel->Shown(), [pPanel](CZandrelDoc& doc) { pPanel->WriteSaveRows(doc); }, nConflicts, &pSaved);
     }
-    if (change != CDataHub::SettingsChange::Saved)
+    const bool bSaved = change == CDataHub::SettingsChange::Saved;
+    // The area shows what it saved, with what others saved meanwhile: a
+    // later change stands against the settings as they are. A change that
+    // met another one keeps the user's values, to be saved over it.
+    if (bSaved && nConflicts == 0)
+        pPanel->ShowSaved(std::move(pSaved));
+    // Save is ready again before the message tells to use it: after a
+    // failure to try again, after a conflict to save over the other change.
+    m_btnSave.setEnabled(!bSaved || nConflicts > 0);
+    if (!bSaved)
         m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);
     else if (nConflicts > 0)
         m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE_SAVE);
     else
         m_context.fnMessage(QMessageBox::Information, IDS_SETTINGS_SAVED);
-    // A change that met another one can be saved over it.
-    m_btnSave.setEnabled(change == CDataHub::SettingsChange::Saved && nConflicts > 0);
 }
 
 void CSettingsWnd::resizeEvent(QResizeEvent* pEvent)

@@ -238,7 +238,7 @@ TEST_F(SettingsDaemon, SaveWithTheServiceStoppedTellsAndLeavesItsFileAlone)
 
     QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
     EXPECT_EQ(m_arrMessages, (std::vector<Message> {{QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED}}));
-    EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
+    EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled()); // ready for another try
     EXPECT_EQ(ServiceFile(), before);
     EXPECT_EQ(m_hub.CopySettings(), pHeld);
     EXPECT_TRUE(alerts.Box(1002)->isChecked()); // the edit stays on the panel

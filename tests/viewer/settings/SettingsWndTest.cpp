@@ -1,7 +1,8 @@
 // The settings window without a service: the area buttons gated by the
 // user's tokens, the window opened from the router whatever the Access
 // token, the links that live only while their box is ticked, the sheet
-// table, and pictures of the six areas.
+// table, pictures of the six areas, and the note of a number typed out of
+// its range.
 #include "tests/viewer/support/FixtureServer.h"
 #include "tests/viewer/support/ViewerFolders.h"
 #include "tests/viewer/support/WidgetProbe.h"
@@ -12,6 +13,7 @@
 #include "viewer/core/identity/UserPermissions.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/settings/kit/SettingsNumberBox.h"
 #include "viewer/settings/kit/SettingsSheets.h"
 #include "viewer/settings/SettingsWnd.h"
 #include "viewer/widgets/LinkLabel.h"
@@ -22,10 +24,12 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -131,11 +135,12 @@ TEST_F(SettingsWnd, LinksLiveOnlyWhileTheirBoxIsTickedAndOpenTheirSheet)
     EXPECT_FALSE(alerts.IsLive(1045));
     EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
 
-    // Save with a server whose service cannot be reached: 20044, Save off.
+    // Save with a server whose service cannot be reached: 20044, Save
+    // still ready for another try.
     QTest::mouseClick(alerts.Box(1004), Qt::LeftButton);
     QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
     EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_FAILED});
-    EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
+    EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled());
 }
 
 TEST_F(SettingsWnd, EveryLinkOfAPanelOpensASheetOfTheTable)
@@ -241,3 +246,31 @@ TEST(SettingsInView, OpensWithoutTheAccessTokenWithAccessGreyed)
 }
 
 } // namespace
+
+// A number typed beyond its range is brought in when the edit ends, and the
+// note that says so shows at the field once the key that ended it is
+// handled: for Enter, and for Tab, whose focus move would take down a tip
+// raised during it.
+TEST(SettingsNumberBox, TheNoteShowsWhetherEnterOrTabEndsTheEdit)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        QWidget page;
+        auto* pNumber = new CSettingsNumberBox(&page);
+        pNumber->setRange(1, 100);
+        auto* pNext = new QSpinBox(&page);
+        pNext->move(0, 40);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QToolTip::hideText();
+        pNumber->setFocus();
+        pNumber->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(pNumber, "500");
+        QTest::keyClick(pNumber, key);
+        EXPECT_EQ(pNumber->value(), 100);
+        EXPECT_EQ(pNext->hasFocus(), key == Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(QToolTip::isVisible()) << "key " << key;
+        EXPECT_EQ(QToolTip::text(), pNumber->Note());
+        EXPECT_TRUE(pNumber->Note().contains("500")) << pNumber->Note().toStdString();
+    }
+}

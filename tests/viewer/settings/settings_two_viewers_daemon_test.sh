@@ -7,11 +7,16 @@
 #
 # Both show Settings > Snmp (waiting time 2000). B steps the waiting time
 # up and clicks Save; A goes to another area and back to Snmp: it shows
-# B's waiting time. Then B saves another step up while A still shows the
-# area; A steps the waiting time down and clicks Save: the message tells
-# that another user changed it and to click Save (the button A shows, not
-# "Apply") again, and that click saves A's number: B shows it once back on
-# Snmp.
+# B's waiting time. B saves another step up; A, still on Snmp, steps the
+# retries and clicks Save: saved, and A shows B's waiting time at once; A's
+# next step of the waiting time, from that number, is saved without a
+# word of another user. Then B saves another step up while A still shows
+# the area; A steps the waiting time down and clicks Save: the message
+# tells that another user changed it and to click Save (the button A
+# shows, not "Apply") again, while Save is ready behind it, and that click
+# saves A's number: B shows it once back on Snmp. Last, with the service
+# stopped, A's Save fails and Save stays ready; with the service started
+# again, that Save saves.
 #
 # The viewers also read the settings on their own every minute, and such a
 # read alone would bring B's number to A. The kernel tells which thread
@@ -30,7 +35,7 @@ make_temp
 daemon_folders
 on_exit 'kill $(jobs -p)'
 fail_details() {
-    for f in probe viewer-a viewer-b service; do
+    for f in probe viewer-a viewer-b service service-again; do
         echo "--- $f:"
         cat "$T/$f.log" 2>/dev/null || true
     done
@@ -43,7 +48,7 @@ wait_for 300 accepted || fail "the service did not start"
 cp "$(dirname "$0")/../support/atspi_screen.py" "$(dirname "$0")/../support/file_reads.py" "$T/"
 
 cat >"$T/probe.py" <<'PY'
-import subprocess, sys, time
+import atexit, subprocess, sys, time
 import pyatspi
 
 from atspi_screen import find, named, nodes
@@ -52,11 +57,20 @@ from file_reads import FolderReads, lasting
 pids = {"A": int(sys.argv[1]), "B": int(sys.argv[2])}
 reads = FolderReads(sys.argv[3])
 shots = sys.argv[4]
+build = sys.argv[5]
+service = None
 
 # A failure keeps a shot of the screen.
 def fail(text):
     subprocess.run(["import", "-window", "root", shots + "/viewer-settings-two-viewers-failed.png"])
     sys.exit(text)
+
+# The service this probe starts ends with it.
+@atexit.register
+def stop_service():
+    if service is not None:
+        service.terminate()
+        service.wait()
 
 def app(who):
     desktop = pyatspi.Registry.getDesktop(0)
@@ -85,8 +99,13 @@ def click(who, name, role="push button"):
 
 TIMEOUT = "Maximum waiting time in milli-seconds"
 
+RETRIES = "Maximum retry queries"
+
+def number(who, name):
+    return int(control(who, name, "spin button").queryValue().currentValue)
+
 def waiting_time(who):
-    return int(control(who, TIMEOUT, "spin button").queryValue().currentValue)
+    return number(who, TIMEOUT)
 
 def holds(node, state):
     try:
@@ -103,15 +122,20 @@ def wait_until(test, what, wait=300):
 
 # The user clicks into the number (its window takes the focus) and steps
 # it with the arrow key once the number has the focus.
-def step(who, key):
-    before = waiting_time(who)
-    click(who, TIMEOUT, "spin button")
-    wait_until(lambda: holds(control(who, TIMEOUT, "spin button"), pyatspi.STATE_FOCUSED),
-               "%s: the click did not put the focus on the waiting time" % who)
+def step(who, key, name=TIMEOUT):
+    before = number(who, name)
+    click(who, name, "spin button")
+    wait_until(lambda: holds(control(who, name, "spin button"), pyatspi.STATE_FOCUSED),
+               "%s: the click did not put the focus on %r" % (who, name))
     pyatspi.Registry.generateKeyboardEvent({"Up": 0xff52, "Down": 0xff54}[key], None, pyatspi.KEY_SYM)
-    wait_until(lambda: waiting_time(who) != before, "%s: %s did not step the waiting time %d" % (who, key, before))
+    wait_until(lambda: number(who, name) != before, "%s: %s did not step %r from %d" % (who, key, name, before))
 
-# Save clicked: the message it shows, read and closed with its OK button.
+def save_ready(who):
+    return holds(control(who, "Save", "push button"), pyatspi.STATE_ENABLED)
+
+# Save clicked: the message it shows, read and closed with its OK button;
+# with whether Save was ready behind it (save_ready_behind[who]).
+save_ready_behind = {}
 def save(who):
     click(who, "Save")
     box = find(lambda: app(who), lambda n: n.getRoleName() in ("alert", "dialog") and
@@ -119,7 +143,8 @@ def save(who):
     if box is None:
         fail("%s: no message after Save" % who)
     text = " ".join(n.name for n in nodes(box) if n.getRoleName() == "label" and n.name)
-    print("%s: Save says: %s" % (who, text))
+    save_ready_behind[who] = save_ready(who)
+    print("%s: Save says: %s (Save %s behind it)" % (who, text, "ready" if save_ready_behind[who] else "grey"))
     for n in nodes(box):
         if n.getRoleName() == "push button" and n.name == "OK":
             x, y, w, h = extents(n)
@@ -138,7 +163,7 @@ def show_snmp(who):
     show_area(who, "Snmp")
     control(who, TIMEOUT, "spin button")
 
-# Each viewer's frame on its own half of the screen.
+# Each viewer's frame, 1024x768, on its own half of the screen.
 for who in "AB":
     if find(lambda: app(who), named("Monitor", "push button"), 600) is None:
         fail("%s: the viewer did not come up" % who)
@@ -147,7 +172,7 @@ for who in "AB":
         return [line.split()[0] for line in listing if line.split()[2:3] == [str(pids[who])]]
     wait_until(frames, "%s: no frame under the window manager" % who)
     left = 0 if who == "A" else 1200
-    subprocess.run(["wmctrl", "-i", "-r", frames()[0], "-e", "0,%d,0,1180,860" % left], check=True)
+    subprocess.run(["wmctrl", "-i", "-r", frames()[0], "-e", "0,%d,0,1024,768" % left], check=True)
     def moved():
         frame = find(lambda: app(who), lambda n: n.getRoleName() == "frame", 0)
         return frame is not None and abs(extents(frame)[0] - left) < 50
@@ -179,6 +204,31 @@ for attempt in range(3):
 else:
     fail("three times one of A's own reloads came between")
 
+# B saves while A shows the area; A saves another number of the area: A
+# shows what is saved, B's waiting time with it, and a change of that
+# waiting time meets no other user's.
+step("B", "Up")
+if "another user" in save("B"):
+    fail("B: its save was taken for a conflict")
+theirs = waiting_time("B")
+step("A", "Up", RETRIES)
+told = save("A")
+if "have been saved" not in told:
+    fail("A: the retries were not saved: %r" % told)
+if waiting_time("A") != theirs:
+    fail("A, after its own save, shows the waiting time %d, not %d saved by B" % (waiting_time("A"), theirs))
+if save_ready("A"):
+    fail("A: Save is ready after a save with nothing changed since")
+step("A", "Up")
+mine = waiting_time("A")
+told = save("A")
+if "have been saved" not in told:
+    fail("A: a change of the waiting time A was shown is not saved plainly: %r" % told)
+show_area("B", "Access")
+show_snmp("B")
+if waiting_time("B") != mine:
+    fail("B, back on Snmp, shows the waiting time %d, not %d saved by A" % (waiting_time("B"), mine))
+
 # B saves again while A shows the area; A changes the same number.
 step("B", "Up")
 if "another user" in save("B"):
@@ -188,10 +238,38 @@ mine = waiting_time("A")
 told = save("A")
 if "another user" not in told or "Click Save again" not in told or "Apply" in told:
     fail("A: the conflict is not told naming the Save button: %r" % told)
+if not save_ready_behind["A"]:
+    fail("A: the message tells to click Save again while Save is grey")
 told = save("A")
 if "another user" in told:
     fail("A: Save again met a conflict: %r" % told)
 # B, on Snmp again, shows what A saved.
+show_area("B", "Access")
+show_snmp("B")
+if waiting_time("B") != mine:
+    fail("B, back on Snmp, shows the waiting time %d, not %d saved by A" % (waiting_time("B"), mine))
+
+# The service stopped: A's save fails, and Save stays ready for another
+# try, which saves once the service runs again.
+def answers():
+    done = subprocess.run([build + "/tests/zandrel-ctl", "4"], capture_output=True, text=True)
+    return done.returncode == 0 and done.stdout.strip() == "0"
+subprocess.run([build + "/tests/zandrel-ctl", "1"], capture_output=True)
+wait_until(lambda: subprocess.run([build + "/tests/zandrel-ctl", "4"], capture_output=True).returncode != 0,
+           "the service did not stop")
+step("A", "Up")
+mine = waiting_time("A")
+told = save("A")
+if "have been saved" in told or "another user" in told:
+    fail("A: a save without the service is told as %r" % told)
+if not save_ready_behind["A"] or not save_ready("A"):
+    fail("A: Save is grey after a failed save")
+service = subprocess.Popen([build + "/service/ZandrelSrv"], stdout=open("service-again.log", "w"),
+                           stderr=subprocess.STDOUT)
+wait_until(answers, "the service did not start again")
+told = save("A")
+if "have been saved" not in told:
+    fail("A: Save with the service running again: %r" % told)
 show_area("B", "Access")
 show_snmp("B")
 if waiting_time("B") != mine:
@@ -219,7 +297,7 @@ env -i PATH="$PATH" HOME="$T" ZANDREL_STATE_DIR="$T/state" ZANDREL_HANDOFF_DIR="
             eval "viewer_$who=\$!"
         done
         rc=0
-        cd "$1" && "$2" probe.py $viewer_A $viewer_B "$1/state" "$3" || rc=$?
+        cd "$1" && "$2" probe.py $viewer_A $viewer_B "$1/state" "$3" "$0" || rc=$?
         kill $viewer_A $viewer_B $wm $launcher 2>/dev/null || true
         wait 2>/dev/null || true
         exit $rc' "$build" "$T" "$atspi_python" "$shots" "$TESTLIB_SRC" >"$T/probe.log" 2>&1 ||

@@ -163,9 +163,11 @@ public:
     // from), and only what that changed is applied to the settings read now
     // (MergeSettingsChange). nConflicts gets the number of settings the page
     // changed that someone else changed meanwhile; they keep the value read
-    // now. After a save pBase is what the page's values stand against next.
+    // now. After a save pBase is what the page's values stand against next,
+    // and ppSaved, when given, gets the saved document.
     SettingsChange ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
-                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts);
+                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts,
+                                      std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
 
     // The devices' figures counted again by doc's unmanaged devices, after
     // the viewer changed that list: a new devices snapshot with the same

@@ -113,16 +113,19 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ReadSettings()
 }
 
 CDataHub::SettingsChange CDataHub::ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
-                                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts)
+                                                      const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts,
+                                                      std::shared_ptr<const CZandrelDoc>* ppSaved)
 {
     nConflicts = 0;
     std::shared_ptr<CZandrelDoc> pNext;
-    const SettingsChange change = ChangeSettingsIf([&](CZandrelDoc& doc) {
-        pNext = std::make_shared<CZandrelDoc>(*pBase);
-        fnWrite(*pNext);
-        nConflicts = MergeSettingsChange(doc, *pBase, *pNext);
-        return true;
-    });
+    const SettingsChange change = ChangeSettingsIf(
+        [&](CZandrelDoc& doc) {
+            pNext = std::make_shared<CZandrelDoc>(*pBase);
+            fnWrite(*pNext);
+            nConflicts = MergeSettingsChange(doc, *pBase, *pNext);
+            return true;
+        },
+        ppSaved);
     if (change == SettingsChange::Saved)
         pBase = std::move(pNext);
     else

@@ -178,7 +178,12 @@ void CSettingsAreaPanel::Refresh()
 {
     // The file as it is now: another viewer may have saved since the
     // settings were last read.
-    m_pShown = m_context.hub.ReadSettings();
+    ShowSaved(m_context.hub.ReadSettings());
+}
+
+void CSettingsAreaPanel::ShowSaved(std::shared_ptr<const CZandrelDoc> pSaved)
+{
+    m_pShown = std::move(pSaved);
     Fill(*m_pShown);
     emit saveEnabled(false);
 }

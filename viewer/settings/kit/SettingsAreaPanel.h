@@ -4,7 +4,8 @@
 // each), some boxes with a number beside them, some with a link to their
 // right that opens a settings sheet. The window fills a panel from the
 // settings file as it is each time it shows it (Refresh; the settings the
-// viewer holds when the file cannot be read), which also disables the window's Save; a click on a box or a change of a number
+// viewer holds when the file cannot be read), and from what its Save saved
+// (ShowSaved), which also disables the window's Save; a click on a box or a change of a number
 // enables Save. A link is live (clickable, drawn as a link) only while its
 // box is ticked. Save writes the panel's rows (WriteSaveRows) into a fresh
 // read of the settings; the Local area saves the viewer's own instead
@@ -58,6 +59,8 @@ public:
     // Fills the controls from the settings read now (the viewer's own copy
     // when the file cannot be read) and disables Save.
     void Refresh();
+    // The same from the settings the panel's Save has just saved.
+    void ShowSaved(std::shared_ptr<const CZandrelDoc> pSaved);
     // Whether Save writes the server's settings (else SaveOwn).
     virtual bool SavesToDocument() const { return true; }
     // Copies the panel's rows into doc.

@@ -72,7 +72,15 @@ void CSettingsNumberBox::OnEditingFinished()
                     .arg(maximum())
                     .arg(value());
     setAccessibleDescription(m_strNote);
-    if (isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), m_strNote, this, QRect(), 10000);
+    // Shown once the event that ended the edit is over: a Tab ends it as
+    // the focus leaves, and the focus's arrival at the next control would
+    // take a tip raised meanwhile down again.
+    QMetaObject::invokeMethod(
+        this,
+        [this, strNote = m_strNote] {
+            if (isVisible() && m_strNote == strNote)
+                QToolTip::showText(mapToGlobal(QPoint(0, height())), m_strNote, this, QRect(), 10000);
+        },
+        Qt::QueuedConnection);
     emit numberAdjusted(m_strNote);
 }
