@@ -31,12 +31,15 @@ std::unique_ptr<QWidget> MakeMonitorSummary(CZandrelApp& app, CZandrelView& view
 {
     // The information window and the error messages go over the view.
     const MonitorSummaryContext context {
-        app.Hub(), app.Router(), [&app] { return app.GetUserPermissions(); },
+        app.Hub(),
+        app.Router(),
+        [&app] { return app.GetUserPermissions(); },
         [&view](const QString& strTitle, const std::string& strHtml) {
             CInformationDlg dlg(strTitle, strHtml, {}, {}, &view);
             dlg.exec();
         },
-        [&view](unsigned nText) { view.m_fnMessage(QMessageBox::Critical, nText, QMessageBox::Ok); }};
+        [&view](unsigned nText) { view.m_fnMessage(QMessageBox::Critical, nText, QMessageBox::Ok); },
+        [&app] { return app.IsServerRunning(); }};
     auto pWnd = std::make_unique<CMonitorSummaryWnd>(context, &view);
     // The scan options box's links run the settings sheets of their pages.
     pWnd->m_wndScanOptions.m_fnOpenSettingsSheet = [&app, &view](unsigned nCaption, QWidget* pParent) {

@@ -220,7 +220,7 @@ TEST_F(DevicesNodesDaemon, ScanOptionsLinksOpenThesePagesWhoseOkReachesTheServic
     if (!m_pDaemon)
         return;
     CCommandRouter router {[](unsigned) { return true; }};
-    const MonitorSummaryContext monitor {m_hub, router, [] { return std::string(); }, {}, {}};
+    const MonitorSummaryContext monitor {m_hub, router, [] { return std::string(); }, {}, {}, {}};
     CScanOptionsPanel panel(monitor, nullptr);
     panel.m_fnOpenSettingsSheet = [this](unsigned nCaption, QWidget* pParent) {
         RunScanOptionsSheet(nCaption, m_context, pParent);

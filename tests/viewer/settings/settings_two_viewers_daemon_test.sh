@@ -14,9 +14,10 @@
 # the area; A steps the waiting time down and clicks Save: the message
 # tells that another user changed it and to click Save (the button A
 # shows, not "Apply") again, while Save is ready behind it, and that click
-# saves A's number: B shows it once back on Snmp. Last, with the service
+# saves A's number: B shows it once back on Snmp. Then, with the service
 # stopped, A's Save fails and Save stays ready; with the service started
-# again, that Save saves.
+# again, that Save saves. Last, A's Monitor summary counts the scanners
+# switched on while the service runs and none once it stopped.
 #
 # The viewers also read the settings on their own every minute, and such a
 # read alone would bring B's number to A. The kernel tells which thread
@@ -275,6 +276,27 @@ show_snmp("B")
 if waiting_time("B") != mine:
     fail("B, back on Snmp, shows the waiting time %d, not %d saved by A" % (waiting_time("B"), mine))
 subprocess.run(["import", "-window", "root", shots + "/viewer-settings-two-viewers.png"])
+
+# The Monitor summary counts the scanners that run: the four the settings
+# switch on while the service runs, none once it stopped (at the panel's
+# next refresh).
+ACTIVE = "Scanners are currently active"
+def scanners_count(who):
+    x, y, w, h = extents(control(who, ACTIVE, "label"))
+    for n in nodes(app(who)):
+        if n.getRoleName() == "label" and n.name.isdigit():
+            nx, ny, nw, nh = extents(n)
+            if nx < x and abs((ny + nh / 2) - (y + h / 2)) < h:
+                return n.name
+    return None
+click("A", "Monitor")
+wait_until(lambda: scanners_count("A") == "4", "A: the Monitor summary does not read 4 %s with the service running"
+           % ACTIVE)
+subprocess.run([build + "/tests/zandrel-ctl", "1"], capture_output=True)
+service.wait()
+service = None
+wait_until(lambda: scanners_count("A") == "0", "A: the Monitor summary does not read 0 %s with the service stopped"
+           % ACTIVE)
 print("PASS")
 PY
 

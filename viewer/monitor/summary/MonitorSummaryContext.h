@@ -21,10 +21,14 @@ struct MonitorSummaryContext {
     // Tells the user a text of the string table with the error icon. Unset:
     // a message box.
     std::function<void(unsigned nText)> fnError;
+    // The selected server's service state: 1 running, 0 stopped, -1 not
+    // known (a remote server, or no answer). Unset: not known.
+    std::function<int()> fnServiceState;
 
     // Whether the user may use what a permission token (a string id)
     // guards: always while the users list is empty.
     bool IsPermitted(unsigned nToken) const;
     void ShowPage(const QString& strTitle, const std::string& strHtml) const;
     void ShowError(unsigned nText) const;
+    int ServiceState() const { return fnServiceState ? fnServiceState() : -1; }
 };

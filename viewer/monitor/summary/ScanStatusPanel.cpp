@@ -74,8 +74,7 @@ CScanStatusPanel::CScanStatusPanel(const MonitorSummaryContext& context, std::fu
         m_arrIcons[i]->setPixmap(m_hActiveIcon); // the template's icon until the first refresh
         m_arrIcons[i]->setGeometry(QRect(DialogRect(0, y - 6, 20, 20).topLeft() + QPoint(4, 4), QSize(16, 16)));
         addText(kLabels[i], DialogRect(25, y, 78, 8), textFont);
-        m_arrStates[i] = new CScannerStateLabel(
-            [this, i] { return m_context.hub.CopySettings().get()->*kScannerSwitches[i] != 0; }, this);
+        m_arrStates[i] = new CScannerStateLabel([this, i] { return IsActive(i); }, this);
         m_arrStates[i]->setGeometry(DialogRect(138, y, 40, 8));
     }
 
@@ -99,14 +98,21 @@ void CScanStatusPanel::SetScannerInactive(size_t nRow)
     ++m_nTextsSet;
 }
 
+bool CScanStatusPanel::IsActive(size_t nRow) const
+{
+    return !m_bServiceStopped && m_context.hub.CopySettings().get()->*kScannerSwitches[nRow] != 0;
+}
+
 void CScanStatusPanel::OnTimer()
 {
     m_timer.stop();
-    const std::shared_ptr<const CZandrelDoc> pDoc = m_context.hub.CopySettings();
+    // A stopped service runs no scanner, whatever the switches say; a
+    // service whose state is not known (a remote one) is taken as running.
+    m_bServiceStopped = m_context.ServiceState() == 0;
     int nCount = 0;
     for (size_t i = 0; i < kScannerRows; ++i) {
         const bool bEmpty = m_arrStates[i]->text().isEmpty();
-        if (pDoc.get()->*kScannerSwitches[i] != 0) {
+        if (IsActive(i)) {
             ++nCount;
             if (bEmpty || m_arrShownIcons[i] == RowIcon::Inactive)
                 SetScannerActive(i);

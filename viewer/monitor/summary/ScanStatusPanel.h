@@ -1,9 +1,10 @@
 #pragma once
 // The scan status panel of the monitor summary page: for each of the seven
 // switchable scanners "Active" with a star or "In-active" with a cross, and
-// how many are on, from the switches of the settings snapshot. Refreshed
-// every 10 seconds while shown; a row is written only when its switch
-// changed. The state text is red while its switch is off, at every repaint.
+// how many are active: those switched on in the settings snapshot while
+// the service runs (none while it is stopped). Refreshed every 10 seconds
+// while shown; a row is written only when its state changed. The state text
+// is red while its scanner is not active, at every repaint.
 #include "viewer/monitor/summary/MonitorSummaryContext.h"
 #include "viewer/monitor/summary/ScanSwitches.h"
 #include "viewer/widgets/summarykit/SummaryPanelLook.h"
@@ -55,6 +56,9 @@ public:
     const QTimer& RefreshTimer() const { return m_timer; }
     // How many texts and icons the refreshes have set so far.
     int TextsSet() const { return m_nTextsSet; }
+    // Whether a row's scanner runs: its switch is on and the service was
+    // not stopped at the last refresh.
+    bool IsActive(size_t nRow) const;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -68,4 +72,5 @@ private:
     QPixmap m_hInactiveIcon;
     QTimer m_timer;
     int m_nTextsSet = 0;
+    bool m_bServiceStopped = false; // at the last refresh
 };

@@ -87,10 +87,14 @@ protected:
     std::vector<unsigned> m_arrErrors;
     std::vector<unsigned> m_arrRouted;
     int m_nScans = 0;
+    int m_nServiceState = 1;
     MonitorSummaryContext m_context {
-        m_hub, m_router, [this] { return m_strPermissions; },
+        m_hub,
+        m_router,
+        [this] { return m_strPermissions; },
         [this](const QString& strTitle, const std::string& strHtml) { m_arrPages.emplace_back(strTitle, strHtml); },
-        [this](unsigned nText) { m_arrErrors.push_back(nText); }};
+        [this](unsigned nText) { m_arrErrors.push_back(nText); },
+        [this] { return m_nServiceState; }};
     std::unique_ptr<CMonitorSummaryWnd> m_pWnd;
 };
 
@@ -275,6 +279,16 @@ TEST_F(MonitorSummary, ScannerRowsFollowTheSwitchesAndTurnRedAtOnce)
     EXPECT_EQ(status.m_arrShownIcons[5], CScanStatusPanel::RowIcon::Inactive);
     EXPECT_EQ(status.m_stcCount.text(), "6");
     EXPECT_EQ(status.TextsSet(), nSet + 2); // the row and the count
+
+    // The service stopped: no scanner runs, whatever is switched on; a
+    // state not known counts as running.
+    for (const auto& [nState, strCount] : {std::pair {0, "0"}, std::pair {-1, "6"}, std::pair {1, "6"}}) {
+        m_nServiceState = nState;
+        status.OnTimer();
+        EXPECT_EQ(status.m_stcCount.text(), strCount) << "service state " << nState;
+        EXPECT_EQ(status.m_arrStates[4]->text(), nState == 0 ? "In-active" : "Active");
+        EXPECT_EQ(redPixels(*status.m_arrStates[4]) > 0, nState == 0);
+    }
 }
 
 TEST_F(MonitorSummary, OptionsBoxOpensFromBothPlacesAndClosesOnEveryShow)

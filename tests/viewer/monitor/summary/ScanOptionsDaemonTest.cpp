@@ -71,8 +71,12 @@ protected:
     CDataHub m_hub;
     CCommandRouter m_router {[](unsigned) { return true; }};
     std::vector<unsigned> m_arrErrors;
-    MonitorSummaryContext m_context {m_hub, m_router, [] { return std::string(); }, nullptr,
-                                     [this](unsigned nText) { m_arrErrors.push_back(nText); }};
+    MonitorSummaryContext m_context {m_hub,
+                                     m_router,
+                                     [] { return std::string(); },
+                                     nullptr,
+                                     [this](unsigned nText) { m_arrErrors.push_back(nText); },
+                                     nullptr};
     QWidget m_page;
     std::unique_ptr<CScanOptionsPanel> m_pOptions;
 };
