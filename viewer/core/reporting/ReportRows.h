@@ -5,6 +5,10 @@
 // dates holds the records' seconds and is written as dates only when shown
 // (Text). The rows keep alive the snapshots and buffers their cells point
 // into, so they stay valid for as long as the rows (or a copy of them) live.
+//
+// The room of a long report's cells (tens of megabytes) is kept when its
+// rows go and handed to the next rows that reserve as much: memory new to
+// the process costs far more to touch than memory it already holds.
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +26,11 @@ public:
         : m_nColumns(nColumns)
     {
     }
+    ~CReportRows();
+    CReportRows(const CReportRows&) = default;
+    CReportRows(CReportRows&&) = default;
+    CReportRows& operator=(const CReportRows&) = default;
+    CReportRows& operator=(CReportRows&& other) noexcept;
 
     size_t size() const { return m_nColumns == 0 ? 0 : m_arrCells.size() / m_nColumns; }
     bool empty() const { return m_arrCells.empty(); }
@@ -47,7 +56,9 @@ public:
     {
         m_arrCells.insert(m_arrCells.end(), cells.begin(), cells.end());
     }
-    void Reserve(size_t nRows) { m_arrCells.reserve(nRows * m_nColumns); }
+    // Room for nRows rows in all, taken from the room earlier rows left
+    // when there is enough.
+    void Reserve(size_t nRows);
     // Keeps pOwner (a snapshot) alive while the rows live.
     void Keep(std::shared_ptr<const void> pOwner) { m_arrOwners.push_back(std::move(pOwner)); }
     // The parts joined, written into the rows' text buffer; the view lasts

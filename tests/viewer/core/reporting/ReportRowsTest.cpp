@@ -82,4 +82,44 @@ TEST(ReportRows, ReorderMovesWholeRowsAndKeepsTheirTexts)
     }
 }
 
+TEST(ReportRows, ALongReportsRoomServesTheNextOneThatFits)
+{
+    // One column, 100,000 rows: room of 100,000 cells, kept when the rows go.
+    const std::string_view* pRoom = nullptr;
+    {
+        CReportRows rows(1);
+        rows.Reserve(100000);
+        rows.AddRow({"first run"});
+        pRoom = rows.Row(0).data();
+    }
+    // Memory taken in between does not get it (the heap would hand the
+    // freed block to the next request of its size).
+    const std::vector<std::string_view> arrBetween(100000);
+    EXPECT_NE(arrBetween.data(), pRoom);
+    // Two columns of 50,000 rows fit in it; what the first rows held is gone.
+    {
+        CReportRows rows(2);
+        rows.Reserve(50000);
+        rows.AddRow({"second", "run"});
+        EXPECT_EQ(rows.Row(0).data(), pRoom);
+        EXPECT_EQ(rows.Texts(), (Texts {{"second", "run"}}));
+    }
+    // Rows already there move with the room; a larger reservation takes
+    // room of its own, and the rows it moves from keep none.
+    {
+        CReportRows rows(1);
+        rows.AddRow({"before"});
+        rows.Reserve(100000);
+        EXPECT_EQ(rows.Row(0).data(), pRoom);
+        rows.Reserve(300000);
+        EXPECT_NE(rows.Row(0).data(), pRoom);
+        CReportRows other(1);
+        other.Reserve(100000);
+        other.AddRow({"other"});
+        EXPECT_EQ(other.Row(0).data(), pRoom);
+        other = std::move(rows);
+        EXPECT_EQ(other.Texts(), (Texts {{"before"}}));
+    }
+}
+
 } // namespace
