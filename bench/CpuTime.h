@@ -30,6 +30,26 @@ inline double ThreadCpuMs()
     return CpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
+// The process's CPU time in the kernel so far, ms: mostly page faults,
+// the clearing of memory new to the process.
+inline double KernelCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) * 1e3 + static_cast<double>(usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The process's resident memory now, MB (from /proc/self/statm, without
+// giving freed memory back first): its growth over a step is the memory
+// new to the process that the step touched.
+inline double ResidentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long nSize = 0, nResident = 0;
+    statm >> nSize >> nResident;
+    return static_cast<double>(nResident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // What getrusage or wait4 counted: user and system time.
 inline double CpuMs(const rusage& ru)
 {

@@ -8,11 +8,14 @@
 // is freed on the worker before the next one is built (the view shows no
 // tree meanwhile): one tree is alive at a time. Target: at most a second
 // of CPU for every build with its layout, the first of a run included.
-// Prints, for three runs of each, the build and layout times (wall and CPU;
-// the freeing of the previous tree not counted) beside the target, the item
-// counts, the kernel's part of the CPU time, the page faults of the build
-// (memory it touched first) and the process's peak memory, then the least
-// and the most CPU of each layer choice's builds beside the target.
+// Prints, for three runs of each (or the number given after the devices),
+// the build and layout times (wall and CPU; the freeing of the previous
+// tree not counted) beside the target, the item counts, the kernel's part
+// of the CPU time, the page faults of the build and the memory new to the
+// process it touched (its growth of the resident memory: fresh pages cost
+// kernel time), the process's peak memory; then for each layer choice the
+// least and the most CPU of its builds beside the target, the first
+// build's and the median of the later ones.
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
@@ -25,6 +28,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 #include <time.h>
 
 namespace {
@@ -44,15 +48,6 @@ long MinorFaults()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
-}
-
-// The process's CPU time in the kernel so far, ms: page faults, clearing
-// and compacting memory for large pages.
-double SystemCpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
 }
 
 double MsSince(Clock::time_point start)
@@ -90,14 +85,20 @@ int main(int argc, char** argv)
     std::unique_ptr<CHyperLayoutItem> pPreviousLayout;
     std::map<std::string, double> mapLeastCpu; // by layers
     std::map<std::string, double> mapMostCpu;
-    for (const char* pszLayers : {"1;2;", "1;2;", "1;2;", "1;2;3;4;", "1;2;3;4;", "1;2;3;4;"}) {
+    std::map<std::string, std::vector<double>> arrCpu; // by layers, in build order
+    // The number of runs of each may be given (at least 3).
+    const int nRuns = argc > 2 ? std::max(3, std::stoi(argv[2])) : 3;
+    std::vector<const char*> arrLayers(static_cast<size_t>(nRuns), "1;2;");
+    arrLayers.insert(arrLayers.end(), static_cast<size_t>(nRuns), "1;2;3;4;");
+    for (const char* pszLayers : arrLayers) {
         std::thread worker([&] {
             pPreviousLayout.reset();
             previousTree = MapTree();
             const Clock::time_point start = Clock::now();
             const double dCpuStart = zbench::ProcessCpuMs();
             const long nFaultsStart = MinorFaults();
-            const double dSystemStart = SystemCpuMs();
+            const double dResidentStart = zbench::ResidentMB();
+            const double dSystemStart = zbench::KernelCpuMs();
             MapLayerMemory memory;
             MapTree tree;
             {
@@ -110,11 +111,13 @@ int main(int argc, char** argv)
             const double dLayout = MsSince(layoutStart);
             const double dCpu = zbench::ProcessCpuMs() - dCpuStart;
             const long nFaults = MinorFaults() - nFaultsStart;
-            const double dSystem = SystemCpuMs() - dSystemStart;
+            const double dSystem = zbench::KernelCpuMs() - dSystemStart;
+            const double dFresh = zbench::ResidentMB() - dResidentStart;
             std::printf("\"%s\": %d items, build %.0f ms, layout %.0f ms, total %.0f ms (target < 1000 ms; CPU %.0f "
-                        "ms, %.0f ms of it in the kernel); %ld page faults; peak %.1f MB\n",
-                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, dSystem, nFaults,
+                        "ms, %.0f ms of it in the kernel); %ld page faults, %.1f MB fresh; peak %.1f MB\n",
+                        pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, dSystem, nFaults, dFresh,
                         PeakKilobytes() / 1024.0);
+            arrCpu[pszLayers].push_back(dCpu);
             auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
             if (!bNew)
                 it->second = std::min(it->second, dCpu);
@@ -125,8 +128,15 @@ int main(int argc, char** argv)
         });
         worker.join();
     }
-    for (const auto& [strLayers, dCpu] : mapLeastCpu)
-        std::printf("\"%s\": least CPU of the builds %.0f ms, most %.0f ms (target at most 1000 ms)\n",
-                    strLayers.c_str(), dCpu, mapMostCpu[strLayers]);
+    for (const auto& [strLayers, dCpu] : mapLeastCpu) {
+        // The median of the later builds: the first pays for memory new
+        // to the process.
+        std::vector<double> arrLater(arrCpu[strLayers].begin() + 1, arrCpu[strLayers].end());
+        std::sort(arrLater.begin(), arrLater.end());
+        std::printf("\"%s\": least CPU of the builds %.0f ms, most %.0f ms (target at most 1000 ms); first %.0f ms, "
+                    "median of the later %.0f ms\n",
+                    strLayers.c_str(), dCpu, mapMostCpu[strLayers], arrCpu[strLayers].front(),
+                    arrLater[arrLater.size() / 2]);
+    }
     return 0;
 }
