@@ -35,7 +35,7 @@ struct DeferredItem {
     DiscPoint p;
     double c;
     double d;
-    std::unique_ptr<CHyperLayoutItem>* pSlot;
+    CHyperLayoutItem* pItem; // made, to be filled
 };
 
 // The subtrees from this depth down are laid out apart (SpreadWork): each
@@ -84,23 +84,47 @@ void SetTopReaches(CHyperLayoutItem& item, int nDepth)
 using Arena = MapArena;
 
 template <bool bDefer>
-std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
-                                                    double d, int nLevel, int nDepth,
-                                                    std::vector<DeferredItem>* pDeferred, const Arena& pArena);
+void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                       double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
+                       std::pmr::memory_resource& arena);
 
 } // namespace
 
-std::unique_ptr<CHyperLayoutItem> CHyperLayoutItem::MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena)
-{
-    auto* pItem = ConstructInArena<CHyperLayoutItem>(*pArena, pArena.get());
-    pItem->m_pArena = std::move(pArena);
-    return std::unique_ptr<CHyperLayoutItem>(pItem);
-}
+// 128 bytes on a 64-bit system: two items to three cache lines.
+static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 128, "CHyperLayoutItem grew");
+
+// The root a layout is handed out as: the root's item with the arenas all
+// the layout's items lie in.
+class CHyperLayoutRoot : public CHyperLayoutItem {
+public:
+    explicit CHyperLayoutRoot(std::vector<Arena> arrArenas)
+        : m_arrArenas(std::move(arrArenas))
+    {
+        m_bHoldsLayout = true;
+    }
+    // On the heap: only the arenas' memory is the layout's.
+    static std::unique_ptr<CHyperLayoutItem> Make(std::vector<Arena> arrArenas)
+    {
+        void* pMemory = ::operator new(sizeof(CHyperLayoutRoot));
+        return std::unique_ptr<CHyperLayoutItem>(::new (pMemory) CHyperLayoutRoot(std::move(arrArenas)));
+    }
+    static void Delete(CHyperLayoutItem* pItem)
+    {
+        auto* pRoot = static_cast<CHyperLayoutRoot*>(pItem);
+        pRoot->~CHyperLayoutRoot();
+        ::operator delete(pRoot, sizeof(CHyperLayoutRoot));
+    }
+
+private:
+    std::vector<Arena> m_arrArenas;
+};
 
 void CHyperLayoutItem::operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t)
 {
-    // The arena must stay until the item (its subtree first) is gone.
-    DestroyFromArena(pItem, std::move(pItem->m_pArena));
+    // The other items hold nothing that needs destroying; their memory is
+    // the arenas', which go with the root.
+    if (pItem->m_bHoldsLayout)
+        CHyperLayoutRoot::Delete(pItem);
 }
 
 double GetWeight(const CNetMapNode& child, int nLevel)
@@ -119,19 +143,24 @@ double GetWeight(const CNetMapNode& child, int nLevel)
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel)
 {
-    return LayoutItemOrDefer<false>(node, a, u, p, c, d, nLevel, 0, nullptr, TakeArena(nullptr));
+    Arena pArena = TakeArena(nullptr);
+    std::pmr::memory_resource& arena = *pArena;
+    auto pRoot = CHyperLayoutRoot::Make({std::move(pArena)});
+    LayoutItemOrDefer<false>(*pRoot, node, a, u, p, c, d, nLevel, 0, nullptr, arena);
+    return pRoot;
 }
 
 namespace {
 
-// LayoutItem; with bDefer, the children at kDeferDepth (the node being at
-// nDepth) get an empty item and are listed in pDeferred instead.
+// LayoutItem into item, its children's items made in arena; with bDefer,
+// the children at kDeferDepth (the node being at nDepth) get an empty item
+// and are listed in pDeferred instead.
 template <bool bDefer>
-std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
-                                                    double d, int nLevel, int nDepth,
-                                                    std::vector<DeferredItem>* pDeferred, const Arena& pArena)
+void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                       double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
+                       std::pmr::memory_resource& arena)
 {
-    auto pItem = CHyperLayoutItem::MakeIn(pArena);
+    CHyperLayoutItem* const pItem = &item;
     double dAhead = kLayoutMinDistance;
     const int nChildren = node.ChildCount();
     if (nChildren > 0) {
@@ -155,7 +184,13 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
         dAhead = f / (1.0 + std::sqrt(1.0 - f * f));
         DiscPoint v = u * Polar(-a);
         double dPrevious = 0;
-        pItem->m_children.reserve(static_cast<size_t>(nChildren));
+        // The children's list at its size, then each child's item.
+        const auto nCount = static_cast<size_t>(nChildren);
+        auto* pChildren = static_cast<CHyperLayoutItem**>(
+            arena.allocate(nCount * sizeof(CHyperLayoutItem*), alignof(CHyperLayoutItem*)));
+        for (size_t n = 0; n < nCount; ++n)
+            pChildren[n] = ConstructInArena<CHyperLayoutItem>(arena);
+        pItem->m_children = std::span<CHyperLayoutItem* const>(pChildren, nCount);
         for (int n = 0; n < nChildren; ++n) {
             const double h = s * GetWeight(*node.Child(n), nLevel);
             v *= Polar(h + dPrevious);
@@ -174,35 +209,30 @@ std::unique_ptr<CHyperLayoutItem> LayoutItemOrDefer(CNetMapNode& node, double a,
                 const double t = ((1.0 - f * f) / (2.0 * f)) * std::sin(h);
                 dSide = std::sqrt(t * t + 1.0) - t;
             }
+            CHyperLayoutItem& child = *pChildren[n];
             if constexpr (bDefer) {
                 if (nDepth + 1 == kDeferDepth) {
-                    pItem->m_children.emplace_back();
-                    pDeferred->push_back({node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide,
-                                          &pItem->m_children.back()});
+                    pDeferred->push_back(
+                        {node.Child(n), dChildAngle, childDirection, childPosition, dAhead, dSide, &child});
                 } else {
-                    pItem->m_children.push_back(LayoutItemOrDefer<true>(*node.Child(n), dChildAngle, childDirection,
-                                                                        childPosition, dAhead, dSide, nLevel,
-                                                                        nDepth + 1, pDeferred, pArena));
+                    LayoutItemOrDefer<true>(child, *node.Child(n), dChildAngle, childDirection, childPosition, dAhead,
+                                            dSide, nLevel, nDepth + 1, pDeferred, arena);
                 }
             } else {
-                pItem->m_children.push_back(LayoutItemOrDefer<false>(*node.Child(n), dChildAngle, childDirection,
-                                                                     childPosition, dAhead, dSide, nLevel, 0, nullptr,
-                                                                     pArena));
+                LayoutItemOrDefer<false>(child, *node.Child(n), dChildAngle, childDirection, childPosition, dAhead,
+                                         dSide, nLevel, 0, nullptr, arena);
             }
         }
     }
     const double dBack = c != 0 ? c : dAhead;
     const double dSide = d != 0 ? d : dAhead;
     pItem->m_pNode = &node;
-    pItem->m_direction = u;
     pItem->m_back = Translate(p, dBack * -u);
     pItem->m_ahead = Translate(p, dAhead * u);
     pItem->m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     pItem->m_position = p;
-    pItem->m_dHalfAngle = a;
     if constexpr (!bDefer)
         SetReach(*pItem);
-    return pItem;
 }
 
 } // namespace
@@ -212,18 +242,22 @@ std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel, CMap
     // The top of the tree first, then its subtrees from kDeferDepth down.
     std::vector<DeferredItem> arrDeferred;
     std::vector<Arena> arrArenas(kSpreadThreads); // one per thread of SpreadWork, 0 being this one
-    for (Arena& pArena : arrArenas)
+    std::vector<std::pmr::memory_resource*> arrMemory;
+    for (Arena& pArena : arrArenas) {
         pArena = TakeArena(pArenas);
-    auto pRoot = LayoutItemOrDefer<true>(root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0,
-                                         &arrDeferred, arrArenas[0]);
+        arrMemory.push_back(pArena.get());
+    }
+    auto pRoot = CHyperLayoutRoot::Make(std::move(arrArenas));
+    LayoutItemOrDefer<true>(*pRoot, root, std::numbers::pi, DiscPoint(0.0, 1.0), 0.0, 0.0, 0.0, nLevel, 0, &arrDeferred,
+                            *arrMemory[0]);
     // Many small subtrees go in runs, a few big ones one by one.
     const size_t nRun = std::max<size_t>(1, arrDeferred.size() / 256);
     SpreadWork(arrDeferred.size(), nRun,
-               [&arrDeferred, &arrArenas, nLevel](size_t nBegin, size_t nEnd, size_t nWorker) {
+               [&arrDeferred, &arrMemory, nLevel](size_t nBegin, size_t nEnd, size_t nWorker) {
                    for (size_t n = nBegin; n < nEnd; ++n) {
                        const DeferredItem& item = arrDeferred[n];
-                       *item.pSlot = LayoutItemOrDefer<false>(*item.pNode, item.a, item.u, item.p, item.c, item.d,
-                                                              nLevel, 0, nullptr, arrArenas[nWorker]);
+                       LayoutItemOrDefer<false>(*item.pItem, *item.pNode, item.a, item.u, item.p, item.c, item.d,
+                                                nLevel, 0, nullptr, *arrMemory[nWorker]);
                    }
                });
     SetTopReaches(*pRoot, 0);

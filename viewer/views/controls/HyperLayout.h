@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a node tree on the unit disc: every node gets, once, a
-// fixed position, the direction in which its children fan out, the half
-// angle of its wedge and three extent points (behind, beside, ahead) that
+// fixed position and three extent points (behind, beside, ahead; the first
+// and the last along the direction in which its children fan out) that
 // tell how much room it has. Moving the map only maps these through the
 // current motion.
 #include "viewer/views/controls/ArenaObjects.h"
@@ -9,22 +9,31 @@
 
 #include <limits>
 #include <memory>
-#include <memory_resource>
 #include <new>
-#include <vector>
+#include <span>
 
 class CNetMapNode;
 
+// An item of a layout: what the paint reads (the node's direction and the
+// angle of its wedge go only into its children's places). A layout's items
+// lie in its arenas, made once and never moved: the root that LayoutTree
+// (or LayoutItem) hands out holds the arenas, and deleting it lets every
+// item of the layout go at once. An item holds no memory of its own (no
+// list, no arena handle): a whole network's layout is a quarter million of
+// them, each fresh memory for a first build.
 class CHyperLayoutItem {
 public:
     CNetMapNode* m_pNode = nullptr; // not owned
-    DiscPoint m_direction;          // unit: away from the parent
     DiscPoint m_back;               // extent point towards the parent
     DiscPoint m_side;               // extent point beside the node (direction turned by +90 degrees)
     DiscPoint m_position;           // the node's place in the disc
     DiscPoint m_ahead;              // extent point towards the children
     int m_nExpanded = 1;            // children are drawn only when set
-    double m_dHalfAngle = 0;        // half the angle of the node's wedge, radians
+
+private:
+    bool m_bHoldsLayout = false; // the root handed out, with the layout's arenas
+
+public:
     // Hyperbolic radii around m_position of discs holding the positions of
     // every item of the subtree (m_dReach), and also their extent points
     // (m_dReachExtents); infinite when not known. Motions keep hyperbolic
@@ -36,25 +45,16 @@ public:
     // discs about the centre, which the paint works from on every frame.
     double m_dReachTanh = 1.0;
     double m_dReachExtentsTanh = 1.0;
-    // One per child, in the child list's order; in the item's arena when it
-    // has one.
-    std::pmr::vector<std::unique_ptr<CHyperLayoutItem>> m_children;
+    // One per child, in the child list's order: items of the same layout,
+    // which lives as long as its root.
+    std::span<CHyperLayoutItem* const> m_children;
 
-    CHyperLayoutItem() = default;
-    explicit CHyperLayoutItem(std::pmr::memory_resource* pMemory)
-        : m_children(pMemory)
-    {
-    }
-
-    // An item in the arena's memory, which it keeps alive; an arena that is
-    // not thread safe serves one thread only.
-    static std::unique_ptr<CHyperLayoutItem> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena);
-    // Destroys the item and frees its memory where it was made (new or
-    // MakeIn).
+    // Deleting the root of a layout deletes the layout; any other item goes
+    // with its layout's root, and deleting it does nothing.
     void operator delete(CHyperLayoutItem* pItem, std::destroying_delete_t);
 
 private:
-    std::shared_ptr<std::pmr::memory_resource> m_pArena; // where MakeIn made the item; null: made by new
+    friend class CHyperLayoutRoot;
 };
 
 // The closest a child is placed (and a leaf's ahead extent).
@@ -66,7 +66,8 @@ double GetWeight(const CNetMapNode& child, int nLevel);
 
 // The item of node at position p with its wedge of half angle a around
 // direction u, back extent c and side extent d (0: its own ahead extent),
-// and its subtree. Positions and extents are kept inside the disc.
+// and its subtree, in an arena of the layout's own. Positions and extents
+// are kept inside the disc.
 std::unique_ptr<CHyperLayoutItem> LayoutItem(CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c, double d,
                                              int nLevel);
 // The whole tree: the root at 0, its wedge the full circle around i (down).

@@ -258,7 +258,7 @@ private:
     {
         const QPoint ptParent = Pixel(point);
         for (size_t n = 0; n < item.m_children.size(); ++n) {
-            const CHyperLayoutItem* pChild = item.m_children[n].get();
+            const CHyperLayoutItem* pChild = item.m_children[n];
             const QPoint ptChild = Pixel(m_arrPoints[nFirst + n]);
             CNetMapNode* pNode = pChild->m_pNode;
             const bool bMarked =

@@ -43,7 +43,7 @@ CHyperLayoutItem* FindItem(CHyperLayoutItem* pRoot, Match match)
         if (pItem->m_pNode && match(*pItem->m_pNode))
             return pItem;
         for (auto it = pItem->m_children.rbegin(); it != pItem->m_children.rend(); ++it)
-            arrStack.push_back(it->get());
+            arrStack.push_back(*it);
     }
     return nullptr;
 }

@@ -290,7 +290,7 @@ CHyperLayoutItem* CNetworkOptionsPanel::FindInMap(const std::string& strText, CH
             }
         }
         for (auto it = p->m_children.rbegin(); it != p->m_children.rend(); ++it)
-            arrStack.push_back(it->get());
+            arrStack.push_back(*it);
     }
     return nullptr;
 }

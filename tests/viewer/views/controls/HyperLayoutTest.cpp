@@ -45,16 +45,16 @@ TEST(HyperLayout, RootWithThreeLeavesAtZoomZero)
     const CHyperLayoutItem& first = *pLayout->m_children[0];
     EXPECT_NEAR(first.m_position.real(), 0.528261554795, kLayoutTolerance);
     EXPECT_NEAR(first.m_position.imag(), -0.304991950863, kLayoutTolerance);
-    EXPECT_NEAR(first.m_direction.real(), 0.866025403784, kLayoutTolerance);
-    EXPECT_NEAR(first.m_direction.imag(), -0.5, kLayoutTolerance);
-    EXPECT_NEAR(first.m_dHalfAngle, std::numbers::pi / 2, kLayoutTolerance);
     EXPECT_EQ(first.m_pNode, pRoot->Child(0));
     // Slots follow clockwise on the screen: the second child straight down.
     EXPECT_NEAR(pLayout->m_children[1]->m_position.real(), 0, kLayoutTolerance);
     EXPECT_NEAR(pLayout->m_children[1]->m_position.imag(), 0.609983901727, kLayoutTolerance);
-    // A leaf's ahead extent lies at the minimum distance (as seen from it).
+    // A leaf's ahead extent lies at the minimum distance (as seen from it),
+    // in the direction away from its parent.
     const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.m_ahead);
     EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kLayoutTolerance);
+    EXPECT_NEAR(ahead.real() / std::abs(ahead), 0.866025403784, kLayoutTolerance);
+    EXPECT_NEAR(ahead.imag() / std::abs(ahead), -0.5, kLayoutTolerance);
 }
 
 TEST(HyperLayout, SingleChildByZoomLevel)
@@ -102,11 +102,10 @@ TEST(HyperLayout, DeepAndWideTreesStayInsideTheDisc)
         size_t nItems = 0;
         ForEachItem(*pLayout, [&](const CHyperLayoutItem& item) {
             ++nItems;
-            for (DiscPoint z : {item.m_position, item.m_back, item.m_side, item.m_ahead, item.m_direction})
+            for (DiscPoint z : {item.m_position, item.m_back, item.m_side, item.m_ahead})
                 ASSERT_TRUE(Finite(z));
             for (DiscPoint z : {item.m_position, item.m_back, item.m_side, item.m_ahead})
                 ASSERT_LE(std::abs(z), kDiscLimit);
-            ASSERT_TRUE(std::isfinite(item.m_dHalfAngle));
         });
         EXPECT_EQ(nItems, pRoot->CountSubtree());
     }
@@ -138,8 +137,7 @@ TEST(HyperLayout, BigTreeLaidOutApartEqualsTheOneRecursion)
             const CHyperLayoutItem& a = *arrApart[n];
             const CHyperLayoutItem& b = *arrWhole[n];
             nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.m_back != b.m_back
-                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.m_direction != b.m_direction
-                || a.m_dHalfAngle != b.m_dHalfAngle || a.m_children.size() != b.m_children.size()
+                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.m_children.size() != b.m_children.size()
                 || a.m_dReach != b.m_dReach || a.m_dReachExtents != b.m_dReachExtents;
         }
         EXPECT_EQ(nDifferent, 0u) << "zoom " << nLevel;
@@ -184,26 +182,45 @@ TEST(HyperLayout, ReachHoldsEverySubtreeItemAndExtent)
     }
 }
 
-TEST(HyperLayout, AnItemTakenOutOutlivesItsLayout)
+TEST(HyperLayout, ALayoutsItemsLiveUntilItsRootGoes)
 {
-    // The items live in the layout's arenas, which each item keeps: a
-    // subtree's item moved out of the layout stays whole after the rest of
-    // the layout is gone.
+    // The items lie in arenas of the store that the root holds: while a
+    // layout lives, another one is made over other memory (and the first
+    // stays whole); once its root is gone, the next layout is made over the
+    // same memory again.
     auto pRoot = Root(3);
     for (int n = 0; n < 3; ++n) {
         CNetMapNode* pTip = pRoot->Child(n);
         for (int nDepth = 0; nDepth < 6; ++nDepth)
             pTip = new CNetMapNode("Port=x", "n", "", 0, 0, 0, NMT_PORT_STANDARD, pTip);
     }
-    auto pLayout = LayoutTree(*pRoot, 0);
-    std::vector<DiscPoint> arrPositions;
-    ForEachItem(*pLayout->m_children[1],
-                [&](const CHyperLayoutItem& item) { arrPositions.push_back(item.m_position); });
-    std::unique_ptr<CHyperLayoutItem> pKept = std::move(pLayout->m_children[1]);
-    pLayout.reset();
-    std::vector<DiscPoint> arrKept;
-    ForEachItem(*pKept, [&](const CHyperLayoutItem& item) { arrKept.push_back(item.m_position); });
-    EXPECT_EQ(arrKept, arrPositions);
-    EXPECT_EQ(arrKept.size(), 7u);
-    EXPECT_EQ(pKept->m_pNode, pRoot->Child(1));
+    CMapArenaStore store;
+    const auto items = [](const CHyperLayoutItem& root) {
+        std::vector<std::pair<const CHyperLayoutItem*, DiscPoint>> arrItems;
+        ForEachItem(root, [&](const CHyperLayoutItem& item) { arrItems.emplace_back(&item, item.m_position); });
+        return arrItems;
+    };
+    auto pFirst = LayoutTree(*pRoot, 0, &store);
+    const auto arrFirst = items(*pFirst);
+    ASSERT_EQ(arrFirst.size(), 1u + 3 * 7);
+    auto pSecond = LayoutTree(*pRoot, 0, &store);
+    const auto arrSecond = items(*pSecond);
+    ASSERT_EQ(arrSecond.size(), arrFirst.size());
+    for (size_t n = 1; n < arrFirst.size(); ++n) {
+        EXPECT_NE(arrSecond[n].first, arrFirst[n].first) << n;
+        EXPECT_EQ(arrSecond[n].second, arrFirst[n].second) << n;
+    }
+    EXPECT_EQ(items(*pFirst), arrFirst);
+    pSecond.reset();
+    auto pThird = LayoutTree(*pRoot, 0, &store);
+    const auto arrThird = items(*pThird);
+    const auto shared = [](const auto& arrA, const auto& arrB) {
+        size_t nShared = 0;
+        for (const auto& [pA, a] : arrA)
+            nShared += std::count_if(arrB.begin(), arrB.end(), [pA](const auto& b) { return b.first == pA; });
+        return nShared;
+    };
+    EXPECT_GT(shared(arrThird, arrSecond), arrThird.size() / 2);
+    EXPECT_EQ(shared(arrThird, arrFirst), 0u);
+    EXPECT_EQ(items(*pFirst), arrFirst);
 }
