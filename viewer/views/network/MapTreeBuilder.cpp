@@ -735,17 +735,24 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     // memory to fault in.
     std::string& strDetail = scratch.strDetail;
     strDetail.clear();
+    // The key and the name are read from the detail text, where each
+    // stands whole (values are written as they are): the node keeps them
+    // once.
     AppendDetailPair(strDetail, "Port", strKey);
+    const size_t nKeyAt = strDetail.size() - strKey.size();
     AppendDetailPairIfSet(strDetail, "Name", strDescr);
+    const size_t nDescrAt = strDetail.size() - strDescr.size();
     AppendDetailPairIfSet(strDetail, "Alias", texts[T::k_m_strPortAlias]);
     const std::string_view strSpeed = texts[T::k_m_strPortSpeed];
     AppendDetailPair(strDetail, "Speed", MapSpeedText(strSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", texts[T::k_m_strPortVlans]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strPortLastSeen], scratch));
-    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, strDescr, strDescr, kMapLabelBack,
-                                     SpeedColour(strSpeed), 0, nType, nullptr);
+    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, std::string_view(), std::string_view(),
+                                     kMapLabelBack, SpeedColour(strSpeed), 0, nType, nullptr);
+    pNode->m_strName = pNode->m_strDetail.substr(nDescrAt, strDescr.size());
+    pNode->m_strAddress = pNode->m_strName;
     // The device's MAC is the key's head; the name is the node's own.
-    pNode->m_item.strPortKey = pNode->Keep(strKey);
+    pNode->m_item.strPortKey = pNode->m_strDetail.substr(nKeyAt, strKey.size());
     pNode->m_item.strMac = pNode->m_item.strPortKey.substr(0, strDevice.size());
     pNode->m_item.strName = pNode->m_strName;
     return pNode;
@@ -855,17 +862,24 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     std::string& strDetail = scratch.strDetail; // as for a port's node
     strDetail.clear();
     AppendDetailPair(strDetail, "Mac", strNodeMac);
+    const size_t nMacAt = strDetail.size() - strNodeMac.size();
     AppendDetailPairIfSet(strDetail, "Ip", strIp);
+    const size_t nIpAt = strIp.empty() ? nMacAt : strDetail.size() - strIp.size();
     AppendDetailPairIfSet(strDetail, "Name", strNodeName);
+    const size_t nNameAt = !strNodeName.empty() ? strDetail.size() - strNodeName.size() : nIpAt;
     AppendDetailPairIfSet(strDetail, "Users", texts[T::k_m_strNodeUsers]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strNodeLastSeen], scratch));
-    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, strName, strAddress, kMapLabelBack,
-                                     SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
-    // The name and address are the node's own texts where they are the
-    // fields' (the name: the node's name, else its IP, else its MAC).
+    auto pNode =
+        CNetMapNode::MakeIn(NodeArena(scratch), strDetail, std::string_view(), std::string_view(), kMapLabelBack,
+                            SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
+    // The name (the node's name, else its IP, else its MAC), the address
+    // and the fields are views of the detail text, where each stands whole.
+    const std::string_view strDetailKept = pNode->m_strDetail;
+    pNode->m_strName = strDetailKept.substr(nNameAt, strName.size());
+    pNode->m_strAddress = strDetailKept.substr(nIpAt, strAddress.size());
     pNode->m_item.strAddress = strIp.empty() ? std::string_view() : pNode->m_strAddress;
     pNode->m_item.strName = strNodeName.empty() ? std::string_view() : pNode->m_strName;
-    pNode->m_item.strMac = strIp.empty() ? pNode->m_strAddress : pNode->Keep(strNodeMac);
+    pNode->m_item.strMac = strDetailKept.substr(nMacAt, strNodeMac.size());
     pNode->m_item.strPortKey = pNode->Keep(strPortKey);
     made.pParent = pEndParent;
     made.pNode = std::move(pNode);
