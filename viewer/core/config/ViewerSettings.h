@@ -49,7 +49,7 @@ struct CViewerSettings {
     std::string m_strViewNetworkLayers0;
     std::string m_strViewNetworkLayers1 = "3;4;";
     std::string m_strViewNetworkLayers2 = "3;4;";
-    std::string m_strViewNetworkLayers3;
+    std::string m_strViewNetworkLayers3 = "4;"; // a port shows its end nodes
 
     std::vector<std::string> m_arrIgnoredDevices; // device keys
     std::vector<std::string> m_arrDeviceCommands; // "name;command line"

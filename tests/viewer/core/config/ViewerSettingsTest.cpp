@@ -54,6 +54,7 @@ TEST_F(ViewerSettingsFileOnDisk, FirstRunWritesTheLocalServerAndTheViewDefaults)
     EXPECT_EQ(file.value("Views/View Network Layers").toString(), "1;2;");
     EXPECT_EQ(file.value("Views/View Network Layers1").toString(), "3;4;");
     EXPECT_EQ(file.value("Views/View Network Layers2").toString(), "3;4;");
+    EXPECT_EQ(file.value("Views/View Network Layers3").toString(), "4;");
     EXPECT_TRUE(file.contains("Views/View Popup Sound"));
     EXPECT_FALSE(file.contains("Views/View Network Layers0"));
 

@@ -7,6 +7,7 @@
 
 #include "common/text/DateTimeText.h"
 #include "tests/viewer/views/network/MapTestNetwork.h"
+#include "viewer/views/network/MapLayerChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -264,8 +265,12 @@ TEST(MapTreeBuilder, ExploredLevels)
               "    13 Gi1/1\n"
               "      10 edge-b\n"
               "        13 Gi1/2\n");
-    // A port and its end nodes.
+    // A port and its end nodes, with the layers a new setup gives an
+    // explored port.
     EXPECT_EQ(BuildOf(net, "4;", MAP_LEVEL_PORT, kB + "/2").strDump, "13 Gi1/2\n  34 printer-3\n");
+    const BuildResult port = BuildOf(net, LayerStringOf(CViewerSettings(), MAP_LEVEL_PORT), MAP_LEVEL_PORT, kB + "/2");
+    EXPECT_EQ(port.strDump, "13 Gi1/2\n  34 printer-3\n");
+    EXPECT_EQ(port.tree.nItemCount, 3);
 }
 
 TEST(MapTreeBuilder, NodeTextsAndFields)
