@@ -4,8 +4,12 @@
 // one cycle of the database reload thread. Target: under one second each at
 // 5,000 devices, and CPU time that grows in line with the devices. "cpu_ms"
 // is the load's CPU time, its helper threads' included (the median over the
-// runs), the figure that holds on a busy machine. Counters: "swap_us" (longest time a reader waited for the
-// hub's lock during the run), "release_ms" (freeing the data a load
+// runs), the figure that holds on a busy machine; "kernel_ms" and
+// "fresh_MB" are the median of the loads' kernel part of it and of the
+// memory new to the process each touched, "first_kernel_ms" and
+// "first_fresh_MB" the first load's (memory new to the process costs
+// kernel time at its first touch). Counters: "swap_us" (longest time a
+// reader waited for the hub's lock during the run), "release_ms" (freeing the data a load
 // replaced, done after the load), "peak_rss_MB" (the process's peak), and
 // "same_snapshot" (1 when two readers got one object: no copy per page).
 // BM_LoadAndHandOver adds the GUI thread's side: the load on a thread of
@@ -153,12 +157,18 @@ void BM_HubLoadDatabase(benchmark::State& state)
     double dRelease = 0;
     double dSlowest = 0;
     std::vector<double> arrCpu;
+    std::vector<double> arrKernel; // the kernel's part of each load's CPU
+    std::vector<double> arrFresh;  // memory new to the process each load touched, MB
     for (auto _ : state) {
         Reader reader(hub);
         const auto tStart = Clock::now();
         const double dCpuStart = zbench::ProcessCpuMs() - reader.CpuMs();
+        const double dKernelStart = zbench::KernelCpuMs();
+        const double dResidentStart = zbench::ResidentMB();
         DatabaseLoad load = hub.LoadDatabase({1, std::chrono::milliseconds(1)});
         arrCpu.push_back(zbench::ProcessCpuMs() - reader.CpuMs() - dCpuStart);
+        arrKernel.push_back(zbench::KernelCpuMs() - dKernelStart);
+        arrFresh.push_back(zbench::ResidentMB() - dResidentStart);
         dSlowest = std::max(dSlowest, MillisecondsSince(tStart));
         state.PauseTiming(); // the replaced data is freed apart, after the GUI was told
         dSwap = std::max(dSwap, reader.LongestMicroseconds());
@@ -170,8 +180,16 @@ void BM_HubLoadDatabase(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["release_ms"] = dRelease;
+    // The first load's kernel time and fresh memory apart: the later loads
+    // reuse the memory of the ones before.
+    state.counters["first_kernel_ms"] = arrKernel.empty() ? 0.0 : arrKernel.front();
+    state.counters["first_fresh_MB"] = arrFresh.empty() ? 0.0 : arrFresh.front();
     std::sort(arrCpu.begin(), arrCpu.end());
+    std::sort(arrKernel.begin(), arrKernel.end());
+    std::sort(arrFresh.begin(), arrFresh.end());
     state.counters["cpu_ms"] = arrCpu.empty() ? 0.0 : arrCpu[arrCpu.size() / 2];
+    state.counters["kernel_ms"] = arrKernel.empty() ? 0.0 : arrKernel[arrKernel.size() / 2];
+    state.counters["fresh_MB"] = arrFresh.empty() ? 0.0 : arrFresh[arrFresh.size() / 2];
     Report(state, hub, dSwap);
     Label(state, dSlowest, dSwap);
 }
