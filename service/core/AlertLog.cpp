@@ -3,6 +3,7 @@
 
 #include "common/records/AlertKey.h"
 #include "common/text/DecimalText.h"
+#include "platform/EventLog.h"
 
 namespace {
 
@@ -12,14 +13,14 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 CAlertLog::CAlertLog()
     : m_pmapAlerts(std::make_unique<CAlertMap>()),
-      m_pmapEmailQueue(std::make_unique<CAlertMap>()),
-      m_pmapTrapQueue(std::make_unique<CAlertMap>()),
-      m_pmapSyslogQueue(std::make_unique<CAlertMap>()),
-      m_pmapRunQueue(std::make_unique<CAlertMap>())
+      m_pmapEmailQueue(std::make_unique<CAlertQueue>()),
+      m_pmapTrapQueue(std::make_unique<CAlertQueue>()),
+      m_pmapSyslogQueue(std::make_unique<CAlertQueue>()),
+      m_pmapRunQueue(std::make_unique<CAlertQueue>())
 {
 }
 
-CAlertMap& CAlertLog::Queue(AlertChannel channel)
+CAlertQueue& CAlertLog::Queue(AlertChannel channel)
 {
     switch (channel) {
     case AlertChannel::Email:
@@ -32,6 +33,21 @@ CAlertMap& CAlertLog::Queue(AlertChannel channel)
         break;
     }
     return *m_pmapRunQueue;
+}
+
+const char* CAlertLog::ChannelName(AlertChannel channel)
+{
+    switch (channel) {
+    case AlertChannel::Email:
+        return "mail";
+    case AlertChannel::Trap:
+        return "trap";
+    case AlertChannel::Syslog:
+        return "syslog";
+    case AlertChannel::Run:
+        break;
+    }
+    return "command";
 }
 
 std::atomic<int>& CAlertLog::TestFlag(AlertChannel channel)
@@ -63,45 +79,70 @@ std::string CAlertLog::IssueAlertKey(int64_t now)
 
 bool CAlertLog::IsAlertKeyTaken(const std::string& strKey) const
 {
-    for (const CAlertMap* pMap : {m_pmapAlerts.get(), m_pmapEmailQueue.get(), m_pmapTrapQueue.get(),
-                                  m_pmapSyslogQueue.get(), m_pmapRunQueue.get()})
-        if (pMap->Lookup(strKey) != nullptr)
+    if (m_pmapAlerts->Lookup(strKey) != nullptr)
+        return true;
+    for (const CAlertQueue* pQueue :
+         {m_pmapEmailQueue.get(), m_pmapTrapQueue.get(), m_pmapSyslogQueue.get(), m_pmapRunQueue.get()})
+        if (pQueue->Lookup(strKey) != nullptr)
             return true;
     return false;
 }
 
-std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedAlert(CAlertMap& queue, std::string* pstrKey)
-{
-    return TakeFirst(queue, false, pstrKey);
-}
-
-std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedTestAlert(CAlertMap& queue, std::string* pstrKey)
-{
-    return TakeFirst(queue, true, pstrKey);
-}
-
-std::unique_ptr<CAlertItem> CAlertLog::TakeFirst(CAlertMap& queue, bool bTestOnly, std::string* pstrKey)
+std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedAlert(CAlertQueue& queue, std::string* pstrKey)
 {
     std::lock_guard lock(m_csAlerts);
-    std::optional<std::string_view> strFirst;
-    for (const auto& [strKey, pAlert] : queue)
-        if ((!bTestOnly || IsTestAlert(*pAlert)) && (!strFirst || AlertKeyLess(strKey, *strFirst)))
-            strFirst = strKey;
-    if (!strFirst)
-        return nullptr;
-    const std::string strKey(*strFirst);
-    if (pstrKey != nullptr)
-        *pstrKey = strKey;
-    return queue.Detach(strKey);
+    return queue.TakeFirst(pstrKey);
+}
+
+std::unique_ptr<CAlertItem> CAlertLog::TakeQueuedTestAlert(CAlertQueue& queue, std::string* pstrKey)
+{
+    std::lock_guard lock(m_csAlerts);
+    return queue.TakeFirstTest(pstrKey);
 }
 
 void CAlertLog::EndTestPass(AlertChannel channel)
 {
     std::lock_guard lock(m_csAlerts);
-    for (const auto& [strKey, pAlert] : Queue(channel))
-        if (IsTestAlert(*pAlert))
-            return;
-    TestFlag(channel).store(0);
+    if (!Queue(channel).HoldsTestAlert())
+        TestFlag(channel).store(0);
+}
+
+void CAlertLog::TellDropped(AlertChannel channel, int64_t tNow, bool bFinal)
+{
+    std::lock_guard lock(m_csAlerts);
+    CAlertQueue& queue = Queue(channel);
+    DropWatch& watch = m_aDropWatch[static_cast<int>(channel)];
+    const size_t nDropped = queue.Dropped();
+    if (nDropped == 0)
+        return;
+    if (watch.nSeen == 0)
+        watch.tFirst = tNow;
+    // A clock set back counts as a minute gone by.
+    const bool bMinute = tNow < watch.tFirst || tNow - watch.tFirst >= 60;
+    if (!bFinal && nDropped != watch.nSeen && !bMinute) {
+        watch.nSeen = nDropped;
+        return;
+    }
+    queue.TakeDropped();
+    watch = DropWatch {};
+    LogEvent("Alert %s: %zu %s dropped from the channel's queue, which holds at most %zu; the oldest went first",
+             ChannelName(channel), nDropped, nDropped == 1 ? "alert was" : "alerts were", queue.MaxAlerts());
+}
+
+void CAlertLog::ReportUndelivered()
+{
+    for (AlertChannel channel : {AlertChannel::Email, AlertChannel::Trap, AlertChannel::Syslog, AlertChannel::Run}) {
+        TellDropped(channel, 0, true);
+        std::lock_guard lock(m_csAlerts);
+        const CAlertQueue& queue = Queue(channel);
+        const size_t nCount = queue.GetCount();
+        if (nCount == 1)
+            LogEvent("Alert %s: 1 alert was not delivered before the stop (key %s)", ChannelName(channel),
+                     queue.FirstKey().c_str());
+        else if (nCount > 1)
+            LogEvent("Alert %s: %zu alerts were not delivered before the stop (keys %s to %s)", ChannelName(channel),
+                     nCount, queue.FirstKey().c_str(), queue.LastKey().c_str());
+    }
 }
 
 bool CAlertLog::IsTestAlert(const CAlertItem& alert)

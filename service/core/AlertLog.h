@@ -12,6 +12,7 @@
 #include "common/records/AlertItem.h"
 #include "common/datafiles/ReportAlertsFile.h"
 
+#include "service/core/AlertQueue.h"
 #include "service/core/Collections.h"
 
 // The four delivery channels.
@@ -34,11 +35,11 @@ public:
     // service/worker/ZandrelFrm.h).
     std::recursive_mutex m_csAlerts;
 
-    std::unique_ptr<CAlertMap> m_pmapAlerts;      // the alert log
-    std::unique_ptr<CAlertMap> m_pmapEmailQueue;  // e-mail channel
-    std::unique_ptr<CAlertMap> m_pmapTrapQueue;   // trap channel
-    std::unique_ptr<CAlertMap> m_pmapSyslogQueue; // syslog channel
-    std::unique_ptr<CAlertMap> m_pmapRunQueue;    // run-command channel
+    std::unique_ptr<CAlertMap> m_pmapAlerts;        // the alert log
+    std::unique_ptr<CAlertQueue> m_pmapEmailQueue;  // e-mail channel
+    std::unique_ptr<CAlertQueue> m_pmapTrapQueue;   // trap channel
+    std::unique_ptr<CAlertQueue> m_pmapSyslogQueue; // syslog channel
+    std::unique_ptr<CAlertQueue> m_pmapRunQueue;    // run-command channel
 
     // Test flags of the four channels: set by a test request after its
     // alert is queued, cleared by the channel after its next pass.
@@ -50,8 +51,10 @@ public:
     int m_nAlertSeq = 0;           // keys issued within m_strAlertKeyTime
     std::string m_strAlertKeyTime; // "%ld" second of the last alert key
 
-    CAlertMap& Queue(AlertChannel channel);
+    CAlertQueue& Queue(AlertChannel channel);
     std::atomic<int>& TestFlag(AlertChannel channel);
+    // The channel's name in the log: "mail", "trap", "syslog", "command".
+    static const char* ChannelName(AlertChannel channel);
 
     // The next key of the second now (under m_csAlerts): the second's text
     // and the next number within it. A key still in use in the log or a
@@ -61,20 +64,29 @@ public:
 
     // Takes the queued alert with the smallest key (seconds, then number)
     // out of a channel queue, under m_csAlerts; null when it is empty.
-    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap& queue, std::string* pstrKey = nullptr);
+    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertQueue& queue, std::string* pstrKey = nullptr);
     // The same, among the test alerts of the queue only.
-    std::unique_ptr<CAlertItem> TakeQueuedTestAlert(CAlertMap& queue, std::string* pstrKey = nullptr);
+    std::unique_ptr<CAlertItem> TakeQueuedTestAlert(CAlertQueue& queue, std::string* pstrKey = nullptr);
     // The end of a channel's pass: clears its test flag unless a test
     // alert is still in its queue (one queued while the pass ran).
     void EndTestPass(AlertChannel channel);
 
     // The kind of the alerts that the test requests queue.
-    static constexpr const char* kTestAlertKind = "Test Alert";
+    static constexpr const char* kTestAlertKind = ::kTestAlertKind;
     static bool IsTestAlert(const CAlertItem& alert);
 
     // Puts a test alert under the next key into the channel's queue, then
     // sets the channel's test flag.
     void QueueTestAlert(AlertChannel channel, int64_t now);
+
+    // Logs the alerts that the channel's queue dropped over its bound, one
+    // line with their count, once the dropping has paused for a pass or a
+    // minute after the first of them (tNow: seconds); bFinal logs them
+    // whatever the time. Called by the channel's passes and at the stop.
+    void TellDropped(AlertChannel channel, int64_t tNow, bool bFinal = false);
+    // The stop: logs, for each channel, the alerts still queued that were
+    // not delivered (their count and keys) and those dropped and not told.
+    void ReportUndelivered();
 
     // Marks alerts at or past nKeepDays as removed (0 keeps them for ever).
     void AgeAlerts(int64_t now, int nKeepDays);
@@ -83,7 +95,14 @@ public:
 
 private:
     bool IsAlertKeyTaken(const std::string& strKey) const;
-    std::unique_ptr<CAlertItem> TakeFirst(CAlertMap& queue, bool bTestOnly, std::string* pstrKey);
+
+    // Per channel: the drops seen by the last TellDropped, and the time the
+    // first untold drop was seen.
+    struct DropWatch {
+        size_t nSeen = 0;
+        int64_t tFirst = 0;
+    };
+    DropWatch m_aDropWatch[4];
 };
 
 // The e-mail channel's store of mailed alerts for the report mails and the

@@ -197,6 +197,7 @@ void CZandrelFrm::Run()
     }
 
     StopThreads();
+    m_alertLog.ReportUndelivered();
     // The port history's own writer has ended: a save of it that is still
     // failing gets its last try here.
     if (m_bAllThreadsEnded.load() && m_saveSteps.IsFailing(m_filePortHistory.Name()))

@@ -224,7 +224,7 @@ public:
                     const std::string& strBefore, const std::string& strCurrent) override;
     // Takes the queued alert with the smallest key (seconds, then number)
     // out of a channel queue, under m_csAlerts; null when it is empty.
-    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertMap* pQueue, std::string* pstrKey = nullptr)
+    std::unique_ptr<CAlertItem> TakeQueuedAlert(CAlertQueue* pQueue, std::string* pstrKey = nullptr)
     {
         return m_alertLog.TakeQueuedAlert(*pQueue, pstrKey);
     }
@@ -266,12 +266,12 @@ public:
     std::unique_ptr<CAlertMap>& m_pmapAlerts = m_alertLog.m_pmapAlerts;
     std::unique_ptr<CRouteMap>& m_pmapRoutes = m_database.m_pmapRoutes;
     std::unique_ptr<CDbMap>& m_pmapDevices = m_database.m_pmapDevices;
-    std::unique_ptr<CAlertMap>& m_pmapRunQueue = m_alertLog.m_pmapRunQueue;
-    std::unique_ptr<CAlertMap>& m_pmapTrapQueue = m_alertLog.m_pmapTrapQueue;
+    std::unique_ptr<CAlertQueue>& m_pmapRunQueue = m_alertLog.m_pmapRunQueue;
+    std::unique_ptr<CAlertQueue>& m_pmapTrapQueue = m_alertLog.m_pmapTrapQueue;
     std::unique_ptr<CDeviceScanMap> m_pmapDeviceScans; // m_csDeviceScans
-    std::unique_ptr<CAlertMap>& m_pmapEmailQueue = m_alertLog.m_pmapEmailQueue;
+    std::unique_ptr<CAlertQueue>& m_pmapEmailQueue = m_alertLog.m_pmapEmailQueue;
     std::unique_ptr<CAlertMap>& m_pmapReportAlerts = m_report.m_pmapReportAlerts;
-    std::unique_ptr<CAlertMap>& m_pmapSyslogQueue = m_alertLog.m_pmapSyslogQueue;
+    std::unique_ptr<CAlertQueue>& m_pmapSyslogQueue = m_alertLog.m_pmapSyslogQueue;
     std::unique_ptr<CSwitchScanMap> m_pmapSwitchScans; // m_csSwitchScans
     std::unique_ptr<CPortMacSet>& m_pmapPortsByMac = m_database.m_pmapPortsByMac;
 

@@ -56,7 +56,7 @@ void CZandrelFrm::RaiseAlert(int nSeverity, const std::string& strKind, const st
     }
 
     const CAlertItem& alert = *m_pmapAlerts->SetAt(strKey, std::move(pAlert));
-    const std::pair<int32_t, CAlertMap*> channels[] = {
+    const std::pair<int32_t, CAlertQueue*> channels[] = {
         {pDoc->m_bEmailAlerts, m_pmapEmailQueue.get()},
         {pDoc->m_bTrapAlerts, m_pmapTrapQueue.get()},
         {pDoc->m_bSyslogAlerts, m_pmapSyslogQueue.get()},

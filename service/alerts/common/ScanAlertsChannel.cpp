@@ -27,27 +27,11 @@ ChannelSettings SettingsOf(AlertChannel channel)
     return {&CZandrelDoc::m_bRunAlerts, &CZandrelDoc::m_arrRunCommands};
 }
 
-// The channel's name in the log.
-const char* LogNameOf(AlertChannel channel)
-{
-    switch (channel) {
-    case AlertChannel::Email:
-        return "mail";
-    case AlertChannel::Trap:
-        return "trap";
-    case AlertChannel::Syslog:
-        return "syslog";
-    case AlertChannel::Run:
-        break;
-    }
-    return "command";
-}
-
 } // namespace
 
 CScanAlertsChannel::CScanAlertsChannel(AlertChannel channel)
     : m_channel(channel),
-      m_failures(LogNameOf(channel))
+      m_failures(CAlertLog::ChannelName(channel))
 {
 }
 
@@ -80,6 +64,23 @@ CScanAlertsChannel::AcceptingDestinations(const CZandrelDoc& doc, AlertChannel c
     return arrAccepted;
 }
 
+void CScanAlertsChannel::DeliverAlert(const CZandrelDoc& doc, const std::string& strKey,
+                                      std::unique_ptr<CAlertItem> pAlert,
+                                      const std::vector<AlertDestinationEntry>* parrOnly)
+{
+    IScanHost& host = m_ctx.Host();
+    const CAlertItem& alert = *pAlert;
+    ChannelAlert item {strKey, alert,
+                       FillAlertTexts(host.GetAlertTitle(alert.m_strType, alert.m_strCurrent),
+                                      host.GetAlertDescription(alert.m_strType, alert.m_strCurrent),
+                                      host.GetSeverityText(alert.m_nSeverity), alert)};
+    m_arrRetry.clear();
+    Deliver(doc, item, parrOnly != nullptr ? *parrOnly : AcceptingDestinations(doc, m_channel, item));
+    if (!m_arrRetry.empty() && !CAlertLog::IsTestAlert(alert))
+        m_pHeld = std::make_unique<Held>(Held {strKey, std::move(pAlert), std::move(m_arrRetry)});
+    m_arrRetry.clear();
+}
+
 bool CScanAlertsChannel::RunPass()
 {
     IScanHost& host = m_ctx.Host();
@@ -87,31 +88,51 @@ bool CScanAlertsChannel::RunPass()
     if (pDoc == nullptr)
         return false;
     CAlertLog& alerts = host.Alerts();
+    alerts.TellDropped(m_channel, host.Now());
     const bool bTest = alerts.TestFlag(m_channel).load() != 0;
     const bool bOn = IsSwitchedOn(*pDoc, m_channel);
     if (!bOn && !bTest)
         return false;
 
-    CAlertMap& queue = alerts.Queue(m_channel);
+    CAlertQueue& queue = alerts.Queue(m_channel);
+    size_t nTaken = 0;
     std::string strKey;
-    std::unique_ptr<CAlertItem> pAlert;
-    if (bTest)
-        pAlert = alerts.TakeQueuedTestAlert(queue, &strKey);
-    if (pAlert == nullptr && bOn)
-        pAlert = alerts.TakeQueuedAlert(queue, &strKey);
-
-    if (pAlert != nullptr) {
-        const CAlertItem& alert = *pAlert;
-        ChannelAlert item {strKey, alert,
-                           FillAlertTexts(host.GetAlertTitle(alert.m_strType, alert.m_strCurrent),
-                                          host.GetAlertDescription(alert.m_strType, alert.m_strCurrent),
-                                          host.GetSeverityText(alert.m_nSeverity), alert)};
-        Deliver(*pDoc, item, AcceptingDestinations(*pDoc, m_channel, item));
+    if (bTest) {
+        if (auto pAlert = alerts.TakeQueuedTestAlert(queue, &strKey)) {
+            DeliverAlert(*pDoc, strKey, std::move(pAlert), nullptr);
+            ++nTaken;
+        }
+    }
+    while (bOn && nTaken < AlertsPerPass()) {
+        if (m_pHeld != nullptr) {
+            // Nothing else goes before the held alert.
+            if (!RetryDue(*pDoc))
+                break;
+            std::unique_ptr<Held> pHeld = std::move(m_pHeld);
+            DeliverAlert(*pDoc, pHeld->strKey, std::move(pHeld->pAlert), &pHeld->arrDestinations);
+        } else if (auto pAlert = alerts.TakeQueuedAlert(queue, &strKey)) {
+            DeliverAlert(*pDoc, strKey, std::move(pAlert), nullptr);
+        } else {
+            break;
+        }
+        ++nTaken;
+        if (m_pHeld != nullptr)
+            break;
     }
     AfterPass(*pDoc);
     if (bTest)
         alerts.EndTestPass(m_channel);
-    return pAlert != nullptr;
+    return nTaken != 0;
+}
+
+void CScanAlertsChannel::ReturnHeld()
+{
+    if (m_pHeld == nullptr)
+        return;
+    CAlertLog& alerts = m_ctx.Host().Alerts();
+    std::lock_guard lock(alerts.m_csAlerts);
+    alerts.Queue(m_channel).SetAt(m_pHeld->strKey, std::move(m_pHeld->pAlert));
+    m_pHeld.reset();
 }
 
 void CScanAlertsChannel::Run()
@@ -120,4 +141,5 @@ void CScanAlertsChannel::Run()
         RunPass();
         CRunState::SleepWhileRunning(std::chrono::milliseconds(1000));
     }
+    ReturnHeld();
 }

@@ -11,6 +11,8 @@ public:
     }
 
 protected:
+    // A datagram an alert: a backlog goes out at up to this many a second.
+    size_t AlertsPerPass() const override { return kDatagramAlertsPerPass; }
     void Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,
                  const std::vector<AlertDestinationEntry>& arrDestinations) override;
 };

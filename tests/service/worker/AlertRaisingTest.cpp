@@ -19,7 +19,8 @@
 
 namespace {
 
-std::vector<std::string> KeysOf(const CAlertMap& map)
+template <class Map>
+std::vector<std::string> KeysOf(const Map& map)
 {
     std::vector<std::string> arr;
     for (const auto& [strKey, pAlert] : map)
@@ -109,6 +110,7 @@ TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
 {
     EditDoc([](CZandrelDoc& doc) {
         doc.m_arrPreferredAddresses = {"0000AA000002/10.0.0.22", "0000AA000001/10.0.0.11"};
+        doc.m_bEmailAlerts = 1; // the mail queue hands each alert back
     });
     auto pOne = Device("0000AA000001", 1);
     pOne->m_strIpList = "10.0.0.1"; // one address: taken whole, whatever is preferred
@@ -141,7 +143,7 @@ TEST_F(AlertRaising, TheRecordGivesAddressNameAndPort)
     for (const Case& c : cases) {
         m_pFrm->RaiseAlert(3, "Threshold", "Receive Threshold", c.pszSource, "1%", "90%");
         std::string strKey;
-        auto pAlert = m_pFrm->TakeQueuedAlert(m_pFrm->m_pmapAlerts.get(), &strKey);
+        auto pAlert = m_pFrm->TakeQueuedAlert(m_pFrm->m_pmapEmailQueue.get(), &strKey);
         ASSERT_NE(pAlert, nullptr);
         EXPECT_EQ(pAlert->m_strIp, c.pszIp) << c.pszSource;
         EXPECT_EQ(pAlert->m_strName, c.pszName) << c.pszSource;
@@ -506,7 +508,7 @@ TEST_F(AlertRaising, TestAlertCodesFillTheirQueue)
 
     struct Case {
         uint32_t nCode;
-        CAlertMap* pQueue;
+        CAlertQueue* pQueue;
         std::atomic<int>* pFlag;
     };
     const Case cases[] = {

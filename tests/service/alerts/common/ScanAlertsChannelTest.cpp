@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -34,14 +35,22 @@ public:
         return m_arrDeliveries;
     }
     int m_nAfterPasses = 0;
+    size_t m_nPerPass = 1;
+    std::vector<std::string> m_arrDown; // destinations that cannot take an alert now
+    bool m_bRetryDue = true;
 
 protected:
+    size_t AlertsPerPass() const override { return m_nPerPass; }
+    bool RetryDue(const CZandrelDoc&) override { return m_bRetryDue; }
     void Deliver(const CZandrelDoc&, const ChannelAlert& alert,
                  const std::vector<AlertDestinationEntry>& arrDestinations) override
     {
         Delivery d {alert.strKey, alert.alert.m_strType, alert.texts.strTitle, alert.texts.strDescription, {}};
-        for (const AlertDestinationEntry& entry : arrDestinations)
+        for (const AlertDestinationEntry& entry : arrDestinations) {
             d.arrDestinations.push_back(entry.strDestination);
+            if (std::find(m_arrDown.begin(), m_arrDown.end(), entry.strDestination) != m_arrDown.end())
+                RetryLater(entry);
+        }
         std::lock_guard lock(m_mutex);
         m_arrDeliveries.push_back(std::move(d));
     }
@@ -230,6 +239,77 @@ TEST_F(ScanAlertsChannel, SwitchAndTestFlag)
     arr = pChannel->Deliveries();
     EXPECT_EQ(KeysOf(arr), (std::vector<std::string> {"2000.0", "2000.1", "3000.0", "5.0"}));
     EXPECT_EQ(Log().TestFlag(channel).load(), 0);
+}
+
+// A pass of a batching channel takes its batch in key order, a test alert
+// first when one is flagged.
+TEST_F(ScanAlertsChannel, ABatchIsTakenInKeyOrder)
+{
+    const AlertChannel channel = AlertChannel::Trap;
+    Apply(channel, true, {"d1"});
+    for (const char* pszKey : {"1000.10", "999.3", "1000.2", "1000.0", "998.0", "1001.0", "1000.1"})
+        Queue(channel, pszKey);
+    Log().QueueTestAlert(channel, 2000);
+    auto pChannel = Channel(channel);
+    pChannel->m_nPerPass = 3;
+    EXPECT_TRUE(pChannel->RunPass());
+    EXPECT_EQ(KeysOf(pChannel->Deliveries()), (std::vector<std::string> {"2000.0", "998.0", "999.3"}));
+    EXPECT_TRUE(pChannel->RunPass());
+    EXPECT_TRUE(pChannel->RunPass());
+    EXPECT_FALSE(pChannel->RunPass());
+    EXPECT_EQ(
+        KeysOf(pChannel->Deliveries()),
+        (std::vector<std::string> {"2000.0", "998.0", "999.3", "1000.0", "1000.1", "1000.2", "1000.10", "1001.0"}));
+}
+
+// An alert that a destination could not take is held: nothing passes it
+// until it is tried again, for the destinations still owed it only. A test
+// alert is never held; a held alert goes back to the queue at the stop.
+TEST_F(ScanAlertsChannel, AnAlertADestinationCouldNotTakeWaitsForIt)
+{
+    const AlertChannel channel = AlertChannel::Email;
+    Apply(channel, true, {"up", "down"});
+    Queue(channel, "10.0");
+    Queue(channel, "10.1");
+    auto pChannel = Channel(channel);
+    pChannel->m_nPerPass = 5;
+    pChannel->m_arrDown = {"down"};
+    EXPECT_TRUE(pChannel->RunPass());
+    pChannel->m_bRetryDue = false;
+    Log().QueueTestAlert(channel, 20);
+    EXPECT_TRUE(pChannel->RunPass()); // the test alert only
+    EXPECT_FALSE(pChannel->RunPass());
+    EXPECT_EQ(QueueSize(channel), 1u);
+    pChannel->m_bRetryDue = true;
+    EXPECT_TRUE(pChannel->RunPass()); // "10.0" again, still held
+    pChannel->m_arrDown.clear();
+    EXPECT_TRUE(pChannel->RunPass());
+    const std::vector<Delivery> arr = pChannel->Deliveries();
+    EXPECT_EQ(KeysOf(arr), (std::vector<std::string> {"10.0", "20.0", "10.0", "10.0", "10.1"}));
+    ASSERT_EQ(arr.size(), 5u);
+    EXPECT_EQ(arr[1].arrDestinations, (std::vector<std::string> {"up", "down"}));
+    EXPECT_EQ(arr[2].arrDestinations, std::vector<std::string> {"down"});
+    EXPECT_EQ(arr[3].arrDestinations, std::vector<std::string> {"down"});
+    EXPECT_EQ(arr[4].arrDestinations, (std::vector<std::string> {"up", "down"}));
+    EXPECT_EQ(QueueSize(channel), 0u);
+
+    // A held alert when the service stops is queued again.
+    Queue(channel, "30.0");
+    Queue(channel, "30.1");
+    auto pThread = Channel(channel);
+    pThread->m_arrDown = {"down"};
+    pThread->m_bRetryDue = false;
+    pThread->Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pThread->Deliveries().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CRunState::Stop();
+    EXPECT_TRUE(CRunState::WaitFor(std::chrono::steady_clock::now() + std::chrono::seconds(5),
+                                   [&] { return pThread->HasEnded(); }));
+    pThread->Join();
+    CRunState::Reset();
+    EXPECT_EQ(KeysOf(pThread->Deliveries()), std::vector<std::string> {"30.0"});
+    EXPECT_EQ(QueueSize(channel), 2u);
 }
 
 // The running thread serves its queue about once a second and ends when the

@@ -174,8 +174,8 @@ TEST(SyslogChannel, ChannelSendsEachAlertToItsListeners)
     queue("100.2", "State", "Port State", "down");
     CScanAlertsSyslog channel;
     channel.m_ctx = worker.m_frm.Context();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(channel.RunPass());
+    EXPECT_TRUE(channel.RunPass()); // a datagram channel's pass takes the three
+    EXPECT_FALSE(channel.RunPass());
     EXPECT_EQ(all.Receive(), "<134>10.0.0.5: Low: up  <1>forged to down");
     EXPECT_EQ(all.Receive(), "<132>10.0.0.5: Low: up  <1>forged to 91%");
     EXPECT_EQ(all.Receive(), "<134>10.0.0.5: Low: up  <1>forged to down");

@@ -206,8 +206,8 @@ TEST_F(AlertTrapLab, ChannelSendsEachAlertToItsManagers)
     channel.m_ctx = {&worker.m_frm, worker.m_pSnmp.get()};
     SetEventLogStdout(true);
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(channel.RunPass());
-    EXPECT_TRUE(channel.RunPass());
+    EXPECT_TRUE(channel.RunPass()); // a datagram channel's pass takes both
+    EXPECT_FALSE(channel.RunPass());
     doc.m_bTrapAlerts = 0;
     worker.ApplyDoc();
     worker.m_frm.TestTrapAlert();
