@@ -8,6 +8,7 @@
 #include "service/alerts/email/MailMessage.h"
 #include "service/alerts/email/ReportDays.h"
 #include "service/alerts/email/ReportMail.h"
+#include "platform/EventLog.h"
 #include "service/core/RunState.h"
 
 CScanAlertsEmail::CScanAlertsEmail()
@@ -29,25 +30,51 @@ SmtpAccount CScanAlertsEmail::AccountOf(const CZandrelDoc& doc)
     return account;
 }
 
-bool CScanAlertsEmail::SendMail(const CZandrelDoc& doc, const std::string& strTo, const std::string& strSubject,
-                                const std::string& strBody, bool bHtml, const std::string& strKind)
+std::string CScanAlertsEmail::AccountText(const SmtpAccount& account)
 {
-    const SmtpAccount account = AccountOf(doc);
+    std::string strText;
+    for (const std::string* pstr :
+         {&account.strServer, &account.strSecurity, &account.strSender, &account.strUser, &account.strPassword})
+        strText += std::to_string(pstr->size()) + ":" + *pstr + ";";
+    return strText + std::to_string(account.nPort) + ";" + std::to_string(account.timeout.count());
+}
+
+CScanAlertsEmail::Outcome CScanAlertsEmail::Send(const SmtpAccount& account, const std::string& strTo,
+                                                 const std::string& strSubject, const std::string& strBody, bool bHtml,
+                                                 std::string* pstrError)
+{
     const MailContent content {account.strSender, strTo, strSubject, strBody, bHtml, {}};
     std::string strError;
+    bool bRefused = false;
     if (SendSmtpMessage(
             account, m_policy, strTo, BuildMailMessage(content, m_ctx.Host().Now()),
-            [] { return CRunState::IsRunning(); }, &strError))
-        return true;
+            [] { return CRunState::IsRunning(); }, &strError, &bRefused))
+        return Outcome::Sent;
     // The error holds the server's words, never the password; a server that
     // echoes it back gets it masked.
     if (!account.strPassword.empty())
         for (size_t n = strError.find(account.strPassword); n != std::string::npos;
              n = strError.find(account.strPassword, n))
             strError.replace(n, account.strPassword.size(), "(password)");
-    ReportFailure(strTo, strKind,
-                  "server " + account.strServer + " port " + std::to_string(account.nPort) + ", " + strError);
+    *pstrError = "server " + account.strServer + " port " + std::to_string(account.nPort) + ", " + strError;
+    return bRefused ? Outcome::Refused : Outcome::Failed;
+}
+
+bool CScanAlertsEmail::SendMail(const CZandrelDoc& doc, const std::string& strTo, const std::string& strSubject,
+                                const std::string& strBody, bool bHtml, const std::string& strKind)
+{
+    std::string strError;
+    if (Send(AccountOf(doc), strTo, strSubject, strBody, bHtml, &strError) == Outcome::Sent)
+        return true;
+    ReportFailure(strTo, strKind, strError);
     return false;
+}
+
+bool CScanAlertsEmail::RetryDue(const CZandrelDoc& doc)
+{
+    const int64_t tNow = m_ctx.Host().Now();
+    // A clock set back counts as the time gone by.
+    return AccountText(AccountOf(doc)) != m_strTriedWith || tNow < m_tLastTry || tNow - m_tLastTry >= kRetrySeconds;
 }
 
 void CScanAlertsEmail::Deliver(const CZandrelDoc& doc, const ChannelAlert& alert,
@@ -56,8 +83,37 @@ void CScanAlertsEmail::Deliver(const CZandrelDoc& doc, const ChannelAlert& alert
     const std::string strDate = AlertTimeText(alert.strKey);
     const std::string strSubject = FillMessageTokens(doc.m_strEmailSubject, strDate, alert.alert, alert.texts);
     const std::string strBody = FillMessageTokens(doc.m_strEmailBody, strDate, alert.alert, alert.texts);
-    for (const AlertDestinationEntry& entry : arrDestinations)
-        SendMail(doc, entry.strDestination, strSubject, strBody, false, alert.alert.m_strKind);
+    const bool bTest = CAlertLog::IsTestAlert(alert.alert);
+    const SmtpAccount account = AccountOf(doc);
+    bool bFailed = false; // a recipient's mail failed and may pass: the rest wait without a try
+    for (const AlertDestinationEntry& entry : arrDestinations) {
+        if (bFailed) {
+            RetryLater(entry);
+            continue;
+        }
+        std::string strError;
+        const Outcome outcome = Send(account, entry.strDestination, strSubject, strBody, false, &strError);
+        if (outcome == Outcome::Sent) {
+            if (m_bOutage && !bTest) {
+                m_bOutage = false;
+                LogEvent("Alert mail: the server %s port %d takes mail again; the alerts that waited go out",
+                         account.strServer.c_str(), account.nPort);
+            }
+        } else if (outcome == Outcome::Refused || bTest) {
+            ReportFailure(entry.strDestination, alert.alert.m_strKind, strError);
+        } else {
+            bFailed = true;
+            RetryLater(entry);
+            m_tLastTry = m_ctx.Host().Now();
+            m_strTriedWith = AccountText(account);
+            if (!m_bOutage) {
+                m_bOutage = true;
+                LogEvent("Alert mail: the mail to %s could not be handed over (%s); the alerts wait, tried again "
+                         "every minute and when the mail server's settings change",
+                         entry.strDestination.c_str(), strError.c_str());
+            }
+        }
+    }
 
     // The report mails cover every real alert the channel handled, mailed
     // or not; test alerts stay out by their kind.

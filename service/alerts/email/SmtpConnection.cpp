@@ -59,7 +59,7 @@ bool CSmtpConnection::Fail(std::string strError)
 
 bool CSmtpConnection::WaitFor(Wait wait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + m_timeout;
+    const auto deadline = std::min(std::chrono::steady_clock::now() + m_timeout, m_deadline);
     pollfd pfd {m_fd, static_cast<short>(wait == Wait::Read ? POLLIN : POLLOUT), 0};
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

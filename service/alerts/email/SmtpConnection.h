@@ -1,7 +1,8 @@
 #pragma once
 // The byte stream of a mail session: a TCP connection to the server, secured
 // by TLS from the start or later (STARTTLS). Every wait is bounded by the
-// session's time-out; a stop request cuts it short.
+// session's time-out and by the deadline its owner sets; a stop request cuts
+// it short.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -22,6 +23,10 @@ public:
     ~CSmtpConnection();
     CSmtpConnection(const CSmtpConnection&) = delete;
     CSmtpConnection& operator=(const CSmtpConnection&) = delete;
+
+    // No wait goes past this time (until it is set again); the time-out
+    // still bounds each wait.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
 
     // Connects to the server: a dotted IPv4 address, else the first IPv4
     // address its name resolves to.
@@ -61,6 +66,7 @@ private:
     bool Fail(std::string strError);
 
     std::chrono::milliseconds m_timeout;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
     std::function<bool()> m_fnKeepGoing;
     int m_fd = -1;
     ssl_ctx_st* m_pSslContext = nullptr;

@@ -31,6 +31,26 @@ std::optional<SmtpReplyEnd> FindReplyEnd(std::string_view strText)
     }
 }
 
+bool ReplyOverLimits(std::string_view strText)
+{
+    size_t nStart = 0;
+    for (size_t nLines = 1;; ++nLines) {
+        const size_t nEnd = strText.find("\r\n", nStart);
+        const size_t nLength = (nEnd == std::string_view::npos ? strText.size() : nEnd + 2) - nStart;
+        // An unterminated tail is too long once its CR LF cannot follow
+        // within the bound.
+        if (nLength > (nEnd == std::string_view::npos ? kMaxReplyLine - 1 : kMaxReplyLine) || nLines > kMaxReplyLines)
+            return true;
+        if (nEnd == std::string_view::npos)
+            return false;
+        const std::string_view strLine = strText.substr(nStart, nEnd - nStart);
+        if (strLine.size() >= 3 && IsDigit(strLine[0]) && IsDigit(strLine[1]) && IsDigit(strLine[2])
+            && (strLine.size() == 3 || strLine[3] == ' '))
+            return false;
+        nStart = nEnd + 2;
+    }
+}
+
 bool HasKeyword(std::string_view strReply, std::string_view strKeyword)
 {
     if (strKeyword.empty() || strKeyword.size() > strReply.size())

@@ -18,6 +18,16 @@ struct SmtpReplyEnd {
 // is not complete.
 std::optional<SmtpReplyEnd> FindReplyEnd(std::string_view strText);
 
+// A reply line is at most 512 bytes with its CR LF (RFC 5321 4.5.3.1.5).
+inline constexpr size_t kMaxReplyLine = 512;
+// The most lines of one reply; an EHLO reply lists a score of extensions.
+inline constexpr size_t kMaxReplyLines = 100;
+
+// True when the reply at the start of the text, complete or not yet,
+// already has a line longer than kMaxReplyLine or more than kMaxReplyLines
+// lines: no server that keeps to the protocol sends it.
+bool ReplyOverLimits(std::string_view strText);
+
 // True when the reply offers the keyword: an occurrence past the first
 // character, letters compared without regard to case, preceded by a blank,
 // "-" or "=", and followed by a blank, "=", or CR LF. So '250-AUTH LOGIN',

@@ -5,6 +5,7 @@
 #include "service/alerts/email/SaslMechanisms.h"
 #include "service/alerts/email/SmtpReply.h"
 
+#include <algorithm>
 #include <netdb.h>
 #include <span>
 #include <unistd.h>
@@ -99,11 +100,17 @@ bool CSmtpSession::Fail(std::string strError)
     return false;
 }
 
+void CSmtpSession::StartStep()
+{
+    m_connection.SetDeadline(std::min(std::chrono::steady_clock::now() + m_account.timeout, m_sessionDeadline));
+}
+
 bool CSmtpSession::SendCommand(std::string_view strCommand)
 {
     // A command is one line: a CR or LF inside a value would start another.
     if (strCommand.substr(0, strCommand.size() - 2).find_first_of("\r\n") != std::string_view::npos)
         return Fail("a command holds a line break");
+    StartStep();
     if (!m_connection.SendAll(strCommand)) {
         m_bBroken = true;
         return Fail(m_connection.LastError());
@@ -113,17 +120,22 @@ bool CSmtpSession::SendCommand(std::string_view strCommand)
 
 bool CSmtpSession::ReadReply(int nExpected)
 {
+    // The whole reply within one time-out, however the server spreads it.
+    StartStep();
     for (;;) {
+        if (ReplyOverLimits(m_strInput)) {
+            m_bBroken = true;
+            return Fail("the server's reply has a line longer than " + std::to_string(kMaxReplyLine)
+                        + " bytes or more than " + std::to_string(kMaxReplyLines) + " lines");
+        }
         if (const auto end = FindReplyEnd(m_strInput)) {
             m_strLastReply = m_strInput.substr(0, end->nLength);
             m_strInput.erase(0, end->nLength);
             if (end->nCode == nExpected)
                 return true;
+            if (end->nCode / 100 == 5 && m_bMessageStep)
+                m_bRefused = true;
             return Fail("expected " + std::to_string(nExpected) + ", the server said: " + ReplyText(m_strLastReply));
-        }
-        if (m_strInput.size() > kMaxReply) {
-            m_bBroken = true;
-            return Fail("the server's reply is longer than " + std::to_string(kMaxReply) + " bytes");
         }
         if (m_connection.Receive(m_strInput) == 0) {
             m_bBroken = true;
@@ -148,6 +160,7 @@ bool CSmtpSession::SayHello()
 bool CSmtpSession::SayQuit()
 {
     m_strStep = "QUIT";
+    m_bMessageStep = false;
     return SendCommand("QUIT\r\n") && ReadReply(221);
 }
 
@@ -155,10 +168,14 @@ bool CSmtpSession::Open()
 {
     const bool bSsl = m_account.strSecurity == "SSL";
     const bool bStartTls = m_account.strSecurity == "TLS";
+    const auto now = std::chrono::steady_clock::now();
+    m_sessionDeadline = now + kSessionTimeouts * m_account.timeout;
     m_strStep = "connect";
+    StartStep();
     if (!m_connection.Connect(m_account.strServer, m_account.nPort))
         return Fail(m_connection.LastError());
     m_strStep = "TLS";
+    StartStep();
     if (bSsl && !m_connection.StartTls(m_account.strServer, m_policy)) {
         m_bBroken = true;
         return Fail(m_connection.LastError());
@@ -181,6 +198,7 @@ bool CSmtpSession::Open()
             return Fail("the server sent more than its answer to STARTTLS");
         }
         m_strStep = "TLS";
+        StartStep();
         if (!m_connection.StartTls(m_account.strServer, m_policy)) {
             m_bBroken = true;
             return Fail(m_connection.LastError());
@@ -262,6 +280,7 @@ bool CSmtpSession::Authenticate()
 
 bool CSmtpSession::TransferMessage(const std::string& strRecipient, std::string_view strMessage)
 {
+    m_bMessageStep = true;
     m_strStep = "MAIL FROM";
     if (m_account.strSender.empty())
         return Fail("no sender address");
@@ -274,6 +293,9 @@ bool CSmtpSession::TransferMessage(const std::string& strRecipient, std::string_
     if (!SendCommand("DATA\r\n") || !ReadReply(354))
         return false;
     m_strStep = "end of data";
+    // The message may be long: each send waits at most the time-out for
+    // progress, the whole of it goes within the session's deadline.
+    m_connection.SetDeadline(m_sessionDeadline);
     if (!m_connection.SendAll(DotStuff(strMessage)) || !m_connection.SendAll("\r\n.\r\n")) {
         m_bBroken = true;
         return Fail(m_connection.LastError());
@@ -293,12 +315,15 @@ void CSmtpSession::Close()
 }
 
 bool SendSmtpMessage(const SmtpAccount& account, const SmtpPolicy& policy, const std::string& strRecipient,
-                     std::string_view strMessage, const std::function<bool()>& fnKeepGoing, std::string* pstrError)
+                     std::string_view strMessage, const std::function<bool()>& fnKeepGoing, std::string* pstrError,
+                     bool* pbRefused)
 {
     CSmtpSession session(account, policy, fnKeepGoing);
     const bool bSent = session.Open() && session.TransferMessage(strRecipient, strMessage);
     session.Close();
     if (pstrError != nullptr)
         *pstrError = session.LastError();
+    if (pbRefused != nullptr)
+        *pbRefused = !bSent && session.Refused();
     return bSent;
 }

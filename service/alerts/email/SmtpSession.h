@@ -20,7 +20,7 @@ struct SmtpAccount {
     std::string strSender;
     std::string strUser; // no login when user or password is empty
     std::string strPassword;
-    std::chrono::milliseconds timeout {60000}; // the longest wait of one send or receive
+    std::chrono::milliseconds timeout {60000}; // the longest wait of one reply, or of one command's send
 };
 
 class CSmtpSession {
@@ -44,9 +44,16 @@ public:
     // "AUTH LOGIN", "MAIL FROM", ...), ": " and what went wrong there, the
     // server's reply code and text when it answered.
     const std::string& LastError() const { return m_strError; }
+    // True when the server refused the message for good: it answered the
+    // envelope, DATA or the message's end with a 5xx code. Any other
+    // failure (no connection, a time-out, a refused login, a 4xx answer)
+    // may pass; trying again later can deliver the message.
+    bool Refused() const { return m_bRefused; }
 
-    // Longest reply taken in: a longer one fails the session.
-    static constexpr size_t kMaxReply = 64 * 1024;
+    // The whole session, from the connect to the answer to the message's
+    // end, takes at most this many time-outs: a server that answers each
+    // step just within the time-out cannot hold the channel for long.
+    static constexpr int kSessionTimeouts = 3;
 
 private:
     bool SayHello();
@@ -54,6 +61,9 @@ private:
     bool Authenticate();
     bool SendCommand(std::string_view strCommand);
     bool ReadReply(int nExpected);
+    // The next step's wait: the time-out from now, within the session's
+    // deadline.
+    void StartStep();
     bool Fail(std::string strError);
 
     SmtpAccount m_account;
@@ -63,8 +73,11 @@ private:
     std::string m_strLastReply;
     std::string m_strError;
     std::string m_strStep; // the step under way, for the error text
+    std::chrono::steady_clock::time_point m_sessionDeadline = std::chrono::steady_clock::time_point::max();
     bool m_bHelloSent = false;
-    bool m_bBroken = false; // the stream is out of step: no QUIT
+    bool m_bMessageStep = false; // the envelope has begun
+    bool m_bRefused = false;     // a 5xx answer to the message itself
+    bool m_bBroken = false;      // the stream is out of step: no QUIT
 };
 
 // Adds one "." in front of every line that begins with "." (RFC 5321 4.5.2);
@@ -76,7 +89,8 @@ std::string DotStuff(std::string_view strText);
 std::string HelloName();
 
 // One whole session: Open, TransferMessage, Close. True when the server took
-// the message; otherwise *pstrError (when given) says why.
+// the message; otherwise *pstrError (when given) says why, and *pbRefused
+// (when given) whether the server refused it for good.
 bool SendSmtpMessage(const SmtpAccount& account, const SmtpPolicy& policy, const std::string& strRecipient,
                      std::string_view strMessage, const std::function<bool()>& fnKeepGoing = {},
-                     std::string* pstrError = nullptr);
+                     std::string* pstrError = nullptr, bool* pbRefused = nullptr);

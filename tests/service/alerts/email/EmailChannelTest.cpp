@@ -156,7 +156,7 @@ std::vector<std::string> LogLinesOf(Fn fn)
     return arr;
 }
 
-TEST_F(EmailChannel, LostMailsAreLoggedWithStepAndReplyAtMostOnceAMinute)
+TEST_F(EmailChannel, LostMailsAreLoggedAndAlertsWaitForTheServer)
 {
     Start(2820);
     CZandrelDoc& doc = m_worker.m_doc;
@@ -207,23 +207,46 @@ TEST_F(EmailChannel, LostMailsAreLoggedWithStepAndReplyAtMostOnceAMinute)
     }
     EXPECT_TRUE(m_pServer->HeldMails().empty());
 
-    // A storm: a thousand alerts that fail in the same minute give one
-    // line; the next failure a minute later says how many were held back.
-    const std::vector<std::string> arrStorm = LogLinesOf([&] {
-        m_tNow += 120;
-        for (int i = 0; i < 1000; ++i) {
-            Queue(std::to_string(m_tNow) + "." + std::to_string(i), "sw" + std::to_string(i));
-            ASSERT_TRUE(m_channel.RunPass());
-            if (i % 100 == 99)
-                m_tNow += 5;
-        }
-        m_tNow += 60;
-        Queue(std::to_string(m_tNow) + ".0", "late");
-        ASSERT_TRUE(m_channel.RunPass());
+    // Real alerts while the server refuses the login: the first waits with
+    // the rest behind it and is tried again a minute later, or at once when
+    // the server's settings change; the whole outage is one line, and one
+    // more when it ends. Then every alert is mailed.
+    doc.m_strSmtpSecurity = "";
+    doc.m_strSmtpPort = std::to_string(m_pServer->Port(CPostfixServer::Plain, CPostfixServer::CramMd5));
+    m_worker.ApplyDoc();
+    m_tNow += 120;
+    const std::string strSecond = std::to_string(m_tNow);
+    std::vector<std::string> arrLines = LogLinesOf([&] {
+        for (int i = 0; i < 5; ++i)
+            Queue(strSecond + "." + std::to_string(i), "sw" + std::to_string(i));
+        EXPECT_TRUE(m_channel.RunPass());
+        m_tNow += 59;
+        EXPECT_FALSE(m_channel.RunPass()); // not yet a minute: nothing is tried
+        m_tNow += 2;
+        EXPECT_TRUE(m_channel.RunPass()); // tried again, still refused
     });
-    ASSERT_EQ(arrStorm.size(), 2u) << testing::PrintToString(arrStorm);
-    EXPECT_NE(arrStorm[0].find("Alert mail not delivered (State) to ops@example.test"), std::string::npos);
-    EXPECT_NE(arrStorm[1].find("(and 999 more failures to it in the minute before)"), std::string::npos) << arrStorm[1];
+    ASSERT_EQ(arrLines.size(), 1u) << testing::PrintToString(arrLines);
+    EXPECT_NE(arrLines[0].find("Alert mail: the mail to ops@example.test could not be handed over (server localhost "
+                               "port "
+                               + doc.m_strSmtpPort + ", AUTH CRAM-MD5: expected 235, the server said: 535 5.7.8"),
+              std::string::npos)
+        << arrLines[0];
+    EXPECT_EQ(arrLines[0].find("Wrong-Pass"), std::string::npos) << arrLines[0];
+    EXPECT_EQ(m_worker.m_frm.Alerts().Queue(AlertChannel::Email).GetCount(), 4u);
+    EXPECT_TRUE(m_pServer->HeldMails().empty());
+
+    doc.m_strSmtpPassword = "Secret-1^x";
+    m_worker.ApplyDoc();
+    arrLines = LogLinesOf([&] {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(m_channel.RunPass()) << i; // the first within the minute: the settings changed
+        EXPECT_FALSE(m_channel.RunPass());
+    });
+    EXPECT_EQ(arrLines,
+              std::vector<std::string> {"Alert mail: the server localhost port " + doc.m_strSmtpPort
+                                        + " takes mail again; the alerts that waited go out"});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_pServer->HeldMailsWith("Name: sw" + std::to_string(i) + "\n").size(), 1u) << i;
 }
 
 // A quoted-printable body as the server holds it (lines ended by "\n").

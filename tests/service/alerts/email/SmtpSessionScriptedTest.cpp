@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -115,6 +116,102 @@ TEST_F(SmtpScripted, SilentServerTimesOut)
     // without one would wait on the silent server for good).
     EXPECT_GE(elapsed, 290ms);
     EXPECT_EQ(strError, "greeting: the server did not answer in time");
+}
+
+// A server that sends its greeting a byte at a time, each byte well within
+// the time-out, for far longer than the time-out: the reply as a whole is
+// bounded, so the session ends when the time-out has passed since the
+// connect, not when the server has finished.
+TEST_F(SmtpScripted, TricklingServerIsBoundByTheReply)
+{
+    CScriptedSmtpPeer peer([](Connection& c) {
+        for (char ch : std::string("220 ") + std::string(36, 'x') + "\r\n") {
+            c.Send(std::string(1, ch));
+            std::this_thread::sleep_for(100ms);
+        }
+        c.ReadRest();
+    });
+    SmtpAccount account = Account(peer.Port());
+    account.timeout = 500ms;
+    std::string strError;
+    EXPECT_FALSE(SendSmtpMessage(account, {}, "ops@test", "x", {}, &strError));
+    EXPECT_EQ(strError, "greeting: the server did not answer in time");
+}
+
+// Reply lines of at most 512 bytes with their CR LF, at most 100 lines to
+// a reply: a server past either ends the session at once, without waiting
+// for the rest of its reply.
+TEST_F(SmtpScripted, RepliesBeyondTheProtocolsBoundsEndTheSession)
+{
+    std::string strHundredLines;
+    for (int i = 0; i < 99; ++i)
+        strHundredLines += "220-line\r\n";
+    struct Case {
+        const char* pszWhat;
+        std::string strGreeting; // the peer then waits for EHLO
+        bool bDelivered;
+    };
+    const Case cases[] = {
+        {"a line of 512 bytes", "220 " + std::string(506, 'x') + "\r\n", true},
+        {"a reply of 100 lines", strHundredLines + "220 end\r\n", true},
+        {"a line of 513 bytes", "220 " + std::string(507, 'x') + "\r\n", false},
+        {"a line that never ends", "220 " + std::string(600, 'x'), false},
+        {"a reply of 101 lines", strHundredLines + "220-line\r\n220 end\r\n", false},
+    };
+    for (const Case& k : cases) {
+        CScriptedSmtpPeer peer([&](Connection& c) {
+            c.Send(k.strGreeting);
+            if (!c.ReadLine())
+                return;
+            c.Send(kEhloPlain);
+            TakeMessage(c);
+        });
+        SmtpAccount account = Account(peer.Port());
+        account.timeout = 60s; // a session that waits for more would outlast the test
+        std::string strError;
+        EXPECT_EQ(SendSmtpMessage(account, {}, "ops@test", "x", {}, &strError), k.bDelivered)
+            << k.pszWhat << ": " << strError;
+        if (!k.bDelivered) {
+            EXPECT_EQ(strError, "greeting: the server's reply has a line longer than 512 bytes or more than 100 lines")
+                << k.pszWhat;
+        }
+    }
+}
+
+// A 5xx answer to the envelope or the message refuses the mail for good;
+// a 4xx answer, or a refusal before the envelope, may pass.
+TEST_F(SmtpScripted, OnlyA5xxAnswerToTheMessageRefusesItForGood)
+{
+    struct Case {
+        const char* pszGreeting;
+        const char* pszRcptReply;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"220 ready\r\n", "550 5.1.1 no such user\r\n", true},
+        {"220 ready\r\n", "450 4.2.0 mailbox busy\r\n", false},
+        {"554 5.3.2 not now\r\n", "", false},
+    };
+    for (const Case& k : cases) {
+        CScriptedSmtpPeer peer([&](Connection& c) {
+            c.Send(k.pszGreeting);
+            if (!c.ReadLine())
+                return;
+            c.Send(kEhloPlain);
+            if (!c.Expect("MAIL FROM:<zandrel@test>"))
+                return;
+            c.Send("250 ok\r\n");
+            if (!c.Expect("RCPT TO:<ops@test>"))
+                return;
+            c.Send(k.pszRcptReply);
+            if (c.Expect("QUIT"))
+                c.Send("221 bye\r\n");
+        });
+        std::string strError;
+        bool bRefused = !k.bRefused;
+        EXPECT_FALSE(SendSmtpMessage(Account(peer.Port()), {}, "ops@test", "x", {}, &strError, &bRefused));
+        EXPECT_EQ(bRefused, k.bRefused) << k.pszGreeting << k.pszRcptReply << strError;
+    }
 }
 
 TEST_F(SmtpScripted, StopRequestEndsTheWait)
@@ -321,7 +418,7 @@ TEST_F(SmtpScripted, OverlongReplyFails)
     std::string strError;
     EXPECT_FALSE(SendSmtpMessage(Account(peer.Port()), {}, "ops@test", "x", {}, &strError));
     peer.Join();
-    EXPECT_EQ(strError, "EHLO: the server's reply is longer than 65536 bytes");
+    EXPECT_EQ(strError, "EHLO: the server's reply has a line longer than 512 bytes or more than 100 lines");
 }
 
 } // namespace
