@@ -104,27 +104,25 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
     }
 }
 
-// Addresses that stayed silent: dropped from a device that answered on
-// another, else the device is down.
+// Addresses that stayed silent: the device is down unless it answered on
+// another. A silent address of a device that answered stays in its list: the
+// list is the device's own address table as discovery read it, and an
+// address that does not answer the daemon (a management network out of its
+// reach) would otherwise leave here and come back with the next discovery.
 void CScanSwitchesActivity::Conclude(const CZandrelDoc& doc, const AddressMap& mapPending, const DeviceMap& mapAnswered)
 {
     const bool bDownAlerts = doc.m_bAlertsScan && doc.m_bAlertDeviceDown;
     for (const auto& [strAddress, pDevice] : mapPending) {
-        std::string strMac, strShortened;
+        std::string strMac;
         bool bWasUp = false, bKnown = false;
         {
             std::lock_guard lock(m_ctx.Db().m_csDatabase);
             strMac = pDevice->m_strMac;
             bWasUp = pDevice->m_bActive == 1;
             bKnown = m_ctx.Devices()->Lookup(strMac) == pDevice;
-            if (mapAnswered.count(strMac) != 0) {
-                if (IpListHolds(pDevice->m_strIpList, strAddress))
-                    pDevice->m_strIpList = RemoveFromIpList(pDevice->m_strIpList, strAddress);
-                strShortened = pDevice->m_strIpList;
-            }
         }
         if (auto itAnswer = mapAnswered.find(strMac); itAnswer != mapAnswered.end()) {
-            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, FormatDecimal(itAnswer->second.nSeen), strShortened);
+            m_ctx.Db().UpdateDeviceAvailability(pDevice, true, FormatDecimal(itAnswer->second.nSeen), {});
         } else if (bKnown) {
             if (bDownAlerts && bWasUp)
                 m_ctx.Host().RaiseAlert(0, "State", "Device State", strMac, "up", "down");

@@ -219,12 +219,16 @@ TEST_F(ScanRequestsLab, ScanNowReachesASwitchOnAnotherOfItsAddresses)
         EXPECT_EQ(pAlert->m_strIp, "10.77.1.5");
 
     // The availability pass that follows sees the switch up all along: no
-    // "Device State" alert; the silent address is dropped.
+    // "Device State" alert. The silent address stays: the switch lists it as
+    // its own, and the list keeps steady over more scans and passes.
     CScanSwitchesActivity activity;
     activity.m_ctx.m_pHost = &m_frm;
     activity.RunPass();
     EXPECT_EQ(pDevice->m_bActive, 1);
-    EXPECT_EQ(pDevice->m_strIpList, "10.77.1.5");
+    EXPECT_EQ(pDevice->m_strIpList, "10.77.1.5;10.50.20.200;");
+    EXPECT_EQ(ScanNow(kDgs).back(), std::make_pair(1, 0));
+    activity.RunPass();
+    EXPECT_EQ(pDevice->m_strIpList, "10.77.1.5;10.50.20.200;");
     for (auto [strKey, pAlert] : *m_frm.m_pmapAlerts)
         EXPECT_NE(pAlert->m_strType, "Device State") << pAlert->m_strBefore << ">" << pAlert->m_strCurrent;
 }
