@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A lying SNMPv1 agent for the lab, in one of two kinds.
+"""A lying SNMPv1 agent for the lab, in one of four kinds.
 
 "interfaces" (the default): a switch (bridge address 02:00:5E:00:53:77) that
 reports 2,147,483,647 interfaces and whose interface table has no end: the
@@ -17,12 +17,20 @@ walk of that table ends after N rows, still with addresses never given.
 Every walk of that table that starts is one line of its output:
 "walk from N" (N: the number of its first row).
 
+"dot1d": the same switch under bridge address 02:00:5E:00:53:79 and a make
+that keeps one bridge table for all VLANs, whose standard forwarding table
+(dot1dTpFdbTable) has no end in its place, in the same way.
+
+"arp": a router (ipForwarding 1, no interface table) whose ARP table
+(ipNetToMediaTable) has no end in the same way: row n is the address n
+(four bytes) on interface 1 with the MAC 02:b1:b2:b3:b4:b5 (b1..b5: n).
+
 Its system group, ifNumber and bridge address answer GETs; a GETNEXT past
 what it serves, or a GET of anything else, gets noSuchName.
 
 Messages are read and written with a few lines of BER of its own, so that a
 walk of a hundred thousand rows takes seconds of the agent's time, not
-minutes. Usage: endless_agent.py ADDRESS [interfaces|fdb]"""
+minutes. Usage: endless_agent.py ADDRESS [interfaces|fdb|dot1d|arp]"""
 import re
 import socket
 import sys
@@ -94,18 +102,42 @@ FDB_SCALARS = sorted({
     (1, 3, 6, 1, 2, 1, 2, 1, 0): (0x02, FDB_IF_ROWS),                     # ifNumber
     (1, 3, 6, 1, 2, 1, 17, 1, 1, 0): (0x04, bytes([2, 0, 0x5e, 0, 0x53, 0x78])),  # dot1dBaseBridgeAddress
 }.items())
-# dot1qTpFdbEntry: address, port, status; index: filtering database 1 and
-# the address 02:b1:b2:b3:b4:b5, where b1..b5 are the row's number n.
-FDB_ENTRY = (1, 3, 6, 1, 2, 1, 17, 7, 1, 2, 2, 1)
-FDB_COLUMNS = (1, 2, 3)
-FDB_LAST = (1 << 40) - 1
-fdb_next = 1  # the first row never given yet
-step_start = 1  # the first row of a walk that starts in the step being answered
-walk_rows = 0  # the rows of each walk under the community being answered; 0: no end
-
-
+# "dot1d": the "fdb" switch under another bridge address and a make that
+# keeps one bridge table for all VLANs.
+DOT1D_SCALARS = sorted({
+    **dict(FDB_SCALARS),
+    (1, 3, 6, 1, 2, 1, 1, 1, 0): (0x04, b'endless standard forwarding table'),
+    (1, 3, 6, 1, 2, 1, 1, 2, 0): (0x06, (1, 3, 6, 1, 4, 1, 8072, 3, 2, 10)),
+    (1, 3, 6, 1, 2, 1, 1, 5, 0): (0x04, b'endless-dot1d'),
+    (1, 3, 6, 1, 2, 1, 17, 1, 1, 0): (0x04, bytes([2, 0, 0x5e, 0, 0x53, 0x79])),  # dot1dBaseBridgeAddress
+}.items())
+# "arp": a router (ipForwarding 1) with no interface table.
+ARP_SCALARS = sorted({
+    (1, 3, 6, 1, 2, 1, 1, 1, 0): (0x04, b'endless ARP table'),
+    (1, 3, 6, 1, 2, 1, 1, 2, 0): (0x06, (1, 3, 6, 1, 4, 1, 8072, 3, 2, 10)),
+    (1, 3, 6, 1, 2, 1, 1, 3, 0): (0x43, 4200),
+    (1, 3, 6, 1, 2, 1, 1, 5, 0): (0x04, b'endless-arp'),
+    (1, 3, 6, 1, 2, 1, 4, 1, 0): (0x02, 1),                               # ipForwarding
+}.items())
+# The tables without end, by kind. Row n of each: the address
+# 02:00:b2:b3:b4:b5 (b1..b5 the number n), learnt on port n % 4 + 1, or
+# for the router's ARP table the address n (four bytes) on interface 1.
 def fdb_mac(n):
     return bytes([2]) + n.to_bytes(5, 'big')
+
+
+def bytes_row(index, first, k):
+    """The row number of an index that ends in k bytes after the arcs first."""
+    if len(index) != len(first) + k or tuple(index[:len(first)]) != first or any(a > 255 for a in index[len(first):]):
+        return None
+    return int.from_bytes(bytes(index[len(first):]), 'big')
+
+
+class EndlessTable:
+    def __init__(self, entry, columns, index, first, k, cell, last):
+        self.entry, self.columns, self.cell, self.last = entry, columns, cell, last
+        self.index = index                          # row n -> its index arcs
+        self.first, self.k = first, k               # the index: the arcs first, then n in k bytes
 
 
 def fdb_cell(column, n):
@@ -116,33 +148,47 @@ def fdb_cell(column, n):
     return (0x02, 3)                                # learnt
 
 
+def arp_cell(column, n):
+    return {1: (0x02, 1), 2: (0x04, fdb_mac(n)), 3: (0x40, n.to_bytes(4, 'big')), 4: (0x02, 3)}[column]
+
+
+TABLES = {
+    # dot1qTpFdbEntry: address, port, status; index: filtering database 1
+    # and the address.
+    'fdb': EndlessTable((1, 3, 6, 1, 2, 1, 17, 7, 1, 2, 2, 1), (1, 2, 3),
+                        lambda n: (1,) + tuple(fdb_mac(n)), (1, 2), 5, fdb_cell, (1 << 40) - 1),
+    # dot1dTpFdbEntry: address, port, status; index: the address.
+    'dot1d': EndlessTable((1, 3, 6, 1, 2, 1, 17, 4, 3, 1), (1, 2, 3),
+                          lambda n: tuple(fdb_mac(n)), (2,), 5, fdb_cell, (1 << 40) - 1),
+    # ipNetToMediaEntry: interface, physical address, network address,
+    # type (dynamic); index: interface 1 and the network address.
+    'arp': EndlessTable((1, 3, 6, 1, 2, 1, 4, 22, 1), (1, 2, 3, 4),
+                        lambda n: (1,) + tuple(n.to_bytes(4, 'big')), (1,), 4, arp_cell, (1 << 32) - 1),
+}
+TABLE = None  # the kind's table without end, if any
+fdb_next = 1  # the first row never given yet
+step_start = 1  # the first row of a walk that starts in the step being answered
+walk_rows = 0  # the rows of each walk under the community being answered; 0: no end
+
+
 def fdb_oid(column, n):
-    return FDB_ENTRY + (column, 1) + tuple(fdb_mac(n))
-
-
-def fdb_row_of(oid):
-    """The row number of a forwarding row's identifier, or None."""
-    k = len(FDB_ENTRY)
-    index = oid[k + 1:]
-    if len(index) != 7 or index[0] != 1 or index[1] != 2 or any(a > 255 for a in index[2:]):
-        return None
-    return int.from_bytes(bytes(index[2:]), 'big')
+    return TABLE.entry + (column,) + TABLE.index(n)
 
 
 def fdb_next_of(oid):
-    """The next forwarding row after oid: (identifier, (tag, value)), the
-    number of the row, or None when oid is not in the table's columns or
-    its walk ends."""
-    k = len(FDB_ENTRY)
-    if oid[:k] != FDB_ENTRY or len(oid) <= k or oid[k] not in FDB_COLUMNS:
+    """The next row of the table without end after oid: (identifier,
+    (tag, value)), the number of the row, or None when oid is not in the
+    table's columns or its walk ends."""
+    k = len(TABLE.entry)
+    if oid[:k] != TABLE.entry or len(oid) <= k or oid[k] not in TABLE.columns:
         return None
-    n = fdb_row_of(oid) if len(oid) > k + 1 else None
+    n = bytes_row(oid[k + 1:], TABLE.first, TABLE.k) if len(oid) > k + 1 else None
     if n is not None and walk_rows and n % walk_rows == 0:
         return None                                 # the last row of its walk
     n = step_start if n is None else n + 1
-    if n > FDB_LAST:
+    if n > TABLE.last:
         return None
-    return fdb_oid(oid[k], n), fdb_cell(oid[k], n), n
+    return fdb_oid(oid[k], n), TABLE.cell(oid[k], n), n
 
 
 def read_tlv(data, i):
@@ -203,6 +249,8 @@ def enc_value(tag, value):
         return tlv(0x04, value)
     if tag == 0x06:
         return enc_oid(value)
+    if tag == 0x40:
+        return tlv(0x40, value)
     return enc_int(tag, value)
 
 
@@ -218,7 +266,7 @@ def row_value(oid):
 def next_of(oid):
     """The served identifier after oid and its (tag, value), or None."""
     global fdb_next
-    if KIND == 'fdb':
+    if TABLE:
         got = fdb_next_of(oid)
         if got:
             fdb_next = max(fdb_next, got[2] + 1)
@@ -237,10 +285,10 @@ def next_of(oid):
             if first > oid:
                 tag, f = columns[c]
                 candidates.append((first, (tag, f(1))))
-    if KIND == 'fdb':
-        for c in FDB_COLUMNS:
-            if FDB_ENTRY + (c,) > oid:
-                candidates.append((fdb_oid(c, step_start), fdb_cell(c, step_start)))
+    if TABLE:
+        for c in TABLE.columns:
+            if TABLE.entry + (c,) > oid:
+                candidates.append((fdb_oid(c, step_start), TABLE.cell(c, step_start)))
     return min(candidates) if candidates else None
 
 
@@ -281,7 +329,7 @@ def answer(data):
             got = (oid, found) if found else None
         else:
             got = next_of(oid)
-            if KIND == 'fdb' and oid == FDB_ENTRY + (2,):
+            if TABLE and oid == TABLE.entry + (2,):
                 print('walk from %d' % step_start, flush=True)
         if got is None:
             error = error or n + 1
@@ -309,8 +357,13 @@ def serve(address):
 
 
 KIND = sys.argv[2] if len(sys.argv) > 2 else 'interfaces'
-if KIND == 'fdb':
+if KIND in ('fdb', 'dot1d'):
     ROW_COLUMNS, SCALARS, LAST_ROW = FDB_ROW_COLUMNS, FDB_SCALARS, FDB_IF_ROWS
+if KIND == 'dot1d':
+    SCALARS = DOT1D_SCALARS
+if KIND == 'arp':
+    ROW_COLUMNS, SCALARS, LAST_ROW = {}, ARP_SCALARS, 0
+TABLE = TABLES.get(KIND)
 
 if __name__ == '__main__':
     serve(sys.argv[1])

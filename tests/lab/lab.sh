@@ -20,7 +20,9 @@
 # ("endless"), a switch whose uptime and counters a test sets through a
 # state file, to restart it while it is polled ("restart"), and one whose
 # VLAN-aware forwarding table has no end under any of its VLANs'
-# communities ("endless-fdb").
+# communities ("endless-fdb"), a switch whose standard forwarding table has
+# no end ("endless-dot1d") and a router whose ARP table has none
+# ("endless-arp").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -45,6 +47,8 @@ TOOBIG_ADDR=10.77.3.4
 ENDLESS_ADDR=10.77.3.5
 RESTART_ADDR=10.77.3.6
 ENDLESS_FDB_ADDR=10.77.3.7
+ENDLESS_DOT1D_ADDR=10.77.3.8
+ENDLESS_ARP_ADDR=10.77.3.9
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -326,6 +330,8 @@ LAB_ENDLESS=$ENDLESS_ADDR
 LAB_RESTART=$RESTART_ADDR
 LAB_RESTART_STATE=$LAB_DIR/restart.json
 LAB_ENDLESS_FDB=$ENDLESS_FDB_ADDR
+LAB_ENDLESS_DOT1D=$ENDLESS_DOT1D_ADDR
+LAB_ENDLESS_ARP=$ENDLESS_ARP_ADDR
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -353,6 +359,8 @@ EOF
     if wanted endless; then start_python_agent endless "$ENDLESS_ADDR" endless_agent.py; fi
     if wanted restart; then start_python_agent restart "$RESTART_ADDR" restart_agent.py "$LAB_DIR/restart.json"; fi
     if wanted endless-fdb; then start_python_agent endless-fdb "$ENDLESS_FDB_ADDR" endless_agent.py fdb; fi
+    if wanted endless-dot1d; then start_python_agent endless-dot1d "$ENDLESS_DOT1D_ADDR" endless_agent.py dot1d; fi
+    if wanted endless-arp; then start_python_agent endless-arp "$ENDLESS_ARP_ADDR" endless_agent.py arp; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
@@ -361,6 +369,8 @@ EOF
     if wanted endless; then ready_python_agent endless "$ENDLESS_ADDR"; fi
     if wanted restart; then ready_python_agent restart "$RESTART_ADDR"; fi
     if wanted endless-fdb; then ready_python_agent endless-fdb "$ENDLESS_FDB_ADDR"; fi
+    if wanted endless-dot1d; then ready_python_agent endless-dot1d "$ENDLESS_DOT1D_ADDR"; fi
+    if wanted endless-arp; then ready_python_agent endless-arp "$ENDLESS_ARP_ADDR"; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
