@@ -9,7 +9,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 
 #include "common/records/DbItem.h"
@@ -20,6 +19,7 @@
 #include "service/snmp/SnmpRequester.h"
 #include "service/scan/BridgeOids.h"
 #include "service/scan/forwarding/ForwardingTable.h"
+#include "service/scan/forwarding/StandardFdbRows.h"
 #include "service/scan/nodes/NodeReport.h"
 #include "service/scan/SlotPortNumber.h"
 #include "service/scan/SnmpColumnWalk.h"
@@ -230,37 +230,23 @@ void CScanMacSwitch::ReadStandardTables(CSnmpColumnWalk& walk, Learnt& learnt)
             table.SetPort(strPort, row.arrValues[1]);
     });
 
-    // b. The standard forwarding table, one column at a time, by row index;
-    // the addresses in index order.
-    std::map<std::string, std::string> mapAddress;
-    std::unordered_map<std::string, std::string> mapPort, mapStatus;
-    auto readColumn = [&walk](const char* pszColumn, bool bHex, auto& mapValues) {
-        walk.Walk({pszColumn}, {bHex}, [&](const SnmpWalkRow& row) {
-            std::string strIndex = CSnmpColumnWalk::IndexOf(row.arrOids[0], pszColumn);
-            if (!strIndex.empty())
-                mapValues.insert_or_assign(std::move(strIndex), row.arrValues[0]);
-        });
+    // b. The standard forwarding table, row by row: learnt entries with a
+    // 12-digit address go to their bridge port. An agent without the status
+    // column has every row with a port learnt.
+    CStandardFdbRows rows;
+    const CStandardFdbRows::RowFn place = [&](const std::string& strMac, const std::string& strPort,
+                                              const std::string& strStatus) {
+        const bool bLearnt = !rows.HasStatusColumn() || IsCountedStatus(FormatDecimal(ReadDecimal(strStatus)));
+        return strMac.size() != 12 || !bLearnt || IsNoPort(strPort) || Learn(learnt, strPort, strMac);
     };
-    readColumn(kFdbAddressColumn, true, mapAddress);
-    readColumn(kFdbPortColumn, false, mapPort);
-    readColumn(kFdbStatusColumn, false, mapStatus);
+    bool bGoesOn = true;
+    const auto& arrColumns = CStandardFdbRows::Columns();
+    walk.WalkWhile(std::vector<std::string>(arrColumns.begin(), arrColumns.end()), {false, false, true},
+                   [&](const SnmpWalkRow& row) { return bGoesOn = rows.Step(row, place); });
+    if (!bGoesOn)
+        return;
 
-    // c. Learnt entries with a 12-digit address go to their bridge port. An
-    // agent without the status column (its walk gave no row) has every row
-    // with a port learnt.
-    const bool bNoStatusColumn = mapStatus.empty();
-    for (const auto& [strIndex, strMac] : mapAddress) {
-        auto itPort = mapPort.find(strIndex);
-        auto itStatus = mapStatus.find(strIndex);
-        const bool bLearnt = bNoStatusColumn
-            || (itStatus != mapStatus.end() && IsCountedStatus(FormatDecimal(ReadDecimal(itStatus->second))));
-        if (itPort != mapPort.end() && strMac.size() == 12 && bLearnt && !IsNoPort(itPort->second)
-            && !Learn(learnt, itPort->second, strMac))
-            return;
-        YieldBetweenRows();
-    }
-
-    // d. The VLAN-aware forwarding table: the MAC is in the row's index. The
+    // c. The VLAN-aware forwarding table: the MAC is in the row's index. The
     // port column goes last, so that the walk follows it even where the agent
     // has no status column (one whose first step gives no status has none:
     // every row with a port is learnt).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,8 @@ class ScanMacLab : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        g_pLab = CLabSession::Start(std::string("fdb-vlan,fdb-vendor,endless-fdb,") + kRecordingAgents, g_strWhyNot);
+        g_pLab = CLabSession::Start(std::string("fdb-vlan,fdb-vendor,endless-fdb,endless-dot1d,") + kRecordingAgents,
+                                    g_strWhyNot);
     }
     static void TearDownTestSuite() { g_pLab.reset(); }
 
@@ -333,6 +335,74 @@ TEST_F(ScanMacLab, DeviceNodesStayWithinTheirBoundScanAfterScan)
               1u)
         << strLog;
     EXPECT_EQ(Count(strLog, "addresses, their bound"), 0u) << strLog;
+}
+
+// The first row of each walk of a lying agent's table, from its log.
+std::vector<uint64_t> WalkStarts(const std::string& strAgent)
+{
+    std::vector<uint64_t> arrStarts;
+    std::ifstream in(g_pLab->Var("LAB_DIR") + "/" + strAgent + ".log");
+    for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.starts_with("walk from "))
+            arrStarts.push_back(std::stoull(strLine.substr(10)));
+    return arrStarts;
+}
+
+// endless-dot1d: the standard forwarding table has no end (row n: the MAC
+// 02 followed by n in five bytes, on port n % 4 + 1), each walk bringing
+// addresses never given before. The device held 100 nodes: the first scan
+// reads the table row by row up to the device's bound, places the 200 new
+// MACs on their ports, and stops at the first that finds no place; the
+// later scans each stop at their first row. No scan walks further than the
+// bound, and the full switch is said once.
+TEST_F(ScanMacLab, EndlessStandardTableStopsAtTheBoundAndPlacesWhatItRead)
+{
+    const std::string kDevice = "02005E005379";
+    const std::string strAddress = g_pLab->Var("LAB_ENDLESS_DOT1D");
+    constexpr size_t kBound = 300;
+    for (int i = 1; i <= 4; ++i)
+        AddPort(kDevice, std::to_string(i));
+    for (int i = 0; i < 100; ++i) {
+        char szMac[13];
+        std::snprintf(szMac, sizeof szMac, "0016E3EE%04X", i);
+        auto p = std::make_unique<CDbItem>();
+        p->m_strNodeMac = szMac;
+        p->m_strNodeDevice = kDevice;
+        p->m_strNodeIfIndex = "1";
+        m_pFrm->AddNode(szMac, std::move(p));
+    }
+    CScanMacSwitch bounded;
+    bounded.m_nMaxNodes = kBound;
+    bounded.m_nMaxRows = 5000; // a scan that read the columns one after another would stop here
+    const size_t nWalksBefore = WalkStarts("endless-dot1d").size();
+    std::string strLog;
+    for (int nScan = 0; nScan < 3; ++nScan) {
+        testing::internal::CaptureStdout();
+        Scan(kDevice, strAddress, "1.3.6.1.4.1.8072.3.2.10", "public", bounded);
+        strLog += testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_pFrm->m_pmapNodes->GetCount(), kBound) << "scan " << nScan;
+        EXPECT_EQ(NodesOf(kDevice), kBound) << "scan " << nScan;
+    }
+    size_t nPlaced = 0;
+    for (const auto& [strKey, pNode] : *m_pFrm->m_pmapNodes) {
+        if (!pNode->m_strNodeMac.starts_with("02"))
+            continue;
+        ++nPlaced;
+        const uint64_t n = std::stoull(pNode->m_strNodeMac.substr(2), nullptr, 16);
+        EXPECT_EQ(pNode->m_strNodeIfIndex, std::to_string(n % 4 + 1)) << pNode->m_strNodeMac;
+    }
+    EXPECT_EQ(nPlaced, kBound - 100);
+    // Each walk reads the rows the scan keeps and one more.
+    const std::vector<uint64_t> arrStarts = WalkStarts("endless-dot1d");
+    ASSERT_EQ(arrStarts.size(), nWalksBefore + 3);
+    EXPECT_LE(arrStarts[nWalksBefore + 1] - arrStarts[nWalksBefore], kBound - 100 + 2);
+    EXPECT_LE(arrStarts[nWalksBefore + 2] - arrStarts[nWalksBefore + 1], 2u);
+    EXPECT_EQ(Count(strLog,
+                    "The switch " + kDevice + " at " + strAddress
+                        + " holds 300 nodes, its bound; no more nodes are placed on it"),
+              1u)
+        << strLog;
+    EXPECT_EQ(Count(strLog, "stopped at"), 0u) << strLog;
 }
 
 // --- The real recordings ------------------------------------------------------
