@@ -17,12 +17,17 @@ void CScanIpRouter::Run()
             return;
         CSnmpColumnWalk walk(*m_ctx.m_pSnmp, m_strAddress, strCommunity, pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries,
                              pDoc->m_nIpScanRate);
-        const bool bWorked = walk.Walk({kIpNetToMediaPhysAddressColumn, kIpNetToMediaNetAddressColumn}, {true, false},
-                                       [&](const SnmpWalkRow& row) {
-                                           if (!row.arrOids[0].empty() && !row.arrOids[1].empty())
-                                               ReportNode(m_ctx.Host(), *pDoc, row.arrValues[0], row.arrValues[1]);
-                                       });
+        const bool bWorked =
+            walk.WalkWhile({kIpNetToMediaPhysAddressColumn, kIpNetToMediaNetAddressColumn}, {true, false},
+                           [&](const SnmpWalkRow& row) { return ReportRow(m_ctx.Host(), *pDoc, row, m_pRoom); });
         if (bWorked)
             return;
     }
+}
+
+bool CScanIpRouter::ReportRow(IScanHost& host, const CZandrelDoc& doc, const SnmpWalkRow& row, CNodeRoom* pRoom)
+{
+    if (row.arrOids.size() < 2 || row.arrValues.size() < 2 || row.arrOids[0].empty() || row.arrOids[1].empty())
+        return true;
+    return ReportNode(host, doc, row.arrValues[0], row.arrValues[1], pRoom);
 }

@@ -12,6 +12,7 @@
 #include "common/records/RouteItem.h"
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
+#include "platform/EventLog.h"
 #include "platform/IpAddressTable.h"
 #include "platform/NameLookup.h"
 #include "platform/RouteTable.h"
@@ -26,6 +27,7 @@
 #include "service/scan/SnmpColumnWalk.h"
 #include "service/scan/SnmpTable.h"
 #include "service/scan/StandardOids.h"
+#include "service/scan/WalkBound.h"
 #include "service/scan/WorkerSlots.h"
 
 namespace {
@@ -48,7 +50,11 @@ bool HoldsRouter(const CScanIpThread::RouterMap& mapRouters, const std::string& 
 
 } // namespace
 
-CScanIpThread::CScanIpThread() = default;
+CScanIpThread::CScanIpThread()
+    : m_nMaxRouterNodes(kMaxDeviceNodes)
+{
+}
+
 CScanIpThread::~CScanIpThread() = default;
 
 void CScanIpThread::Run()
@@ -240,21 +246,37 @@ void CScanIpThread::MarkRouterDevices(const RouterMap& mapRouters)
 
 void CScanIpThread::ReadArpTables(const RouterMap& mapRouters)
 {
-    CWorkerSlots slots(m_pDoc->m_bScanPerformance ? m_pDoc->m_nIpScanThreads : 1);
+    // One walk per address (a router may be in the map as a seed root and
+    // stand-alone), each with the router's room, made before any worker runs.
+    std::vector<std::pair<std::string, CNodeRoom*>> arrRouters;
+    std::set<std::string> setAddresses;
     for (const auto& [strKey, strState] : mapRouters) {
+        std::string strAddress = strKey.substr(0, strKey.find('/'));
+        if (strAddress.empty() || !setAddresses.insert(strAddress).second)
+            continue;
+        auto it = m_mapArpRooms.try_emplace(strAddress, m_nMaxRouterNodes).first;
+        arrRouters.emplace_back(std::move(strAddress), &it->second.room);
+    }
+    CWorkerSlots slots(m_pDoc->m_bScanPerformance ? m_pDoc->m_nIpScanThreads : 1);
+    for (const auto& [strAddress, pRoom] : arrRouters) {
         if (!CRunState::IsRunning())
             break;
-        const std::string strAddress = strKey.substr(0, strKey.find('/'));
-        if (!strAddress.empty())
-            slots.Start([this, strAddress] {
-                CScanIpRouter worker;
-                worker.m_strAddress = strAddress;
-                worker.m_ctx = m_ctx;
-                worker.Run();
-            });
+        slots.Start([this, strAddress, pRoom] {
+            CScanIpRouter worker;
+            worker.m_strAddress = strAddress;
+            worker.m_ctx = m_ctx;
+            worker.m_pRoom = pRoom;
+            worker.Run();
+        });
         Yield();
     }
     slots.WaitAll();
+    for (auto& [strAddress, arp] : m_mapArpRooms)
+        if (arp.room.IsFull() && !arp.bLogged) {
+            arp.bLogged = true;
+            LogEvent("The ARP table of the router at %s brought %lld nodes, its bound; no more nodes are added from it",
+                     strAddress.c_str(), static_cast<long long>(m_nMaxRouterNodes));
+        }
 }
 
 void CScanIpThread::ReadNodeFiles()

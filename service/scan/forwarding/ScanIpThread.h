@@ -8,6 +8,11 @@
 // CScanIpRouter per router address, at most the allowed number at once) and,
 // when enabled, the node files.
 //
+// Each router address has a room for the nodes its ARP table brings, kept
+// from pass to pass while the service runs: at most kMaxDeviceNodes new
+// nodes (WalkBound.h), after which its walks stop at their first new
+// address; one line per router says when it is full.
+//
 // Next hops learnt from routers are followed only inside the discovery
 // scope (the computer's own subnets, the discovery networks and the
 // configured routers) and outside the excluded networks: the communities
@@ -19,6 +24,7 @@
 
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
+#include "service/scan/nodes/NodeReport.h"
 
 class CCredentialScope;
 class CSnmpRequester;
@@ -29,7 +35,8 @@ public:
     CScanIpThread();
     ~CScanIpThread() override;
 
-    std::string m_strLastRun; // "%ld" start of the last pass; empty before the first
+    std::string m_strLastRun;  // "%ld" start of the last pass; empty before the first
+    int64_t m_nMaxRouterNodes; // new nodes one router's ARP table may bring (kMaxDeviceNodes)
 
     // Router address followed by "/SEED ROOT" or "/STAND ALONE", to empty
     // while the router waits to be read and "Checked" once read.
@@ -60,6 +67,18 @@ private:
                     const std::string& strType, const std::string& strMask, RouterMap& mapRouters,
                     std::set<std::string>& setSeenRoutes);
     void ReadArpTables(const RouterMap& mapRouters);
+
+    // A router's room for the nodes of its ARP table, and whether its being
+    // full was logged.
+    struct ArpRoom {
+        explicit ArpRoom(int64_t nMax)
+            : room(CNodeRoom::ForNewNodes(nMax))
+        {
+        }
+        CNodeRoom room;
+        bool bLogged = false;
+    };
+    std::map<std::string, ArpRoom> m_mapArpRooms; // by router address
 
     // The settings and the discovery scope of the running pass.
     std::shared_ptr<const CZandrelDoc> m_pDoc;

@@ -16,7 +16,8 @@ bool NormaliseMac(std::string& strMac)
 {
     std::transform(strMac.begin(), strMac.end(), strMac.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return strMac.size() == 12 && strMac != "000000000000" && strMac != "FFFFFFFFFFFF";
+    return strMac.size() == 12 && strMac.find_first_not_of("0123456789ABCDEF") == std::string::npos
+        && strMac != "000000000000" && strMac != "FFFFFFFFFFFF";
 }
 
 } // namespace
@@ -25,6 +26,13 @@ CNodeRoom::CNodeRoom(std::string strDevice, int64_t nMax)
     : m_strDevice(std::move(strDevice)),
       m_nMax(nMax)
 {
+}
+
+CNodeRoom CNodeRoom::ForNewNodes(int64_t nMax)
+{
+    CNodeRoom room({}, nMax);
+    room.m_nFree = std::max<int64_t>(nMax, 0);
+    return room;
 }
 
 bool CNodeRoom::Take(const CDbMap& mapNodes)
@@ -50,10 +58,10 @@ bool CNodeRoom::Admit(const CDbMap& mapNodes, const std::string& strMac)
     return (pNode != nullptr && pNode->m_strNodeDevice == m_strDevice) || Take(mapNodes);
 }
 
-void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp)
+bool ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp, CNodeRoom* pRoom)
 {
     if (!NormaliseMac(strMac))
-        return;
+        return true;
     const std::string strNow = FormatDecimal(host.Now());
     const bool bExcluded = IsNodeExcluded(doc, strMac, strIp);
     // The look-up, the decision and the insert happen under one lock, so two
@@ -64,16 +72,19 @@ void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, con
             host.Database().UpdateNode(pNode, false, strNow, strIp, {}, {}, {});
         else if (pNode->m_bNodeRemoved == 0)
             host.Database().UpdateNode(pNode, true, {}, {}, {}, {}, {});
-        return;
+        return true;
     }
     if (bExcluded)
-        return;
+        return true;
+    if (pRoom != nullptr && !pRoom->Take(*host.Database().m_pmapNodes))
+        return false;
     auto pNode = std::make_unique<CDbItem>();
     pNode->m_strNodeIp = strIp;
     pNode->m_strNodeMac = strMac;
     pNode->m_strNodeLastSeen = strNow;
     pNode->m_strNodeFirstSeen = strNow;
     host.Database().AddNode(strMac, std::move(pNode));
+    return true;
 }
 
 void ReportNodeLocation(IScanHost& host, const CZandrelDoc& doc, const std::string& strDevice, std::string strMac,

@@ -18,6 +18,11 @@ class IScanHost;
 class CNodeRoom {
 public:
     CNodeRoom(std::string strDevice, int64_t nMax);
+    // The room of a source whose nodes no device holds (a router's ARP
+    // table, a DHCP server): it counts the nodes taken through it alone, so
+    // it lets the source bring at most nMax nodes into the database while
+    // the service runs (records leave the database only at a start).
+    static CNodeRoom ForNewNodes(int64_t nMax);
 
     // Under the database lock: whether one more node may be placed on the
     // device, which then takes a place; false once it is full.
@@ -35,9 +40,11 @@ private:
     bool m_bRefused = false;
 };
 
-// A MAC (any case; kept only when it has 12 characters and is neither all
-// zeros nor all ones) learnt with an address.
-void ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp);
+// A MAC (any case; kept only when it is 12 hexadecimal digits and neither
+// all zeros nor all ones) learnt with an address. With pRoom, a new node is
+// added only while pRoom has a place; false when it was left out so.
+bool ReportNode(IScanHost& host, const CZandrelDoc& doc, std::string strMac, const std::string& strIp,
+                CNodeRoom* pRoom = nullptr);
 
 // A MAC learnt on port strInterface (an ifIndex) of device strDevice (its
 // key), where the same walk learnt nMacsOnPort MACs on that port. Across

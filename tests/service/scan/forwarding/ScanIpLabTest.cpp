@@ -2,17 +2,20 @@
 // devices, the configured list and the local gateways, next hops followed
 // only from seed routers and only inside the discovery scope, route records
 // with their stale marks, router marks on devices, the nodes of the routers'
-// ARP tables and of a node file. When passes are due needs no agents.
+// ARP tables and of a node file; a router whose ARP table has no end brings
+// no more than its bound of nodes. When passes are due needs no agents.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/records/DbItem.h"
 #include "common/records/RouteItem.h"
@@ -29,7 +32,10 @@ std::string g_strWhyNot;
 
 class ScanIpLab : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_pLab = CLabSession::Start("rtr-a,rtr-b,rtr-c,rtr-d,fdb-vlan", g_strWhyNot); }
+    static void SetUpTestSuite()
+    {
+        g_pLab = CLabSession::Start("rtr-a,rtr-b,rtr-c,rtr-d,fdb-vlan,endless-arp", g_strWhyNot);
+    }
     static void TearDownTestSuite() { g_pLab.reset(); }
 
     void SetUp() override
@@ -211,6 +217,58 @@ TEST_F(ScanIpLab, LocalGatewayIsASeedRouter)
     EXPECT_EQ(RouterKeys(), (std::set<std::string> {"10.77.12.6/SEED ROOT", "10.77.12.7/SEED ROOT"}));
     ASSERT_NE(Node("0016E3070080"), nullptr);
     EXPECT_EQ(Node("0016E3070080")->m_strNodeIp, "10.77.76.80");
+}
+
+// endless-arp: a router whose ARP table has no end (row n: the address n on
+// interface 1 with the MAC 02 followed by n in five bytes), each walk
+// bringing addresses never given before; it is configured twice (as a seed
+// root and stand-alone). With a bound of 300 nodes the first pass adds 300,
+// each with its row's address, and the later passes add none, each walk
+// stopping at its first row; the full router is said once.
+TEST_F(ScanIpLab, EndlessArpTableBringsAtMostTheRoutersBound)
+{
+    const std::string strRouter = g_pLab->Var("LAB_ENDLESS_ARP");
+    m_doc.m_bNodesFromRouters = 1;
+    m_doc.m_arrRouters = {strRouter + "/SEED ROOT", strRouter + "/STAND ALONE"};
+    ApplyDoc();
+    m_scanner.m_nMaxRouterNodes = 300;
+    std::string strLog;
+    for (int nPass = 0; nPass < 3; ++nPass) {
+        testing::internal::CaptureStdout();
+        m_scanner.RunPass();
+        strLog += testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_frm.m_pmapNodes->GetCount(), 300u) << "pass " << nPass;
+    }
+    std::set<uint64_t> setRows;
+    for (const auto& [strKey, pNode] : *m_frm.m_pmapNodes) {
+        if (!pNode->m_strNodeMac.starts_with("02"))
+            continue;
+        const uint64_t n = std::stoull(pNode->m_strNodeMac.substr(2), nullptr, 16);
+        setRows.insert(n);
+        EXPECT_EQ(pNode->m_strNodeIp,
+                  std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255)
+                      + "." + std::to_string(n & 255))
+            << pNode->m_strNodeMac;
+    }
+    ASSERT_EQ(setRows.size(), 300u);
+    EXPECT_EQ(*setRows.rbegin() - *setRows.begin(), 299u); // one run of rows: none skipped
+    // The walks: one per pass (the router is read once a pass), the first of
+    // the bound's rows and one more, each later one of its first row.
+    std::vector<uint64_t> arrStarts;
+    std::ifstream in(g_pLab->Var("LAB_DIR") + "/endless-arp.log");
+    for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.starts_with("walk from "))
+            arrStarts.push_back(std::stoull(strLine.substr(10)));
+    ASSERT_EQ(arrStarts.size(), 3u);
+    EXPECT_EQ(arrStarts[0], *setRows.begin());
+    EXPECT_LE(arrStarts[1] - arrStarts[0], 302u);
+    EXPECT_LE(arrStarts[2] - arrStarts[1], 2u);
+    const std::string strLine = "The ARP table of the router at " + strRouter
+        + " brought 300 nodes, its bound; no more nodes are added from it";
+    size_t nLines = 0;
+    for (size_t pos = strLog.find(strLine); pos != std::string::npos; pos = strLog.find(strLine, pos + 1))
+        ++nLines;
+    EXPECT_EQ(nLines, 1u) << strLog;
 }
 
 // --- When passes run -----------------------------------------------------------

@@ -25,7 +25,8 @@ protected:
 TEST_F(NodeReportTest, OnlyTwelveCharacterMacsAreKept)
 {
     ReportNode(m_frm, m_doc, "0050c2aabbcc", "10.0.0.5");
-    for (const char* psz : {"000000000000", "ffffffffffff", "00:50:c2:aa:bb:cd", "0050C2AABB", ""})
+    for (const char* psz :
+         {"000000000000", "ffffffffffff", "00:50:c2:aa:bb:cd", "0050C2AABB", "", "0050c2aabbgz", "0050C2AABB\xC3\xA9"})
         ReportNode(m_frm, m_doc, psz, "10.0.0.6");
     ASSERT_EQ(m_frm.m_pmapNodes->GetCount(), 1u);
     const CDbItem* pNode = Node("0050C2AABBCC");
@@ -165,6 +166,43 @@ TEST_F(NodeReportTest, DeviceTakesNodesOnlyWhileItHasRoom)
     ReportNodeLocation(m_frm, m_doc, "AAAAAAAAAAAA", "00163E000004", "2", 1, &roomy);
     EXPECT_NE(Node("00163E000004"), nullptr);
     EXPECT_FALSE(roomy.IsFull());
+}
+
+// A source whose nodes no device holds (a router's ARP table) brings at
+// most its room's new nodes; nodes known before, or brought earlier, are
+// seen again whatever the room, and take no place.
+TEST_F(NodeReportTest, SourceBringsNewNodesOnlyWhileItHasRoom)
+{
+    ReportNode(m_frm, m_doc, "00163E000001", "10.0.0.1");
+    CNodeRoom room = CNodeRoom::ForNewNodes(2);
+    m_nNow = 2000;
+    const struct {
+        const char* pszMac;
+        const char* pszIp;
+        bool bPlaced;        // what ReportNode says
+        const char* pszWant; // the node's address afterwards; nullptr: no node
+    } reports[] = {
+        {"00163E000002", "10.0.0.2", true, "10.0.0.2"},   // new: the first place
+        {"00163E000001", "10.0.0.11", true, "10.0.0.11"}, // known before: no place
+        {"00163E000002", "10.0.0.12", true, "10.0.0.12"}, // brought earlier: no place
+        {"00163E000003", "10.0.0.3", true, "10.0.0.3"},   // new: the second place
+        {"00163E000004", "10.0.0.4", false, nullptr},     // new, no place left
+        {"00163E000001", "10.0.0.21", true, "10.0.0.21"}, // known: seen again
+        {"00163E00000G", "10.0.0.5", true, nullptr},      // no node's MAC: nothing to place
+    };
+    for (const auto& r : reports) {
+        EXPECT_EQ(ReportNode(m_frm, m_doc, r.pszMac, r.pszIp, &room), r.bPlaced) << r.pszMac << " " << r.pszIp;
+        const CDbItem* pNode = Node(r.pszMac);
+        if (r.pszWant == nullptr) {
+            EXPECT_EQ(pNode, nullptr) << r.pszMac;
+            continue;
+        }
+        ASSERT_NE(pNode, nullptr) << r.pszMac;
+        EXPECT_EQ(pNode->m_strNodeIp, r.pszWant) << r.pszMac;
+        EXPECT_EQ(pNode->m_strNodeLastSeen, "2000") << r.pszMac;
+    }
+    EXPECT_EQ(m_frm.m_pmapNodes->GetCount(), 3u);
+    EXPECT_TRUE(room.IsFull());
 }
 
 } // namespace
