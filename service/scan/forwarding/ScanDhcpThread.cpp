@@ -59,6 +59,8 @@ void CScanDhcpThread::ReadDhcpServer(const CZandrelDoc& doc, const std::string& 
     if (!client.GetVersion())
         return;
 
+    auto& [room, bLogged] =
+        m_mapRooms.try_emplace(strServer, CNodeRoom::ForNewNodes(m_nMaxServerNodes), false).first->second;
     // Every page is reported before the next is asked for; the pages end
     // when the server has no more leases, fails, or does not move on.
     bool bFirst = true;
@@ -69,8 +71,15 @@ void CScanDhcpThread::ReadDhcpServer(const CZandrelDoc& doc, const std::string& 
         if (client.GetLeasePage(bFirst, nFrom, arrLeases, nLast) != DhcpLeasePage::Leases)
             return;
         for (const DhcpLease& lease : arrLeases)
-            ReportNode(m_ctx.Host(), doc, CScanArpThread::MacText(lease.arrHardware.data(), lease.arrHardware.size()),
-                       LeaseAddressText(lease.nAddress));
+            if (!ReportNode(m_ctx.Host(), doc,
+                            CScanArpThread::MacText(lease.arrHardware.data(), lease.arrHardware.size()),
+                            LeaseAddressText(lease.nAddress), &room)) {
+                if (!bLogged)
+                    LogEvent("The DHCP server %s brought %lld nodes, its bound; no more nodes are added from it",
+                             strServer.c_str(), static_cast<long long>(m_nMaxServerNodes));
+                bLogged = true;
+                return;
+            }
         if (!bFirst && nLast <= nFrom)
             return;
         bFirst = false;

@@ -3,7 +3,13 @@
 // servers is on, it reads every lease of every configured server through
 // the server's control API and reports each lease's hardware address with
 // its leased address to ReportNode.
+//
+// Each server has a room for the nodes its leases bring, kept from pass to
+// pass while the service runs: at most kMaxDeviceNodes new nodes
+// (WalkBound.h), after which its reads stop at their first new lease; one
+// line per server says when it is full.
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -12,6 +18,8 @@
 #include "platform/net/DhcpServerClient.h"
 #include "service/core/Collections.h"
 #include "service/core/ServiceThread.h"
+#include "service/scan/WalkBound.h"
+#include "service/scan/nodes/NodeReport.h"
 
 class CZandrelDoc;
 
@@ -28,6 +36,8 @@ public:
 
     // The bound of one request to a server (tests may change it).
     std::chrono::milliseconds m_requestBound {30000};
+    // New nodes one server's leases may bring (tests may change it).
+    int64_t m_nMaxServerNodes = kMaxDeviceNodes;
 
 protected:
     void Run() override;
@@ -37,4 +47,7 @@ private:
     std::optional<DhcpAccount> m_account;
     // Servers already told in the log that the account is withheld from them.
     std::set<std::string> m_setWithheldLogged;
+    // Each server's room for new nodes (by its entry in the settings), and
+    // whether its being full was logged.
+    std::map<std::string, std::pair<CNodeRoom, bool>> m_mapRooms;
 };

@@ -186,6 +186,29 @@ TEST_F(ScanDhcpLoopback, ServersAreReadInOrderPastOneThatDoesNotAnswer)
     EXPECT_EQ(mapNodes.size(), 2501u);
 }
 
+// With a bound of 1,000 nodes the server's 2,501 leases bring 1,000: the
+// pass stops at the first lease that finds no place, and the next pass adds
+// none; the full server is said once.
+TEST_F(ScanDhcpLoopback, AServerBringsAtMostItsBoundOfNodes)
+{
+    CRunState::Reset();
+    CZandrelFrm frm;
+    CScanDhcpThread scanner;
+    scanner.m_ctx.m_pHost = &frm;
+    scanner.m_nMaxServerNodes = 1000;
+    const CZandrelDoc doc = DhcpSettings({Entry()});
+    testing::internal::CaptureStdout();
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        scanner.ScanOnce(doc);
+        EXPECT_EQ(frm.m_pmapNodes->GetCount(), 1000u) << "pass " << nPass;
+    }
+    const std::string strLog = testing::internal::GetCapturedStdout();
+    const std::string strLine =
+        "The DHCP server " + Entry() + " brought 1000 nodes, its bound; no more nodes are added from it";
+    EXPECT_NE(strLog.find(strLine), std::string::npos) << strLog;
+    EXPECT_EQ(strLog.find(strLine), strLog.rfind(strLine)) << strLog;
+}
+
 TEST(ScanDhcpTls, HttpsNeedsATrustedCertificate)
 {
     if (geteuid() != 0)
