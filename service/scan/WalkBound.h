@@ -4,7 +4,8 @@
 // and for at most so long, and stops between rows when the service stops.
 // A walk cut by its bound keeps the rows it read; the cut is logged once per
 // agent and table. A forwarding scan of a device has bounds of its own over
-// all its walks (README: What a switch's answers may do).
+// all its walks, and every source of nodes one per device (README: What a
+// switch's answers may do).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -15,13 +16,16 @@ inline constexpr int64_t kMaxInterfaces = 65536;
 inline constexpr int64_t kMaxTableRows = 1000000;
 // How long one walk may take, pacing included.
 inline constexpr std::chrono::minutes kWalkTimeBudget {60};
-// Addresses one forwarding scan of a device keeps, and nodes the database
-// places on one device: as many as the address tables of the largest campus
-// switches hold (access switches hold 8,192 to 32,768).
+// Addresses one forwarding scan of a device keeps, nodes the database
+// places on one device, and new nodes that one router's ARP table, or one
+// DHCP server's leases, bring while the service runs: as many as the
+// address tables of the largest campus switches hold (access switches hold
+// 8,192 to 32,768).
 inline constexpr int64_t kMaxDeviceNodes = 131072;
 // Rows of all the walks of one forwarding scan of a device, over all its
-// communities: an address takes at most four rows (three of the standard
-// table, one of the VLAN-aware table), so the largest tables fit about twice.
+// communities: an address takes at most two rows (one of the standard
+// table, read row by row, one of the VLAN-aware table), so the largest
+// tables fit more than three times.
 inline constexpr int64_t kMaxScanRows = 1000000;
 
 class CWalkBound {
