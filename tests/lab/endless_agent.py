@@ -23,7 +23,8 @@ that keeps one bridge table for all VLANs, whose standard forwarding table
 
 "arp": a router (ipForwarding 1, no interface table) whose ARP table
 (ipNetToMediaTable) has no end in the same way: row n is the address n
-(four bytes) on interface 1 with the MAC 02:b1:b2:b3:b4:b5 (b1..b5: n).
+(four bytes) on interface 1 with the MAC 06:b1:b2:b3:b4:b5 (b1..b5: n),
+none of them a MAC of the switches'.
 
 Its system group, ifNumber and bridge address answer GETs; a GETNEXT past
 what it serves, or a GET of anything else, gets noSuchName.
@@ -120,8 +121,9 @@ ARP_SCALARS = sorted({
     (1, 3, 6, 1, 2, 1, 4, 1, 0): (0x02, 1),                               # ipForwarding
 }.items())
 # The tables without end, by kind. Row n of each: the address
-# 02:00:b2:b3:b4:b5 (b1..b5 the number n), learnt on port n % 4 + 1, or
-# for the router's ARP table the address n (four bytes) on interface 1.
+# 02:b1:b2:b3:b4:b5 (b1..b5 the number n), learnt on port n % 4 + 1, or
+# for the router's ARP table the address n (four bytes) on interface 1 with
+# the MAC 06:b1:b2:b3:b4:b5.
 def fdb_mac(n):
     return bytes([2]) + n.to_bytes(5, 'big')
 
@@ -149,7 +151,7 @@ def fdb_cell(column, n):
 
 
 def arp_cell(column, n):
-    return {1: (0x02, 1), 2: (0x04, fdb_mac(n)), 3: (0x40, n.to_bytes(4, 'big')), 4: (0x02, 3)}[column]
+    return {1: (0x02, 1), 2: (0x04, bytes([6]) + n.to_bytes(5, 'big')), 3: (0x40, n.to_bytes(4, 'big')), 4: (0x02, 3)}[column]
 
 
 TABLES = {

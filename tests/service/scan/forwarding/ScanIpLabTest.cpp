@@ -220,7 +220,7 @@ TEST_F(ScanIpLab, LocalGatewayIsASeedRouter)
 }
 
 // endless-arp: a router whose ARP table has no end (row n: the address n on
-// interface 1 with the MAC 02 followed by n in five bytes), each walk
+// interface 1 with the MAC 06 followed by n in five bytes), each walk
 // bringing addresses never given before; it is configured twice (as a seed
 // root and stand-alone). With a bound of 300 nodes the first pass adds 300,
 // each with its row's address, and the later passes add none, each walk
@@ -241,7 +241,7 @@ TEST_F(ScanIpLab, EndlessArpTableBringsAtMostTheRoutersBound)
     }
     std::set<uint64_t> setRows;
     for (const auto& [strKey, pNode] : *m_frm.m_pmapNodes) {
-        if (!pNode->m_strNodeMac.starts_with("02"))
+        if (!pNode->m_strNodeMac.starts_with("06"))
             continue;
         const uint64_t n = std::stoull(pNode->m_strNodeMac.substr(2), nullptr, 16);
         setRows.insert(n);
