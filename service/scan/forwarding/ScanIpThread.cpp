@@ -258,10 +258,10 @@ void CScanIpThread::ReadArpTables(const RouterMap& mapRouters)
         arrRouters.emplace_back(std::move(strAddress), &it->second.room);
     }
     CWorkerSlots slots(m_pDoc->m_bScanPerformance ? m_pDoc->m_nIpScanThreads : 1);
-    for (const auto& [strAddress, pRoom] : arrRouters) {
+    for (const auto& router : arrRouters) {
         if (!CRunState::IsRunning())
             break;
-        slots.Start([this, strAddress, pRoom] {
+        slots.Start([this, strAddress = router.first, pRoom = router.second] {
             CScanIpRouter worker;
             worker.m_strAddress = strAddress;
             worker.m_ctx = m_ctx;
