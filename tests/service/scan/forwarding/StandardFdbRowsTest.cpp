@@ -33,11 +33,11 @@ std::vector<std::string> FdbRowsOf(const std::vector<FdbStep>& arrSteps)
     CStandardFdbRows rows;
     std::vector<std::string> arrRows;
     for (const FdbStep& step : arrSteps)
-        rows.Step(FdbWalkRow(step), [&](const std::string& strMac, const std::string& strPort,
-                                        const std::string& strStatus) {
-            arrRows.push_back(strMac + " " + strPort + " " + strStatus);
-            return true;
-        });
+        rows.Step(FdbWalkRow(step),
+                  [&](const std::string& strMac, const std::string& strPort, const std::string& strStatus) {
+                      arrRows.push_back(strMac + " " + strPort + " " + strStatus);
+                      return true;
+                  });
     return arrRows;
 }
 
@@ -48,18 +48,12 @@ TEST(StandardFdbRows, ColumnsArePutTogetherByIndex)
         std::vector<FdbStep> arrSteps;
         std::vector<std::string> arrRows;
     } cases[] = {
-        {"every column gives every row",
-         {{"1=3", "1=5", "1=A1"}, {"2=2", "2=6", "2=A2"}},
-         {"A1 5 3", "A2 6 2"}},
-        {"no status column: rows without status",
-         {{"", "1=5", "1=A1"}, {"", "2=6", "2=A2"}},
-         {"A1 5 ", "A2 6 "}},
+        {"every column gives every row", {{"1=3", "1=5", "1=A1"}, {"2=2", "2=6", "2=A2"}}, {"A1 5 3", "A2 6 2"}},
+        {"no status column: rows without status", {{"", "1=5", "1=A1"}, {"", "2=6", "2=A2"}}, {"A1 5 ", "A2 6 "}},
         {"the port column lacks row 2: row 3 waits for the others",
          {{"1=3", "1=5", "1=A1"}, {"2=3", "3=7", "2=A2"}, {"3=3", "", "3=A3"}},
          {"A1 5 3", "A3 7 3"}},
-        {"the port column lacks row 9: 10 comes after 9",
-         {{"9=3", "10=7", "9=A9"}, {"10=3", "", "10=AA"}},
-         {"AA 7 3"}},
+        {"the port column lacks row 9: 10 comes after 9", {{"9=3", "10=7", "9=A9"}, {"10=3", "", "10=AA"}}, {"AA 7 3"}},
         {"the status column lacks row 1.2: the row is dropped, not held",
          {{"1.1=3", "1.1=4", "1.1=B1"}, {"1.3=3", "1.2=5", "1.2=B2"}, {"", "1.3=6", "1.3=B3"}},
          {"B1 4 3", "B3 6 3"}},
@@ -103,11 +97,11 @@ TEST(StandardFdbRows, ReaderStopsAndLaggingColumnsAreBounded)
     for (size_t i = 1; i <= nSteps; ++i) {
         const std::string strLow = "1." + std::to_string(i) + "=5";
         const std::string strHigh = "2." + std::to_string(i) + "=A";
-        lagging.Step(FdbWalkRow({strLow, strLow, strHigh}), [](const std::string&, const std::string&,
-                                                              const std::string&) {
-            ADD_FAILURE() << "no row is complete";
-            return true;
-        });
+        lagging.Step(FdbWalkRow({strLow, strLow, strHigh}),
+                     [](const std::string&, const std::string&, const std::string&) {
+                         ADD_FAILURE() << "no row is complete";
+                         return true;
+                     });
         ASSERT_LE(lagging.WaitingRows(), CStandardFdbRows::kMaxWaitingRows + 1) << "step " << i;
     }
     EXPECT_GT(lagging.WaitingRows(), 0u);
