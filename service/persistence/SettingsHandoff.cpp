@@ -135,16 +135,58 @@ ReadOutcome ReadChecked(const std::string& strPath, std::string& bytes)
 
 } // namespace
 
-void ClearSettingsTakeOver(const std::string& strStateDir)
+namespace {
+
+// True when the file at strPath holds exactly bytes.
+bool HoldsBytes(const std::string& strPath, const std::string& bytes)
 {
-    const std::string strTaken = zpath::Join(strStateDir, kTakenName);
+    std::string strOther;
+    return zfile::ReadWhole(strPath, strOther, kHandoffMaxBytes) == 0 && strOther == bytes;
+}
+
+// Ends a take-over of strTakeDir that a crash cut short. A file the
+// settings or the kept refusal already hold is removed; any other goes back
+// to the hand-off folder to be taken again, or, when a newer hand-off lies
+// there, is kept aside (PutBack). Nothing else is ever removed.
+void RecoverTakeOverIn(const std::string& strTakeDir, const std::string& strHandoffDir, const std::string& strStateDir)
+{
+    const std::string strTaken = zpath::Join(strTakeDir, kTakenName);
     struct stat st { };
     if (::lstat(strTaken.c_str(), &st) != 0)
         return;
-    if (ClearName(strTaken, st))
-        LogEvent("An unfinished settings take-over was cleared");
-    else
-        LogEvent("An unfinished settings take-over could not be cleared (%s)", std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) {
+        if (ClearName(strTaken, st))
+            LogEvent("An unfinished settings take-over was cleared (not a regular file)");
+        else
+            LogEvent("An unfinished settings take-over could not be cleared (%s)", std::strerror(errno));
+        return;
+    }
+    std::string bytes;
+    const char* pszHeld = nullptr;
+    if (zfile::ReadWhole(strTaken, bytes, kHandoffMaxBytes) == 0) {
+        if (HoldsBytes(zpath::Join(strStateDir, kSettingsName), bytes))
+            pszHeld = "the settings hold it";
+        else if (HoldsBytes(zpath::Join(strStateDir, kBadName), bytes))
+            pszHeld = "it was kept as refused";
+    }
+    if (pszHeld) {
+        if (::unlink(strTaken.c_str()) == 0)
+            LogEvent("An unfinished settings take-over was finished: %s", pszHeld);
+        else
+            LogEvent("An unfinished settings take-over could not be removed (%s)", std::strerror(errno));
+        return;
+    }
+    LogEvent("An unfinished settings take-over was undone: the hand-off goes back to the hand-off folder");
+    PutBack(strTaken, zpath::Join(strHandoffDir, kSettingsName));
+}
+
+} // namespace
+
+void RecoverSettingsTakeOver(const std::string& strHandoffDir, const std::string& strStateDir)
+{
+    RecoverTakeOverIn(strStateDir, strHandoffDir, strStateDir);
+    if (strHandoffDir != strStateDir)
+        RecoverTakeOverIn(strHandoffDir, strHandoffDir, strStateDir);
 }
 
 HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::string& strStateDir,
@@ -176,11 +218,10 @@ HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::s
     // file and waits for the next code. A hand-off folder on another file
     // system than the state folder keeps the taken file in itself: only the
     // bounded read below copies its bytes into the state folder.
-    ClearSettingsTakeOver(strStateDir);
+    RecoverSettingsTakeOver(strHandoffDir, strStateDir);
     std::string strTaken = zpath::Join(strStateDir, kTakenName);
     int rc = ::rename(strHandoff.c_str(), strTaken.c_str()) == 0 ? 0 : errno;
     if (rc == EXDEV) {
-        ClearSettingsTakeOver(strHandoffDir);
         strTaken = zpath::Join(strHandoffDir, kTakenName);
         rc = ::rename(strHandoff.c_str(), strTaken.c_str()) == 0 ? 0 : errno;
     }

@@ -44,7 +44,11 @@ enum class HandoffResult {
 HandoffResult TakeSettingsHandoff(const std::string& strHandoffDir, const std::string& strStateDir,
                                   const CZandrelDoc& templateDoc, std::shared_ptr<CZandrelDoc>& pDoc);
 
-// Clears a take-over name left in the state folder by a take-over that did
-// not finish (a crash, or something that was not a file): removed, or for a
-// folder renamed aside. Logged when there was one.
-void ClearSettingsTakeOver(const std::string& strStateDir);
+// Ends a take-over that a crash cut short (kill -9, a power cut), before
+// the start's take and before each take: a taken file that the settings
+// file (or the kept refusal) already holds is removed; any other goes back
+// to the hand-off folder, as it was, to be taken again, or, when a newer
+// hand-off lies there, is renamed aside beside the taken name with a line.
+// Something at the taken name that is not a regular file is cleared (a
+// folder renamed aside). Logged when there was one.
+void RecoverSettingsTakeOver(const std::string& strHandoffDir, const std::string& strStateDir);

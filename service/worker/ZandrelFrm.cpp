@@ -87,7 +87,7 @@ bool CZandrelFrm::StartUp()
     m_strDataFolder = zpath::HandoffDir();
     if (!MakeFolders() || !OpenSettings())
         return false;
-    ClearSettingsTakeOver(m_strProgramFolder);
+    RecoverSettingsTakeOver(m_strDataFolder, m_strProgramFolder);
     // Before the data files are loaded: the request lists meet empty
     // collections.
     TakeSettings();

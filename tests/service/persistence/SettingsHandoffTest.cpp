@@ -415,30 +415,98 @@ TEST_P(SettingsHandoffFileSystems, OnAFullDiskAHandoffStaysUntilItIsTakenOrKept)
 TEST_F(SettingsHandoff, LeftoverTakeOverNameIsCleared)
 {
     // A folder under the take-over name jammed every later hand-off.
-    for (bool bFolder : {true, false}) {
-        const std::string taken = m_state + "/Zandrel.ini.handoff";
-        if (bFolder) {
-            ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
-            ASSERT_EQ(zfile::WriteAtomic(taken + "/inner", "x"), 0);
-        } else {
-            ASSERT_EQ(zfile::WriteAtomic(taken, "half a take-over"), 0);
-        }
-        ClearSettingsTakeOver(m_state);
-        EXPECT_FALSE(Exists(taken));
-        EXPECT_EQ(Names(m_state).size(), bFolder ? 2u : 1u); // a folder is renamed aside
-        EXPECT_EQ(Settings(), m_oldBytes);
-        std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
+    const std::string taken = m_state + "/Zandrel.ini.handoff";
+    ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+    ASSERT_EQ(zfile::WriteAtomic(taken + "/inner", "x"), 0);
+    RecoverSettingsTakeOver(m_handoff, m_state);
+    EXPECT_FALSE(Exists(taken));
+    EXPECT_EQ(Names(m_state).size(), 2u); // renamed aside
+    EXPECT_EQ(Settings(), m_oldBytes);
+    std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
 
-        // Left there again, the take-over clears it itself.
-        if (bFolder) {
-            ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+    // Left there again, the take-over clears it itself.
+    ASSERT_EQ(mkdir(taken.c_str(), 0750), 0);
+    ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", m_template.Store(), 0660), 0);
+    EXPECT_EQ(Take(), HandoffResult::Taken);
+    EXPECT_FALSE(Exists(taken));
+}
+
+// A take cut short by a crash left the taken file under the take-over name:
+// the next start finishes or undoes it, and nothing handed over is lost.
+TEST_F(SettingsHandoff, ATakeOverCutShortIsFinishedOrUndone)
+{
+    CZandrelDoc handed = m_template;
+    handed.m_arrSnmpCommunities = {"handed;READ ONLY"};
+    const std::string handedBytes = handed.Store();
+    CZandrelDoc newer = m_template;
+    newer.m_nAlertsKeepDays = 7;
+    const std::string newerBytes = newer.Store();
+    struct Case {
+        const char* name;
+        bool bInHandoffFolder; // taken on another file system: the taken name is in the hand-off folder
+        bool bWritten;         // the crash came after the settings were written
+        bool bKeptAsBad;       // after the refused file's copy was kept
+        bool bNewerHandoff;    // a newer hand-off lies in the hand-off folder
+    } cases[] = {
+        {"before the settings were written", false, false, false, false},
+        {"the same, on another file system", true, false, false, false},
+        {"after the settings were written", false, true, false, false},
+        {"the same, on another file system, written", true, true, false, false},
+        {"after the refused copy was kept", false, false, true, false},
+        {"a newer hand-off came meanwhile", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini", c.bWritten ? handedBytes : m_oldBytes), 0);
+        const std::string taken = (c.bInHandoffFolder ? m_handoff : m_state) + "/Zandrel.ini.handoff";
+        ASSERT_EQ(zfile::WriteAtomic(taken, handedBytes, 0660), 0);
+        if (c.bKeptAsBad) {
+            ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini.handoff.bad", handedBytes), 0);
         }
-        const std::string next = m_template.Store();
-        ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", next, 0660), 0);
-        EXPECT_EQ(Take(), HandoffResult::Taken);
+        if (c.bNewerHandoff) {
+            ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", newerBytes, 0660), 0);
+        }
+
+        RecoverSettingsTakeOver(m_handoff, m_state);
         EXPECT_FALSE(Exists(taken));
-        std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad-*").c_str());
+        EXPECT_EQ(Settings(), c.bWritten ? handedBytes : m_oldBytes);
+        std::string strHandoff;
+        zfile::ReadWhole(m_handoff + "/Zandrel.ini", strHandoff);
+        if (c.bWritten || c.bKeptAsBad) {
+            EXPECT_FALSE(Exists(m_handoff + "/Zandrel.ini"));
+        } else if (c.bNewerHandoff) {
+            EXPECT_EQ(strHandoff, newerBytes);
+            // The older one is kept aside, byte for byte.
+            std::string strAside;
+            for (const std::string& name : Names(m_state))
+                if (name.rfind("Zandrel.ini.handoff.bad-", 0) == 0)
+                    zfile::ReadWhole(m_state + "/" + name, strAside);
+            EXPECT_EQ(strAside, handedBytes);
+        } else {
+            EXPECT_EQ(strHandoff, handedBytes);
+            // The start's take then takes it.
+            EXPECT_EQ(Take(), HandoffResult::Taken);
+            EXPECT_EQ(Settings(), handedBytes);
+        }
+        std::system(("rm -rf " + m_state + "/Zandrel.ini.handoff.bad* " + m_handoff + "/Zandrel.ini").c_str());
     }
+}
+
+// A take-over name left by a crash is not deleted by the next take either.
+TEST_F(SettingsHandoff, ATakeKeepsALeftoverTakeOverAside)
+{
+    CZandrelDoc handed = m_template;
+    handed.m_arrSnmpCommunities = {"left;READ ONLY"};
+    ASSERT_EQ(zfile::WriteAtomic(m_state + "/Zandrel.ini.handoff", handed.Store(), 0660), 0);
+    const std::string next = m_template.Store();
+    ASSERT_EQ(zfile::WriteAtomic(m_handoff + "/Zandrel.ini", next, 0660), 0);
+    EXPECT_EQ(Take(), HandoffResult::Taken);
+    EXPECT_EQ(Settings(), next);
+    std::string strAside;
+    for (const std::string& name : Names(m_state))
+        if (name.rfind("Zandrel.ini.handoff.bad-", 0) == 0)
+            zfile::ReadWhole(m_state + "/" + name, strAside);
+    EXPECT_EQ(strAside, handed.Store());
 }
 
 TEST_F(SettingsHandoff, FolderOpenToEveryoneIsRefusedAndTheFileLeft)
