@@ -3,6 +3,8 @@
 #include "common/archive/Archive.h"
 
 #include <charconv>
+#include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -249,6 +251,92 @@ auto ArchiveIo(CArchive& ar)
     return [&ar](const char*, auto& member, const Traits& = {}) { ar.Io(member); };
 }
 
+// The same, keeping the name of the member being read, for the message of a
+// read that fails.
+auto NamedArchiveIo(CArchive& ar, const char*& pszAt)
+{
+    return [&ar, &pszAt](const char* pszName, auto& member, const Traits& = {}) {
+        pszAt = pszName;
+        ar.Io(member);
+    };
+}
+
+// What each number member may hold besides its kind (every m_b flag holds 0
+// or 1; the reserved numbers any value): the range of its settings page's
+// field, from 0 where 0 turns the setting off or leaves it unset, and as
+// wide as the service takes where that is wider than the page (a time-out
+// stored by hand, the lab's days and minutes). A value outside it is no
+// value any program wrote: the file is damaged.
+struct CValueRange {
+    std::string_view strName;
+    int32_t nMin;
+    int32_t nMax;
+};
+constexpr CValueRange kValueRanges[] = {
+    {"m_nAlertsKeepDays", 0, 999},
+    {"m_nHtmlExportMinutes", 0, 9999},
+    {"m_nSqlExportMinutes", 0, 9999},
+    {"m_nNodesScanMinutes", 0, 9999},
+    {"m_nNodesKeepDays", 0, 36500},
+    {"m_nDevicesScanMinutes", 0, 9999},
+    {"m_nDevicesKeepDays", 0, 36500},
+    {"m_nIpScanRate", 0, 999},
+    {"m_nMacScanRate", 0, 999},
+    {"m_nPortScanRate", 0, 999},
+    {"m_nIpScanThreads", 0, 64},
+    {"m_nMacScanThreads", 0, 64},
+    {"m_nPortScanThreads", 0, 64},
+    {"m_nSnmpRetries", 0, 100},
+    {"m_nSnmpTimeout", 0, 60000},
+    {"m_nSnmpV3Model", 0, 3},
+    {"m_nSnmpV3Level", 0, 3},
+    {"m_nSnmpV3AuthProtocol", 0, 3},
+    {"m_nSnmpV3PrivProtocol", 0, 4},
+    {"m_nReceiveThreshold", -1, 100},
+    {"m_nTransmitThreshold", -1, 100},
+    {"m_nErrorsThreshold", -1, 9999},
+    {"m_nBroadcastsThreshold", -1, 9999},
+    {"m_nSyslogFacility", 0, 7},
+    {"m_nSyslogSeverity", 0, 7},
+};
+// The lists whose entries stand for places: never more entries than places.
+constexpr CValueRange kListCounts[] = {
+    {"m_arrSeverityNames", 0, 6}, {"m_arrAlertTitles", 0, 15}, {"m_arrAlertDescriptions", 0, 15},
+    {"m_arrUsageLevels", 0, 5},   {"m_arrErrorsLevels", 0, 5},
+};
+
+const CValueRange* RangeOf(std::span<const CValueRange> arrRanges, std::string_view strName)
+{
+    for (const CValueRange& range : arrRanges)
+        if (range.strName == strName)
+            return &range;
+    return nullptr;
+}
+
+// A decimal text of nMin to nMax, or empty.
+bool IsDecimalIn(std::string_view str, int32_t nMin, int32_t nMax)
+{
+    if (str.empty())
+        return true;
+    int32_t n = 0;
+    const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), n);
+    return ec == std::errc() && p == str.data() + str.size() && str[0] != '-' && str[0] != '+' && n >= nMin
+        && n <= nMax;
+}
+
+// Why a text member's value is none that it may hold, or nullptr: the
+// numbers kept as texts are decimal (their pages show any other value at
+// their ends, and a text such as the security's shows as its default). The
+// texts are never quoted: some hold secrets.
+const char* WhyTextOutOfKind(std::string_view strName, std::string_view str)
+{
+    if (strName == "m_strSmtpPort")
+        return IsDecimalIn(str, 0, 65535) ? nullptr : "is not a port number (0 to 65535)";
+    if (strName == "m_strSmtpTimeout")
+        return IsDecimalIn(str, 0, 9999) ? nullptr : "is not a number of minutes (0 to 9999)";
+    return nullptr;
+}
+
 } // namespace
 
 void CZandrelDoc::Serialize(CArchive& ar)
@@ -264,10 +352,51 @@ void CZandrelDoc::Serialize(CArchive& ar)
         if (!(x >= 2.9))
             throw CArchiveException(CArchiveException::badSchema, "unknown settings version");
     }
-    Positions2To98(*this, ArchiveIo(ar));
-    Positions99To115(*this, ArchiveIo(ar));
-    Positions116To133(*this, ArchiveIo(ar));
-    Lists(*this, ArchiveIo(ar));
+    const char* pszAt = "m_strVersion";
+    try {
+        Positions2To98(*this, NamedArchiveIo(ar, pszAt));
+        Positions99To115(*this, NamedArchiveIo(ar, pszAt));
+        Positions116To133(*this, NamedArchiveIo(ar, pszAt));
+        Lists(*this, NamedArchiveIo(ar, pszAt));
+    } catch (const CArchiveException& e) {
+        if (ar.IsStoring())
+            throw;
+        throw CArchiveException(e.m_cause, std::string(e.what()) + " (reading " + pszAt + ")");
+    }
+}
+
+std::string CZandrelDoc::ValuesOutOfRange() const
+{
+    constexpr int kMaxTold = 8;
+    std::string strTold;
+    int nFound = 0;
+    auto fnTell = [&](std::string_view strName, const std::string& strWhat) {
+        if (++nFound > kMaxTold)
+            return;
+        strTold += (strTold.empty() ? "" : "; ") + std::string(strName) + " " + strWhat;
+    };
+    ForEachSetting([&](std::string_view strName, const SettingValue& value, const SettingTraits&) {
+        if (const int32_t* pn = std::get_if<int32_t>(&value)) {
+            const CValueRange flag {strName, 0, 1};
+            const CValueRange* pRange = strName.starts_with("m_b") ? &flag : RangeOf(kValueRanges, strName);
+            if (pRange && (*pn < pRange->nMin || *pn > pRange->nMax))
+                fnTell(strName,
+                       "is " + std::to_string(*pn) + ", out of its range " + std::to_string(pRange->nMin) + " to "
+                           + std::to_string(pRange->nMax));
+        } else if (const std::string_view* pstr = std::get_if<std::string_view>(&value)) {
+            if (const char* pszWhy = WhyTextOutOfKind(strName, *pstr))
+                fnTell(strName, pszWhy);
+        } else if (const auto* parr = std::get_if<std::span<const std::string>>(&value)) {
+            const CValueRange* pCount = RangeOf(kListCounts, strName);
+            if (pCount && parr->size() > static_cast<size_t>(pCount->nMax))
+                fnTell(strName,
+                       "has " + std::to_string(parr->size()) + " entries, more than its "
+                           + std::to_string(pCount->nMax));
+        }
+    });
+    if (nFound > kMaxTold)
+        strTold += "; and " + std::to_string(nFound - kMaxTold) + " more";
+    return strTold;
 }
 
 void CZandrelDoc::ForEachSetting(const SettingVisitor& fn) const
@@ -346,6 +475,9 @@ void CZandrelDoc::Load(const std::string& bytes)
     if (ar.GetBytesLeft() != 0)
         throw CArchiveException(CArchiveException::badLength,
                                 std::to_string(ar.GetBytesLeft()) + " bytes after the settings document");
+    // A value no program writes is a damaged byte, though it reads.
+    if (const std::string strOut = doc.ValuesOutOfRange(); !strOut.empty())
+        throw CArchiveException(CArchiveException::generic, "out of range: " + strOut);
     *this = std::move(doc);
 }
 

@@ -31,10 +31,17 @@ public:
     // The settings file's bytes for this document.
     std::string Store() const;
     // Reads the settings file's bytes into this document, all or nothing:
-    // on CArchiveException (a malformed document, or bytes after it) the
-    // document is unchanged. Members that the file's
-    // layout lacks keep their values.
+    // on CArchiveException (a malformed document, bytes after it, or a value
+    // out of its range or kind: ValuesOutOfRange) the document is
+    // unchanged; the message names the member where the read failed. Members
+    // that the file's layout lacks keep their values.
     void Load(const std::string& bytes);
+
+    // The members whose values are none that a program writes (a flag not 0
+    // or 1, a number out of its range, a port or time-out text that is no
+    // such number, a list of places longer than its places), each by name
+    // and value, "; " between them; empty when there is none.
+    std::string ValuesOutOfRange() const;
 
     // The service's first-run values. Every member not named there becomes
     // empty or 0; m_strVersion is kept.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <locale.h>
 
@@ -347,4 +348,112 @@ TEST(ZandrelDoc, VersionIsReadWithoutTheLocale)
     std::filesystem::remove_all(strDir);
     if (!bComma)
         GTEST_SKIP() << "no locale with a decimal comma";
+}
+
+namespace {
+
+// Where a member's bytes start in a document's file: the first byte that
+// changes when only that member does.
+size_t OffsetOf(const CZandrelDoc& doc, const std::function<void(CZandrelDoc&)>& fnChange)
+{
+    CZandrelDoc changed = doc;
+    fnChange(changed);
+    const std::string a = doc.Store(), b = changed.Store();
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+// One byte of the first-run file changed inside a flag, a number and a text
+// length: the read fails, and its message names a member; a value out of
+// its range names the member and its value.
+TEST(ZandrelDoc, ADamagedValueIsToldByItsMember)
+{
+    CZandrelDoc first;
+    first.m_strVersion = kZandrelVersion;
+    first.SetFirstRunValues();
+    const std::string golden = first.Store();
+    ASSERT_TRUE(first.ValuesOutOfRange().empty()) << first.ValuesOutOfRange();
+    struct Case {
+        const char* pszName;
+        size_t nAt;
+        char chNew;
+        const char* pszTold; // in the message
+    } cases[] = {
+        // A flag's high byte 0x00 -> 0x40: 1073741824.
+        {"flag", OffsetOf(first, [](CZandrelDoc& d) { d.m_bAlertPortUp = 1; }) + 3, 0x40,
+         "m_bAlertPortUp is 1073741824, out of its range 0 to 1"},
+        {"minutes", OffsetOf(first, [](CZandrelDoc& d) { d.m_nNodesScanMinutes = 0x7F7F7F7F; }) + 2, 0x40,
+         "m_nNodesScanMinutes is 4194314"},
+        {"time-out", OffsetOf(first, [](CZandrelDoc& d) { d.m_nSnmpTimeout = 0x7F7F7F7F; }) + 2, 0x40,
+         "m_nSnmpTimeout is 4195304"},
+        {"negative number", OffsetOf(first, [](CZandrelDoc& d) { d.m_nReceiveThreshold = 0x7F7F7F7F; }) + 3, char(0x80),
+         "m_nReceiveThreshold is -2147483558"},
+        {"port text", OffsetOf(first, [](CZandrelDoc& d) { d.m_strSmtpPort = "x5"; }), 'x',
+         "m_strSmtpPort is not a port number"},
+        // The text's length byte: the members after it are read from the
+        // wrong place.
+        {"text length", OffsetOf(first, [](CZandrelDoc& d) { d.m_strSmtpPort = "255"; }), 0x40, "m_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::string bytes = golden;
+        ASSERT_LT(c.nAt, bytes.size());
+        ASSERT_NE(bytes[c.nAt], c.chNew);
+        bytes[c.nAt] = c.chNew;
+        CZandrelDoc doc = first;
+        doc.m_nAlertsKeepDays = 5;
+        try {
+            doc.Load(bytes);
+            ADD_FAILURE() << "taken silently";
+        } catch (const CArchiveException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.pszTold), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(doc.m_nAlertsKeepDays, 5); // unchanged
+    }
+}
+
+// The bounds: each kind at its ends, in and out.
+TEST(ZandrelDoc, RangesHoldTheirEndsAndNothingPast)
+{
+    struct Case {
+        std::function<void(CZandrelDoc&)> fnSet;
+        const char* pszTold; // "" when in range
+    } cases[] = {
+        {[](CZandrelDoc& d) { d.m_bScanPorts = 1; }, ""},
+        {[](CZandrelDoc& d) { d.m_bScanPorts = 2; }, "m_bScanPorts is 2"},
+        {[](CZandrelDoc& d) { d.m_bScanPorts = -1; }, "m_bScanPorts is -1"},
+        {[](CZandrelDoc& d) { d.m_nSyslogFacility = 7; }, ""},
+        {[](CZandrelDoc& d) { d.m_nSyslogFacility = 8; }, "m_nSyslogFacility is 8"},
+        {[](CZandrelDoc& d) { d.m_nErrorsThreshold = -1; }, ""},
+        {[](CZandrelDoc& d) { d.m_nErrorsThreshold = -2; }, "m_nErrorsThreshold is -2"},
+        {[](CZandrelDoc& d) { d.m_nSnmpV3PrivProtocol = 5; }, "m_nSnmpV3PrivProtocol is 5"},
+        {[](CZandrelDoc& d) { d.m_dwReserved3 = -123456; }, ""}, // kept as any program wrote it
+        {[](CZandrelDoc& d) { d.m_strSmtpPort = "65535"; }, ""},
+        {[](CZandrelDoc& d) { d.m_strSmtpPort = "65536"; }, "m_strSmtpPort"},
+        {[](CZandrelDoc& d) { d.m_strSmtpTimeout = "-1"; }, "m_strSmtpTimeout"},
+        {[](CZandrelDoc& d) { d.m_arrSeverityNames.assign(6, "s"); }, ""},
+        {[](CZandrelDoc& d) { d.m_arrSeverityNames.assign(7, "s"); }, "m_arrSeverityNames has 7 entries"},
+    };
+    for (const auto& c : cases) {
+        CZandrelDoc doc;
+        doc.m_strVersion = kZandrelVersion;
+        c.fnSet(doc);
+        const std::string strTold = doc.ValuesOutOfRange();
+        if (*c.pszTold == '\0')
+            EXPECT_EQ(strTold, "");
+        else
+            EXPECT_NE(strTold.find(c.pszTold), std::string::npos) << strTold;
+        CZandrelDoc loaded;
+        bool bTaken = true;
+        try {
+            loaded.Load(doc.Store());
+        } catch (const CArchiveException&) {
+            bTaken = false;
+        }
+        EXPECT_EQ(bTaken, *c.pszTold == '\0') << c.pszTold;
+    }
 }
