@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr size_t kChunk = CChunkHasher::kChunkSize;
 constexpr std::string_view kHeadWord = "zandrel-digest xxh3-64 ";
+constexpr std::string_view kCheckWord = "check ";
 
 uint64_t ChunkCount(uint64_t nSize)
 {
@@ -79,47 +82,78 @@ std::string FormatDigest(const DataFileDigest& digest)
         }
         str += '\n';
     }
-    return str;
+    char sz[24];
+    std::snprintf(sz, sizeof sz, "%016" PRIx64 "\n", HashBytes(str));
+    return str + std::string(kCheckWord) + sz;
 }
 
-std::optional<DataFileDigest> ParseDigest(std::string_view strText)
+std::optional<DataFileDigest> ParseDigest(std::string_view strText, std::string* pstrWhy)
 {
+    auto fnNone = [pstrWhy](const char* pszWhy) {
+        if (pstrWhy)
+            *pstrWhy = pszWhy;
+        return std::nullopt;
+    };
+    const std::string_view strWhole = strText;
     size_t nEnd = strText.find('\n');
     if (nEnd == std::string_view::npos || strText.substr(0, nEnd) != std::string(kHeadWord) + std::to_string(kChunk))
-        return std::nullopt;
+        return fnNone("its first line is not that of a digest");
     strText.remove_prefix(nEnd + 1);
     DataFileDigest digest;
     while (!strText.empty()) {
         nEnd = strText.find('\n');
-        if (nEnd == std::string_view::npos || digest.arrContents.size() == kDigestMaxContents)
-            return std::nullopt;
+        if (nEnd == std::string_view::npos)
+            return fnNone("its last line is not ended");
         std::string_view strLine = strText.substr(0, nEnd);
         strText.remove_prefix(nEnd + 1);
+        if (strLine.starts_with(kCheckWord)) {
+            // Its own hash, over every byte before this line: the last line.
+            uint64_t h = 0;
+            const std::string_view strHash = strLine.substr(kCheckWord.size());
+            if (!strText.empty() || strHash.size() != 16 || !ParseNumber(strHash, h, 16))
+                return fnNone("its check line is malformed");
+            if (h != HashBytes(strWhole.substr(0, strWhole.size() - strLine.size() - 1)))
+                return fnNone("it does not match its own hash");
+            break;
+        }
+        if (digest.arrContents.size() == kDigestMaxContents)
+            return fnNone("it names too many contents");
         DataFileContent content;
         std::string_view strWord;
         if (!NextWord(strLine, strWord) || !ParseNumber(strWord, content.nSize, 10))
-            return std::nullopt;
+            return fnNone("a size cannot be read");
         while (NextWord(strLine, strWord)) {
             uint64_t h = 0;
             if (strWord.size() != 16 || !ParseNumber(strWord, h, 16))
-                return std::nullopt;
+                return fnNone("a hash cannot be read");
             content.arrChunks.push_back(h);
         }
         if (!strLine.empty() || content.arrChunks.size() != ChunkCount(content.nSize))
-            return std::nullopt;
+            return fnNone("a content's hashes do not fit its size");
         digest.arrContents.push_back(std::move(content));
     }
     if (digest.arrContents.empty())
-        return std::nullopt;
+        return fnNone("it names no content");
     return digest;
 }
 
-std::optional<DataFileDigest> ReadDigest(const std::string& strDataPath)
+DigestRead ReadDigest(const std::string& strDataPath)
 {
+    DigestRead read;
     std::string strText;
-    if (zfile::ReadWhole(DigestPathOf(strDataPath), strText, kDigestMaxBytes) != 0)
-        return std::nullopt;
-    return ParseDigest(strText);
+    const int rc = zfile::ReadWhole(DigestPathOf(strDataPath), strText, kDigestMaxBytes);
+    if (rc == ENOENT)
+        return read;
+    read.state = DigestRead::State::Damaged;
+    if (rc != 0) {
+        read.strWhy = rc == EFBIG ? "it is larger than a digest can be" : std::strerror(rc);
+        return read;
+    }
+    if (std::optional<DataFileDigest> digest = ParseDigest(strText, &read.strWhy)) {
+        read.state = DigestRead::State::Read;
+        read.digest = std::move(*digest);
+    }
+    return read;
 }
 
 int WriteDigest(const std::string& strDataPath, const DataFileDigest& digest)
@@ -143,4 +177,18 @@ DigestCheck CheckDigest(std::string_view bytes, const CChunkHashes& arrChunks, c
         }
     }
     return check;
+}
+
+DigestStanding WeighDigest(std::string_view bytes, const CChunkHashes& arrChunks, const DigestRead& read,
+                           DigestCheck& check)
+{
+    check = DigestCheck {true, bytes.size(), false};
+    if (read.state != DigestRead::State::Read)
+        return DigestStanding::Unchecked;
+    check = CheckDigest(bytes, arrChunks, read.digest);
+    if (check.bIntact)
+        return DigestStanding::Matches;
+    const bool bSizeNamed = std::any_of(read.digest.arrContents.begin(), read.digest.arrContents.end(),
+                                        [&](const DataFileContent& content) { return content.nSize == bytes.size(); });
+    return bSizeNamed ? DigestStanding::Differs : DigestStanding::OtherSize;
 }

@@ -10,7 +10,17 @@
 // crash comes the file on disk matches one of them.
 //
 // The file is text: a first line "zandrel-digest xxh3-64 CHUNKSIZE", then
-// one line per content, its size in bytes and its chunks' hashes in hex.
+// one line per content, its size in bytes and its chunks' hashes in hex,
+// then a line "check HASH", the hash of every byte before that line, so
+// that a digest damaged itself is told from a data file damaged (digests
+// written before have no such line and are read without it).
+//
+// A digest never outranks a file that its own format reads whole: one that
+// is damaged itself leaves the file to its format, and a file of a size
+// that no content of the digest has (a backup put back whole) is its own
+// file when the archive reads it to its end (WeighDigest). A file of a
+// saved size whose chunks differ is damaged, though its values parse: a
+// byte changed inside a value.
 #pragma once
 
 #include <cstdint>
@@ -55,15 +65,38 @@ std::string DigestPathOf(const std::string& strDataPath);
 DataFileContent ContentOf(std::string_view bytes, CChunkHashes arrChunks);
 
 std::string FormatDigest(const DataFileDigest& digest);
-// Nullopt for anything but a digest of this form and chunk size.
-std::optional<DataFileDigest> ParseDigest(std::string_view strText);
+// Nullopt for anything but a digest of this form and chunk size, or one
+// whose check line does not hold its own hash; strWhy (when given) says
+// which.
+std::optional<DataFileDigest> ParseDigest(std::string_view strText, std::string* pstrWhy = nullptr);
 
-// The digest beside strDataPath: nullopt when there is none or it cannot be
-// read as one (the file is then not checked).
-std::optional<DataFileDigest> ReadDigest(const std::string& strDataPath);
+// What is beside a data file as its digest.
+struct DigestRead {
+    enum class State {
+        Missing, // none (an older release's file): the file is not checked
+        Damaged, // there, but not a whole digest (strWhy says why): the file's format judges it
+        Read,
+    };
+    State state = State::Missing;
+    DataFileDigest digest; // when Read
+    std::string strWhy;    // when Damaged
+};
+DigestRead ReadDigest(const std::string& strDataPath);
 // Writes it crash-safely (NAME.sum.tmp, fsync, rename, the folder fsync'ed).
 // Returns 0 or an errno value.
 int WriteDigest(const std::string& strDataPath, const DataFileDigest& digest);
 
 // The file's bytes, with their chunk hashes, against the digest.
 DigestCheck CheckDigest(std::string_view bytes, const CChunkHashes& arrChunks, const DataFileDigest& digest);
+
+// How a data file's bytes stand against what lies beside it as its digest.
+enum class DigestStanding {
+    Unchecked, // no digest, or a damaged one: the file's own format judges it
+    Matches,   // a content the digest names
+    OtherSize, // of a size no content it names has: a file put back whole
+               // (restored or replaced) when its format reads it to its end,
+               // else damaged as check says
+    Differs,   // damaged as check says
+};
+DigestStanding WeighDigest(std::string_view bytes, const CChunkHashes& arrChunks, const DigestRead& read,
+                           DigestCheck& check);

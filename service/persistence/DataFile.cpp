@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <system_error>
 #include <unistd.h>
@@ -36,8 +37,25 @@ CDataFile::LoadResult CDataFile::Load(const std::string& strFolder, const std::f
             continue;
         }
         CChunkHashes arrChunks = HashChunks(bytes);
-        const std::optional<DataFileDigest> digest = ReadDigest(strPath);
-        const DigestCheck check = digest ? CheckDigest(bytes, arrChunks, *digest) : DigestCheck {true, bytes.size()};
+        const DigestRead digestRead = ReadDigest(strPath);
+        if (digestRead.state == DigestRead::State::Damaged)
+            SetDigestAside(strPath, digestRead.strWhy);
+        DigestCheck check;
+        const DigestStanding standing = WeighDigest(bytes, arrChunks, digestRead, check);
+        if (standing == DigestStanding::OtherSize) {
+            // Of a size the digest never named: a file put back whole is
+            // its own file when its format reads it to its end. It is kept
+            // aside all the same, and its records loaded.
+            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), m_strName);
+            try {
+                fnRead(ar);
+                if (ar.GetBytesLeft() == 0) {
+                    m_damage = CDamage {0, bytes.size(), "", true};
+                    break;
+                }
+            } catch (const std::exception&) {
+            }
+        }
         // Only the bytes the digest vouches for are read.
         const uint64_t nReadable = check.bIntact ? bytes.size() : check.nTrusted;
         CArchive ar = CArchive::ForReading(bytes.data(), nReadable, m_strName);
@@ -57,19 +75,45 @@ CDataFile::LoadResult CDataFile::Load(const std::string& strFolder, const std::f
         }
         if (!damage) {
             m_written = ContentOf(bytes, std::move(arrChunks));
-            m_bDigestWritten = digest.has_value();
+            m_bDigestWritten = standing == DigestStanding::Matches;
             return LoadResult::Loaded;
         }
         m_damage = std::move(damage);
     }
     m_bRenameAside = true;
+    if (m_damage && m_damage->bReplaced)
+        return LoadResult::Replaced;
     if (m_damage)
         return LoadResult::Damaged;
     m_strLoadFailure = strFailure.empty() ? "stopped" : strFailure;
     return LoadResult::Failed;
 }
 
+void CDataFile::SetDigestAside(const std::string& strPath, const std::string& strWhy)
+{
+    const std::string strDigest = DigestPathOf(strPath);
+    const std::string strAside = zfile::RenameAside(strDigest);
+    if (!strAside.empty())
+        LogEvent("The digest %s is damaged (%s); it was kept as %s, and %s is judged by its own format",
+                 strDigest.c_str(), strWhy.c_str(), strAside.c_str(), m_strName.c_str());
+    else
+        LogEvent("The digest %s is damaged (%s) and cannot be renamed aside (%s); %s is judged by its own format",
+                 strDigest.c_str(), strWhy.c_str(), std::strerror(errno), m_strName.c_str());
+}
+
 namespace {
+
+// Keeps the file at strPath as "NAME.bad-<seconds>" by a second link, so
+// that NAME stays until the save renames its new content over it: a crash
+// between the two leaves the file where it was. A file system without
+// links has it renamed. Returns the new name, or "".
+std::string KeepAside(const std::string& strPath)
+{
+    const std::string strAside = strPath + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    if (::link(strPath.c_str(), strAside.c_str()) == 0)
+        return strAside;
+    return zfile::RenameAside(strPath);
+}
 
 [[noreturn]] void ThrowSaveError(int nError, const std::string& strWhat)
 {
@@ -83,9 +127,15 @@ void CDataFile::Save(const std::string& strFolder, std::optional<size_t> nHash,
 {
     const std::string strPath = zpath::Join(strFolder, m_strName);
     if (m_bRenameAside) {
-        const std::string strAside = zfile::RenameAside(strPath);
+        const std::string strAside = KeepAside(strPath);
         const int nRenameError = strAside.empty() ? errno : 0;
-        if (!strAside.empty() && m_damage)
+        if (!strAside.empty() && m_damage && m_damage->bReplaced)
+            LogEvent("The data file %s does not match its digest (restored or replaced?): %llu bytes, of a size "
+                     "the digest %s%s never named, read whole; its %zu records were loaded, and the file was kept "
+                     "as %s",
+                     strPath.c_str(), static_cast<unsigned long long>(m_damage->nSize), m_strName.c_str(),
+                     kDigestSuffix, m_nRecordsKept, strAside.c_str());
+        else if (!strAside.empty() && m_damage)
             LogEvent("The data file %s is damaged at byte %llu of %llu (%s); the %zu records before it were kept, "
                      "and the damaged file was kept as %s",
                      strPath.c_str(), static_cast<unsigned long long>(m_damage->nAt),

@@ -11,8 +11,11 @@
 // Each save writes the file's digest beside it first ("NAME.sum",
 // DataFileDigest.h), naming the new content and the one on disk, and then
 // renames the file into place. A load checks the file against its digest
-// when there is one: a file that differs from every content saved is
-// damaged as much as one the archive cannot read.
+// when there is one (WeighDigest): a file that differs from every content
+// saved is damaged as much as one the archive cannot read, unless it is of
+// a size the digest never named and reads whole (put back whole: kept
+// aside, its records loaded); a digest damaged itself is kept aside and the
+// file judged by its format.
 #pragma once
 
 #include <chrono>
@@ -30,10 +33,12 @@ class CArchive;
 class CDataFile {
 public:
     enum class LoadResult {
-        Missing, // no such file: the collection is empty
-        Loaded,  // read whole
-        Failed,  // exists but could not be opened or read: nothing was read
-        Damaged, // read up to damage: the collections hold what was read before it
+        Missing,  // no such file: the collection is empty
+        Loaded,   // read whole
+        Failed,   // exists but could not be opened or read: nothing was read
+        Damaged,  // read up to damage: the collections hold what was read before it
+        Replaced, // read whole, but of a size its digest never named (a file put back
+                  // whole): its records are held, and the file is kept aside
     };
 
     static constexpr int kLoadTries = 5;
@@ -67,7 +72,10 @@ public:
     // Content with this hash is on disk already, with its digest: a save of
     // it is skipped.
     void SetWritten(size_t nHash) { m_nWrittenHash = nHash; }
-    bool IsWritten(std::optional<size_t> nHash) const { return nHash && nHash == m_nWrittenHash && m_bDigestWritten; }
+    bool IsWritten(std::optional<size_t> nHash) const
+    {
+        return nHash && nHash == m_nWrittenHash && m_bDigestWritten && !m_bRenameAside;
+    }
 
     // Writes the file of strFolder atomically: fnStore streams the content
     // into NAME.tmp through the archive's bounded buffers, then the digest
@@ -93,7 +101,12 @@ private:
         uint64_t nAt = 0;   // the first byte that could not be read or differs
         uint64_t nSize = 0; // of the file
         std::string strWhy;
+        bool bReplaced = false; // read whole, of a size the digest never named
     };
+
+    // Renames a damaged digest aside, with a line: the file is then judged
+    // by its own format, and its next save writes a digest again.
+    void SetDigestAside(const std::string& strPath, const std::string& strWhy);
 
     const std::string m_strName;
     std::optional<size_t> m_nWrittenHash;          // of the content on disk, when it was hashed before

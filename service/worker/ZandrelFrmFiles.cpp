@@ -74,7 +74,7 @@ CDataFile::LoadResult CZandrelFrm::LoadDataFile(CDataFile& file, std::recursive_
         lock = std::unique_lock(*pcsLock);
     const CDataFile::LoadResult result = file.Load(
         m_strProgramFolder, [this](CArchive& ar) { Serialize(ar); }, m_loadRetryWait);
-    if (result == CDataFile::LoadResult::Damaged)
+    if (result == CDataFile::LoadResult::Damaged || result == CDataFile::LoadResult::Replaced)
         file.SetRecordsKept(CountRecords(file.Name()));
     return result;
 }
@@ -174,7 +174,8 @@ bool CZandrelFrm::LoadSmallFile(CDataFile& file, std::recursive_mutex* pcsLock)
     const CDataFile::LoadResult result = LoadDataFile(file, pcsLock);
     if (result == CDataFile::LoadResult::Damaged)
         file.SetRecordsKept(0); // the map is emptied
-    return result == CDataFile::LoadResult::Loaded || result == CDataFile::LoadResult::Missing;
+    return result == CDataFile::LoadResult::Loaded || result == CDataFile::LoadResult::Missing
+        || result == CDataFile::LoadResult::Replaced;
 }
 
 // A file found damaged is written again at once, with what was kept: its

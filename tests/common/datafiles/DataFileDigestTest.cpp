@@ -42,9 +42,10 @@ TEST(DataFileDigest, TextReadsBackAndAnythingElseIsNoDigest)
     const std::string strSaved = Bytes(3 * kChunk + 5);
     const DataFileDigest digest = DigestOf({strSaved, std::string()});
     const std::string strText = FormatDigest(digest);
-    // A head line, then size and one 16-digit hash per chunk.
+    // A head line, then size and one 16-digit hash per chunk, then the
+    // check line.
     EXPECT_EQ(strText.substr(0, strText.find('\n')), "zandrel-digest xxh3-64 65536");
-    EXPECT_EQ(strText.size(), 29u + (std::to_string(strSaved.size()).size() + 4 * 17 + 1) + 2);
+    EXPECT_EQ(strText.size(), 29u + (std::to_string(strSaved.size()).size() + 4 * 17 + 1) + 2 + 23);
     const auto parsed = ParseDigest(strText);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->arrContents, digest.arrContents);
@@ -60,6 +61,62 @@ TEST(DataFileDigest, TextReadsBackAndAnythingElseIsNoDigest)
              "zandrel-digest xxh3-64 65536\n" + strLine2 + strLine2 + strLine2 + strLine2, // four contents
          })
         EXPECT_FALSE(ParseDigest(strBad)) << strBad;
+}
+
+// The digest checks itself: any one character changed fails it, with the
+// reason; one written before the check line was added still reads.
+TEST(DataFileDigest, ADigestChangedAnywhereFailsItsOwnCheck)
+{
+    const std::string strSaved = Bytes(2 * kChunk + 5);
+    const DataFileDigest digest = DigestOf({strSaved, Bytes(100, 3)});
+    const std::string strText = FormatDigest(digest);
+    for (size_t i = 0; i < strText.size(); ++i) {
+        std::string strChanged = strText;
+        strChanged[i] = strChanged[i] == '7' ? '8' : strChanged[i] == '\n' ? ' ' : '7';
+        EXPECT_FALSE(ParseDigest(strChanged)) << "at " << i;
+    }
+    std::string strWhy;
+    std::string strDigit = strText;
+    const size_t nAt = strText.find('\n') + 3;
+    strDigit[nAt] = strDigit[nAt] == '1' ? '2' : '1';
+    EXPECT_FALSE(ParseDigest(strDigit, &strWhy));
+    EXPECT_EQ(strWhy, "it does not match its own hash");
+
+    const std::string strOlder = strText.substr(0, strText.rfind("check "));
+    const auto older = ParseDigest(strOlder);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->arrContents, digest.arrContents);
+}
+
+// How bytes stand against what is beside them: a damaged digest leaves them
+// unchecked; a size it never named is told from a changed byte.
+TEST(DataFileDigest, WeighingTellsAnotherSizeFromAChangedByte)
+{
+    const std::string strSaved = Bytes(3 * kChunk + 10);
+    DigestRead read {DigestRead::State::Read, DigestOf({strSaved}), ""};
+    std::string strFlipped = strSaved;
+    strFlipped[kChunk + 3] ^= 1;
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        DigestRead::State state;
+        DigestStanding standing;
+    } cases[] = {
+        {"as saved", strSaved, DigestRead::State::Read, DigestStanding::Matches},
+        {"a byte changed", strFlipped, DigestRead::State::Read, DigestStanding::Differs},
+        {"another size", Bytes(kChunk, 9), DigestRead::State::Read, DigestStanding::OtherSize},
+        {"cut short", strSaved.substr(0, kChunk + 7), DigestRead::State::Read, DigestStanding::OtherSize},
+        {"a damaged digest", strFlipped, DigestRead::State::Damaged, DigestStanding::Unchecked},
+        {"no digest", strFlipped, DigestRead::State::Missing, DigestStanding::Unchecked},
+    };
+    for (const Case& c : cases) {
+        read.state = c.state;
+        DigestCheck check;
+        EXPECT_EQ(WeighDigest(c.bytes, HashChunks(c.bytes), read, check), c.standing) << c.pszName;
+        if (c.standing == DigestStanding::Differs) {
+            EXPECT_EQ(check.nTrusted, kChunk) << c.pszName;
+        }
+    }
 }
 
 TEST(DataFileDigest, WhatTheBytesAreAgainstTheContentsSaved)

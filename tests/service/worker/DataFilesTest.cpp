@@ -633,9 +633,9 @@ TEST_F(DataFilesDamage, AFileWithoutItsDigestLoadsAndGetsOne)
         const ino_t nInode = InodeOf(strName);
         pFrm->SaveDataFiles();
         EXPECT_EQ(InodeOf(strName), nInode); // the same bytes: not written again
-        const auto digest = ReadDigest(PathOf(strName));
-        ASSERT_TRUE(digest);
-        EXPECT_EQ(digest->arrContents.front(), ContentOf(strBytes, HashChunks(strBytes)));
+        const DigestRead digest = ReadDigest(PathOf(strName));
+        ASSERT_EQ(digest.state, DigestRead::State::Read);
+        EXPECT_EQ(digest.digest.arrContents.front(), ContentOf(strBytes, HashChunks(strBytes)));
         EXPECT_TRUE(BadCopyOf(m_strFolder, strName).empty());
     }
 }
@@ -652,11 +652,12 @@ TEST_F(DataFilesDamage, TheDigestNamesTheContentOnDiskUntilTheNewOneIsInPlace)
     pFrm->AddDevice("0022AA000001", Device("0022AA000001", m_nNow));
     pFrm->SaveDatabase();
     const std::string strNew = ReadFile("Zandrel.db");
-    const auto digest = ReadDigest(PathOf("Zandrel.db"));
-    ASSERT_TRUE(digest);
-    ASSERT_EQ(digest->arrContents.size(), 2u);
-    EXPECT_EQ(digest->arrContents[0], ContentOf(strNew, HashChunks(strNew)));
-    EXPECT_EQ(digest->arrContents[1], ContentOf(strOld, HashChunks(strOld)));
+    const DigestRead read = ReadDigest(PathOf("Zandrel.db"));
+    ASSERT_EQ(read.state, DigestRead::State::Read);
+    const DataFileDigest& digest = read.digest;
+    ASSERT_EQ(digest.arrContents.size(), 2u);
+    EXPECT_EQ(digest.arrContents[0], ContentOf(strNew, HashChunks(strNew)));
+    EXPECT_EQ(digest.arrContents[1], ContentOf(strOld, HashChunks(strOld)));
 
     // The old file back, as a crash before the rename leaves it.
     WriteFile("Zandrel.db", strOld);
@@ -664,4 +665,75 @@ TEST_F(DataFilesDamage, TheDigestNamesTheContentOnDiskUntilTheNewOneIsInPlace)
     EXPECT_EQ(LoadAndSaveDamaged(pAfterCrash), "");
     EXPECT_EQ(pAfterCrash->m_pmapDevices->GetCount(), 3u);
     EXPECT_TRUE(BadCopyOf(m_strFolder, "Zandrel.db").empty());
+}
+
+// What is beside a data file as its digest never outranks a file that its
+// own format reads whole: a digest damaged itself is kept aside and the file
+// loads whole; a file put back whole (a backup, of a size the digest never
+// named) loads whole and is kept aside; a byte changed inside a key is
+// still found. Each is one line, naming its true cause.
+TEST_F(DataFilesDamage, TheDigestNeverOutranksAFileThatReadsWhole)
+{
+    SaveUniform("Zandrel.db", 300);
+    const std::string strBackup = ReadFile("Zandrel.db");
+    SaveUniform("Zandrel.db", 400);
+    const std::string strWhole = ReadFile("Zandrel.db");
+    const std::string strDigest = ReadFile("Zandrel.db.sum");
+    std::string strDigit = strDigest;
+    const size_t nHash = strDigit.find(' ', strDigit.find('\n') + 1) + 5; // inside the first chunk's hash
+    strDigit[nHash] = strDigit[nHash] == '7' ? '8' : '7';
+    std::string strKeyFlipped = strWhole;
+    const size_t nKey = strKeyFlipped.find("00110000012C"); // the 301st device's key
+    ASSERT_NE(nKey, std::string::npos);
+    strKeyFlipped[nKey + 6] ^= 0x01;
+    struct Case {
+        const char* pszName;
+        std::string strData, strSum;
+        size_t nRecords;
+        std::string strLine;
+        bool bDataAside, bSumAside;
+    } cases[] = {
+        {"one digit of the digest changed", strWhole, strDigit, 400,
+         "Zandrel.db.sum is damaged (it does not match its own hash); it was kept as ", false, true},
+        {"a digest that is no digest", strWhole, "zandrel-digest\n400 12\n", 400,
+         "Zandrel.db.sum is damaged (its first line is not that of a digest)", false, true},
+        {"a backup put back alone", strBackup, strDigest, 300,
+         "Zandrel.db does not match its digest (restored or replaced?): " + std::to_string(strBackup.size()) + " bytes",
+         true, false},
+        {"one byte of a device's key flipped", strKeyFlipped, strDigest, 0,
+         "is damaged at byte " + std::to_string(nKey / 65536 * 65536) + " of " + std::to_string(strWhole.size()), true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove_all(m_strFolder);
+        std::filesystem::create_directories(m_strFolder);
+        WriteFile("Zandrel.db", c.strData);
+        WriteFile("Zandrel.db.sum", c.strSum);
+        auto pFrm = NewWorker();
+        testing::internal::CaptureStdout();
+        LoadAll(*pFrm);
+        pFrm->SaveDamagedFiles();
+        const std::string strLog = testing::internal::GetCapturedStdout();
+        if (c.nRecords != 0)
+            EXPECT_EQ(pFrm->m_pmapDevices->GetCount(), c.nRecords);
+        else
+            EXPECT_LT(pFrm->m_pmapDevices->GetCount(), 300u);
+        EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 1) << strLog;
+        EXPECT_NE(strLog.find(c.strLine), std::string::npos) << strLog;
+        EXPECT_EQ(BadCopyOf(m_strFolder, "Zandrel.db.sum").empty(), !c.bSumAside);
+        const std::string strAside = BadCopyOf(m_strFolder, "Zandrel.db");
+        if (c.bDataAside)
+            EXPECT_TRUE(ReadFile(strAside) == c.strData);
+        else
+            EXPECT_TRUE(strAside.empty()) << strAside;
+        // Saved again: the file and its digest load whole, without a line.
+        pFrm->SaveDataFiles();
+        auto pAgain = NewWorker();
+        testing::internal::CaptureStdout();
+        LoadAll(*pAgain);
+        pAgain->SaveDamagedFiles();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(pAgain->m_pmapDevices->GetCount(), pFrm->m_pmapDevices->GetCount());
+    }
 }

@@ -24,10 +24,13 @@
 namespace {
 
 // Reads the file at strPath through fnLoad. A file with a digest is read
-// whole and checked first; as the service writes the digest before it
-// renames a new file into place, the digest is read after the file, and a
-// file that differs from it is read once more before it counts as damaged
-// (a save may have come between the two reads).
+// whole and weighed against it first (WeighDigest, as the service does); as
+// the service writes the digest before it renames a new file into place,
+// the digest is read after the file, and a file that differs from it is
+// read once more before it counts as damaged (a save may have come between
+// the two reads). A damaged digest leaves the file to its own format, and a
+// file of a size the digest never named that reads to its end (put back
+// whole) is read.
 FileRead ReadChecked(const std::string& strPath, const std::function<void(CArchive&)>& fnLoad)
 {
     try {
@@ -38,13 +41,17 @@ FileRead ReadChecked(const std::string& strPath, const std::function<void(CArchi
             std::string bytes;
             if (const int rc = zfile::ReadWhole(strPath, bytes); rc != 0)
                 return rc == ENOENT ? FileRead::Missing : FileRead::Failed;
-            const std::optional<DataFileDigest> digest = ReadDigest(strPath);
-            if (digest && !CheckDigest(bytes, HashChunks(bytes), *digest).bIntact) {
+            DigestCheck check;
+            const DigestStanding standing = WeighDigest(bytes, HashChunks(bytes), ReadDigest(strPath), check);
+            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), FileNameOf(strPath));
+            if (standing == DigestStanding::Differs || standing == DigestStanding::OtherSize) {
                 if (nTry == 0)
                     continue;
-                return FileRead::Damaged;
+                if (standing == DigestStanding::Differs)
+                    return FileRead::Damaged;
+                fnLoad(ar); // throws unless it reads whole
+                return ar.GetBytesLeft() == 0 ? FileRead::Read : FileRead::Damaged;
             }
-            CArchive ar = CArchive::ForReading(bytes.data(), bytes.size(), FileNameOf(strPath));
             fnLoad(ar);
             return FileRead::Read;
         }
