@@ -59,8 +59,9 @@ public:
     // content and keeps what it read before. The hashes of a file read are
     // kept. A missing file is empty at once; any other failure is tried
     // again, up to kLoadTries tries retryWait apart (a stop of the service
-    // ends the waiting). A file that failed or is damaged is renamed aside
-    // by the next Save before anything is written.
+    // ends the waiting). A file that failed or is damaged, or was put back
+    // whole (Replaced), is kept aside by the next Save before anything is
+    // written.
     LoadResult Load(const std::string& strFolder, const std::function<void(CArchive&)>& fnRead,
                     std::chrono::milliseconds retryWait);
     // After a load found damage: how many records the collections kept, for
@@ -82,10 +83,12 @@ public:
     // is written and the temporary fsync'ed and renamed over NAME, unless
     // its bytes are those of the file last loaded or written: then it is
     // removed, nothing but a missing digest is written and the save counts
-    // as done. When the load failed, the original is first renamed to
-    // NAME.bad-<time> and one line says so (for a damaged file, where the
-    // damage starts and how many records were kept); when that rename fails
-    // nothing is written. nHash is the content's hash. The content counts
+    // as done. When the load failed, the original is first kept as
+    // NAME.bad-<time> (a second link, so that NAME stays until the new
+    // content replaces it; renamed where links cannot be made) and one line
+    // says so (for a damaged file, where the damage starts and how many
+    // records were kept; for one put back whole, that it does not match its
+    // digest); when that fails nothing is written. nHash is the content's hash. The content counts
     // as on disk (its hashes kept) only once the file is in place. A failure
     // throws (the message gives the system's reason) and leaves the previous
     // file and no temporary, so that the next save writes the content again.
