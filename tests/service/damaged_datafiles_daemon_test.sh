@@ -7,7 +7,10 @@
 # Then 8 bytes changed in the middle of the Zandrel.db that it saved (the
 # archive reads them as well as those saved): the digest beside the file
 # finds them at the start of their 64 KiB chunk, and the file is kept aside
-# and logged the same way.
+# and logged the same way. Then one digit changed in that file's digest: the
+# digest is damaged, not the data, and every record loads. Then a backup
+# put back alone: all its records load, and the line says it does not match
+# its digest.
 # Labels: daemon
 set -euo pipefail
 . "$(dirname "$0")/../support/testlib.sh"
@@ -109,4 +112,41 @@ check_aside Zandrel.db "$T/flipped.db"
 check_plain_log
 stop
 grep "is damaged" "$T/out"
+
+# One hex digit changed in the digest beside the whole database the daemon
+# saved: the digest is damaged, not the data. Every record loads, one line
+# says so, the digest is kept aside, and no data file is.
+rm "$S"/*.bad-*
+"$DUMP" "$S/Zandrel.db" | grep '^devices:' > "$T/devices.before"
+line1=$(head -1 "$S/Zandrel.db.sum")
+line2=$(sed -n 2p "$S/Zandrel.db.sum")
+pos=$((${#line1} + 1 + $(expr index "$line2" ' ') + 4)) # inside the first chunk's hash
+digit=$(dd if="$S/Zandrel.db.sum" bs=1 skip="$pos" count=1 status=none)
+new=7
+[ "$digit" = 7 ] && new=8
+printf '%s' "$new" | dd of="$S/Zandrel.db.sum" bs=1 seek="$pos" conv=notrunc status=none
+start
+"$DUMP" "$S/Zandrel.db" | grep '^devices:' | cmp -s - "$T/devices.before" || fail "a damaged digest dropped records"
+[ "$(grep -c "damaged" "$T/out")" = 1 ] || fail "not one line on the damaged digest"
+grep -q "The digest $S/Zandrel.db.sum is damaged (it does not match its own hash); it was kept as $S/Zandrel.db.sum.bad-[0-9]*," "$T/out" \
+  || fail "the line does not say that the digest is damaged"
+[ -z "$(find "$S" -maxdepth 1 -name 'Zandrel.db.bad-*')" ] || fail "the whole database was kept aside"
+check_plain_log
+stop
+
+# A backup of the database put back alone (400 records, of a size the
+# digest beside it never named): every record of the backup loads, and the
+# line says it does not match its digest; it is kept aside as it was.
+rm "$S"/*.bad-*
+cp "$T/whole.Zandrel.db" "$S/Zandrel.db"
+start
+"$DUMP" "$S/Zandrel.db" > "$T/dump" || fail "the backup was not written again whole"
+grep -q '^devices: 400 entries$' "$T/dump" || fail "the backup's 400 devices were not all loaded"
+n=$(grep -c "The data file $S/Zandrel.db does not match its digest (restored or replaced?)" "$T/out" || true)
+[ "$n" = 1 ] || fail "the backup: $n lines saying it does not match its digest"
+! grep -q "is damaged" "$T/out" || fail "the backup was told as damaged"
+check_aside Zandrel.db "$T/whole.Zandrel.db"
+check_plain_log
+stop
+grep -E "digest" "$T/out"
 echo "damaged_datafiles_daemon_test: ok"
