@@ -49,9 +49,9 @@ FileRead ReadChecked(const std::string& strPath, const std::function<void(CArchi
                     continue;
                 if (standing == DigestStanding::Differs)
                     return FileRead::Damaged;
-                fnLoad(ar); // throws unless it reads whole
-                return ar.GetBytesLeft() == 0 ? FileRead::Read : FileRead::Damaged;
             }
+            // Throws unless the file reads whole (as far as the viewer reads
+            // it: the database's routes are left).
             fnLoad(ar);
             return FileRead::Read;
         }

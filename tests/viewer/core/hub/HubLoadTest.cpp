@@ -402,6 +402,18 @@ TEST_F(HubLoad, AFileIsDamagedWhenItCannotBeReadWholeOrDiffersFromItsDigest)
          },
          FileRead::Read},
         {"a letter changed, with its digest", [&] { WithDigest(strChanged, {whole}); }, FileRead::Damaged},
+        // The digest never outranks a file that reads whole.
+        {"whole, beside a digest with a digit of a hash changed",
+         [&] {
+             WithDigest(strWhole, {whole});
+             std::string strSum;
+             ASSERT_EQ(zfile::ReadWhole(strPath + ".sum", strSum), 0);
+             const size_t nDigit = strSum.find(' ', strSum.find('\n') + 1) + 3;
+             strSum[nDigit] = strSum[nDigit] == '7' ? '8' : '7';
+             ASSERT_EQ(zfile::WriteAtomic(strPath + ".sum", strSum), 0);
+         },
+         FileRead::Read},
+        {"whole, of a size its digest never named (put back)", [&] { WithDigest(strWhole, {other}); }, FileRead::Read},
         {"not a file",
          [&] {
              std::filesystem::remove(strPath);
