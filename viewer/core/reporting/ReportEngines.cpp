@@ -302,8 +302,11 @@ void AddNodeRows(ReportResult& result, bool bDirect, const BuiltinReportOptions&
             const CDbItem* pNode = *it;
             const CDbItem* pPort = ports(it);
             const std::string_view strDescr = pPort ? pPort->m_strPortDescr.View() : std::string_view();
+            // The switch and the port, " - " only between the two.
+            const std::string_view strTitle = titles(pNode->m_strNodeDevice);
+            const std::string_view strDash = strTitle.empty() || strDescr.empty() ? "" : " - ";
             rows.AddRow({pNode->m_strNodeMac, pNode->m_strNodeIp, pNode->m_strNodeName,
-                         rows.AddText({titles(pNode->m_strNodeDevice), " - ", strDescr})});
+                         rows.AddText({strTitle, strDash, strDescr})});
         }
     });
 }
@@ -646,8 +649,14 @@ std::string ReportDeviceTitle(const HubDevices& devices, std::string_view strKey
         return {};
     const std::string_view strName =
         pDevice->m_strName.empty() ? pDevice->m_strSysName.View() : pDevice->m_strName.View();
+    // The name and the address in brackets; either alone when the other
+    // is empty (a switch without a name is called by its address, as the
+    // map calls it).
+    const std::string strAddress = DevicePreferredAddress(*pDevice, settings);
+    if (strName.empty() || strAddress.empty())
+        return strName.empty() ? strAddress : std::string(strName);
     std::string strTitle(strName);
-    strTitle.append(" (").append(DevicePreferredAddress(*pDevice, settings)).append(")");
+    strTitle.append(" (").append(strAddress).append(")");
     return strTitle;
 }
 

@@ -160,7 +160,9 @@ TEST_F(ReportEngines, NodeRowsNameTheSwitchAndPort)
     });
     Rows rows = Builtin(REPORT_DIRECT_NODES);
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, Rows({{"N1", "10.1.1.50", "pc", "core (10.1.1.1) - Gi0/5"}, {"N2", "", "", " - "}}));
+    // A node whose switch is gone and port unknown has an empty location,
+    // not a bare " - ".
+    EXPECT_EQ(rows, Rows({{"N1", "10.1.1.50", "pc", "core (10.1.1.1) - Gi0/5"}, {"N2", "", "", ""}}));
 }
 
 // The node reports look up each node's port some nodes ahead of its row:
@@ -189,7 +191,8 @@ TEST_F(ReportEngines, NodeRowsFindTheirOwnPortsInWalksOfAnyLength)
             const std::string strMac(key);
             const int i = std::stoi(strMac.substr(1));
             const std::string strPort = i % 3 == 2 ? "" : "port " + std::to_string(i);
-            (i % 2 == 0 ? direct : indirect).push_back({strMac, "", "", "sw (10.0.0.1) - " + strPort});
+            (i % 2 == 0 ? direct : indirect)
+                .push_back({strMac, "", "", "sw (10.0.0.1)" + (strPort.empty() ? "" : " - " + strPort)});
         }
         const auto builtin = [&](int nReport) {
             return RunBuiltinReport(nReport, {}, snapshots, m_settings, kNow).value().arrRows;
@@ -208,7 +211,9 @@ TEST_F(ReportEngines, DeviceTitles)
         const char* pszPreferred; // preferred-address entry, or null
         const char* pszTitle;
     } cases[] = {
-        {"", "", "10.1.1.1", nullptr, " (10.1.1.1)"},
+        {"", "", "10.1.1.1", nullptr, "10.1.1.1"},
+        {"d", "", "", nullptr, "d"},
+        {"", "", "", nullptr, ""},
         {"", "sw-sys", "10.1.1.1", nullptr, "sw-sys (10.1.1.1)"},
         {"dns", "sw-sys", "10.1.1.1", nullptr, "dns (10.1.1.1)"},
         {"d", "", "10.0.0.1;10.0.0.2", "D/10.0.0.2", "d (10.0.0.2)"},
@@ -415,8 +420,10 @@ TEST_F(ReportEngines, LongWalksGiveTheRowsOfOneWalkInMapOrder)
         if (pNode->m_strNodeConnection != "1")
             continue;
         const CDbItem* pPort = snapshots.pPorts->m_map.Lookup(pNode->m_strNodeDevice + "/" + pNode->m_strNodeIfIndex);
+        const std::string strTitle = title(pNode->m_strNodeDevice);
+        const std::string strDescr = pPort ? pPort->m_strPortDescr.str() : "";
         direct.push_back({strMac, pNode->m_strNodeIp, "",
-                          title(pNode->m_strNodeDevice) + " - " + (pPort ? pPort->m_strPortDescr.str() : "")});
+                          strTitle + (strTitle.empty() || strDescr.empty() ? "" : " - ") + strDescr});
     }
     ASSERT_GT(health.size(), 40000u);
     ASSERT_GT(unused.size(), 20000u);
@@ -464,13 +471,13 @@ TEST_F(ReportEngines, RowsKeepTheSnapshotsTheyShow)
     EXPECT_FALSE(wpDevices.expired() || wpPorts.expired() || wpNodes.expired());
     const CReportRows direct = pDirect->arrRows;
     pDirect.reset();
-    EXPECT_EQ(direct, Rows({{"N1", "", "", "core () - port 5"}}));
-    EXPECT_EQ(pUnused->arrRows, Rows({{"core ()", "5", "port 5", FormatDateTimeText(1600000000)}}));
+    EXPECT_EQ(direct, Rows({{"N1", "", "", "core - port 5"}}));
+    EXPECT_EQ(pUnused->arrRows, Rows({{"core", "5", "port 5", FormatDateTimeText(1600000000)}}));
     EXPECT_EQ(pMixed->arrRows, Rows({{"N1", "port 5"}}));
     pUnused.reset();
     pMixed.reset();
     EXPECT_FALSE(wpNodes.expired()); // the copy still shows a node
-    EXPECT_EQ(direct, Rows({{"N1", "", "", "core () - port 5"}}));
+    EXPECT_EQ(direct, Rows({{"N1", "", "", "core - port 5"}}));
 }
 
 TEST_F(ReportEngines, BuiltinLayouts)
