@@ -1,5 +1,6 @@
 #include "viewer/dialogs/ExportDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -7,7 +8,9 @@
 
 bool AskExportFile(QWidget* pParent, QString& strPath, QString& strChosenFilter)
 {
-    QFileDialog dialog(pParent, QString(), QString(), "CSV (Comma delimited) (*.csv);;Text (Tab delimited) (*.txt)");
+    // In the user's home folder: not the folder the viewer was started in.
+    QFileDialog dialog(pParent, QString(), QDir::homePath(),
+                       "CSV (Comma delimited) (*.csv);;Text (Tab delimited) (*.txt)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("csv");
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing a file

@@ -1,7 +1,7 @@
 #pragma once
 // The Save As dialog of the report and information windows' Export:
 // "CSV (Comma delimited)" or "Text (Tab delimited)", ".csv" by default,
-// asking before a file is replaced.
+// asking before a file is replaced, opened in the user's home folder.
 #include <QString>
 
 class QWidget;
