@@ -101,15 +101,33 @@ void CViewStatusPanel::OnViewLegend()
     }
 }
 
+void CViewStatusPanel::SetCount(const QString& strCount)
+{
+    // The count's box keeps its template's width, wider only for a number
+    // that needs more (12,345 items), which it then shows whole.
+    m_stcCount.setText(strCount);
+    const int nWidth = std::max(DialogWidth(20), m_stcCount.sizeHint().width());
+    if (nWidth != m_stcCount.width())
+        m_stcCount.resize(nWidth, kRowHeight);
+    LayOut();
+}
+
 int CViewStatusPanel::HintWidth(int nWidth) const
 {
     return std::max(nWidth - m_ctlViewLegend.width() - m_stcCount.width() - m_stcItems.width() - 20, 0);
 }
 
+bool CViewStatusPanel::HintWraps(int nHint) const
+{
+    // As the label breaks its lines, which may be before its text's
+    // measured width.
+    return nHint > 0 && m_stcHint.heightForWidth(nHint) > m_stcHint.fontMetrics().lineSpacing() + 1;
+}
+
 int CViewStatusPanel::HeightFor(int nWidth) const
 {
     const int nHint = HintWidth(nWidth);
-    if (nHint <= 0 || m_stcHint.fontMetrics().horizontalAdvance(m_stcHint.text()) <= nHint)
+    if (!HintWraps(nHint))
         return kOneRow;
     return std::max(kOneRow, m_stcHint.heightForWidth(nHint));
 }
@@ -131,7 +149,7 @@ void CViewStatusPanel::LayOut()
     // A hint too long for its row has the strip's whole height for its
     // lines.
     const int nHint = HintWidth(W);
-    const bool bWrapped = m_stcHint.fontMetrics().horizontalAdvance(m_stcHint.text()) > nHint;
+    const bool bWrapped = HintWraps(nHint);
     m_stcHint.setGeometry(0, 0, nHint, bWrapped ? std::max(H, height()) : H);
 }
 

@@ -30,6 +30,8 @@ public:
 
     // A click on "View legend".
     void OnViewLegend();
+    // Shows the number of the view's items, whole.
+    void SetCount(const QString& strCount);
     // Places the controls from the right edge.
     void LayOut();
     // The strip's height at a width: one row, or as many as the hint needs
@@ -56,6 +58,8 @@ protected:
 private:
     // The hint's width beside the right-hand group on a strip nWidth wide.
     int HintWidth(int nWidth) const;
+    // True when the hint takes more than a line nHint pixels wide.
+    bool HintWraps(int nHint) const;
 
     QPointer<CViewLegendDlg> m_pLegend;
     std::vector<QPointer<CBarChartCtrl>> m_arrCharts;

@@ -60,6 +60,53 @@ TEST(ViewStatusPanel, RightAlignedAtTwoWidths)
     KeepShot(view.strip, "view-status-strip");
 }
 
+TEST(ViewStatusPanel, CountShowsEveryDigitBesideItsLabel)
+{
+    // A 30-pixel box showed "View items:1234" for 12,345 items: the count
+    // widens for a number that needs it, the group still placed from the
+    // right edge, the label whole beside it.
+    ViewWindow view;
+    const int Wl = view.strip.m_ctlViewLegend.width();
+    const int Wt = view.strip.m_stcItems.width();
+    for (const QString strCount : {"42", "12345", "1234567"}) {
+        view.strip.SetCount(strCount);
+        const QLabel& count = view.strip.m_stcCount;
+        EXPECT_EQ(count.text(), strCount);
+        EXPECT_GE(count.contentsRect().width(), count.fontMetrics().horizontalAdvance(strCount))
+            << strCount.toStdString();
+        const int Wc = count.width();
+        EXPECT_EQ(count.geometry(), QRect(800 - Wl - Wc - 10, 1, Wc, 16)) << strCount.toStdString();
+        EXPECT_EQ(view.strip.m_stcItems.geometry(), QRect(800 - Wl - Wc - Wt - 10, 1, Wt, 16))
+            << strCount.toStdString();
+    }
+}
+
+TEST(ViewStatusPanel, TheHintsLinesStayInsideTheStrip)
+{
+    // The strip as the network view places it at each width: as tall as
+    // HeightFor says. The hint's lines, as its label breaks them at the
+    // width it has, all lie inside the strip.
+    ViewWindow view;
+    view.strip.m_stcHint.setText("Hold and drag left mouse button to move map, double click for details...");
+    view.strip.SetCount("12345");
+    QLabel& hint = view.strip.m_stcHint;
+    for (int W = 300; W <= 900; ++W) {
+        const int H = view.strip.HeightFor(W);
+        view.strip.resize(W, H);
+        view.strip.LayOut();
+        // A hint on one line keeps the strip's one row; one the label
+        // breaks has the height its lines take.
+        const int nNeeded = hint.heightForWidth(hint.width());
+        if (nNeeded > hint.fontMetrics().lineSpacing() + 1) {
+            EXPECT_LE(nNeeded, H) << W;
+            EXPECT_LE(nNeeded, hint.height()) << W;
+        }
+        EXPECT_LE(hint.geometry().bottom(), H - 1) << W;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
 TEST(ViewStatusPanel, NetworkViewLinkTogglesTheLegendAtTheCorner)
 {
     ViewWindow view;

@@ -281,8 +281,7 @@ void CNetworkViewWnd::HandOver(const std::shared_ptr<BuildResult>& pResult, cons
     const bool bRoot = pResult->tree.pRoot != nullptr;
     m_wndMap.m_nItemCount = pResult->tree.nItemCount;
     m_wndMap.m_strHint = Text(IDS_VIEW_MAP_HINT);
-    m_wndStatus.m_stcCount.setText(QString::number(m_wndMap.m_nItemCount));
-    m_wndStatus.LayOut();
+    m_wndStatus.SetCount(QString::number(m_wndMap.m_nItemCount));
     BuildTitle();
     m_wndMap.SetRoot(std::move(pResult->tree.pRoot), std::move(pResult->pLayout));
     if (bRoot && m_exploration.m_nLevel >= 0) {

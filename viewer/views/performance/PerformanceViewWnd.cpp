@@ -318,7 +318,7 @@ void CPerformanceViewWnd::UpdateCaptions()
         if (m_strSelectedDevice.empty())
             m_wndTitle.setText(Text(look.nCaption));
         chart.m_strEmptyText = Text(look.nEmpty);
-        m_wndStatus.m_stcCount.setText(QString::number(chart.m_arrBars.size()));
+        m_wndStatus.SetCount(QString::number(chart.m_arrBars.size()));
         m_wndStatus.m_stcHint.setText(Text(look.nHint));
         chart.show();
         chart.repaint();
