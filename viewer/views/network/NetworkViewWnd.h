@@ -12,6 +12,7 @@
 #include "viewer/views/network/NetworkOptionsPanel.h"
 #include "viewer/views/network/NetworkToolbarPanel.h"
 #include "viewer/views/network/PictureButton.h"
+#include "viewer/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QThreadPool>
@@ -70,7 +71,7 @@ public:
     int m_nSelectedTab = 0;          // 103 once explored
     bool m_bOptionsExpanded = false; // the options panel's state
     int m_nRebuilds = 0;             // hand-overs so far
-    QLabel m_wndTitle;
+    CElidedLabel m_wndTitle;
     CPictureButton m_wndUpdate;      // 101
     CPictureButton m_wndParentTab;   // 102
     CPictureButton m_wndSelectedTab; // 103
