@@ -12,6 +12,7 @@
 #include "viewer/details/ThresholdLevel.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/widgets/ColumnWidth.h"
 
 #include <QHeaderView>
 #include <QCursor>
@@ -37,6 +38,19 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// The width of a list's MAC column: its header, and its state picture
+// beside a MAC address at its widest (in pairs, as the lists show it),
+// whole; never below the 120 pixels it had.
+int MacColumnWidth(const CCustomDrawListCtrl& list, const std::vector<QPixmap>& arrStates)
+{
+    const QFontMetrics metrics(list.RowFont());
+    const QString strMac = zcol::WidestMacPairs(metrics);
+    // As the rows draw it: 2 pixels, the picture and 4 pixels, the text.
+    const int nPicture = arrStates.empty() ? 0 : arrStates.front().width() + 4;
+    const int nCell = 2 + nPicture + metrics.horizontalAdvance(strMac) + 6;
+    return std::max({120, nCell, zcol::FitWidth(list, QString::fromStdString(LoadString(IDS_DEVICES_COLUMN_MAC)), {})});
 }
 
 } // namespace
@@ -70,10 +84,11 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
     m_ilLevelsSelected = PaintLevelImages(true);
     m_ilDevicesMore = m_ilNodesMore = PaintMoreImages();
 
+    m_nMacWidth = MacColumnWidth(m_wndDevicesList, m_ilDevicesState);
     SetUpList(m_wndDevicesList, m_devicesSort,
               {IDS_DEVICES_COLUMN_MAC, IDS_DEVICES_COLUMN_IP, IDS_DEVICES_COLUMN_NAME, IDS_DEVICES_COLUMN_USAGE,
                IDS_DEVICES_COLUMN_ERRORS},
-              {120, 120, 200, 75, 75}, IDS_NO_DEVICES);
+              {m_nMacWidth, 120, 200, 75, 75}, IDS_NO_DEVICES);
     m_wndDevicesList.m_pSubItemImages = &m_ilDevicesMore;
     m_wndDevicesList.m_pSmallImages = &m_ilDevicesState;
     m_wndDevicesList.m_pIconImages = &m_ilLevels;
@@ -88,7 +103,7 @@ CMonitorWnd::CMonitorWnd(CDataHub& hub, QWidget* pParent)
 
     SetUpList(m_wndNodesList, m_nodesSort,
               {IDS_NODES_COLUMN_MAC, IDS_NODES_COLUMN_IP, IDS_NODES_COLUMN_NAME, IDS_NODES_COLUMN_LOCATION},
-              {120, 120, 200, 200}, IDS_NO_NODES);
+              {m_nMacWidth, 120, 200, 200}, IDS_NO_NODES);
     m_wndNodesList.m_pSubItemImages = &m_ilNodesMore;
     m_wndNodesList.m_pSmallImages = &m_ilNodesState;
     m_wndDevicesList.setAccessibleName("Devices");
@@ -178,12 +193,12 @@ void CMonitorWnd::showEvent(QShowEvent* pEvent)
         const auto pSettings = m_hub.CopySettings();
         if (pSettings->m_bAlertBars) {
             s_nSortColumn = kSortByLevels;
-            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - 692, 0));
+            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - FixedWidth(true), 0));
             m_wndDevicesList.setColumnWidth(3, 75);
             m_wndDevicesList.setColumnWidth(4, 75);
         } else {
             s_nSortColumn = 0;
-            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - 542, 0));
+            m_wndDevicesList.setColumnWidth(2, std::max(nWidth - ScrollBarWidth() - FixedWidth(false), 0));
             m_wndDevicesList.setColumnWidth(3, 0);
             m_wndDevicesList.setColumnWidth(4, 0);
         }
@@ -236,11 +251,18 @@ void CMonitorWnd::resizeEvent(QResizeEvent* pEvent)
         pList->setGeometry(30, 61, std::max(cx - 302, 0), std::max(cy - 122, 0));
     if (isVisible()) {
         const auto pSettings = m_hub.CopySettings();
-        m_wndDevicesList.setColumnWidth(2, std::max(cx - sb - (pSettings->m_bAlertBars ? 692 : 542), 0));
+        m_wndDevicesList.setColumnWidth(2, std::max(cx - sb - FixedWidth(pSettings->m_bAlertBars != 0), 0));
     }
     // A page not laid out yet (narrower than its fixed columns) gets 0.
-    m_wndNodesList.setColumnWidth(2, std::max((cx - sb - 542) / 2, 0));
-    m_wndNodesList.setColumnWidth(3, std::max((cx - sb - 542) / 2, 0));
+    m_wndNodesList.setColumnWidth(2, std::max((cx - sb - FixedWidth(false)) / 2, 0));
+    m_wndNodesList.setColumnWidth(3, std::max((cx - sb - FixedWidth(false)) / 2, 0));
+}
+
+int CMonitorWnd::FixedWidth(bool bBars) const
+{
+    // The frame around the list and the search panel beside it, the MAC and
+    // address columns, and the two level bars' columns when they show.
+    return 302 + m_nMacWidth + 120 + (bBars ? 150 : 0);
 }
 
 void CMonitorWnd::paintEvent(QPaintEvent*)

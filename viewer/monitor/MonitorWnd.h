@@ -70,6 +70,11 @@ public:
 
     bool m_bFillingNodes = false;
     bool m_bFillingDevices = false;
+    int m_nMacWidth = 120; // the MAC columns', their widest address whole
+
+    // The page's width that the name columns do not share: the frame, the
+    // search panel and the other columns (with the level bars' or not).
+    int FixedWidth(bool bBars) const;
 
     // One sort state for both lists: the column (5: the usage level, then
     // the errors level) and the direction.

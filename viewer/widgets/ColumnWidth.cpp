@@ -183,6 +183,11 @@ QString WidestMac(const QFontMetrics& metrics)
     return Widened(metrics, QStringLiteral("XXXXXXXXXXXX"));
 }
 
+QString WidestMacPairs(const QFontMetrics& metrics)
+{
+    return Widened(metrics, QStringLiteral("XX:XX:XX:XX:XX:XX"));
+}
+
 QString WidestIpv4(const QFontMetrics& metrics)
 {
     return Widened(metrics, QStringLiteral("999.999.999.999"));

@@ -59,8 +59,9 @@ int CheckBoxSpace(const QWidget& widget);
 
 // The values of fixed width at their widest in the list's font: every hex
 // digit the widest of 0-9 and A-F, every decimal digit the widest of 0-9.
-QString WidestMac(const QFontMetrics& metrics);  // twelve hex digits, as the scans store it
-QString WidestIpv4(const QFontMetrics& metrics); // "999.999.999.999"
+QString WidestMac(const QFontMetrics& metrics);      // twelve hex digits, as the scans store it
+QString WidestMacPairs(const QFontMetrics& metrics); // the same in pairs apart, "XX:XX:XX:XX:XX:XX"
+QString WidestIpv4(const QFontMetrics& metrics);     // "999.999.999.999"
 // The date and time text of the lists (FormatDateTimeText) of a moment
 // late in a year, late in a day, its digits at their widest.
 QString WidestDateTime(const QFontMetrics& metrics);

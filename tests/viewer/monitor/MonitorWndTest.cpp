@@ -9,6 +9,7 @@
 #include "viewer/resources/CommandIds.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -466,6 +467,35 @@ TEST_F(MonitorWnd, ShotsOfBothModes)
     nodes.selectRow(nodes.ShownRow(RowOf(nodes, FixtureNode(1))));
     m_wnd.OnListClick(nodes, nodes.ShownRow(RowOf(nodes, FixtureNode(1))));
     KeepShot(m_wnd, "monitor-nodes-" + strPlatform);
+}
+
+// The MAC column cut every address ("02:AB:02:00:0…") while the name had
+// hundreds of pixels to spare: it holds its state picture and a MAC
+// address in pairs whole, the name taking the rest, with the level bars
+// and without, on the page of a 1024 and a 1920 pixel screen.
+TEST_F(MonitorWnd, MacColumnHoldsAWholeAddressBesideItsPicture)
+{
+    for (const int nBars : {1, 0}) {
+        m_server.m_settings.m_bAlertBars = nBars;
+        Load();
+        for (const int nWidth : {1004, 1900}) {
+            m_wnd.resize(nWidth, 640);
+            ShowMode(ID_DEVICES_MONITOR, 12);
+            for (CCustomDrawListCtrl* pList : {&m_wnd.m_wndDevicesList, &m_wnd.m_wndNodesList}) {
+                const QFontMetrics metrics(pList->RowFont());
+                // As a row draws it: 2 pixels, the 16-pixel picture, 4 pixels,
+                // the text.
+                EXPECT_GE(pList->columnWidth(0), 2 + 16 + 4 + metrics.horizontalAdvance("02:AB:02:00:00:01"))
+                    << nWidth << " " << nBars;
+            }
+            CCustomDrawListCtrl& devices = m_wnd.m_wndDevicesList;
+            int nAll = 0;
+            for (int c = 0; c < 5; ++c)
+                nAll += devices.columnWidth(c);
+            EXPECT_LE(nAll, devices.viewport()->width()) << nWidth << " " << nBars;
+            EXPECT_GT(devices.columnWidth(2), 100) << nWidth << " " << nBars;
+        }
+    }
 }
 
 } // namespace
