@@ -4,6 +4,7 @@
 #include "viewer/utils/LookKit.h"
 #include "viewer/ZandrelApp.h"
 #include "viewer/resources/StringTable.h"
+#include "viewer/widgets/ColumnWidth.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -116,11 +117,15 @@ void CInactiveDevicesDlg::LayOut()
     m_btnCancel->setGeometry(X(193), Y(199), X(50), Y(14));
     // The list's client width from its own size: its viewport takes that
     // size only once shown, and wider columns put "DNS Name" out of sight
-    // (and out of a screen reader's shown columns).
+    // (and out of a screen reader's shown columns). A third each, the
+    // addresses (the MAC beside its check box) growing to the widest
+    // listed, from the name's room where it has more than it needs.
     const int nClient = m_ctlDevices.width() - 2 * m_ctlDevices.frameWidth();
-    const int nWidth = (nClient - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / 3;
+    const int nUsable = nClient - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const std::vector<int> arrWidths =
+        zcol::ShareWidths(m_ctlDevices, nUsable, {{33, {}, zcol::CheckBoxSpace(m_ctlDevices)}, {33, {}}, {34, {}}});
     for (int nColumn = 0; nColumn < 3; ++nColumn)
-        m_ctlDevices.setColumnWidth(nColumn, std::max(nWidth, 20));
+        m_ctlDevices.setColumnWidth(nColumn, std::max(arrWidths[size_t(nColumn)], 20));
 }
 
 int CInactiveDevicesDlg::RowCount() const

@@ -7,10 +7,12 @@
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/monitor/itemdialogs/InactiveDevicesDlg.h"
+#include "viewer/widgets/ColumnWidth.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -142,6 +144,29 @@ TEST_F(InactiveDevices, ListsEveryInactiveDeviceWithItsShownAddressNameAndBox)
         EXPECT_EQ(pCell->state().checked, !arrCells[2].empty()) << strMac;
     }
     EXPECT_EQ(dlg.m_ctlDevices.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "DNS Name");
+}
+
+// Three equal columns cut a MAC address in pairs beside its box
+// ("02:AB:02:00:0…") while the name had room to spare: the MAC and the IP
+// address show whole, the name takes the rest, all three in sight.
+TEST_F(InactiveDevices, AddressesShowWholeAndTheNameTakesTheRest)
+{
+    CObMap<CDbItem> devices;
+    auto p = std::make_unique<CDbItem>();
+    p->m_strMac = "02:AB:02:00:00:01";
+    p->m_strIpList = "10.177.100.200";
+    p->m_strName = "sw";
+    devices.SetAt("02:AB:02:00:00:01", std::move(p));
+    m_app.Hub().AdoptDatabase(MakeHubDevices(std::move(devices), m_settings), MakeHubPorts({}), MakeHubNodes({}));
+    CInactiveDevicesDlg dlg(m_app, Links());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const CLinkListCtrl& list = dlg.m_ctlDevices;
+    const QFontMetrics metrics = list.fontMetrics();
+    EXPECT_GE(list.columnWidth(0), zcol::CheckBoxSpace(list) + metrics.horizontalAdvance("02:AB:02:00:00:01"));
+    EXPECT_GE(list.columnWidth(1), metrics.horizontalAdvance("10.177.100.200"));
+    EXPECT_GE(list.columnWidth(2), metrics.horizontalAdvance("DNS Name"));
+    EXPECT_LE(list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2), list.viewport()->width());
 }
 
 // What a screen reader reads of the shown list: its name, its three columns
