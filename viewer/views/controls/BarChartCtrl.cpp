@@ -280,8 +280,16 @@ void CBarChartCtrl::DrawBars(QPainter& painter, double dScale, const QRect& rc)
             m_arrValueTexts.push_back(
                 {Box(nLeft, nBottom - int(arrLines.size()) * valueMetrics.height(), nLeft + nWidth, nBottom),
                  arrLines});
+            // On the chart's white, clear of the grid's lines behind it.
+            const QRect& rcValue = m_arrValueTexts.back().rcBox;
+            for (int n = 0; n < int(arrLines.size()); ++n) {
+                const int w = valueMetrics.horizontalAdvance(arrLines[n]) + 2;
+                painter.fillRect(QRect(rcValue.left() + (rcValue.width() - w) / 2,
+                                       rcValue.top() + n * valueMetrics.height(), w, valueMetrics.height()),
+                                 Qt::white);
+            }
             painter.setFont(valueFont);
-            DrawLines(painter, m_arrValueTexts.back().rcBox, Qt::AlignHCenter, arrLines);
+            DrawLines(painter, rcValue, Qt::AlignHCenter, arrLines);
         }
 
         // The three faces, each framed in white: front, top, side.

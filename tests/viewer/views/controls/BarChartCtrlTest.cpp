@@ -470,4 +470,42 @@ TEST(BarChartTexts, EachBarTellsItsLabelAndValueAsDrawn)
     }
 }
 
+// The grid's lines ran through the values over the bars ("7000.0"): where
+// a value's text stands, no grid line shows, whatever the bars' heights
+// put the values against.
+TEST_F(BarChart, ValuesStandClearOfTheGrid)
+{
+    chart.m_bShowValues = true;
+    std::vector<double> arrValues;
+    for (int n = 1; n <= 10; ++n)
+        arrValues.push_back(700.0 * n + 37.0 * (n % 3));
+    Fill(arrValues);
+    const QColor grid(193, 193, 193);
+    const QFontMetrics metrics(CBarChartCtrl::ValueFont());
+    ASSERT_EQ(chart.ValueTexts().size(), arrValues.size());
+    int nTexts = 0;
+    for (const auto& value : chart.ValueTexts()) {
+        for (int n = 0; n < value.arrLines.size(); ++n) {
+            // The line's text, centred in its row of the value's box.
+            const int w = metrics.horizontalAdvance(value.arrLines[n]);
+            const QRect rcText(value.rcBox.left() + (value.rcBox.width() - w) / 2,
+                               value.rcBox.top() + n * metrics.height(), w, metrics.height());
+            // A grid line is a run of its colour across or down; the text's
+            // own smoothed edges may have that grey in a pixel here and
+            // there.
+            int nLines = 0;
+            for (int y = rcText.top(); y <= rcText.bottom(); ++y)
+                for (int x = rcText.left(); x <= rcText.right(); ++x) {
+                    const auto grey = [&](int dx, int dy) { return Pixel(x + dx, y + dy) == grid; };
+                    const bool bAcross = x + 2 <= rcText.right() && grey(0, 0) && grey(1, 0) && grey(2, 0);
+                    const bool bDown = y + 2 <= rcText.bottom() && grey(0, 0) && grey(0, 1) && grey(0, 2);
+                    nLines += bAcross || bDown ? 1 : 0;
+                }
+            EXPECT_EQ(nLines, 0) << value.arrLines[n].toStdString();
+            ++nTexts;
+        }
+    }
+    EXPECT_GE(nTexts, 10);
+}
+
 } // namespace
