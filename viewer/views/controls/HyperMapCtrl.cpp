@@ -311,7 +311,7 @@ private:
             int nBaseline = rcLabel.top() + 3 + m_nAscent - m_nHeight + 1 + m_nAscent;
             for (const QString& strLine : placed.arrLines) {
                 m_painter.drawText(QPoint(x + (placed.w - m_metrics.horizontalAdvance(strLine)) / 2, nBaseline),
-                                   strLine);
+                                   UnjoinedLetters(strLine));
                 nBaseline += m_nHeight;
             }
         }
@@ -354,9 +354,13 @@ CHyperMapCtrl::CHyperMapCtrl(QWidget* pParent)
     setAccessibleName(QStringLiteral("Network map"));
     m_fontLabel = QFont(QStringLiteral("Tahoma"));
     m_fontLabel.setPixelSize(std::max(1, qRound(8.0 * logicalDpiY() / 72.0)));
-    // Letter by letter: the font's joined letters ("fl"), drawn at this
-    // size without antialiasing, read as other letters.
-    m_fontLabel.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+    // Shaped as a whole text, with the advances of the hinted letters: at
+    // this size without antialiasing the font's own advances leave a gap
+    // after one letter and run the next two together ("exam ple",
+    // "accent"). The joined letters ("fl") are kept apart where the label
+    // is drawn (UnjoinedLetters).
+    m_fontLabel.setStyleStrategy(QFont::NoAntialias);
+    m_fontLabel.setHintingPreference(QFont::PreferFullHinting);
     m_fontEmpty = QFont(QStringLiteral("Tahoma"));
     m_fontEmpty.setPixelSize(13);
     m_fontEmpty.setBold(true);

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace {
 
-constexpr int kFarRings = 4; // rings of far places a label without a near one tries
+const QString kCutMark = QStringLiteral("\u2026"); // ends a cut label
+constexpr int kFarRings = 4;                       // rings of far places a label without a near one tries
 
 // The boxes a paint has placed, in square cells of the image, so that a
 // new box is tried against the few boxes near it.
@@ -109,6 +111,33 @@ public:
         return bWide ? QStringList() : arrLines;
     }
 
+    // The label cut to the title's first characters and the mark: as many
+    // as its room holds, yet never so few that they start another title of
+    // the paint (CountDistinctStarts), so a cut label reads as no other
+    // node's title or cut label. Empty when no such cut is narrower than
+    // the whole title.
+    QStringList CutLines(size_t i) const
+    {
+        const MapPlacedNode& placed = m_arrPlaced[i];
+        const QString& strTitle = placed.strTitle;
+        qsizetype n = m_arrLeast[i];
+        if (n >= strTitle.size())
+            return {};
+        auto cut = [&](qsizetype nKept) {
+            // A character of two halves is kept whole.
+            if (nKept < strTitle.size() && strTitle[nKept].isLowSurrogate())
+                ++nKept;
+            return strTitle.left(nKept) + kCutMark;
+        };
+        while (n + 1 < strTitle.size() && m_metrics.horizontalAdvance(cut(n + 1)) <= 2 * placed.rx)
+            ++n;
+        const QString strCut = cut(n);
+        if (strCut.size() > strTitle.size()
+            || m_metrics.horizontalAdvance(strCut) >= m_metrics.horizontalAdvance(strTitle))
+            return {};
+        return {strCut};
+    }
+
     // The lines of a label: a label under a picture whose room holds each
     // of its words breaks between words into lines as wide as the room;
     // any other shows on one line.
@@ -122,19 +151,10 @@ public:
         return arrLines;
     }
 
-    // Gives every label a place that no label placed before it and no
-    // picture takes, the labels of the larger rooms first (the root and
-    // the focus before all): where the node stands, else above, beside or
-    // a few rows off its picture. Labels that find none there, once every
-    // label has had its near places, take the nearest free place further
-    // around their nodes (on a crowded ring the space beside it is often
-    // free). A label is whole when such a place holds it, else cut to the
-    // characters its room holds, at a near place only (a few characters
-    // far off would tell nothing). A label with no free place is left out
-    // (its node's tooltip still tells its title); the root's label is
-    // always drawn.
+    // The labels placed as PlaceMapLabels tells.
     void PlaceLabels()
     {
+        CountDistinctStarts();
         const QRect rcBounds(QPoint(0, 0), m_size);
         m_grid.Reset(rcBounds.size());
         for (size_t i = 0; i < m_arrPlaced.size(); ++i) {
@@ -163,9 +183,12 @@ public:
                 arrLeft.push_back(i);
                 continue;
             }
-            if (!bPlaced && placed.strTitle.size() > placed.nFit) {
-                arrLines = QStringList {placed.strTitle.left(placed.nFit)};
-                bPlaced = FindPlace(placed, arrLines, i, rcBounds, false);
+            if (!bPlaced) {
+                const QStringList arrCut = CutLines(static_cast<size_t>(i));
+                if (!arrCut.isEmpty()) {
+                    arrLines = arrCut;
+                    bPlaced = FindPlace(placed, arrLines, i, rcBounds, false);
+                }
             }
             if (!bPlaced && placed.bRoot) {
                 // The root's label where the node stands, whatever lies there.
@@ -182,14 +205,49 @@ public:
         for (const int i : arrLeft) {
             MapPlacedNode& placed = m_arrPlaced[static_cast<size_t>(i)];
             bool bPlaced = FindPlace(placed, WholeLines(placed), i, rcBounds, true);
-            if (!bPlaced && placed.strTitle.size() > placed.nFit)
-                bPlaced = FindPlace(placed, QStringList {placed.strTitle.left(placed.nFit)}, i, rcBounds, false);
+            if (!bPlaced) {
+                const QStringList arrCut = CutLines(static_cast<size_t>(i));
+                bPlaced = !arrCut.isEmpty() && FindPlace(placed, arrCut, i, rcBounds, false);
+            }
             if (bPlaced)
                 m_grid.Add(placed.rcLabel, i);
         }
     }
 
 private:
+    // For each node the fewest characters a cut of its title keeps: one
+    // more than it shares at its start with any other title (titles the
+    // same as its own aside). In the titles' sorted order the most a title
+    // shares with any other it shares with a neighbour.
+    void CountDistinctStarts()
+    {
+        std::vector<size_t> arrSorted(m_arrPlaced.size());
+        std::iota(arrSorted.begin(), arrSorted.end(), size_t {0});
+        std::sort(arrSorted.begin(), arrSorted.end(),
+                  [&](size_t a, size_t b) { return m_arrPlaced[a].strTitle < m_arrPlaced[b].strTitle; });
+        auto shared = [](const QString& a, const QString& b) {
+            qsizetype n = 0;
+            while (n < a.size() && n < b.size() && a[n] == b[n])
+                ++n;
+            return n;
+        };
+        m_arrLeast.assign(m_arrPlaced.size(), 1);
+        const QString* pBefore = nullptr; // the last title before the run of equal ones
+        for (size_t first = 0; first < arrSorted.size();) {
+            const QString& strTitle = m_arrPlaced[arrSorted[first]].strTitle;
+            size_t end = first + 1;
+            while (end < arrSorted.size() && m_arrPlaced[arrSorted[end]].strTitle == strTitle)
+                ++end;
+            qsizetype nShared = pBefore != nullptr ? shared(*pBefore, strTitle) : 0;
+            if (end < arrSorted.size())
+                nShared = std::max(nShared, shared(strTitle, m_arrPlaced[arrSorted[end]].strTitle));
+            for (size_t k = first; k < end; ++k)
+                m_arrLeast[arrSorted[k]] = nShared + 1;
+            pBefore = &strTitle;
+            first = end;
+        }
+    }
+
     // The first free place of the label of these lines around its node,
     // kept in placed; false when none is free. bFar: after the near
     // places, the rings of places around the node's own, nearest first.
@@ -298,7 +356,8 @@ private:
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF; // the word breaker's
     int m_nHeight;
-    LabelBoxGrid m_grid; // the pictures and the labels placed so far
+    LabelBoxGrid m_grid;               // the pictures and the labels placed so far
+    std::vector<qsizetype> m_arrLeast; // per node, the fewest characters of a cut (CountDistinctStarts)
 };
 
 } // namespace
@@ -306,4 +365,16 @@ private:
 void PlaceMapLabels(std::vector<MapPlacedNode>& arrPlaced, const CNetMapNode* pFocus, QSize size, const QFont& font)
 {
     CLabelPlacer(arrPlaced, pFocus, size, font).PlaceLabels();
+}
+
+QString UnjoinedLetters(const QString& strText)
+{
+    QString str;
+    str.reserve(strText.size() + 4);
+    for (qsizetype n = 0; n < strText.size(); ++n) {
+        str += strText[n];
+        if (strText[n] == QLatin1Char('f') && n + 1 < strText.size() && strText[n + 1].isLetter())
+            str += QChar(0x200C);
+    }
+    return str;
 }

@@ -46,9 +46,19 @@ struct MapPlacedNode {
 // above, beside or a few rows off its picture. Labels that find none
 // there, once every label has had its near places, take the nearest free
 // place further around their nodes (on a crowded ring the space beside it
-// is often free). A label is whole when such a place holds it, else cut to
-// the characters its room holds, at a near place only (a few characters
-// far off would tell nothing). A label with no free place is left out (its
-// node's tooltip still tells its title); the root's label is always drawn.
+// is often free). A label is whole when such a place holds it, else cut,
+// at a near place only (a few characters far off would tell nothing): the
+// title's first characters and a mark ("…"), as many as its room holds
+// but never so few that they start another node's title, so no cut label
+// reads as another node's name or as another's cut label. A label with no
+// free place is left out (its node's tooltip still tells its title); the
+// root's label is always drawn.
 // Sets arrLines, w and rcLabel of each node.
 void PlaceMapLabels(std::vector<MapPlacedNode>& arrPlaced, const CNetMapNode* pFocus, QSize size, const QFont& font);
+
+// A label's text as it is drawn: a zero-width non-joiner after each "f"
+// followed by a letter, so the font does not join them into one glyph
+// ("fl", "fi"), which at the label's size without antialiasing reads as
+// other letters ("fbor2-sw"). It takes no room: the text's width is the
+// label's.
+QString UnjoinedLetters(const QString& strText);

@@ -2,11 +2,13 @@
 // colours that carry meaning, the empty map, and the faults of tiny
 // windows, wide trees and diagonal links.
 #include "viewer/views/controls/HyperMapCtrl.h"
+#include "viewer/views/controls/MapLabels.h"
 #include "viewer/views/controls/MapPictures.h"
 #include "tests/viewer/support/WidgetProbe.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTextLayout>
 
@@ -283,8 +285,8 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
     // links' walk replaced the painter's lines, and again, looked at, when
     // labels under pictures came to show whole and to keep off each other,
     // when every label came to keep off labels and pictures, drawn over
-    // the links, and when labels with no near place came to take a far
-    // one).
+    // the links, when labels with no near place came to take a far one,
+    // and when labels came to be drawn as shaped text with cuts marked).
     auto pRoot = Root(0);
     static constexpr MapColour kLinks[] = {MapRgb(0, 100, 0), MapRgb(200, 0, 0), MapRgb(0, 0, 160)};
     for (int c = 0; c < 40; ++c) {
@@ -311,10 +313,10 @@ TEST(HyperMapCtrl, CrowdedTreePaintsAsBefore)
         return h;
     };
     const QImage first = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(first), 8313224204990837855ull);
+    EXPECT_EQ(digest(first), 3900609862239059449ull);
     ctrl.DragMap(QPoint(380, 210), QPoint(230, 190));
     const QImage dragged = ctrl.RenderMap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(digest(dragged), 8435517509688149979ull);
+    EXPECT_EQ(digest(dragged), 12484897191523278696ull);
 }
 
 TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
@@ -429,17 +431,77 @@ TEST(HyperMapCtrl, LabelsDrawEveryLetter)
 {
     // The label font, without antialiasing at its small size, drew letters
     // the font joins ("fl", "fi") as one glyph that reads as other letters:
-    // "floor2-sw" read "fbor2-sw". Each letter of a label is a glyph of its
-    // own, as the map lays the text out.
+    // "floor2-sw" read "fbor2-sw". Each letter of a label, as the map draws
+    // it, is the glyph the letter has on its own.
     CHyperMapCtrl ctrl;
+    const QFont font = ctrl.LabelFont();
+    const QRawFont raw = QRawFont::fromFont(font);
+    // The non-joiner is drawn as nothing, or as the blank glyph.
+    const QList<quint32> arrJoiner = raw.glyphIndexesForString(QString(QChar(0x200C)) + QLatin1Char(' '));
     for (const QString& strName : {QStringLiteral("floor2-sw"), QStringLiteral("office-fi.lan")}) {
-        QTextLayout layout(strName, ctrl.LabelFont());
+        QTextLayout layout(UnjoinedLetters(strName), font);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        qsizetype nGlyphs = 0;
-        for (const QGlyphRun& run : layout.glyphRuns())
-            nGlyphs += run.glyphIndexes().size();
-        EXPECT_EQ(nGlyphs, strName.size()) << strName.toStdString();
+        QList<quint32> arrDrawn;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            for (const quint32 nGlyph : run.glyphIndexes()) {
+                if (!arrJoiner.contains(nGlyph))
+                    arrDrawn.push_back(nGlyph);
+            }
+        }
+        QList<quint32> arrOwn;
+        for (const QChar ch : strName)
+            arrOwn += raw.glyphIndexesForString(QString(ch));
+        EXPECT_EQ(arrDrawn, arrOwn) << strName.toStdString();
     }
+}
+
+TEST(HyperMapCtrl, LabelLettersStandApartAsTheFontSpacesThem)
+{
+    // Drawn letter by letter the labels took the font's unhinted advances
+    // beside hinted letters: a gap after "m" ("exam ple.net", "dist-am
+    // ber") and "cc" run together; and the font's joined letters ("fl")
+    // read as other letters. In the drawn image every character of these
+    // titles is a run of inked columns of its own, at most two blank
+    // columns from the next.
+    const QStringList arrNames {"example.net", "dist-amber", "accent", "floor2-sw", "office-fi.lan"};
+    auto pRoot = std::make_unique<CNetMapNode>("Network View", "", "", 0, MapRgb(192, 192, 192), 0, NMT_ROOT, nullptr);
+    for (int n = 0; n < arrNames.size(); ++n)
+        new CNetMapNode("Mac=" + std::to_string(n), arrNames[n].toStdString(), "10.0.0." + std::to_string(n),
+                        kChildBack, MapRgb(0, 100, 0), 0, NMT_DEVICE, pRoot.get());
+    CHyperMapCtrl ctrl;
+    ctrl.resize(600, 600);
+    ctrl.SetRoot(std::move(pRoot));
+    const QImage& image = ctrl.RenderMap();
+    const QRgb ink = qRgb(0, 0, 0);
+    int nChecked = 0;
+    for (const MapHitBox& box : ctrl.HitBoxes()) {
+        if (box.pNode == ctrl.m_pRoot.get())
+            continue;
+        ASSERT_EQ(box.strText.toStdString(), box.pNode->m_strName) << "the label is not whole";
+        std::vector<int> arrRuns;   // the inked runs' widths, left to right
+        std::vector<int> arrBlanks; // the blank runs between them
+        int nBlank = 0;
+        for (int x = box.rcLabel.left(); x <= box.rcLabel.right(); ++x) {
+            bool bInk = false;
+            for (int y = box.rcLabel.top(); y <= box.rcLabel.bottom() && !bInk; ++y)
+                bInk = image.pixel(x, y) == ink;
+            if (!bInk) {
+                ++nBlank;
+            } else if (nBlank > 0 || arrRuns.empty()) {
+                if (!arrRuns.empty())
+                    arrBlanks.push_back(nBlank);
+                arrRuns.push_back(1);
+                nBlank = 0;
+            } else {
+                ++arrRuns.back();
+            }
+        }
+        const std::string strName(box.pNode->m_strName);
+        EXPECT_EQ(arrRuns.size(), strName.size()) << strName;
+        EXPECT_LE(*std::max_element(arrBlanks.begin(), arrBlanks.end()), 2) << strName;
+        ++nChecked;
+    }
+    EXPECT_EQ(nChecked, arrNames.size());
 }

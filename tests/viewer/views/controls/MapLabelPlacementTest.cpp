@@ -127,3 +127,40 @@ TEST(MapLabelPlacement, LabelUnderAPictureBreaksBetweenWords)
     EXPECT_EQ(arrPlaced[0].rcLabel.height(), 3 * metrics.height() + 6);
     EXPECT_EQ(arrPlaced[1].arrLines, QStringList {"GigabitEthernet1/0/1-uplink x"});
 }
+
+TEST(MapLabelPlacement, CutLabelsEndInTheMarkAndReadAsNoOtherName)
+{
+    // An image too narrow for the two long titles whole: each is cut to
+    // what its room holds and the mark, yet never to a start of another
+    // title ("ab-1-long" is A's start and a title of its own; B shares
+    // "ab-"), so no cut reads as another's name or as another's cut. The
+    // short title shows whole.
+    const QFontMetrics metrics(PlacementFont());
+    const QString strMark = QStringLiteral("\u2026");
+    const QSize size(metrics.horizontalAdvance("ab-1-long-tail") + 10, 150);
+    std::vector<MapPlacedNode> arrPlaced {
+        LabelAt("ab-1-long-tail-name-of-a", QPoint(size.width() / 2, 20), metrics.horizontalAdvance("ab-1-lo") / 2),
+        LabelAt("ab-2-long-tail-name-of-b", QPoint(size.width() / 2, 70), metrics.horizontalAdvance("ab-2-lo") / 2),
+        LabelAt("ab-1-long", QPoint(size.width() / 2, 120), metrics.horizontalAdvance("ab-1-long") / 2 + 4),
+    };
+    PlaceMapLabels(arrPlaced, nullptr, size, PlacementFont());
+    ExpectApartAndInside(arrPlaced, size);
+    EXPECT_EQ(arrPlaced[2].arrLines, QStringList {"ab-1-long"});
+    QStringList arrCuts;
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(arrPlaced[i].arrLines.size(), 1) << i;
+        const QString strCut = arrPlaced[i].arrLines[0];
+        ASSERT_TRUE(strCut.endsWith(strMark)) << strCut.toStdString();
+        const QString strKept = strCut.chopped(1);
+        EXPECT_TRUE(arrPlaced[i].strTitle.startsWith(strKept)) << strCut.toStdString();
+        for (const MapPlacedNode& other : arrPlaced)
+            EXPECT_TRUE(other.strTitle == arrPlaced[i].strTitle || !other.strTitle.startsWith(strKept))
+                << strCut.toStdString() << " starts " << other.strTitle.toStdString();
+        arrCuts << strCut;
+    }
+    // A's cut keeps more than the title it starts with; B's no more than
+    // its room holds, past the "ab-" it shares.
+    EXPECT_GT(arrCuts[0].size() - 1, QString("ab-1-long").size());
+    EXPECT_LE(metrics.horizontalAdvance(arrCuts[1]), metrics.horizontalAdvance("ab-2-lo"));
+    EXPECT_GT(arrCuts[1].size() - 1, 3);
+}

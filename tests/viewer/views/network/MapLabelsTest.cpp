@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace map_test;
 
@@ -42,8 +43,9 @@ struct LabelsFixture : NetworkPage {
     }
 };
 
-// A switch of nPorts ports named as its maker names them, with a switch
-// hung on its port 2 and end nodes on ports 5 and 6.
+// A switch of nPorts ports named as its maker names them (52: four
+// ten-gigabit ports after 48), with a switch hung on its port 2 and end
+// nodes on ports 5 and 6.
 Network SwitchNetwork(int nPorts)
 {
     Network net;
@@ -57,12 +59,15 @@ Network SwitchNetwork(int nPorts)
             strName = "GigabitEthernet 1/0/" + std::to_string(n) + (n % 3 == 0 ? " uplink to core" : "");
         else if (nPorts == 26)
             strName = n <= 24 ? "FastEthernet0/" + std::to_string(n) : "GigabitEthernet0/" + std::to_string(n - 24);
-        else
+        else if (n <= 48)
             strName = "GigabitEthernet1/0/" + std::to_string(n);
+        else
+            strName = "TenGigabitEthernet1/1/" + std::to_string(n - 48);
         net.Port(strSwitch, std::to_string(n), strName, "");
     }
     for (int n = 0; n < 4; ++n)
-        net.Node("52540000A0" + std::to_string(10 + n), "host-" + std::to_string(n) + ".lab.example.org",
+        net.Node("52540000A0" + std::to_string(10 + n),
+                 (nPorts == 52 ? "workstation-" : "host-") + std::to_string(n) + ".lab.example.org",
                  "Workstation (Linux)", strSwitch, n < 2 ? "5" : "6");
     return net;
 }
@@ -87,6 +92,24 @@ Network DiscNetwork()
     return net;
 }
 
+// A core with 300 switches under it, "sw-001" to "sw-300": names that
+// differ only in their last characters.
+Network CrowdNetwork()
+{
+    Network net;
+    net.Device(Mac(1), "core-rtr.corp.example.com", true, true);
+    net.Port(Mac(1), "1", "Gi0/1", "");
+    for (int n = 1; n <= 300; ++n) {
+        char szName[8];
+        std::snprintf(szName, sizeof szName, "sw-%03d", n);
+        char szMac[13];
+        std::snprintf(szMac, sizeof szMac, "00000000%04X", 0x1000 + n);
+        net.Device(szMac, szName, true, false, std::string(szMac) + "/1", Mac(1) + "/1");
+        net.Port(szMac, "1", "Gi1/0/1", "");
+    }
+    return net;
+}
+
 // The title the map gives the node (names shown).
 QString TitleOf(const CNetMapNode& node)
 {
@@ -99,6 +122,7 @@ struct LabelCounts {
     int nWhole = 0;
     int nCut = 0;
     int nHidden = 0;
+    std::string strNotWhole; // the titles cut or left out
 };
 
 LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
@@ -106,22 +130,36 @@ LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
     LabelCounts counts;
     const std::vector<MapHitBox>& arrBoxes = map.HitBoxes();
     const QFontMetrics metrics(map.LabelFont());
-    const int nCharWidth = metrics.horizontalAdvance(QLatin1Char('J'));
     const QRect rcWindow(QPoint(0, 0), map.size());
     for (size_t i = 0; i < arrBoxes.size(); ++i) {
         const MapHitBox& box = arrBoxes[i];
         const QString strTitle = TitleOf(*box.pNode);
         const std::string strWhat = strCase + ": " + strTitle.toStdString();
         const QString strShown = box.strText.split('\n').join(' ');
+        if (box.rcLabel.isEmpty() || strShown != strTitle)
+            counts.strNotWhole += " " + strTitle.toStdString();
         if (box.rcLabel.isEmpty()) {
             ++counts.nHidden;
         } else if (strShown == strTitle) {
             ++counts.nWhole;
         } else {
             ++counts.nCut;
-            // Cut only as the room says: its first characters, as many as
-            // widths of "J" fit in the room's width.
-            EXPECT_EQ(strShown, strTitle.left(std::max(0, 2 * box.rx / nCharWidth))) << strWhat;
+            // Cut: the title's first characters and the mark, as many as
+            // the room holds, and never so few that they start another
+            // node's title (a title the same as its own aside).
+            const QString strMark = QStringLiteral("\u2026");
+            EXPECT_TRUE(strShown.endsWith(strMark)) << strWhat << " cut to " << strShown.toStdString();
+            const QString strKept = strShown.chopped(strShown.endsWith(strMark) ? 1 : 0);
+            EXPECT_TRUE(!strKept.isEmpty() && strTitle.startsWith(strKept) && strKept.size() < strTitle.size())
+                << strWhat << " cut to " << strShown.toStdString();
+            for (const MapHitBox& other : arrBoxes) {
+                const QString strOther = TitleOf(*other.pNode);
+                EXPECT_FALSE(strOther != strTitle && strOther.startsWith(strKept))
+                    << strWhat << " cut to " << strShown.toStdString() << " starts " << strOther.toStdString();
+            }
+            const bool bLonger = strKept.size() + 1 < strTitle.size()
+                && metrics.horizontalAdvance(strTitle.left(strKept.size() + 1) + strMark) <= 2 * box.rx;
+            EXPECT_FALSE(bLonger) << strWhat << " cut to " << strShown.toStdString() << " where the room holds more";
         }
         if (box.rcLabel.isEmpty() || strShown != strTitle) {
             const QStringList arrTip = HoverTipLines(MapNodeText(box.pNode->m_strDetail));
@@ -141,6 +179,16 @@ LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
             EXPECT_FALSE(box.rcLabel.intersects(other.rcShownPicture)) << strWhat << " meets picture of " << strOther;
         }
     }
+    // No two labels read the same unless their titles are the same.
+    std::map<QString, QString> mapShown;
+    for (const MapHitBox& box : arrBoxes) {
+        if (box.rcLabel.isEmpty())
+            continue;
+        const auto [it, bNew] = mapShown.emplace(box.strText.split('\n').join(' '), TitleOf(*box.pNode));
+        EXPECT_TRUE(bNew || it->second == TitleOf(*box.pNode))
+            << strCase << ": " << it->second.toStdString() << " and " << TitleOf(*box.pNode).toStdString()
+            << " both read " << it->first.toStdString();
+    }
     return counts;
 }
 
@@ -152,7 +200,7 @@ const QSize kSizes[] = {{819, 500}, {984, 584}, {1024, 768}, {1366, 768}, {1920,
 
 TEST(MapLabels, ExploredSwitchesShowEveryPortLabelWholeAndApart)
 {
-    for (const int nPorts : {12, 26, 48}) {
+    for (const int nPorts : {12, 26, 48, 52}) {
         for (const QSize& size : kSizes) {
             const std::string strCase = std::to_string(nPorts) + " ports at " + std::to_string(size.width()) + "x"
                 + std::to_string(size.height());
@@ -174,12 +222,16 @@ TEST(MapLabels, ExploredSwitchesShowEveryPortLabelWholeAndApart)
             // page on a 1024 x 768 screen up: the ring and the space around
             // it have room for them all. (The page as the viewer opens it
             // there, 819 x 500, has not for 48 ports.)
+            // (On that page the ring of 52 leaves one port out at most:
+            // the ports' names differ only in their last characters, so
+            // none can be cut.)
             if (size.height() >= 584)
-                EXPECT_GE(counts.nWhole, nPorts + 1) << strCase;
-            else if (nPorts == 48)
-                KeepShot(page, "map-switch48-819");
-            if (nPorts == 48 && size.width() == 1024)
-                KeepShot(page, "map-switch48-1024");
+                EXPECT_GE(counts.nWhole, nPorts == 52 && size.height() < 768 ? nPorts : nPorts + 1)
+                    << strCase << ", not whole:" << counts.strNotWhole;
+            else if (nPorts >= 48)
+                KeepShot(page, QString("map-switch%1-819").arg(nPorts));
+            if (nPorts >= 48 && size.width() == 1024)
+                KeepShot(page, QString("map-switch%1-1024").arg(nPorts));
         }
     }
 }
@@ -203,5 +255,26 @@ TEST(MapLabels, TheWholeNetworkDiscKeepsLabelsApart)
         ASSERT_TRUE(map.DragMap(ptCentre, ptCentre + QPoint(map.width() / 3, map.height() / 4))) << strCase;
         map.RenderMap();
         CheckLabels(map, strCase + " dragged");
+    }
+}
+
+TEST(MapLabels, CutLabelsOfACrowdReadApart)
+{
+    // 300 switches whose names differ in their last characters: a label
+    // cut in the crowd at the rim keeps enough of its name to tell it from
+    // every other one (CheckLabels), and ends in the mark.
+    for (const QSize& size : {QSize(984, 584), QSize(1920, 1080)}) {
+        const std::string strCase =
+            "300 switches at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        LabelsFixture f(CrowdNetwork(), "0;1;2;");
+        CNetworkViewWnd& page = f.Page();
+        page.resize(size);
+        ASSERT_TRUE(f.ShowAndBuild()) << strCase;
+        CHyperMapCtrl& map = f.Map();
+        map.RenderMap();
+        const LabelCounts counts = CheckLabels(map, strCase);
+        EXPECT_GT(counts.nWhole + counts.nCut, 20) << strCase;
+        if (size.width() == 984)
+            KeepShot(page, "map-crowd-984");
     }
 }
