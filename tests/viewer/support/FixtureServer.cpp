@@ -278,6 +278,60 @@ void FixtureServer::BuildLabelsNetwork()
     }
 }
 
+void FixtureServer::BuildCrowdNetwork()
+{
+    const std::string strNow = std::to_string(::time(nullptr));
+    auto mac = [](int n) {
+        char sz[18];
+        std::snprintf(sz, sizeof sz, "00:00:00:00:%02X:%02X", (n >> 8) & 0xFF, n & 0xFF);
+        return std::string(sz);
+    };
+    auto device = [&](int n, const std::string& strName, bool bRouter) {
+        CDbItem& item = AddRecord(m_database.m_mapDevices, mac(n));
+        item.m_strMac = mac(n);
+        item.m_strIpList = "10.0." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+        item.m_strName = strName;
+        item.m_strAvailability = "100";
+        item.m_bActive = 1;
+        item.m_bSwitch = 1;
+        item.m_bRouter = bRouter ? 1 : 0;
+        item.m_strFirstSeen = strNow;
+        item.m_strLastSeen = strNow;
+        if (n != 0) {
+            item.m_strUplinkPort = mac(n) + "/1";
+            item.m_strDownlinkPort = mac(0) + "/1";
+        }
+    };
+    device(0, "core-rtr.corp.example.com", true);
+    AddUpPort(m_database.m_mapPorts, mac(0), "1", "Gi0/1", strNow);
+    for (int n = 1; n <= 300; ++n) {
+        char szName[8];
+        std::snprintf(szName, sizeof szName, "sw-%03d", n);
+        device(n, szName, false);
+        AddUpPort(m_database.m_mapPorts, mac(n), "1", "Gi1/0/1", strNow);
+    }
+    constexpr int kBig = 301;
+    device(kBig, "big52-station", false);
+    for (int nPort = 1; nPort <= 52; ++nPort)
+        AddUpPort(m_database.m_mapPorts, mac(kBig), std::to_string(nPort),
+                  nPort <= 48 ? "GigabitEthernet1/0/" + std::to_string(nPort)
+                              : "TenGigabitEthernet1/1/" + std::to_string(nPort - 48),
+                  strNow);
+    for (int nNode = 0; nNode < 4; ++nNode) {
+        const std::string strMac = "52:54:00:00:A1:1" + std::to_string(nNode);
+        CDbItem& node = AddRecord(m_database.m_mapNodes, strMac);
+        node.m_strNodeMac = strMac;
+        node.m_strNodeIp = "10.0.9." + std::to_string(nNode + 1);
+        node.m_strNodeName = "workstation-" + std::to_string(nNode + 1) + ".lab.example.org";
+        node.m_strNodeType = "Workstation (Linux)";
+        node.m_strNodeConnection = "1";
+        node.m_strNodeDevice = mac(kBig);
+        node.m_strNodeIfIndex = nNode < 2 ? "5" : "6";
+        node.m_strNodeFirstSeen = strNow;
+        node.m_strNodeLastSeen = strNow;
+    }
+}
+
 void FixtureServer::BuildRatesNetwork()
 {
     const std::string strNow = std::to_string(::time(nullptr));

@@ -49,6 +49,14 @@ struct FixtureServer {
     // nodes on each of its ports "/5" and "/6".
     void BuildLabelsNetwork();
 
+    // A crowd of names that differ in their last characters: the router
+    // "core-rtr.corp.example.com" with 300 switches "sw-001" to "sw-300"
+    // under it, and "big52-station", whose 52 ports are "GigabitEthernet1/0/1"
+    // to "/48" and "TenGigabitEthernet1/1/1" to "/4", with four end nodes
+    // "workstation-1.lab.example.org" to "-4" on its ports "/5" and "/6"
+    // (for a look by hand: the labels test takes the disc).
+    void BuildCrowdNetwork();
+
     // Bars as the performance view meets them: "lab-sw.corp.example" with
     // ten ports "TenGigabitEthernet1/1/1" to "/10" of 10 Mb/s, each
     // receiving 0.07 % of it (0.007 Mb/s).

@@ -23,6 +23,8 @@ const Kind kKinds[] = {
     {"siblings", [](FixtureServer& f) { f.BuildSiblingNetwork(); }},
     // A crowded map of long names and a 48-port switch.
     {"labels", [](FixtureServer& f) { f.BuildLabelsNetwork(); }},
+    // 300 switches named alike and a 52-port switch.
+    {"crowd", [](FixtureServer& f) { f.BuildCrowdNetwork(); }},
     // The small network with a "Device State" alert keyed by this second,
     // newer than any before it.
     {"new-alert",
