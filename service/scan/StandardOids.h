@@ -33,6 +33,9 @@ inline constexpr const char* kIfOutOctetsColumn = "1.3.6.1.2.1.2.2.1.16";
 // Extended interface table.
 inline constexpr const char* kIfNameColumn = "1.3.6.1.2.1.31.1.1.1.1";
 inline constexpr const char* kIfInBroadcastPktsColumn = "1.3.6.1.2.1.31.1.1.1.3";
+inline constexpr const char* kIfHCInOctetsColumn = "1.3.6.1.2.1.31.1.1.1.6";
+inline constexpr const char* kIfHCInBroadcastPktsColumn = "1.3.6.1.2.1.31.1.1.1.9";
+inline constexpr const char* kIfHCOutOctetsColumn = "1.3.6.1.2.1.31.1.1.1.10";
 inline constexpr const char* kIfHighSpeedColumn = "1.3.6.1.2.1.31.1.1.1.15";
 inline constexpr const char* kIfAliasColumn = "1.3.6.1.2.1.31.1.1.1.18";
 inline constexpr const char* kIfCounterDiscontinuityTimeColumn = "1.3.6.1.2.1.31.1.1.1.19";

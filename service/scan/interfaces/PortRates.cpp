@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "common/text/DecimalText.h"
 
 namespace {
+
+constexpr double kCounter32Span = 4294967296.0; // 2^32
 
 bool ParseCounter(std::string_view str, uint64_t& n)
 {
@@ -25,30 +28,38 @@ std::string CapPercent(double dPercent)
 
 } // namespace
 
-std::optional<double> CounterIncrease(std::string_view strPrev, std::string_view strCur, double dMaxIncrease)
+bool WrapsUnseen(const CounterBounds& bounds)
+{
+    return !bounds.bWide && std::isfinite(bounds.dMaxIncrease) && bounds.dMaxIncrease >= kCounter32Span;
+}
+
+std::optional<double> CounterIncrease(std::string_view strPrev, std::string_view strCur, const CounterBounds& bounds)
 {
     uint64_t nPrev = 0;
     uint64_t nCur = 0;
     if (!ParseCounter(strPrev, nPrev) || !ParseCounter(strCur, nCur))
         return std::nullopt;
-    double dIncrease = 0;
-    if (nCur >= nPrev) {
-        dIncrease = static_cast<double>(nCur - nPrev);
-    } else {
-        constexpr uint64_t n32 = std::numeric_limits<uint32_t>::max();
-        constexpr double d32 = static_cast<double>(n32) + 1;
-        if (nPrev > n32 || !(dMaxIncrease < d32))
-            return std::nullopt;
-        dIncrease = static_cast<double>((n32 - nPrev) + nCur + 1);
-    }
-    if (!(dIncrease <= dMaxIncrease))
+    constexpr uint64_t n32 = std::numeric_limits<uint32_t>::max();
+    const bool bWide = bounds.bWide || nPrev > n32 || nCur > n32;
+    if (!bWide && WrapsUnseen(bounds))
         return std::nullopt;
-    return dIncrease;
+    if (nCur >= nPrev) {
+        const double dIncrease = static_cast<double>(nCur - nPrev);
+        if (!(dIncrease <= bounds.dMaxIncrease))
+            return std::nullopt;
+        return dIncrease;
+    }
+    if (bWide || !std::isfinite(bounds.dMaxWrapped))
+        return std::nullopt;
+    const double dWrapped = static_cast<double>((n32 - nPrev) + nCur + 1);
+    if (!(dWrapped <= bounds.dMaxWrapped))
+        return std::nullopt;
+    return dWrapped;
 }
 
-std::string FormatUtilisation(double dOctets, int64_t nSeconds, double dSpeed)
+std::string FormatUtilisation(double dOctets, double dSeconds, double dSpeed)
 {
-    return CapPercent(dOctets / static_cast<double>(nSeconds) * 800 / dSpeed);
+    return CapPercent(dOctets / dSeconds * 800 / dSpeed);
 }
 
 std::string FormatBitRateUtilisation(double dBits, double dSpeed)
@@ -56,19 +67,19 @@ std::string FormatBitRateUtilisation(double dBits, double dSpeed)
     return CapPercent(dBits * 100 / dSpeed);
 }
 
-std::string FormatPerSecond(double dCount, int64_t nSeconds, double dMaxPerSecond)
+std::string FormatPerSecond(double dCount, double dSeconds, double dMaxPerSecond)
 {
-    return FormatFixed(std::min(dCount / static_cast<double>(nSeconds), dMaxPerSecond), 0);
+    return FormatFixed(std::min(dCount / dSeconds, dMaxPerSecond), 0);
 }
 
-double MaxOctets(double dSpeed, int64_t nSeconds)
+double MaxOctets(double dSpeed, double dSeconds)
 {
-    return dSpeed / 8 * static_cast<double>(nSeconds);
+    return dSpeed / 8 * dSeconds;
 }
 
-double MaxPackets(double dSpeed, int64_t nSeconds)
+double MaxPackets(double dSpeed, double dSeconds)
 {
-    return dSpeed / (8 * 64) * static_cast<double>(nSeconds);
+    return dSpeed / (8 * 64) * dSeconds;
 }
 
 std::optional<SeverityBand> GetSeverityBand(double dValue)

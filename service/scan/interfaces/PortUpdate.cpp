@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -108,38 +109,66 @@ bool CountersRestarted(const CDbItem& port, const PortSample& sample, int64_t nS
         && sample.strDiscontinuity != port.m_strPrevDiscontinuity.View();
 }
 
-// The new rate texts of the four metrics; an empty text is no new value.
-std::array<std::string, 4> NewRates(const CDbItem& port, const PortSample& sample, int64_t nSeconds)
+// The seconds the rates of a poll are taken over: the device's uptime
+// between the two reads where it agrees with the whole seconds between the
+// polls' clocks (which may be up to a second off the true interval), else
+// those whole seconds.
+double PollSeconds(const CDbItem& port, const PortSample& sample, int64_t nSeconds)
 {
+    if (sample.nUpTime >= 0 && !port.m_strPrevUpTime.empty()) {
+        const double dUp = static_cast<double>(sample.nUpTime - ReadDecimal(port.m_strPrevUpTime)) / 100;
+        if (dUp > 0 && std::abs(dUp - static_cast<double>(nSeconds)) < 2)
+            return dUp;
+    }
+    return static_cast<double>(nSeconds);
+}
+
+// The new rate texts of the four metrics (an empty text is no new value),
+// and whether the octet counters cannot be read at this interval.
+struct NewValues {
     std::array<std::string, 4> rates;
+    bool bNotMeasurable = false;
+};
+
+NewValues NewRates(const CDbItem& port, const PortSample& sample, int64_t nSeconds)
+{
+    NewValues values;
+    std::array<std::string, 4>& rates = values.rates;
     const double dSpeed = ReadNumber(sample.strSpeed);
     if (sample.bVendorRates && dSpeed > 0) {
         rates[kReceive] = FormatBitRateUtilisation(sample.dVendorInBits, dSpeed);
         rates[kTransmit] = FormatBitRateUtilisation(sample.dVendorOutBits, dSpeed);
     }
+    // The bounds of an increase: the counters' reads may be up to a second
+    // further apart than the seconds the rate is taken over, but a wrap must
+    // fit the port's speed over those seconds.
+    const double dSeconds = PollSeconds(port, sample, nSeconds);
+    CounterBounds octetBounds {MaxOctets(dSpeed, dSeconds + 1), MaxOctets(dSpeed, dSeconds), sample.bWideOctets};
+    CounterBounds packetBounds;
+    if (dSpeed > 0)
+        packetBounds = {MaxPackets(dSpeed, dSeconds + 1), MaxPackets(dSpeed, dSeconds), false};
+    values.bNotMeasurable = dSpeed > 0 && !sample.bVendorRates && WrapsUnseen(octetBounds);
     if (CountersRestarted(port, sample, nSeconds))
-        return rates;
-    // The most a counter can have grown: the whole seconds between the two
-    // polls' clocks may be up to one short of the time between the reads.
-    const double dMaxOctets = MaxOctets(dSpeed, nSeconds + 1);
-    const double dMaxPackets = dSpeed > 0 ? MaxPackets(dSpeed, nSeconds + 1) : std::numeric_limits<double>::infinity();
+        return values;
     auto octets = [&](const std::string& strPrev, const std::string& strCur) -> std::string {
         if (dSpeed <= 0)
             return {};
-        std::optional<double> inc = CounterIncrease(strPrev, strCur, dMaxOctets);
-        return inc ? FormatUtilisation(*inc, nSeconds, dSpeed) : std::string();
+        std::optional<double> inc = CounterIncrease(strPrev, strCur, octetBounds);
+        return inc ? FormatUtilisation(*inc, dSeconds, dSpeed) : std::string();
     };
-    auto packets = [&](const std::string& strPrev, const std::string& strCur) -> std::string {
-        std::optional<double> inc = CounterIncrease(strPrev, strCur, dMaxPackets);
-        return inc ? FormatPerSecond(*inc, nSeconds, dMaxPackets / static_cast<double>(nSeconds + 1)) : std::string();
+    auto packets = [&](const std::string& strPrev, const std::string& strCur, bool bWide) -> std::string {
+        CounterBounds bounds = packetBounds;
+        bounds.bWide = bWide;
+        std::optional<double> inc = CounterIncrease(strPrev, strCur, bounds);
+        return inc ? FormatPerSecond(*inc, dSeconds, bounds.dMaxIncrease / (dSeconds + 1)) : std::string();
     };
     if (rates[kReceive].empty())
         rates[kReceive] = octets(port.m_strPrevInOctets, sample.strInOctets);
     if (rates[kTransmit].empty())
         rates[kTransmit] = octets(port.m_strPrevOutOctets, sample.strOutOctets);
-    rates[kErrors] = packets(port.m_strPrevInErrors, sample.strInErrors);
-    rates[kBroadcasts] = packets(port.m_strPrevBcastPkts, sample.strBcastPkts);
-    return rates;
+    rates[kErrors] = packets(port.m_strPrevInErrors, sample.strInErrors, false);
+    rates[kBroadcasts] = packets(port.m_strPrevBcastPkts, sample.strBcastPkts, sample.bWideBcast);
+    return values;
 }
 
 void CheckThresholds(CDbItem& port, const std::array<std::string, 4>& rates, const CZandrelDoc& doc,
@@ -190,6 +219,17 @@ bool NeedsHighSpeed(std::string_view strSpeed)
     return ReadNumber(strSpeed) > 1000000000.0;
 }
 
+std::string PortSpeed(std::string_view strIfSpeed, std::string_view strHighSpeed)
+{
+    const bool bHigh = !strHighSpeed.empty() && strHighSpeed.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool bCeiling = ReadNumber(strIfSpeed) >= 4294967295.0;
+    if (bCeiling && (!bHigh || ReadDecimal(strHighSpeed) == 0))
+        return {};
+    if (bHigh)
+        return FormatDecimal(ReadDecimal(strHighSpeed) * 1000000);
+    return std::string(strIfSpeed);
+}
+
 bool HasVendorBitRates(std::string_view strSysObjectId)
 {
     return strSysObjectId.starts_with("1.3.6.1.4.1.9");
@@ -214,8 +254,11 @@ void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSam
     }
 
     const int64_t nLastSeen = ReadDecimal(port.m_strPortLastSeen);
+    bool bNotMeasurable = false;
     if (nOper == 1 && now > nLastSeen) {
-        const std::array<std::string, 4> rates = NewRates(port, sample, now - nLastSeen);
+        const NewValues values = NewRates(port, sample, now - nLastSeen);
+        const std::array<std::string, 4>& rates = values.rates;
+        bNotMeasurable = values.bNotMeasurable;
 
         const bool bAnyThreshold =
             std::any_of(kMetrics.begin(), kMetrics.end(), [&doc](const Metric& m) { return doc.*m.pThreshold >= 0; });
@@ -252,6 +295,8 @@ void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSam
     port.m_bPortRemoved = 0;
     port.m_strPortLastSeen = strNow;
     SetPolledFields(port, sample);
+    if (bNotMeasurable)
+        port.m_strPortSpeed = sample.strSpeed + std::string(kRateNotMeasurable);
     if (port.m_strPortDescr.empty())
         port.m_strPortDescr = sample.strDescr.empty() ? sample.strIfIndex : sample.strDescr;
 }

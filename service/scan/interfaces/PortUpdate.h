@@ -20,7 +20,9 @@ struct PortSample {
     std::string strIfIndex;
     std::string strDescr;
     std::string strType;
-    std::string strSpeed; // ifSpeed, or the high speed in bit/s when that answered
+    // ifSpeed, or the high speed in bit/s when that answered; empty when the
+    // speed is unknown (ifSpeed at its ceiling without a usable high speed).
+    std::string strSpeed;
     std::string strPhysAddress;
     std::string strAdminStatus;
     std::string strOperStatus;
@@ -28,8 +30,13 @@ struct PortSample {
     std::string strInOctets;
     std::string strInErrors;
     std::string strOutOctets;
+    // The octet counters above are the 64-bit ones (ifHCInOctets and
+    // ifHCOutOctets), which an SNMPv3 agent may give.
+    bool bWideOctets = false;
     // ifInBroadcastPkts, else ifInNUcastPkts; empty when neither answered.
     std::string strBcastPkts;
+    // The broadcast counter is the 64-bit ifHCInBroadcastPkts.
+    bool bWideBcast = false;
     // The device's own input and output bit rates of the interface.
     bool bVendorRates = false;
     double dVendorInBits = 0;
@@ -56,6 +63,17 @@ std::string GetAdminText(std::string_view strAdminStatus);
 // Whether the row's speed asks for ifHighSpeed (above 1,000,000,000).
 bool NeedsHighSpeed(std::string_view strSpeed);
 
+// The speed of a row from its ifSpeed and the ifHighSpeed the device gave
+// for it (empty when it gave none): ifHighSpeed in bit/s where it answered,
+// except that ifSpeed at its ceiling (4294967295) with ifHighSpeed 0 or
+// missing is an unknown speed, an empty text; else ifSpeed.
+std::string PortSpeed(std::string_view strIfSpeed, std::string_view strHighSpeed);
+
+// What follows the speed in the port's speed text while its rates cannot be
+// measured: the port has only 32-bit octet counters and can carry 2^32
+// octets between two polls, so no poll gives it a rate (CounterIncrease).
+inline constexpr std::string_view kRateNotMeasurable = " (32-bit counters: rate not measurable at this interval)";
+
 // Whether the device reports its own bit rate per interface.
 bool HasVendorBitRates(std::string_view strSysObjectId);
 
@@ -63,13 +81,17 @@ bool HasVendorBitRates(std::string_view strSysObjectId);
 // second now; the alerts to raise are appended to alerts in order.
 //
 // A metric gets a new value only while the port is up and time has passed
-// since its last poll. The counters give no value when they cannot be
-// compared with the last poll's: after a device restart (its uptime went
-// back, or is shorter than the time since the last poll) or a changed
-// counter discontinuity time, or where CounterIncrease (PortRates.h) finds
-// no increase the port could have carried. A metric without a new value
-// keeps its rate and level and raises nothing; the next poll compares with
-// this one's counters.
+// since its last poll. The rates are taken over the device's own uptime
+// between the two reads where it agrees with our clock to within two
+// seconds, else over the whole seconds between the polls' clocks. The
+// counters give no value when they cannot be compared with the last poll's:
+// after a device restart (its uptime went back, or is shorter than the time
+// since the last poll) or a changed counter discontinuity time, or where
+// CounterIncrease (PortRates.h) finds no increase the port could have
+// carried. A metric without a new value keeps its rate and level and raises
+// nothing; the next poll compares with this one's counters. A port whose
+// 32-bit octet counters cannot be read at the interval gets no rate from
+// them and kRateNotMeasurable after its speed.
 void UpdatePortRecord(CDbItem& port, const std::string& strDevice, const PortSample& sample, const CZandrelDoc& doc,
                       int64_t now, std::vector<PortAlert>& alerts);
 

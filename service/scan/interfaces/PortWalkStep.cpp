@@ -17,27 +17,43 @@ constexpr std::array<const char*, 11> kColumns = {
 };
 static_assert(kPortWalkEntries == kColumns.size() + 1);
 
+// The 64-bit counters of an SNMPv3 step, after sysUpTime.
+constexpr std::array<const char*, 3> kWideColumns = {
+    kIfHCInOctetsColumn,
+    kIfHCOutOctetsColumn,
+    kIfHCInBroadcastPktsColumn,
+};
+static_assert(kPortWalkWideEntries == kPortWalkEntries + kWideColumns.size());
+
+std::string ColumnRow(const char* pszColumn, const std::string& strIndex)
+{
+    return strIndex.empty() ? pszColumn : std::string(pszColumn) + "." + strIndex;
+}
+
 } // namespace
 
-std::vector<std::string> PortWalkRequests(const std::string& strLastIndex)
+std::vector<std::string> PortWalkRequests(const std::string& strLastIndex, bool bWide)
 {
     std::vector<std::string> arrRequests;
-    arrRequests.reserve(kPortWalkEntries);
+    arrRequests.reserve(bWide ? kPortWalkWideEntries : kPortWalkEntries);
     for (const char* pszColumn : kColumns)
-        arrRequests.push_back(strLastIndex.empty() ? pszColumn : std::string(pszColumn) + "." + strLastIndex);
+        arrRequests.push_back(ColumnRow(pszColumn, strLastIndex));
     arrRequests.emplace_back(kSysUpTime);
+    if (bWide)
+        for (const char* pszColumn : kWideColumns)
+            arrRequests.push_back(ColumnRow(pszColumn, strLastIndex));
     return arrRequests;
 }
 
 PortWalkStep ReadPortWalkStep(const std::string& strLastIndex, const std::vector<std::string>& arrOids,
-                              const std::vector<std::string>& arrValues)
+                              const std::vector<std::string>& arrValues, bool bWide)
 {
-    const std::vector<std::string> arrRequests = PortWalkRequests(strLastIndex);
+    const std::vector<std::string> arrRequests = PortWalkRequests(strLastIndex, bWide);
     auto oidOf = [&](size_t i) -> const std::string& { return i < arrOids.size() ? arrOids[i] : arrRequests[i]; };
     auto valueOf = [&](size_t i) { return i < arrValues.size() ? arrValues[i] : std::string(); };
     PortWalkStep step;
     bool bAnswered = false;
-    for (size_t i = 0; i < kPortWalkEntries; ++i)
+    for (size_t i = 0; i < arrRequests.size(); ++i)
         bAnswered = bAnswered || oidOf(i) != arrRequests[i];
     if (!bAnswered)
         return step;
@@ -79,5 +95,20 @@ PortWalkStep ReadPortWalkStep(const std::string& strLastIndex, const std::vector
     sample.strOutOctets = arrRow[10];
     if (oidOf(kColumns.size()) == kSysUpTimeValue)
         sample.nUpTime = ReadDecimal(valueOf(kColumns.size()));
+    if (!bWide)
+        return step;
+    std::array<std::string, kWideColumns.size()> arrWide;
+    for (size_t i = 0; i < kWideColumns.size(); ++i)
+        if (oidOf(kPortWalkEntries + i) == std::string(kWideColumns[i]) + "." + step.strIndex)
+            arrWide[i] = valueOf(kPortWalkEntries + i);
+    if (!arrWide[0].empty() && !arrWide[1].empty()) {
+        sample.strInOctets = arrWide[0];
+        sample.strOutOctets = arrWide[1];
+        sample.bWideOctets = true;
+    }
+    if (!arrWide[2].empty()) {
+        sample.strBcastPkts = arrWide[2];
+        sample.bWideBcast = true;
+    }
     return step;
 }

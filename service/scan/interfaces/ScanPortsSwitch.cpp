@@ -25,11 +25,6 @@ constexpr const char* kVendorOutBits = "1.3.6.1.4.1.9.2.2.1.1.8.";
 
 constexpr std::string_view kShortCountPrefix = "1.3.6.1.4.1.81.17.1.1";
 
-bool IsDecimal(std::string_view str)
-{
-    return !str.empty() && str.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 } // namespace
 
 int64_t CScanPortsSwitch::GetWalkCount(const std::string& strIfNumber, const std::string& strSysObjectId)
@@ -81,8 +76,11 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
     // that the columns stay on one row; a column without that row gives an
     // empty text. The device's count is its own word: the walk reads at most
     // kMaxInterfaces rows, for at most the walk's time budget.
-    std::vector<SnmpQueryEntry> table(kPortWalkEntries);
-    std::vector<std::string> arrOids(kPortWalkEntries), arrValues(kPortWalkEntries);
+    // An SNMPv3 agent is asked the 64-bit counters in the same steps.
+    const bool bWide = strCommunity == kSnmpV3Community;
+    const size_t nEntries = bWide ? kPortWalkWideEntries : kPortWalkEntries;
+    std::vector<SnmpQueryEntry> table(nEntries);
+    std::vector<std::string> arrOids(nEntries), arrValues(nEntries);
     std::string strIndex; // of the last row; empty before the first
     std::unordered_set<std::string> setSeen;
     bool bComplete = nSteps <= 0;
@@ -92,20 +90,20 @@ void CScanPortsSwitch::PollInterfaces(const std::string& strDevice, const std::s
         if (!bound.Next(nStep - 1))
             break; // the bound or the service's stop: unfinished, the rows read are kept
         const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
-        const std::vector<std::string> arrRequests = PortWalkRequests(strIndex);
-        for (size_t i = 0; i < kPortWalkEntries; ++i) {
+        const std::vector<std::string> arrRequests = PortWalkRequests(strIndex, bWide);
+        for (size_t i = 0; i < nEntries; ++i) {
             table[i].SetOid(arrRequests[i]);
             table[i].SetValue("");
             table[i].m_bHexValue = i == kPhysAddressColumn;
         }
         m_ctx.m_pSnmp->Query(SNMP_QUERY_GETNEXT, strAddress.c_str(), strCommunity.c_str(), pDoc->m_nSnmpTimeout,
-                             pDoc->m_nSnmpRetries, static_cast<int>(kPortWalkEntries), 0, table.data());
-        for (size_t i = 0; i < kPortWalkEntries; ++i) {
+                             pDoc->m_nSnmpRetries, static_cast<int>(nEntries), 0, table.data());
+        for (size_t i = 0; i < nEntries; ++i) {
             arrOids[i] = table[i].m_szOid;
             arrValues[i] = table[i].m_szValue;
         }
 
-        PortWalkStep step = ReadPortWalkStep(strIndex, arrOids, arrValues);
+        PortWalkStep step = ReadPortWalkStep(strIndex, arrOids, arrValues, bWide);
         if (step.nKind == PortWalkStep::kNoAnswer || step.nKind == PortWalkStep::kStuck)
             break; // the walk ends here, unfinished
         if (step.nKind == PortWalkStep::kEnd) {
@@ -139,19 +137,18 @@ void CScanPortsSwitch::UpdatePort(const std::string& strDevice, PortSample sampl
     const std::shared_ptr<const CZandrelDoc> pDoc = m_ctx.Host().GetDoc();
     const std::string& strIfIndex = sample.strIfIndex;
 
-    if (NeedsHighSpeed(sample.strSpeed)) {
-        const std::string strHigh = Get(*pDoc, {std::string(kIfHighSpeedColumn) + "." + strIfIndex})[0];
-        if (IsDecimal(strHigh))
-            sample.strSpeed = FormatDecimal(ReadDecimal(strHigh) * 1000000);
-    }
+    if (NeedsHighSpeed(sample.strSpeed))
+        sample.strSpeed =
+            PortSpeed(sample.strSpeed, Get(*pDoc, {std::string(kIfHighSpeedColumn) + "." + strIfIndex})[0]);
     // The discontinuity time comes with the broadcast counter, in one request
     // where the agent has both; an agent that lacks it is not asked again
-    // in this poll.
+    // in this poll. A 64-bit broadcast counter from the walk stays.
     std::vector<std::string> arrOids {std::string(kIfInBroadcastPktsColumn) + "." + strIfIndex};
     if (m_bAskDiscontinuity)
         arrOids.push_back(std::string(kIfCounterDiscontinuityTimeColumn) + "." + strIfIndex);
     const std::vector<std::string> arrValues = Get(*pDoc, arrOids);
-    sample.strBcastPkts = arrValues[0];
+    if (!sample.bWideBcast)
+        sample.strBcastPkts = arrValues[0];
     if (m_bAskDiscontinuity) {
         sample.strDiscontinuity = arrValues[1];
         m_bAskDiscontinuity = !sample.strDiscontinuity.empty();

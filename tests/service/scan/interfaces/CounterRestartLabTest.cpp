@@ -35,6 +35,7 @@ struct PortState {
     uint64_t nIn;
     uint64_t nOut;
     uint64_t nDisc;
+    bool bDisc = true; // the agent answers ifCounterDiscontinuityTime
 };
 
 class CounterRestartLab : public ::testing::Test, protected ztest::CTestWorker {
@@ -61,7 +62,10 @@ protected:
             for (size_t i = 0; i < m_arrPorts.size(); ++i) {
                 const PortState& p = m_arrPorts[i];
                 out << (i ? ", " : "") << "{\"index\": " << p.nIndex << ", \"speed\": " << p.nSpeed
-                    << ", \"in\": " << p.nIn << ", \"out\": " << p.nOut << ", \"disc\": " << p.nDisc << "}";
+                    << ", \"in\": " << p.nIn << ", \"out\": " << p.nOut;
+                if (p.bDisc)
+                    out << ", \"disc\": " << p.nDisc;
+                out << "}";
             }
             out << "]}\n";
         }
@@ -77,10 +81,10 @@ protected:
         std::this_thread::sleep_until(whole + seconds(nSeconds) + milliseconds(200));
     }
 
-    void Poll(int64_t nUpTime)
+    void Poll(int64_t nUpTime, int nWait = 4)
     {
         SetState(nUpTime);
-        WaitSeconds(4);
+        WaitSeconds(nWait);
         CScanPortsSwitch worker;
         worker.m_strSysObjectId = "1.3.6.1.4.1.8072.3.2.10";
         worker.m_strAddress = g_pLab->Var("LAB_RESTART");
@@ -136,10 +140,12 @@ protected:
     }
 
     // Port 1 at 100 Mbit/s, its transmit counter just short of the 32-bit
-    // wrap; port 2 at 10 Gbit/s.
+    // wrap; port 2 at 1 Gbit/s, its counters high in their range. (The
+    // uptimes the test writes run apart from the clock, so that the rates
+    // are taken over the clock's seconds.)
     std::vector<PortState> m_arrPorts = {
         {1, 100000000, 1000000, 4294967295ULL - 99999, 0},
-        {2, 10000000000ULL, 1000000, 1000000, 0},
+        {2, 1000000000, 3800000000ULL, 3800000000ULL, 0},
     };
 };
 
@@ -147,7 +153,7 @@ TEST_F(CounterRestartLab, RestartsGiveNoRateAndNoAlert)
 {
     Poll(1040000);
     ASSERT_EQ(m_frm.m_pmapPorts->GetCount(), 2u);
-    EXPECT_EQ(Port(2).m_strPortSpeed, "10000000000");
+    EXPECT_EQ(Port(2).m_strPortSpeed, "1000000000");
 
     // Light traffic; port 1's transmit counter wraps: 100,000 octets up to
     // 2^32 and 200,000 after it.
@@ -165,10 +171,10 @@ TEST_F(CounterRestartLab, RestartsGiveNoRateAndNoAlert)
 
     // Restarted: the uptime went back (still longer than a poll's interval)
     // and the counters came back higher, port 1's far beyond its speed, port
-    // 2's within what 10 Gbit/s could carry. The rates stay as they were.
+    // 2's within what 1 Gbit/s could carry. The rates stay as they were.
     m_arrPorts[0].nIn += 3000000000ULL;
-    m_arrPorts[1].nIn += 3000000000ULL;
-    m_arrPorts[1].nOut += 2000000000ULL;
+    m_arrPorts[1].nIn += 400000000;
+    m_arrPorts[1].nOut += 300000000;
     Poll(1000032);
     EXPECT_EQ(Rates(), arrLight);
     ExpectQuietRates("restart, counters re-based forward");
@@ -177,14 +183,14 @@ TEST_F(CounterRestartLab, RestartsGiveNoRateAndNoAlert)
     const int64_t nRestart = ReadDecimal(Port(2).m_strPortLastSeen);
     m_arrPorts[0].nIn += 10000;
     m_arrPorts[1].nIn += 2000000;
-    Poll(1000432);
-    EXPECT_EQ(Port(2).m_strRcvRate, Utilisation(2000000, 1e10, ReadDecimal(Port(2).m_strPortLastSeen) - nRestart));
+    Poll(1010032);
+    EXPECT_EQ(Port(2).m_strRcvRate, Utilisation(2000000, 1e9, ReadDecimal(Port(2).m_strPortLastSeen) - nRestart));
     ExpectQuietRates("after the restart");
     const std::vector<std::string> arrAfter = Rates();
 
     // Restarted again, every counter cleared. Read as wraps, port 2's would
-    // have grown by 1.3 and 2.3 billion octets, within what 10 Gbit/s
-    // carries in four seconds.
+    // have grown by 92 and 194 million octets, within what 1 Gbit/s carries
+    // in four seconds.
     for (PortState& p : m_arrPorts)
         p.nIn = p.nOut = 0;
     Poll(900000);
@@ -193,17 +199,62 @@ TEST_F(CounterRestartLab, RestartsGiveNoRateAndNoAlert)
 
     m_arrPorts[0].nIn += 10000;
     m_arrPorts[1].nIn += 1000000;
-    Poll(900400);
+    Poll(910000);
     ExpectQuietRates("after the second restart");
     const std::vector<std::string> arrAgain = Rates();
 
     // Port 2's counters started again without a restart of the switch: its
     // discontinuity time tells.
-    m_arrPorts[1].nDisc = 900450;
-    m_arrPorts[1].nIn += 3000000000ULL;
-    Poll(900800);
+    m_arrPorts[1].nDisc = 910050;
+    m_arrPorts[1].nIn += 400000000;
+    Poll(920000);
     EXPECT_EQ(Port(2).m_strRcvRate, arrAgain[2]);
     ExpectQuietRates("discontinuity");
+}
+
+// Counters cleared on 1 Gbit/s ports of a switch without a discontinuity
+// time, its uptime running on, at a 10 s pass: whatever the counter stood
+// at, no alert and no rate or maximum above the ports' true 10 %. A true
+// 32-bit wrap on 100 Mbit/s still reads right.
+TEST_F(CounterRestartLab, ClearedCountersGiveNoFalseRate)
+{
+    constexpr uint64_t kSpan = 4294967296ULL;
+    constexpr uint64_t kTenPercent = 125000000; // octets in 10 s at 10 % of 1 Gbit/s
+    const uint64_t arrCleared[] = {1000000, 2000000000, 3000000000ULL, 4294000000ULL};
+    m_arrPorts.clear();
+    for (int i = 0; i < 4; ++i) {
+        const uint64_t n = (arrCleared[i] + kSpan - kTenPercent) % kSpan;
+        m_arrPorts.push_back({i + 1, 1000000000, n, n, 0, false});
+    }
+    m_arrPorts.push_back({5, 100000000, kSpan - 500000, 1000, 0, false});
+
+    int64_t nUpTime = 5000000;
+    Poll(nUpTime, 1);
+    ASSERT_EQ(m_frm.m_pmapPorts->GetCount(), 5u);
+    for (int i = 0; i < 4; ++i)
+        m_arrPorts[i].nIn = m_arrPorts[i].nOut = arrCleared[i];
+    m_arrPorts[4].nIn = (m_arrPorts[4].nIn + 12500000) % kSpan; // 10 % of 100 Mbit/s, across the wrap
+    Poll(nUpTime += 1000, 10);
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_EQ(Port(i).m_strRcvRate, "10.000") << i;
+
+    for (int i = 0; i < 4; ++i)
+        m_arrPorts[i].nIn = m_arrPorts[i].nOut = 500;
+    Poll(nUpTime += 1000, 10);
+    EXPECT_EQ(ThresholdAlerts(), std::vector<std::string>());
+    for (int i = 1; i <= 4; ++i) {
+        const CDbItem& port = Port(i);
+        for (const std::string& strRate :
+             {port.m_strRcvRate.str(), port.m_strXmtRate.str(), port.m_strMaxRcvRate.str(), port.m_strMaxXmtRate.str()})
+            EXPECT_LE(ReadNumber(strRate), 10) << "port " << i << ": " << strRate;
+    }
+
+    for (int i = 0; i < 4; ++i)
+        m_arrPorts[i].nIn = m_arrPorts[i].nOut = 500 + kTenPercent;
+    Poll(nUpTime += 1000, 10);
+    EXPECT_EQ(ThresholdAlerts(), std::vector<std::string>());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(Port(i).m_strRcvRate, "10.000") << i;
 }
 
 } // namespace

@@ -11,48 +11,85 @@
 
 namespace {
 
+// The bounds a poll gives a counter of a port of dSpeed bit/s dSeconds after
+// the last poll (as PortUpdate makes them): an increase within what the port
+// carries in a second more, a wrap within what it carries at its speed.
+CounterBounds Bounds(double dSpeed, double dSeconds, bool bWide = false)
+{
+    return {dSpeed / 8 * (dSeconds + 1), dSpeed / 8 * dSeconds, bWide};
+}
+
 struct IncreaseCase {
     const char* pszName;
     const char* pszPrev;
     const char* pszCur;
-    double dMax;
+    CounterBounds bounds;
     std::optional<double> expected;
 };
 
 TEST(PortRates, CounterIncrease)
 {
     const double kInf = std::numeric_limits<double>::infinity();
+    const CounterBounds kNoSpeed {kInf, kInf, false};
+    const double k1G = 1e9, k100M = 1e8, k10G = 1e10;
     const IncreaseCase cases[] = {
-        {"grown", "1000", "76001000", 1e12, 76000000.0},
-        {"unchanged is zero", "5000", "5000", 1e12, 0.0},
-        {"grown by what the port can carry", "0", "125000000", MaxOctets(1e8, 10), 125000000.0},
-        {"grown beyond what the port can carry is no sample", "1000", "125001001", MaxOctets(1e8, 10), std::nullopt},
-        {"a counter re-based forward is no sample", "4000000", "3000000000", MaxOctets(1e9, 10), std::nullopt},
-        {"grown without a known speed", "10", "4000000000", kInf, 3999999990.0},
-        {"32-bit wrap once", "4294967000", "704", 1e6, 1000.0},
-        {"32-bit wrap to zero", "4294967295", "0", 1e6, 1.0},
-        {"32-bit wrap on 100 Mbit/s over 10 s", "4294000000", "33000", MaxOctets(1e8, 10), 1000296.0},
-        {"wrap larger than the port can carry is a reset", "4000000000", "10", 1.25e8, std::nullopt},
-        {"cleared counter on 1 Gbit/s over 60 s is a reset", "1000000", "500", MaxOctets(1e9, 60), std::nullopt},
-        {"cleared counter on 100 Mbit/s is a reset", "1000000", "0", MaxOctets(1e8, 10), std::nullopt},
-        {"decrease where the port can carry 2^32 is a reset", "4294967000", "704", MaxOctets(1e10, 10), std::nullopt},
-        {"wrap without a speed is a reset", "4294967000", "704", 0, std::nullopt},
-        {"decrease without a known speed is a reset", "4294967000", "704", kInf, std::nullopt},
-        {"64-bit decrease near the top is a reset", "18446744073709551606", "5", 1e6, std::nullopt},
-        {"64-bit counter that dropped far is a reset", "9000000000", "5", 1e12, std::nullopt},
-        {"64-bit counter dropped below 2^32 is a reset", "4294967296", "100", 1e12, std::nullopt},
-        {"no previous counter", "", "5", 1e12, std::nullopt},
-        {"no current counter", "5", "", 1e12, std::nullopt},
-        {"not a counter", "12", "1x", 1e12, std::nullopt},
-        {"negative text", "-4", "12", 1e12, std::nullopt},
+        {"grown", "1000", "76001000", Bounds(k1G, 10), 76000000.0},
+        {"unchanged is zero", "5000", "5000", Bounds(k1G, 10), 0.0},
+        {"grown by what the port can carry", "0", "125000000", Bounds(k100M, 10), 125000000.0},
+        {"grown beyond what the port can carry is no sample", "1000", "137501001", Bounds(k100M, 10), std::nullopt},
+        {"a counter re-based forward is no sample", "4000000", "3000000000", Bounds(k1G, 10), std::nullopt},
+        {"grown without a known speed", "10", "4000000000", kNoSpeed, 3999999990.0},
+        {"32-bit wrap once", "4294967000", "704", Bounds(k100M, 10), 1000.0},
+        {"32-bit wrap to zero", "4294967295", "0", Bounds(k100M, 10), 1.0},
+        {"32-bit wrap on 100 Mbit/s over 10 s", "4294000000", "33000", Bounds(k100M, 10), 1000296.0},
+        {"wrap larger than the port can carry is a reset", "4000000000", "10", Bounds(k100M, 10), std::nullopt},
+        // Counters cleared on 1 Gbit/s at a 10 s pass: read as wraps they
+        // would be 4.29e9, 2.29e9 and 1.29e9 octets, above the 1.25e9 the
+        // port carries at its speed. Cleared from near the top it is a wrap
+        // the port could have made, of a small rate.
+        {"cleared from 1,000,000 on 1 Gbit/s is a reset", "1000000", "500", Bounds(k1G, 10), std::nullopt},
+        {"cleared from 2,000,000,000 on 1 Gbit/s is a reset", "2000000000", "500", Bounds(k1G, 10), std::nullopt},
+        {"cleared from 3,000,000,000 on 1 Gbit/s is a reset", "3000000000", "500", Bounds(k1G, 10), std::nullopt},
+        {"cleared from 4,294,000,000 on 1 Gbit/s reads as the wrap it could be", "4294000000", "500", Bounds(k1G, 10),
+         967796.0},
+        // A wrap is taken up to the speed over the seconds between the polls,
+        // not up to the slack of the reads.
+        {"wrap at the speed is taken", "3044967296", "0", Bounds(k1G, 10), 1250000000.0},
+        {"wrap an octet above the speed is a reset", "3044967296", "1", Bounds(k1G, 10), std::nullopt},
+        {"cleared counter on 100 Mbit/s is a reset", "1000000", "0", Bounds(k100M, 10), std::nullopt},
+        // Where the port can carry 2^32 between the reads, a 32-bit counter
+        // cannot be read at all: 1 Gbit/s carries it in 34.4 s.
+        {"32-bit decrease where the port can carry 2^32", "4294967000", "704", Bounds(k10G, 10), std::nullopt},
+        {"32-bit increase where the port can carry 2^32", "1000", "2000", Bounds(k10G, 10), std::nullopt},
+        {"1 Gbit/s at 34 s cannot be read", "1000", "2000", Bounds(k1G, 34), std::nullopt},
+        {"1 Gbit/s at 33 s can", "1000", "2000", Bounds(k1G, 33), 1000.0},
+        {"cleared on 1 Gbit/s over 60 s", "1000000", "500", Bounds(k1G, 60), std::nullopt},
+        // 64-bit counters: read at any interval, a decrease is a reset.
+        {"64-bit counter on 10 Gbit/s at half its speed", "1000", "6250001000", Bounds(k10G, 10, true), 6250000000.0},
+        {"64-bit counter with small values on 10 Gbit/s", "1000", "2000", Bounds(k10G, 10, true), 1000.0},
+        {"64-bit counter with small values went down", "4294967000", "704", Bounds(k100M, 10, true), std::nullopt},
+        {"64-bit counter grown beyond the speed", "0", "13750000001", Bounds(k10G, 10, true), std::nullopt},
+        {"wrap without a speed is a reset", "4294967000", "704", Bounds(0, 10), std::nullopt},
+        {"decrease without a known speed is a reset", "4294967000", "704", kNoSpeed, std::nullopt},
+        {"64-bit decrease near the top is a reset", "18446744073709551606", "5", Bounds(k1G, 10), std::nullopt},
+        {"64-bit counter that dropped far is a reset", "9000000000", "5", Bounds(k1G, 10), std::nullopt},
+        {"64-bit counter dropped below 2^32 is a reset", "4294967296", "100", Bounds(k1G, 10), std::nullopt},
+        {"no previous counter", "", "5", Bounds(k1G, 10), std::nullopt},
+        {"no current counter", "5", "", Bounds(k1G, 10), std::nullopt},
+        {"not a counter", "12", "1x", Bounds(k1G, 10), std::nullopt},
+        {"negative text", "-4", "12", Bounds(k1G, 10), std::nullopt},
     };
     for (const IncreaseCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        EXPECT_EQ(CounterIncrease(c.pszPrev, c.pszCur, c.dMax), c.expected);
+        EXPECT_EQ(CounterIncrease(c.pszPrev, c.pszCur, c.bounds), c.expected);
     }
-    // The cleared counter read as a wrap was 57.253 % of 1 Gbit/s; a true
-    // wrap reads its small rate.
+    // A true wrap reads its small rate; the wrap from 4,294,000,000 is 0.077 %.
     EXPECT_EQ(FormatUtilisation(1000296, 10, 1e8), "0.800");
+    EXPECT_EQ(FormatUtilisation(967796, 10, 1e9), "0.077");
+    EXPECT_TRUE(WrapsUnseen(Bounds(1e10, 3)));
+    EXPECT_FALSE(WrapsUnseen(Bounds(1e10, 2)));
+    EXPECT_FALSE(WrapsUnseen(Bounds(1e10, 3, true)));
+    EXPECT_FALSE(WrapsUnseen(kNoSpeed));
 }
 
 TEST(PortRates, UtilisationAndPerSecondTexts)

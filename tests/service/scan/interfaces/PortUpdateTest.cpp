@@ -10,6 +10,7 @@
 
 #include "common/records/DbItem.h"
 #include "common/settings/ZandrelDoc.h"
+#include "common/text/DecimalText.h"
 #include "service/scan/interfaces/PortUpdate.h"
 
 namespace {
@@ -442,6 +443,105 @@ TEST_F(PortUpdateTest, DiscontinuitiesGiveNoSample)
     }
 }
 
+// Counters cleared on a 1 Gbit/s port (no discontinuity time, the uptime
+// running on) at a 10 s pass, thresholds at 40 %: whatever the counter stood
+// at, no alert, and no rate or maximum above the port's true 10 %.
+TEST_F(PortUpdateTest, ClearedCountersGiveNoFalseRate)
+{
+    doc.m_nReceiveThreshold = doc.m_nTransmitThreshold = 40;
+    sample.strSpeed = "1000000000";
+    const uint64_t kTenPercent = 125000000; // octets in 10 s at 10 % of 1 Gbit/s
+    for (const uint64_t nBefore : {1000000ULL, 2000000000ULL, 3000000000ULL, 4294000000ULL}) {
+        SCOPED_TRACE(nBefore);
+        // 10 s before, 10 % less (through a wrap for the lowest).
+        inOctets = outOctets = (nBefore + 4294967296ULL - kTenPercent) % 4294967296ULL;
+        sample.nUpTime = 1000000;
+        SetCounters();
+        port = NewPortRecord(kDevice, sample, now);
+        inOctets = outOctets = nBefore;
+        sample.nUpTime += 1000;
+        EXPECT_TRUE(Poll(10).empty());
+        ASSERT_EQ(port->m_strRcvRate, "10.000");
+
+        inOctets = outOctets = 500;
+        sample.nUpTime += 1000;
+        EXPECT_TRUE(Poll(10).empty());
+        for (const std::string& strRate : {port->m_strRcvRate.str(), port->m_strXmtRate.str(),
+                                           port->m_strMaxRcvRate.str(), port->m_strMaxXmtRate.str()})
+            EXPECT_LE(ReadNumber(strRate), 10) << strRate;
+
+        inOctets = outOctets = 500 + kTenPercent;
+        sample.nUpTime += 1000;
+        EXPECT_TRUE(Poll(10).empty());
+        EXPECT_EQ(port->m_strRcvRate, "10.000");
+        EXPECT_EQ(port->m_strMaxRcvRate, "10.000");
+    }
+}
+
+// A 10 Gbit/s port at half its speed: its 64-bit counters read 50 % and
+// raise one alert; its 32-bit counters give no rate at any pass, and its
+// speed text says why.
+TEST_F(PortUpdateTest, FastPortsNeedWideCounters)
+{
+    doc.m_nReceiveThreshold = 40;
+    sample.strSpeed = "10000000000";
+    const uint64_t kHalf = 6250000000; // octets in 10 s
+    sample.bWideOctets = true;
+    inOctets = 7000000000;
+    SetCounters();
+    port = NewPortRecord(kDevice, sample, now);
+    int nAlerts = 0;
+    for (int i = 0; i < 3; ++i) {
+        inOctets += kHalf;
+        nAlerts += static_cast<int>(Poll(10).size());
+        EXPECT_EQ(port->m_strRcvRate, "50.000");
+    }
+    EXPECT_EQ(nAlerts, 1);
+    EXPECT_EQ(port->m_strPortSpeed, "10000000000");
+
+    // The same traffic on 32-bit counters: whatever they show, no rate.
+    sample.bWideOctets = false;
+    port = NewPortRecord(kDevice, sample, now);
+    for (const uint64_t nStep : {kHalf % 4294967296ULL, 1000ULL}) {
+        inOctets = (inOctets + nStep) % 4294967296ULL;
+        EXPECT_TRUE(Poll(10).empty());
+        EXPECT_EQ(port->m_strRcvRate, "0");
+        EXPECT_EQ(port->m_strPortSpeed, "10000000000" + std::string(kRateNotMeasurable));
+        EXPECT_EQ(ReadNumber(port->m_strPortSpeed), 1e10);
+    }
+    // The device's own bit rates need no counters.
+    sample.bVendorRates = true;
+    sample.dVendorInBits = 5e9;
+    Poll(10);
+    EXPECT_EQ(port->m_strRcvRate, "50.000");
+    EXPECT_EQ(port->m_strPortSpeed, "10000000000");
+}
+
+// The rates are taken over the device's uptime between the reads where it
+// agrees with the clock's whole seconds, else over those seconds.
+TEST_F(PortUpdateTest, RatesOverTheDevicesUptime)
+{
+    sample.nUpTime = 500000;
+    SetCounters();
+    port = NewPortRecord(kDevice, sample, now);
+    const struct {
+        int64_t nTicks;
+        const char* pszRate;
+    } cases[] = {
+        {1050, "9.524"},  // 10.5 s by the device: 12,500,000 octets over 10.5 s
+        {950, "10.526"},  // 9.5 s
+        {1000, "10.000"}, // agrees
+        {8000, "10.000"}, // 80 s is not what passed: the clock's 10 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTicks);
+        sample.nUpTime += c.nTicks;
+        inOctets += 12500000;
+        Poll(10);
+        EXPECT_EQ(port->m_strRcvRate, c.pszRate);
+    }
+}
+
 TEST_F(PortUpdateTest, DeviceBitRates)
 {
     sample.bVendorRates = true;
@@ -476,6 +576,7 @@ TEST_F(PortUpdateTest, FieldsOfAnExistingPort)
     port->m_strPortDescr = "uplink"; // set by the alias scanner
     port->m_bPortRemoved = 1;
     sample.strSpeed = "10000000000";
+    sample.bWideOctets = true;
     sample.strType = "117";
     sample.strAdminStatus = "3";
     sample.strPhysAddress = "0016E30001FF";
@@ -506,6 +607,44 @@ TEST(PortUpdateHelpers, AdminTextAndHighSpeed)
     EXPECT_TRUE(NeedsHighSpeed("4294967295"));
     EXPECT_FALSE(NeedsHighSpeed("1000000000"));
     EXPECT_FALSE(NeedsHighSpeed(""));
+}
+
+TEST(PortUpdateHelpers, SpeedFromIfSpeedAndHighSpeed)
+{
+    const struct {
+        const char* pszIfSpeed;
+        const char* pszHigh;
+        const char* pszSpeed;
+    } cases[] = {
+        {"4294967295", "10000", "10000000000"},
+        {"4294967295", "0", ""}, // at the ceiling without a usable high speed: unknown
+        {"4294967295", "", ""},
+        {"4294967295", "fast", ""},
+        {"2000000000", "2000", "2000000000"},
+        {"2000000000", "", "2000000000"},
+        {"2000000000", "0", "0"}, // below the ceiling the high speed stands as given
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pszIfSpeed) + " " + c.pszHigh);
+        EXPECT_EQ(PortSpeed(c.pszIfSpeed, c.pszHigh), c.pszSpeed);
+    }
+
+    // An unknown speed gives no utilisation and no alert.
+    CZandrelDoc doc;
+    doc.SetFirstRunValues();
+    doc.m_nReceiveThreshold = 0;
+    PortSample sample;
+    sample.strIfIndex = "1";
+    sample.strType = "6";
+    sample.strOperStatus = "1";
+    sample.strInOctets = "1000";
+    auto port = NewPortRecord(kDevice, sample, 1700000000);
+    sample.strInOctets = "900000000";
+    std::vector<PortAlert> alerts;
+    UpdatePortRecord(*port, kDevice, sample, doc, 1700000010, alerts);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(port->m_strRcvRate, "0");
+    EXPECT_EQ(port->m_strPortSpeed, "");
 }
 
 } // namespace

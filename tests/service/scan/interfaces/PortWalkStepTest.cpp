@@ -74,3 +74,52 @@ TEST(PortWalkStep, StepsReadAsRowsEndsAndFailures)
     // Nothing moved: no answer.
     EXPECT_EQ(ReadPortWalkStep("8", PortWalkRequests("8"), arrValues).nKind, Step::kNoAnswer);
 }
+
+// A step to an SNMPv3 agent also asks the row's 64-bit counters; those that
+// answered the row stand in for the 32-bit ones.
+TEST(PortWalkStep, WideCountersStandInForNarrowOnes)
+{
+    const std::vector<std::string> arrRequests = PortWalkRequests("7", true);
+    ASSERT_EQ(arrRequests.size(), kPortWalkWideEntries);
+    EXPECT_EQ(arrRequests[12], "1.3.6.1.2.1.31.1.1.1.6.7");
+    EXPECT_EQ(arrRequests[13], "1.3.6.1.2.1.31.1.1.1.10.7");
+    EXPECT_EQ(arrRequests[14], "1.3.6.1.2.1.31.1.1.1.9.7");
+    EXPECT_EQ(PortWalkRequests("7").size(), kPortWalkEntries);
+
+    const struct {
+        const char* pszName;
+        const char* apszRows[3]; // the row each 64-bit column answered; null: not answered
+        const char* pszIn;
+        const char* pszOut;
+        bool bWideOctets;
+        const char* pszBcast;
+        bool bWideBcast;
+    } cases[] = {
+        {"all answered", {"8", "8", "8"}, "20000000000", "30000000000", true, "400", true},
+        {"octets only", {"8", "8", nullptr}, "20000000000", "30000000000", true, "", false},
+        {"out octets from another row", {"8", "9", "8"}, "v8", "v10", false, "400", true},
+        {"none answered", {nullptr, nullptr, nullptr}, "v8", "v10", false, "", false},
+    };
+    const char* const kWide[] = {"1.3.6.1.2.1.31.1.1.1.6", "1.3.6.1.2.1.31.1.1.1.10", "1.3.6.1.2.1.31.1.1.1.9"};
+    const char* const kValues[] = {"20000000000", "30000000000", "400"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::string> arrOids, arrValues;
+        RowAnswer("8", "8", arrOids, arrValues);
+        for (size_t i = 0; i < 3; ++i) {
+            arrOids.push_back(c.apszRows[i] ? std::string(kWide[i]) + "." + c.apszRows[i] : arrRequests[12 + i]);
+            arrValues.emplace_back(c.apszRows[i] ? kValues[i] : "");
+        }
+        const PortWalkStep step = ReadPortWalkStep("7", arrOids, arrValues, true);
+        ASSERT_TRUE(step.bPort);
+        EXPECT_EQ(step.sample.strInOctets, c.pszIn);
+        EXPECT_EQ(step.sample.strOutOctets, c.pszOut);
+        EXPECT_EQ(step.sample.bWideOctets, c.bWideOctets);
+        EXPECT_EQ(step.sample.strBcastPkts, c.pszBcast);
+        EXPECT_EQ(step.sample.bWideBcast, c.bWideBcast);
+        // Without the 64-bit columns asked, the same answer reads the 32-bit ones.
+        arrOids.resize(kPortWalkEntries);
+        arrValues.resize(kPortWalkEntries);
+        EXPECT_EQ(ReadPortWalkStep("7", arrOids, arrValues).sample.strInOctets, "v8");
+    }
+}

@@ -103,9 +103,11 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
     EXPECT_EQ(p1.m_strPortPhysAddress, "0016E3001001");
     EXPECT_EQ(p1.m_strMaxRcvRate, "10.000");
 
+    // 10 Gbit/s with only 32-bit counters (an SNMPv1 agent): they may wrap
+    // unseen between any two polls, so no rate, and the speed text says so.
     const CDbItem& p2 = *Port(2);
-    EXPECT_EQ(p2.m_strPortSpeed, "10000000000");
-    EXPECT_EQ(p2.m_strRcvRate, "1.000");
+    EXPECT_EQ(p2.m_strPortSpeed, "10000000000" + std::string(kRateNotMeasurable));
+    EXPECT_EQ(p2.m_strRcvRate, "0");
 
     // Port 3 has no ifInErrors: its own row's value is missing, and port 4
     // still gets its own errors (the columns do not slip a row).
