@@ -23,19 +23,43 @@ void CScanSwitchesActivity::Run()
     }
 }
 
+int CScanSwitchesActivity::RoundCount(int nRetries)
+{
+    return std::clamp(nRetries, 0, 100) + 5;
+}
+
+std::chrono::milliseconds CScanSwitchesActivity::RoundWait(int nTimeout, int nRetries, int nRound)
+{
+    const int64_t nRounds = RoundCount(nRetries);
+    const int64_t nRound64 = std::clamp<int64_t>(nRound, 0, nRounds);
+    const int64_t nTimeout64 = std::max<int64_t>(nTimeout, 0);
+    // The waits of all rounds add up to time-out x 5 x (1 + 2 + ... + rounds).
+    const int64_t nSteps = nRounds * (nRounds + 1) / 2;
+    const int64_t nBudget = kPassWaitBudget.count();
+    if (nTimeout64 * 5 * nSteps <= nBudget)
+        return std::chrono::milliseconds(nTimeout64 * 5 * nRound64);
+    return std::chrono::milliseconds(nBudget * nRound64 / nSteps);
+}
+
 void CScanSwitchesActivity::RunPass()
 {
-    const auto pDoc = m_ctx.Host().GetDoc();
     AddressMap mapPending;
     DeviceMap mapAnswered;
-    SelectAddresses(*pDoc, mapPending);
-    const int nRounds = pDoc->m_nSnmpRetries + 5;
-    for (int nRound = 1; nRound <= nRounds && !mapPending.empty() && CRunState::IsRunning(); ++nRound) {
-        ProbeRound(*pDoc, nRound, mapPending, mapAnswered);
+    SelectAddresses(*m_ctx.Host().GetDoc(), mapPending);
+    std::chrono::milliseconds waited {0};
+    for (int nRound = 1; !mapPending.empty() && CRunState::IsRunning(); ++nRound) {
+        // The settings in force for this round.
+        const auto pDoc = m_ctx.Host().GetDoc();
+        if (nRound > RoundCount(pDoc->m_nSnmpRetries))
+            break;
+        const auto wait =
+            std::min(RoundWait(pDoc->m_nSnmpTimeout, pDoc->m_nSnmpRetries, nRound), kPassWaitBudget - waited);
+        waited += wait;
+        ProbeRound(*pDoc, wait, mapPending, mapAnswered);
         std::this_thread::sleep_for(1ms);
     }
     if (CRunState::IsRunning())
-        Conclude(*pDoc, mapPending, mapAnswered);
+        Conclude(*m_ctx.Host().GetDoc(), mapPending, mapAnswered);
 }
 
 // The addresses of the managed devices; excluded vendors and addresses are
@@ -64,7 +88,7 @@ void CScanSwitchesActivity::SelectAddresses(const CZandrelDoc& doc, AddressMap& 
     }
 }
 
-void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, AddressMap& mapPending,
+void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, std::chrono::milliseconds wait, AddressMap& mapPending,
                                        DeviceMap& mapAnswered)
 {
     std::vector<ProbeTarget> arrTargets;
@@ -74,7 +98,6 @@ void CScanSwitchesActivity::ProbeRound(const CZandrelDoc& doc, int nRound, Addre
             if (!pDevice->m_strCommunity.empty())
                 arrTargets.push_back({strAddress, pDevice->m_strCommunity});
     }
-    const auto wait = std::chrono::milliseconds(static_cast<int64_t>(doc.m_nSnmpTimeout) * nRound * 5);
     // A device is seen when its answer comes, not when the round's wait ends.
     m_prober.m_fnNow = [this] { return m_ctx.Host().Now(); };
     std::vector<int64_t> arrTimes;
