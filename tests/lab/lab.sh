@@ -21,8 +21,9 @@
 # state file, to restart it while it is polled ("restart"), and one whose
 # VLAN-aware forwarding table has no end under any of its VLANs'
 # communities ("endless-fdb"), a switch whose standard forwarding table has
-# no end ("endless-dot1d") and a router whose ARP table has none
-# ("endless-arp").
+# no end ("endless-dot1d"), a router whose ARP table has none
+# ("endless-arp"), and the lab-wide switch of agents.conf again as an
+# SNMPv3 agent, to which alone its 64-bit counters go ("wide-v3").
 # Needs root (exit 77 otherwise). See README.md.
 set -euo pipefail
 
@@ -49,6 +50,7 @@ RESTART_ADDR=10.77.3.6
 ENDLESS_FDB_ADDR=10.77.3.7
 ENDLESS_DOT1D_ADDR=10.77.3.8
 ENDLESS_ARP_ADDR=10.77.3.9
+WIDE_V3_ADDR=10.77.3.20
 DEAD_ADDR=10.77.9.9
 
 die() { echo "lab: $*" >&2; exit 1; }
@@ -240,6 +242,28 @@ ready_trapd() {
         || die "snmptrapd did not start (see $LAB_DIR/snmptrapd/stderr.log)"
 }
 
+# lab-wide.snmprec served by snmpsim over SNMPv3 only, user "zandrel" (SHA
+# "zandrel-auth", AES "zandrel-priv").
+start_wide_v3() {
+    local dir=$LAB_DIR/snmpsim-wide
+    mkdir -p "$dir/data" "$dir/cache"
+    ln -s "$here/data/lab-wide.snmprec" "$dir/data/1.3.6.1.6.1.1.0.snmprec"
+    ip -n "$LAB_LAN_NS" addr add "$WIDE_V3_ADDR/16" dev br0
+    chown -R nobody:nogroup "$dir/cache"
+    ip netns exec "$LAB_LAN_NS" sysctl -q -w net.ipv4.ip_unprivileged_port_start=0
+    HOME=$LAB_DIR ip netns exec "$LAB_LAN_NS" setsid snmpsimd --v3-only --v3-user=zandrel \
+        --v3-auth-key=zandrel-auth --v3-auth-proto=SHA --v3-priv-key=zandrel-priv --v3-priv-proto=AES \
+        --data-dir="$dir/data" --cache-dir="$dir/cache" --process-user=nobody --process-group=nogroup \
+        --logging-method=null "--agent-udpv4-endpoint=$WIDE_V3_ADDR:161" </dev/null >"$dir/out.log" 2>&1 &
+    echo $! >"$LAB_DIR/snmpsim-wide.pid"
+}
+
+ready_wide_v3() {
+    wait_for "$WAIT_LIMIT" ip netns exec "$LAB_SVC_NS" snmpget -v3 -l authPriv -u zandrel -a SHA -A zandrel-auth \
+        -x AES -X zandrel-priv -t 0.5 -r 0 "$WIDE_V3_ADDR" 1.3.6.1.2.1.1.5.0 \
+        || die "the SNMPv3 lab-wide agent did not answer (see $LAB_DIR/snmpsim-wide/out.log)"
+}
+
 # The lab's own agents of lying switches, each a Python script answering
 # SNMP on an address of its own on the LAN: NAME ADDRESS SCRIPT [ARGS...]
 start_python_agent() {
@@ -332,6 +356,7 @@ LAB_RESTART_STATE=$LAB_DIR/restart.json
 LAB_ENDLESS_FDB=$ENDLESS_FDB_ADDR
 LAB_ENDLESS_DOT1D=$ENDLESS_DOT1D_ADDR
 LAB_ENDLESS_ARP=$ENDLESS_ARP_ADDR
+LAB_WIDE_V3=$WIDE_V3_ADDR
 LAB_DEAD=$DEAD_ADDR
 EOF
     # From here on a failure takes down what was started.
@@ -361,6 +386,7 @@ EOF
     if wanted endless-fdb; then start_python_agent endless-fdb "$ENDLESS_FDB_ADDR" endless_agent.py fdb; fi
     if wanted endless-dot1d; then start_python_agent endless-dot1d "$ENDLESS_DOT1D_ADDR" endless_agent.py dot1d; fi
     if wanted endless-arp; then start_python_agent endless-arp "$ENDLESS_ARP_ADDR" endless_agent.py arp; fi
+    if wanted wide-v3; then start_wide_v3; fi
     ready_snmpsim
     if wanted snmpd; then ready_snmpd; fi
     if wanted trapd; then ready_trapd; fi
@@ -371,6 +397,7 @@ EOF
     if wanted endless-fdb; then ready_python_agent endless-fdb "$ENDLESS_FDB_ADDR"; fi
     if wanted endless-dot1d; then ready_python_agent endless-dot1d "$ENDLESS_DOT1D_ADDR"; fi
     if wanted endless-arp; then ready_python_agent endless-arp "$ENDLESS_ARP_ADDR"; fi
+    if wanted wide-v3; then ready_wide_v3; fi
     if [ -n "$netem" ]; then cmd_netem "$id" "$netem"; fi
     trap - EXIT
     cat "$LAB_DIR/env"
