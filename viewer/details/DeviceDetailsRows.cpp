@@ -92,7 +92,7 @@ std::vector<std::string> ConnectivityColumns(bool bVlans)
 
 std::string DetailsSpeedText(std::string_view strSpeed)
 {
-    return strSpeed.size() <= 3 ? std::string(strSpeed) : PortSpeedText(strSpeed);
+    return SpeedDigits(strSpeed).size() <= 3 ? std::string(strSpeed) : PortSpeedText(strSpeed);
 }
 
 std::string DetailsRateText(std::string_view strRate)

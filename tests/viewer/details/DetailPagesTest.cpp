@@ -140,8 +140,15 @@ protected:
 TEST(PortSpeedText, CutsToWholeUnits)
 {
     const std::pair<const char*, const char*> arrCases[] = {
-        {"10000000000", "10 Gb"}, {"1000000000", "1 Gb"}, {"1500000", "1 Mb"}, {"100000000", "100 Mb"},
-        {"64000", "64 Kb"},       {"1000", "1 Kb"},       {"999", ""},         {"", ""},
+        {"10000000000", "10 Gb"},
+        {"1000000000", "1 Gb"},
+        {"1500000", "1 Mb"},
+        {"100000000", "100 Mb"},
+        {"64000", "64 Kb"},
+        {"1000", "1 Kb"},
+        {"999", ""},
+        {"", ""},
+        {"1000000000 (note)", "1 Gb (note)"},
     };
     for (const auto& [pszSpeed, pszText] : arrCases)
         EXPECT_EQ(PortSpeedText(pszSpeed), pszText) << pszSpeed;

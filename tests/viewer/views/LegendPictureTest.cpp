@@ -59,9 +59,10 @@ TEST(LinkColours, BySpeedDigits)
         MapColour cr;
     };
     const Case cases[] = {
-        {"100000000000", MapRgb(0, 100, 0)}, {"10000000000", MapRgb(0, 100, 0)},  {"1000000000", MapRgb(153, 50, 204)},
-        {"100000000", MapRgb(255, 140, 0)},  {"10000000", MapRgb(135, 206, 235)}, {"1000000", MapRgb(192, 192, 192)},
-        {"", MapRgb(192, 192, 192)},
+        {"100000000000", MapRgb(0, 100, 0)},  {"10000000000", MapRgb(0, 100, 0)},
+        {"1000000000", MapRgb(153, 50, 204)}, {"100000000", MapRgb(255, 140, 0)},
+        {"10000000", MapRgb(135, 206, 235)},  {"1000000", MapRgb(192, 192, 192)},
+        {"", MapRgb(192, 192, 192)},          {"1000000000 (a note)", MapRgb(153, 50, 204)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpeedColour(c.pszSpeed), c.cr) << c.pszSpeed;

@@ -4,6 +4,7 @@
 #include "common/records/DbItem.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
+#include "viewer/core/text/PortSpeedText.h"
 #include "viewer/widgets/HistoryGraph.h"
 #include "viewer/utils/PageBuilder.h"
 
@@ -48,18 +49,16 @@ bool Contains(const std::vector<std::string>& arr, std::string_view str)
     return std::find(arr.begin(), arr.end(), str) != arr.end();
 }
 
-// The speed with its unit; three digits or fewer as bits per second.
+// The speed with its unit (and the service's note after it); three digits
+// or fewer as bits per second, none as unknown.
 std::string SpeedRowText(std::string_view strSpeed)
 {
-    static constexpr struct {
-        size_t nCut;
-        const char* pszUnit;
-    } kUnits[] = {{9, " Gb"}, {6, " Mb"}, {3, " Kb"}};
-    for (const auto& unit : kUnits) {
-        if (strSpeed.size() > unit.nCut)
-            return std::string(strSpeed.substr(0, strSpeed.size() - unit.nCut)) + unit.pszUnit;
-    }
-    return std::string(strSpeed) + " Bps";
+    const std::string_view strDigits = SpeedDigits(strSpeed);
+    if (strDigits.empty())
+        return "unknown";
+    if (strDigits.size() <= 3)
+        return std::string(strDigits) + " Bps";
+    return PortSpeedText(strSpeed);
 }
 
 } // namespace

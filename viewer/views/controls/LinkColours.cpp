@@ -1,5 +1,7 @@
 #include "viewer/views/controls/LinkColours.h"
 
+#include "viewer/core/text/PortSpeedText.h"
+
 namespace {
 
 constexpr LinkColourName kNames[] = {
@@ -12,7 +14,7 @@ constexpr LinkColourName kNames[] = {
 
 MapColour SpeedColour(std::string_view strSpeed)
 {
-    const size_t n = strSpeed.size();
+    const size_t n = SpeedDigits(strSpeed).size();
     if (n >= 11)
         return kNames[0].crLink;
     if (n >= 8)

@@ -53,7 +53,10 @@ std::string DetailDateTime(std::string_view strSeconds)
 
 std::string MapSpeedText(std::string_view strSpeed)
 {
-    if (strSpeed.size() <= 3)
-        return std::string(strSpeed) + " Bps";
+    const std::string_view strDigits = SpeedDigits(strSpeed);
+    if (strDigits.empty())
+        return "unknown";
+    if (strDigits.size() <= 3)
+        return std::string(strDigits) + " Bps";
     return PortSpeedText(strSpeed);
 }

@@ -607,7 +607,11 @@ TEST(PortHistoryPage, DetailsRowsGraphAndEmptyPage)
     EXPECT_NE(strPage.find(">100 Bps<"), std::string::npos);
     EXPECT_TRUE(strPage.ends_with("</table>\r\n\r\n</body>")); // history pages off
     port.m_strPortSpeed = "";
-    EXPECT_NE(BuildPortHistoryPage("", &port, "", "", settings, nullptr).find("> Bps<"), std::string::npos);
+    EXPECT_NE(BuildPortHistoryPage("", &port, "", "", settings, nullptr).find(">unknown<"), std::string::npos);
+    port.m_strPortSpeed = "10000000000 (32-bit counters: rate not measurable at this interval)";
+    EXPECT_NE(BuildPortHistoryPage("", &port, "", "", settings, nullptr)
+                  .find(">10 Gb (32-bit counters: rate not measurable at this interval)<"),
+              std::string::npos);
 
     EXPECT_EQ(BuildPortHistoryPage("Rcv% - Max%", nullptr, "core", "10.0.0.1", settings, &empty), "\r\n</body>");
 }

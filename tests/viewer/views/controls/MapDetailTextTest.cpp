@@ -13,11 +13,14 @@ TEST(MapDetailText, SpeedText)
         const char* pszSpeed;
         const char* pszText;
     } kCases[] = {
-        {"", " Bps"},        {"0", "0 Bps"},          {"999", "999 Bps"},     {"1000", "1 Kb"},
+        {"", "unknown"},     {"0", "0 Bps"},          {"999", "999 Bps"},     {"1000", "1 Kb"},
         {"1544000", "1 Mb"}, {"100000000", "100 Mb"}, {"2500000000", "2 Gb"}, {"10000000000", "10 Gb"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(MapSpeedText(c.pszSpeed), c.pszText) << c.pszSpeed;
+    // The service's note that the rate cannot be measured follows the unit.
+    EXPECT_EQ(MapSpeedText("10000000000 (32-bit counters: rate not measurable at this interval)"),
+              "10 Gb (32-bit counters: rate not measurable at this interval)");
 }
 
 TEST(MapDetailText, PairsReadBackAndSplitIntoLines)

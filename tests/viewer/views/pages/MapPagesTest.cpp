@@ -227,7 +227,7 @@ TEST(MapPagesTest, PortPage)
              net.ports.Lookup(std::string(kMapSwitch) + "/1")->m_strPortSpeed = "";
              return net.PortPage(std::string(kMapSwitch) + "/1");
          },
-         {Row("Speed", " Bps"),
+         {Row("Speed", "unknown"),
           "<tr><td colspan=\"5\" style=\"border:1px solid black\">There are currently no available results.</td></tr>"
           "</table>\r\n</body>"},
          {"<script"}},
