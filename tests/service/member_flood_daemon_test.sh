@@ -47,15 +47,20 @@ for _ in $(seq 1 3000); do st=$(timeout "$WAIT_LIMIT" "$CTL" 4 || true); [ "$st"
 [ "$st" = 0 ] || fail "code 4 answered $st"
 [ "$(as_member "$CTL" 4)" = 0 ] || fail "the member's code 4 was not answered 0"
 
-# 1. Unknown codes: each refused, one line per user.
+# 1. Unknown codes: each refused, logged once a minute per user (by the
+# daemon's clock: a slow machine may see a minute pass, and a second line
+# then tells how many were left out).
+t_codes=$(uptime_cs)
 for _ in $(seq 1 100); do
   for c in 6 140 200; do
     st=$("$CTL" $c) && [ "$st" = 22 ] || fail "code $c answered ${st:-nothing}"
   done
 done
 [ "$(as_member "$CTL" 7)" = 22 ] || fail "the member's code 7 not refused"
-[ "$(grep -c "Bad service request" "$T/out")" = 2 ] || fail "not one line per user for 301 unknown codes"
+took=$(($(uptime_cs) - t_codes))
 grep -q "Bad service request 6 from uid 0$" "$T/out" || fail "root's unknown code not logged"
+check_bounded_lines "$T/out" "Bad service request [0-9]* from uid 0\(,\|$\)" "$took" 60 300
+check_bounded_lines "$T/out" "Bad service request [0-9]* from uid $MEMBER\(,\|$\)" "$took" 60 1
 grep -q "Bad service request 7 from uid $MEMBER$" "$T/out" || fail "the member's unknown code not logged"
 
 # 2. The floods. The flooder keeps 40 connections open (sending two bytes
@@ -99,7 +104,9 @@ while time.monotonic() < end:
 PY
 opened() { cut -d' ' -f1 "$T/flood/$1" 2>/dev/null || echo 0; }
 flooding() { [ "$(opened "$1")" -ge 200 ]; }
+progressed() { [ "$(opened "$1")" -gt "$2" ]; }
 worst_all=0
+t_floods=$(uptime_cs)
 for mode in half silent; do
   # Not through a function: $! is then the flooder itself (setpriv execs it).
   setpriv --reuid=$MEMBER --regid=$ADMIN_GID --clear-groups "$PY" "$T/flood.py" "$T/run/control" $mode 300 \
@@ -118,20 +125,21 @@ for mode in half silent; do
     kill -0 $FLOOD 2>/dev/null || fail "$mode: the flood ended before root's request $i was answered"
     sleep 0.1
   done
-  # The flood went on throughout: the daemon kept closing the member's
-  # connections and the member kept opening new ones.
-  [ "$(opened $mode)" -gt "$before" ] || fail "$mode: the flood stalled"
+  # The flood goes on: the daemon keeps closing the member's connections
+  # and the member keeps opening new ones.
+  wait_for "$WAIT_LIMIT" progressed $mode "$before" || fail "$mode: the flood stalled"
   kill -0 $FLOOD 2>/dev/null || fail "$mode: the flood ended early"
   kill $FLOOD; wait $FLOOD 2>/dev/null || true
   echo "$mode flood: $(opened $mode) connections opened by the member; root's code 4 answered in at most $worst ms"
   [ $worst -gt $worst_all ] && worst_all=$worst
 done
 
-# The member's requests over its share were closed unanswered, in a line or
-# two, not one per connection.
-n=$(grep -c "Control request closed unanswered for uid $MEMBER" "$T/out" || true)
-[ "$n" -ge 1 ] && [ "$n" -le 3 ] || fail "$n lines about the member's closed requests"
-[ "$(wc -l < "$T/out")" -le 20 ] || fail "the floods made $(wc -l < "$T/out") log lines"
+took=$(($(uptime_cs) - t_floods))
+# The member's requests over its share were closed unanswered, logged once a
+# minute, not once a connection; the floods logged nothing else.
+check_bounded_lines "$T/out" "Control request closed unanswered for uid $MEMBER " "$took" 60
+others=$(grep -cv "Control request closed unanswered\|Bad service request" "$T/out" || true)
+[ "$others" -le 12 ] || fail "the floods made $others other log lines"
 
 [ "$("$CTL" 1)" = 0 ] || fail "code 1 not accepted"
 timeout "$WAIT_LIMIT" tail --pid="$PID" -f /dev/null || fail "code 1 did not stop the daemon within $WAIT_LIMIT s"

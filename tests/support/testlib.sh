@@ -85,6 +85,40 @@ output_has() {
     "$@" 2>/dev/null | grep -c -- "$pattern" >/dev/null
 }
 
+# The kernel's monotonic clock in hundredths of a second: a test's own
+# measure of how long its events took.
+uptime_cs() {
+    local up
+    read -r up _ </proc/uptime
+    echo $((10#${up/./}))
+}
+
+# Checks a line the daemon bounds per key and window: at least one such line,
+# each after the first ends with the count of those left out since the last,
+# and no more lines than windows could begin while the events went on,
+# however slow the machine (CS is the test's measure, in hundredths, of a
+# span that holds every event). Given EVENTS, the lines and the counts they
+# carry add up to no more than that.
+# Usage: check_bounded_lines FILE PATTERN CS WINDOW_SECONDS [EVENTS]
+check_bounded_lines() {
+    local file=$1 pattern=$2 cs=$3 window=$4 events=${5:-}
+    local lines n most told=0 line
+    lines=$(grep -- "$pattern" "$file" || true)
+    n=$(grep -c . <<<"$lines" || true)
+    most=$((1 + cs / (window * 100)))
+    [ "$n" -ge 1 ] || fail "no line '$pattern'"
+    [ "$n" -le "$most" ] || fail "$n lines '$pattern' in $((cs / 100)) s; windows of $window s allow $most"
+    while IFS= read -r line; do
+        if [ "$told" -gt 0 ]; then
+            [[ $line =~ ,\ and\ ([0-9]+)\ .*since\ the\ last\ such\ line$ ]] ||
+                fail "a later line '$pattern' without the count left out: $line"
+            told=$((told + BASH_REMATCH[1]))
+        fi
+        told=$((told + 1))
+    done <<<"$lines"
+    [ -z "$events" ] || [ "$told" -le "$events" ] || fail "lines '$pattern' tell of $told events, $events came"
+}
+
 # Starts a lab (lab.sh up ARGS...), sets its LAB_* variables and $LAB_ID,
 # and takes it down on exit.
 lab_up() {
