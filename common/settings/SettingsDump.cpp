@@ -6,6 +6,8 @@
 #include "common/text/SecretMask.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -73,6 +75,16 @@ std::string MaskedEntry(Secret secret, std::string_view strEntry)
 
 } // namespace
 
+bool SettingNameReadsAsSecret(std::string_view strName)
+{
+    std::string strLower(strName);
+    std::transform(strLower.begin(), strLower.end(), strLower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::ranges::any_of(
+        std::initializer_list<std::string_view> {"password", "passphrase", "secret", "token", "credential", "communit"},
+        [&](std::string_view word) { return strLower.find(word) != std::string::npos; });
+}
+
 void DumpSettings(const CZandrelDoc& doc, std::ostream& out)
 {
     DumpSettingList([&doc](const CZandrelDoc::SettingVisitor& fn) { doc.ForEachSetting(fn); }, out);
@@ -81,7 +93,12 @@ void DumpSettings(const CZandrelDoc& doc, std::ostream& out)
 void DumpSettingList(const std::function<void(const CZandrelDoc::SettingVisitor&)>& forEach, std::ostream& out)
 {
     forEach([&out](std::string_view strName, const CZandrelDoc::SettingValue& value,
-                   const CZandrelDoc::SettingTraits& traits) {
+                   const CZandrelDoc::SettingTraits& listed) {
+        // A member named as a secret but listed as none is masked whole:
+        // a forgotten trait hides too much, never too little.
+        CZandrelDoc::SettingTraits traits = listed;
+        if (traits.secret == Secret::kNone && SettingNameReadsAsSecret(strName))
+            traits.secret = Secret::kWhole;
         const std::string strField(strName);
         if (const auto* pNumber = std::get_if<int32_t>(&value)) {
             DumpField(out, strField.c_str(), *pNumber);

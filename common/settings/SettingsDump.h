@@ -8,10 +8,16 @@
 // entry) is kSecretMask; an empty part stays empty.
 #include <functional>
 #include <iosfwd>
+#include <string_view>
 
 #include "common/settings/ZandrelDoc.h"
 
 void DumpSettings(const CZandrelDoc& doc, std::ostream& out);
+// Whether a member's name reads as a secret's (a password, passphrase,
+// secret, token, credential or community): the dump masks such a member
+// whole when its traits call no part of it secret, and the tests require
+// its traits to say which part is.
+bool SettingNameReadsAsSecret(std::string_view strName);
 // The same for the members that forEach gives its visitor, the way
 // CZandrelDoc::ForEachSetting gives a document's.
 void DumpSettingList(const std::function<void(const CZandrelDoc::SettingVisitor&)>& forEach, std::ostream& out);

@@ -34,7 +34,10 @@ double VersionNumber(std::string_view v)
 using Traits = CZandrelDoc::SettingTraits;
 using Secret = CZandrelDoc::SecretPart;
 
-// The traits of the members below that have any; the others have none.
+// The traits of the members below. Every text and list states its own
+// (kPlain when no part of it is secret and its entries do not stand by
+// their position); a number states none.
+constexpr Traits kPlain {Secret::kNone, false};
 constexpr Traits kSecret {Secret::kWhole, false};
 constexpr Traits kOdbcSecrets {Secret::kOdbcPasswords, false};
 constexpr Traits kCommunitySecrets {Secret::kEntryCommunity, false};
@@ -42,15 +45,16 @@ constexpr Traits kRunCommandSecrets {Secret::kRunCommandPassword, false};
 constexpr Traits kByPosition {Secret::kNone, true};
 
 // The members of the current layout after the version, in archive order,
-// each given to f with its name, and with its traits when it has any:
-// f(name, member) or f(name, member, traits).
+// in four groups, each member given to f with its name, and a text or a
+// list with its traits: f(name, number) or f(name, text or list, traits).
+// EveryMemberAfterVersion walks the groups.
 template <class Doc, class F>
 void Positions2To98(Doc& d, F&& f)
 {
     f("m_nAlertsKeepDays", d.m_nAlertsKeepDays);
-    f("m_strAlertsArchiveFolder", d.m_strAlertsArchiveFolder);
-    f("m_strUsersScanUser", d.m_strUsersScanUser);
-    f("m_strUsersScanDomain", d.m_strUsersScanDomain);
+    f("m_strAlertsArchiveFolder", d.m_strAlertsArchiveFolder, kPlain);
+    f("m_strUsersScanUser", d.m_strUsersScanUser, kPlain);
+    f("m_strUsersScanDomain", d.m_strUsersScanDomain, kPlain);
     f("m_strUsersScanPassword", d.m_strUsersScanPassword, kSecret);
     f("m_bTypesRouters", d.m_bTypesRouters);
     f("m_bTypesServers", d.m_bTypesServers);
@@ -65,18 +69,18 @@ void Positions2To98(Doc& d, F&& f)
     f("m_bScanUsers", d.m_bScanUsers);
     f("m_bHtmlExport", d.m_bHtmlExport);
     f("m_nHtmlExportMinutes", d.m_nHtmlExportMinutes);
-    f("m_strHtmlFolder", d.m_strHtmlFolder);
-    f("m_strHtmlNodesPage", d.m_strHtmlNodesPage);
-    f("m_strHtmlPortsPage", d.m_strHtmlPortsPage);
-    f("m_strHtmlAlertsPage", d.m_strHtmlAlertsPage);
-    f("m_strHtmlDevicesPage", d.m_strHtmlDevicesPage);
+    f("m_strHtmlFolder", d.m_strHtmlFolder, kPlain);
+    f("m_strHtmlNodesPage", d.m_strHtmlNodesPage, kPlain);
+    f("m_strHtmlPortsPage", d.m_strHtmlPortsPage, kPlain);
+    f("m_strHtmlAlertsPage", d.m_strHtmlAlertsPage, kPlain);
+    f("m_strHtmlDevicesPage", d.m_strHtmlDevicesPage, kPlain);
     f("m_bSqlExport", d.m_bSqlExport);
     f("m_nSqlExportMinutes", d.m_nSqlExportMinutes);
     f("m_strSqlConnection", d.m_strSqlConnection, kOdbcSecrets);
-    f("m_strSqlNodesTable", d.m_strSqlNodesTable);
-    f("m_strSqlPortsTable", d.m_strSqlPortsTable);
-    f("m_strSqlAlertsTable", d.m_strSqlAlertsTable);
-    f("m_strSqlDevicesTable", d.m_strSqlDevicesTable);
+    f("m_strSqlNodesTable", d.m_strSqlNodesTable, kPlain);
+    f("m_strSqlPortsTable", d.m_strSqlPortsTable, kPlain);
+    f("m_strSqlAlertsTable", d.m_strSqlAlertsTable, kPlain);
+    f("m_strSqlDevicesTable", d.m_strSqlDevicesTable, kPlain);
     f("m_bSqlNodesKeep", d.m_bSqlNodesKeep);
     f("m_bSqlPortsKeep", d.m_bSqlPortsKeep);
     f("m_bSqlAlertsKeep", d.m_bSqlAlertsKeep);
@@ -92,8 +96,8 @@ void Positions2To98(Doc& d, F&& f)
     f("m_bNodesExcludeList", d.m_bNodesExcludeList);
     f("m_nNodesScanMinutes", d.m_nNodesScanMinutes);
     f("m_nNodesKeepDays", d.m_nNodesKeepDays);
-    f("m_strDhcpDomain", d.m_strDhcpDomain);
-    f("m_strDhcpUser", d.m_strDhcpUser);
+    f("m_strDhcpDomain", d.m_strDhcpDomain, kPlain);
+    f("m_strDhcpUser", d.m_strDhcpUser, kPlain);
     f("m_strDhcpPassword", d.m_strDhcpPassword, kSecret);
     f("m_bDevicesFromGateway", d.m_bDevicesFromGateway);
     f("m_bDevicesFromLocalNetworks", d.m_bDevicesFromLocalNetworks);
@@ -119,11 +123,11 @@ void Positions2To98(Doc& d, F&& f)
     f("m_nSnmpV3Level", d.m_nSnmpV3Level);
     f("m_nSnmpV3AuthProtocol", d.m_nSnmpV3AuthProtocol);
     f("m_nSnmpV3PrivProtocol", d.m_nSnmpV3PrivProtocol);
-    f("m_strSnmpV3Context", d.m_strSnmpV3Context);
-    f("m_strSnmpV3User", d.m_strSnmpV3User);
+    f("m_strSnmpV3Context", d.m_strSnmpV3Context, kPlain);
+    f("m_strSnmpV3User", d.m_strSnmpV3User, kPlain);
     f("m_strSnmpV3PrivPassword", d.m_strSnmpV3PrivPassword, kSecret);
     f("m_strSnmpV3AuthPassword", d.m_strSnmpV3AuthPassword, kSecret);
-    f("m_strSnmpV3EngineId", d.m_strSnmpV3EngineId);
+    f("m_strSnmpV3EngineId", d.m_strSnmpV3EngineId, kPlain);
     f("m_bAlertsScan", d.m_bAlertsScan);
     f("m_bAlertDeviceDiscover", d.m_bAlertDeviceDiscover);
     f("m_bAlertDeviceUp", d.m_bAlertDeviceUp);
@@ -150,15 +154,15 @@ template <class Doc, class F>
 void Positions99To115(Doc& d, F&& f)
 {
     f("m_bEmailAlerts", d.m_bEmailAlerts);
-    f("m_strSmtpPort", d.m_strSmtpPort);
-    f("m_strSmtpServer", d.m_strSmtpServer);
-    f("m_strSmtpSender", d.m_strSmtpSender);
-    f("m_strSmtpTimeout", d.m_strSmtpTimeout);
-    f("m_strSmtpUser", d.m_strSmtpUser);
+    f("m_strSmtpPort", d.m_strSmtpPort, kPlain);
+    f("m_strSmtpServer", d.m_strSmtpServer, kPlain);
+    f("m_strSmtpSender", d.m_strSmtpSender, kPlain);
+    f("m_strSmtpTimeout", d.m_strSmtpTimeout, kPlain);
+    f("m_strSmtpUser", d.m_strSmtpUser, kPlain);
     f("m_strSmtpPassword", d.m_strSmtpPassword, kSecret);
-    f("m_strSmtpSecurity", d.m_strSmtpSecurity);
-    f("m_strEmailBody", d.m_strEmailBody);
-    f("m_strEmailSubject", d.m_strEmailSubject);
+    f("m_strSmtpSecurity", d.m_strSmtpSecurity, kPlain);
+    f("m_strEmailBody", d.m_strEmailBody, kPlain);
+    f("m_strEmailSubject", d.m_strEmailSubject, kPlain);
     f("m_bDailyReport", d.m_bDailyReport);
     f("m_bWeeklyReport", d.m_bWeeklyReport);
     f("m_bReportDate", d.m_bReportDate);
@@ -177,7 +181,7 @@ void Positions116To133(Doc& d, F&& f)
     f("m_bTrapPublic", d.m_bTrapPublic);
     f("m_bTrapEnterprise", d.m_bTrapEnterprise);
     f("m_strTrapCommunity", d.m_strTrapCommunity, kSecret);
-    f("m_strTrapEnterpriseOid", d.m_strTrapEnterpriseOid);
+    f("m_strTrapEnterpriseOid", d.m_strTrapEnterpriseOid, kPlain);
     f("m_bSyslogAlerts", d.m_bSyslogAlerts);
     f("m_bSyslogStandard", d.m_bSyslogStandard);
     f("m_bSyslogSpecific", d.m_bSyslogSpecific);
@@ -195,34 +199,34 @@ template <class Doc, class F>
 void Lists(Doc& d, F&& f)
 {
     f("m_arrNodeTypeNames", d.m_arrNodeTypeNames, kByPosition);
-    f("m_arrAccessUsers", d.m_arrAccessUsers);
-    f("m_arrUsersExclude", d.m_arrUsersExclude);
-    f("m_arrVlanNames", d.m_arrVlanNames);
-    f("m_arrSnmpV3Networks", d.m_arrSnmpV3Networks);
+    f("m_arrAccessUsers", d.m_arrAccessUsers, kPlain);
+    f("m_arrUsersExclude", d.m_arrUsersExclude, kPlain);
+    f("m_arrVlanNames", d.m_arrVlanNames, kPlain);
+    f("m_arrSnmpV3Networks", d.m_arrSnmpV3Networks, kPlain);
     f("m_arrSnmpCommunities", d.m_arrSnmpCommunities, kCommunitySecrets);
-    f("m_arrScanDeviceRequests", d.m_arrScanDeviceRequests);
-    f("m_arrRemovedDevices", d.m_arrRemovedDevices);
-    f("m_arrScanNowRequests", d.m_arrScanNowRequests);
-    f("m_arrDeviceNotes", d.m_arrDeviceNotes);
-    f("m_arrUnmanagedDevices", d.m_arrUnmanagedDevices);
-    f("m_arrDiscoveryNetworks", d.m_arrDiscoveryNetworks);
-    f("m_arrPermanentConnections", d.m_arrPermanentConnections);
-    f("m_arrExcludedVendors", d.m_arrExcludedVendors);
-    f("m_arrExcludedNetworks", d.m_arrExcludedNetworks);
-    f("m_arrPreferredAddresses", d.m_arrPreferredAddresses);
-    f("m_arrRemovedPorts", d.m_arrRemovedPorts);
-    f("m_arrUnmanagedPorts", d.m_arrUnmanagedPorts);
-    f("m_arrDevicesWithoutPorts", d.m_arrDevicesWithoutPorts);
-    f("m_arrDhcpServers", d.m_arrDhcpServers);
-    f("m_arrNodeFiles", d.m_arrNodeFiles);
-    f("m_arrRemovedNodes", d.m_arrRemovedNodes);
-    f("m_arrNodeNotes", d.m_arrNodeNotes);
-    f("m_arrRouters", d.m_arrRouters);
-    f("m_arrNodeNetworks", d.m_arrNodeNetworks);
-    f("m_arrNodeExcludeNetworks", d.m_arrNodeExcludeNetworks);
-    f("m_arrNodeExcludeMacs", d.m_arrNodeExcludeMacs);
-    f("m_arrNodeUnmanageNetworks", d.m_arrNodeUnmanageNetworks);
-    f("m_arrNodeUnmanageMacs", d.m_arrNodeUnmanageMacs);
+    f("m_arrScanDeviceRequests", d.m_arrScanDeviceRequests, kPlain);
+    f("m_arrRemovedDevices", d.m_arrRemovedDevices, kPlain);
+    f("m_arrScanNowRequests", d.m_arrScanNowRequests, kPlain);
+    f("m_arrDeviceNotes", d.m_arrDeviceNotes, kPlain);
+    f("m_arrUnmanagedDevices", d.m_arrUnmanagedDevices, kPlain);
+    f("m_arrDiscoveryNetworks", d.m_arrDiscoveryNetworks, kPlain);
+    f("m_arrPermanentConnections", d.m_arrPermanentConnections, kPlain);
+    f("m_arrExcludedVendors", d.m_arrExcludedVendors, kPlain);
+    f("m_arrExcludedNetworks", d.m_arrExcludedNetworks, kPlain);
+    f("m_arrPreferredAddresses", d.m_arrPreferredAddresses, kPlain);
+    f("m_arrRemovedPorts", d.m_arrRemovedPorts, kPlain);
+    f("m_arrUnmanagedPorts", d.m_arrUnmanagedPorts, kPlain);
+    f("m_arrDevicesWithoutPorts", d.m_arrDevicesWithoutPorts, kPlain);
+    f("m_arrDhcpServers", d.m_arrDhcpServers, kPlain);
+    f("m_arrNodeFiles", d.m_arrNodeFiles, kPlain);
+    f("m_arrRemovedNodes", d.m_arrRemovedNodes, kPlain);
+    f("m_arrNodeNotes", d.m_arrNodeNotes, kPlain);
+    f("m_arrRouters", d.m_arrRouters, kPlain);
+    f("m_arrNodeNetworks", d.m_arrNodeNetworks, kPlain);
+    f("m_arrNodeExcludeNetworks", d.m_arrNodeExcludeNetworks, kPlain);
+    f("m_arrNodeExcludeMacs", d.m_arrNodeExcludeMacs, kPlain);
+    f("m_arrNodeUnmanageNetworks", d.m_arrNodeUnmanageNetworks, kPlain);
+    f("m_arrNodeUnmanageMacs", d.m_arrNodeUnmanageMacs, kPlain);
     f("m_arrHtmlDevicesColumns", d.m_arrHtmlDevicesColumns, kByPosition);
     f("m_arrHtmlPortsColumns", d.m_arrHtmlPortsColumns, kByPosition);
     f("m_arrHtmlNodesColumns", d.m_arrHtmlNodesColumns, kByPosition);
@@ -231,31 +235,84 @@ void Lists(Doc& d, F&& f)
     f("m_arrSqlPortsColumns", d.m_arrSqlPortsColumns, kByPosition);
     f("m_arrSqlNodesColumns", d.m_arrSqlNodesColumns, kByPosition);
     f("m_arrSqlAlertsColumns", d.m_arrSqlAlertsColumns, kByPosition);
-    f("m_arrRemovedAlerts", d.m_arrRemovedAlerts);
+    f("m_arrRemovedAlerts", d.m_arrRemovedAlerts, kPlain);
     f("m_arrAlertTitles", d.m_arrAlertTitles, kByPosition);
     f("m_arrSeverityNames", d.m_arrSeverityNames, kByPosition);
     f("m_arrAlertDescriptions", d.m_arrAlertDescriptions, kByPosition);
-    f("m_arrPortUpPorts", d.m_arrPortUpPorts);
-    f("m_arrPortDownPorts", d.m_arrPortDownPorts);
+    f("m_arrPortUpPorts", d.m_arrPortUpPorts, kPlain);
+    f("m_arrPortDownPorts", d.m_arrPortDownPorts, kPlain);
     f("m_arrUsageLevels", d.m_arrUsageLevels, kByPosition);
     f("m_arrErrorsLevels", d.m_arrErrorsLevels, kByPosition);
-    f("m_arrTrapManagers", d.m_arrTrapManagers);
-    f("m_arrEmailRecipients", d.m_arrEmailRecipients);
-    f("m_arrSyslogListeners", d.m_arrSyslogListeners);
+    f("m_arrTrapManagers", d.m_arrTrapManagers, kPlain);
+    f("m_arrEmailRecipients", d.m_arrEmailRecipients, kPlain);
+    f("m_arrSyslogListeners", d.m_arrSyslogListeners, kPlain);
     f("m_arrRunCommands", d.m_arrRunCommands, kRunCommandSecrets);
 }
 
-// Reads or writes each member it is given.
-auto ArchiveIo(CArchive& ar)
+// The layout of version "2.8" in place of positions 99 to 115: the report
+// flags before the e-mail switch, two obsolete numbers, and no connection
+// security (m_strSmtpSecurity keeps its value).
+template <class Doc, class F>
+void OlderPositions99To115(Doc& d, F&& f)
 {
-    return [&ar](const char*, auto& member, const Traits& = {}) { ar.Io(member); };
+    f("m_dwObsolete3", d.m_dwObsolete3);
+    f("m_bDailyReport", d.m_bDailyReport);
+    f("m_bWeeklyReport", d.m_bWeeklyReport);
+    f("m_bReportDate", d.m_bReportDate);
+    f("m_bReportMac", d.m_bReportMac);
+    f("m_bReportIp", d.m_bReportIp);
+    f("m_bReportName", d.m_bReportName);
+    f("m_bReportDescription", d.m_bReportDescription);
+    f("m_bEmailAlerts", d.m_bEmailAlerts);
+    f("m_dwObsolete1", d.m_dwObsolete1);
+    f("m_dwObsolete2", d.m_dwObsolete2);
+    f("m_strSmtpPort", d.m_strSmtpPort, kPlain);
+    f("m_strSmtpServer", d.m_strSmtpServer, kPlain);
+    f("m_strSmtpSender", d.m_strSmtpSender, kPlain);
+    f("m_strSmtpTimeout", d.m_strSmtpTimeout, kPlain);
+    f("m_strSmtpUser", d.m_strSmtpUser, kPlain);
+    f("m_strSmtpPassword", d.m_strSmtpPassword, kSecret);
+    f("m_strEmailBody", d.m_strEmailBody, kPlain);
+    f("m_strEmailSubject", d.m_strEmailSubject, kPlain);
 }
 
-// The same, keeping the name of the member being read, for the message of a
-// read that fails.
+// The layout after the version text: the current one, or that of "2.8".
+enum class Layout {
+    kCurrent,
+    kOlder
+};
+
+// The one walk over the members after the version, in the layout's archive
+// order: f(name, member, traits) for each. A text or a list listed without
+// its traits, or a number with some, does not build, so that a new
+// password is never shown for want of a word.
+template <class Doc, class F>
+void EveryMemberAfterVersion(Doc& d, F&& f, Layout layout = Layout::kCurrent)
+{
+    auto listed = [&f](const char* pszName, auto& member, const auto&... traits) {
+        using T = std::remove_cvref_t<decltype(member)>;
+        constexpr bool bTextOrList = std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<std::string>>;
+        static_assert(sizeof...(traits) == (bTextOrList ? 1 : 0),
+                      "a text or a list states its traits where it is listed (kPlain, kSecret, ...), a number none");
+        if constexpr (bTextOrList)
+            f(pszName, member, traits...);
+        else
+            f(pszName, member, kPlain);
+    };
+    Positions2To98(d, listed);
+    if (layout == Layout::kOlder)
+        OlderPositions99To115(d, listed);
+    else
+        Positions99To115(d, listed);
+    Positions116To133(d, listed);
+    Lists(d, listed);
+}
+
+// Reads or writes each member it is given, keeping the name of the member
+// being read for the message of a read that fails.
 auto NamedArchiveIo(CArchive& ar, const char*& pszAt)
 {
-    return [&ar, &pszAt](const char* pszName, auto& member, const Traits& = {}) {
+    return [&ar, &pszAt](const char* pszName, auto& member, const Traits&) {
         pszAt = pszName;
         ar.Io(member);
     };
@@ -341,23 +398,19 @@ const char* WhyTextOutOfKind(std::string_view strName, std::string_view str)
 
 void CZandrelDoc::Serialize(CArchive& ar)
 {
+    Layout layout = Layout::kCurrent;
     if (ar.IsStoring()) {
         ar.Io(m_strVersion);
     } else {
         const double x = VersionNumber(ar.ReadString());
-        if (x == 2.8) {
-            ReadOlderLayout(ar);
-            return;
-        }
-        if (!(x >= 2.9))
+        if (x == 2.8)
+            layout = Layout::kOlder;
+        else if (!(x >= 2.9))
             throw CArchiveException(CArchiveException::badSchema, "unknown settings version");
     }
     const char* pszAt = "m_strVersion";
     try {
-        Positions2To98(*this, NamedArchiveIo(ar, pszAt));
-        Positions99To115(*this, NamedArchiveIo(ar, pszAt));
-        Positions116To133(*this, NamedArchiveIo(ar, pszAt));
-        Lists(*this, NamedArchiveIo(ar, pszAt));
+        EveryMemberAfterVersion(*this, NamedArchiveIo(ar, pszAt), layout);
     } catch (const CArchiveException& e) {
         if (ar.IsStoring())
             throw;
@@ -401,7 +454,7 @@ std::string CZandrelDoc::ValuesOutOfRange() const
 
 void CZandrelDoc::ForEachSetting(const SettingVisitor& fn) const
 {
-    auto f = [&fn](const char* pszName, const auto& member, const Traits& traits = {}) {
+    auto f = [&fn](const char* pszName, const auto& member, const Traits& traits) {
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, std::vector<std::string>>)
             fn(pszName, SettingValue(std::span<const std::string>(member)), traits);
@@ -410,51 +463,15 @@ void CZandrelDoc::ForEachSetting(const SettingVisitor& fn) const
         else
             fn(pszName, SettingValue(member), traits);
     };
-    f("m_strVersion", m_strVersion);
-    Positions2To98(*this, f);
-    Positions99To115(*this, f);
-    Positions116To133(*this, f);
-    Lists(*this, f);
+    f("m_strVersion", m_strVersion, kPlain);
+    EveryMemberAfterVersion(*this, f);
 }
 
 void CZandrelDoc::ForEachSettingRef(const SettingRefVisitor& fn)
 {
-    auto f = [&fn](const char* pszName, auto& member, const Traits& traits = {}) {
+    EveryMemberAfterVersion(*this, [&fn](const char* pszName, auto& member, const Traits& traits) {
         fn(pszName, SettingRef(&member), traits);
-    };
-    Positions2To98(*this, f);
-    Positions99To115(*this, f);
-    Positions116To133(*this, f);
-    Lists(*this, f);
-}
-
-// The layout of version "2.8": the report flags before the e-mail switch, two
-// obsolete numbers, and no connection security (m_strSmtpSecurity keeps its
-// value).
-void CZandrelDoc::ReadOlderLayout(CArchive& ar)
-{
-    Positions2To98(*this, ArchiveIo(ar));
-    ar.Io(m_dwObsolete3);
-    ar.Io(m_bDailyReport);
-    ar.Io(m_bWeeklyReport);
-    ar.Io(m_bReportDate);
-    ar.Io(m_bReportMac);
-    ar.Io(m_bReportIp);
-    ar.Io(m_bReportName);
-    ar.Io(m_bReportDescription);
-    ar.Io(m_bEmailAlerts);
-    ar.Io(m_dwObsolete1);
-    ar.Io(m_dwObsolete2);
-    ar.Io(m_strSmtpPort);
-    ar.Io(m_strSmtpServer);
-    ar.Io(m_strSmtpSender);
-    ar.Io(m_strSmtpTimeout);
-    ar.Io(m_strSmtpUser);
-    ar.Io(m_strSmtpPassword);
-    ar.Io(m_strEmailBody);
-    ar.Io(m_strEmailSubject);
-    Positions116To133(*this, ArchiveIo(ar));
-    Lists(*this, ArchiveIo(ar));
+    });
 }
 
 std::string CZandrelDoc::Store() const

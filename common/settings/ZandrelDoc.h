@@ -323,7 +323,4 @@ public:
     int32_t m_dwObsolete1 = 0;
     int32_t m_dwObsolete2 = 0;
     int32_t m_dwObsolete3 = 0;
-
-private:
-    void ReadOlderLayout(CArchive& ar);
 };

@@ -42,8 +42,11 @@ rc=0; "$tool" "$dir/Zandrel.ini" >/dev/null 2>&1 || rc=$?
   m_arrSnmpCommunities+='c0mmunity;READ ONLY|10.0.0.0/255.0.0.0;' \
   m_arrRunCommands+='Page;/bin/pager;-x;ops;corp;RunPw9;|3/Down*;'
 out=$("$tool" "$dir/Zandrel.ini")
+# The version the programs write, from its one constant.
+version=$(sed -n 's/.*kZandrelVersion = "\([^"]*\)";.*/\1/p' "$TESTLIB_SRC/common/settings/ZandrelDoc.h")
+[ -n "$version" ] || { echo "no kZandrelVersion in ZandrelDoc.h"; exit 1; }
 for line in "== $dir/Zandrel.ini" \
-  '  m_strVersion = "3.6"' \
+  "  m_strVersion = \"$version\"" \
   '  m_nSnmpRetries = 3' \
   '  m_bSnmpV3 = 0' \
   '  m_strSmtpUser = "mailer"' \

@@ -21,6 +21,14 @@ std::string ReadGolden()
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bytes of a settings file after its version text.
+std::string AfterVersion(const std::string& bytes)
+{
+    CArchive ar = CArchive::ForReading(bytes.data(), bytes.size());
+    ar.ReadString();
+    return bytes.substr(bytes.size() - ar.GetBytesLeft());
+}
+
 std::string Int(int32_t n)
 {
     CArchive ar = CArchive::ForWriting();
@@ -39,7 +47,7 @@ std::string Text(std::string_view str)
 CZandrelDoc SampleDoc()
 {
     CZandrelDoc doc;
-    doc.m_strVersion = "3.6";
+    doc.m_strVersion = kZandrelVersion;
     doc.SetFirstRunValues();
     doc.m_strUsersScanPassword = "users-secret";
     doc.m_strDhcpPassword = "dhcp-secret";
@@ -108,14 +116,14 @@ std::string OlderFile(const CZandrelDoc& doc, std::string_view strVersion, int32
 TEST(ZandrelDoc, FreshDocumentIsVersionThenZerosEmptiesAndEmptyLists)
 {
     CZandrelDoc doc;
-    doc.m_strVersion = "3.6";
+    doc.m_strVersion = kZandrelVersion;
     const std::string bytes = doc.Store();
-    // 99 integers, 33 texts of one byte, 49 counts of two bytes.
-    ASSERT_EQ(bytes.size(), 4u + 99 * 4 + 33 + 49 * 2);
-    EXPECT_EQ(bytes.substr(0, 4),
-              "\x03"
-              "3.6");
-    EXPECT_EQ(bytes.find_first_not_of('\0', 4), std::string::npos);
+    // The version, then 99 integers, 33 texts of one byte, 49 counts of two
+    // bytes.
+    const std::string strVersion = Text(kZandrelVersion);
+    ASSERT_EQ(bytes.size(), strVersion.size() + 99 * 4 + 33 + 49 * 2);
+    EXPECT_EQ(bytes.substr(0, strVersion.size()), strVersion);
+    EXPECT_EQ(bytes.find_first_not_of('\0', strVersion.size()), std::string::npos);
 }
 
 TEST(ZandrelDoc, FirstRunDocumentWritesTheGoldenFile)
@@ -123,9 +131,11 @@ TEST(ZandrelDoc, FirstRunDocumentWritesTheGoldenFile)
     CZandrelDoc doc;
     doc.m_strVersion = kZandrelVersion;
     doc.SetFirstRunValues();
+    // The golden file's own version text is not compared: raising the
+    // version changes the file only when the layout changes.
     const std::string golden = ReadGolden();
     ASSERT_EQ(golden.size(), 648u);
-    EXPECT_EQ(doc.Store(), golden);
+    EXPECT_EQ(AfterVersion(doc.Store()), AfterVersion(golden));
 }
 
 TEST(ZandrelDoc, GoldenFileReadsBackEveryFirstRunValue)
@@ -292,7 +302,7 @@ TEST(ZandrelDoc, OlderFileLeavesWhatItLacksAtTheInitialValueAndSavesInTheCurrent
     EXPECT_EQ(doc.m_bWeeklyReport, 0);
 
     // Written again, it is the current layout under the writer's version.
-    doc.m_strVersion = "3.6";
+    doc.m_strVersion = kZandrelVersion;
     CZandrelDoc expected = sample;
     expected.m_strSmtpSecurity.clear();
     EXPECT_EQ(doc.Store(), expected.Store());
