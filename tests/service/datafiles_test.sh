@@ -21,12 +21,9 @@ size() { stat -c %s "$1"; }
 
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-sleep 11
-# The first save is due after ten seconds; a loaded machine may take a few more.
-for _ in $(seq 1 100); do
-  [ -f "$S/Zandrel.db" ] && [ -f "$S/Zandrel.log" ] && [ -f "$S/Zandrel.stf" ] && break
-  sleep 0.2
-done
+# The first save is due after ten seconds; a loaded machine may take longer.
+saved() { [ -f "$S/Zandrel.db" ] && [ -f "$S/Zandrel.log" ] && [ -f "$S/Zandrel.stf" ]; }
+wait_for "$WAIT_LIMIT" saved || true
 kill -0 "$PID" || fail "the service ended"
 
 # Four empty maps, one empty map, 32 texts (empty until a scanner runs).

@@ -19,8 +19,9 @@ CTL=$B/tests/zandrel-ctl
 SETTINGS=$B/tests/zandrel-settings
 GENDB=$B/tests/zandrel-gendb
 DUMP=$B/tools/zandrel-dump
-# A save is due every ten seconds; the caps leave room for a loaded machine.
-CAP=120
+# A save is due every ten seconds; a wait fails only far beyond any
+# machine's slowness.
+CAP=$WAIT_LIMIT
 make_temp
 on_exit 'kill -9 $(jobs -p)'
 on_exit "umount -l '$T/fs'"
@@ -59,7 +60,7 @@ hand_over() { # FIRST LAST
   cp "$T/handoff.ini" "$T/fs/handoff/Zandrel.ini.$$.tmp"
   mv "$T/fs/handoff/Zandrel.ini.$$.tmp" "$T/fs/handoff/Zandrel.ini"
   local st
-  st=$(timeout 30 "$CTL" 135) || fail "code 135 not answered"
+  st=$(timeout "$WAIT_LIMIT" "$CTL" 135) || fail "code 135 not answered"
   [ "$st" = 0 ] || fail "code 135 answered $st"
 }
 
@@ -82,8 +83,8 @@ seconds_until_logged() { # N PATTERN
 "$SETTINGS" "$S/Zandrel.ini"
 "$SRV" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" 30 || fail "no 'Service started'"
-wait_for 60 output_has '^0$' "$CTL" 4 || fail "start-up did not finish"
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
+wait_for "$WAIT_LIMIT" output_has '^0$' "$CTL" 4 || fail "start-up did not finish"
 [ "$(removed)" = 0 ] || fail "devices removed before the hand-off"
 
 DB_FAILED="Saving Zandrel.db failed: .*No space left on device"

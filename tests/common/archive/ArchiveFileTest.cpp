@@ -18,6 +18,7 @@
 #include "common/archive/ObMap.h"
 #include "common/records/ScanDeviceItem.h"
 #include "tests/common/archive/ArchiveBytes.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ TEST_F(ArchiveFile, OnlyRegularFilesAreRead)
     EXPECT_EQ(strData, "abc");
 }
 
-// Runs fn on a thread of its own; true when it ended within two seconds.
+// Runs fn on a thread of its own; true when it ended within the wait
+// limit (a read that waits for a writer waits for good).
 // A read held on the FIFO is let go by writers that come and go, so that
 // the test ends either way.
 bool EndsPromptly(const std::string& strFifo, const std::function<void()>& fn)
@@ -139,7 +141,7 @@ bool EndsPromptly(const std::string& strFifo, const std::function<void()>& fn)
         fn();
         bDone = true;
     });
-    const auto tEnd = std::chrono::steady_clock::now() + 2s;
+    const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
     while (!bDone && std::chrono::steady_clock::now() < tEnd)
         std::this_thread::sleep_for(5ms);
     const bool bPrompt = bDone;

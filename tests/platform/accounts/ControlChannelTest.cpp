@@ -187,38 +187,51 @@ TEST_F(ControlChannel, SilentPeersDelayNoOne)
         close(fd);
 }
 
-// Four processes of a denied user connect and close as fast as they can:
-// root's codes are still answered within a second each, and the denials
-// are logged at most once per user and window, the next line with the
-// count of those left out.
+// Four processes of a denied user connect and close as fast as they can
+// while root asks 20 codes: each of root's codes is answered, and the
+// denials are logged once a window per user. The window is an hour, so that
+// the flood falls in one however slow the machine; served again with a
+// window of nothing, the next denial's line carries the count left out.
 TEST_F(ControlChannel, DeniedFloodStarvesNobodyAndLogsLittle)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     using namespace std::chrono_literals;
-    m_server.m_denialWindow = 1s;
+    m_server.m_denialWindow = 1h;
     std::atomic<int> nCodes {0};
-    ASSERT_EQ(m_server.Start(m_path,
-                             [&](uint32_t) {
-                                 ++nCodes;
-                                 return zctl::kAccepted;
-                             }),
-              0);
+    auto handler = [&](uint32_t) {
+        ++nCodes;
+        return zctl::kAccepted;
+    };
+    ASSERT_EQ(m_server.Start(m_path, handler), 0);
     chmod(m_dir.Str().c_str(), 0755);
     chmod(m_path.c_str(), 0666);
     testing::internal::CaptureStdout();
-    const auto tEnd = std::chrono::steady_clock::now() + 3500ms;
+    // Each flooder writes a byte to started once 10 of its codes were
+    // denied, and floods until the write end of stop is closed.
+    int started[2], stop[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC | O_NONBLOCK), 0);
+    constexpr int kFlooders = 4, kDeniedFirst = 10;
     std::vector<pid_t> flooders;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kFlooders; ++i) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(stop[1]);
             if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(3);
+            for (int n = 0; n < kDeniedFirst; ++n) {
+                uint32_t status = 0;
+                if (zctl::SendControlCode(6, status, m_path) != 0 || status != zctl::kDenied)
+                    _exit(4);
+            }
+            if (write(started[1], "x", 1) != 1)
+                _exit(5);
             sockaddr_un addr {};
             addr.sun_family = AF_UNIX;
             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", m_path.c_str());
-            while (std::chrono::steady_clock::now() < tEnd) {
+            for (char c = 0; read(stop[0], &c, 1) < 0 && errno == EAGAIN;) {
                 const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 (void)!connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
                 close(fd);
@@ -227,25 +240,53 @@ TEST_F(ControlChannel, DeniedFloodStarvesNobodyAndLogsLittle)
         }
         flooders.push_back(pid);
     }
-    std::this_thread::sleep_for(300ms);
+    close(started[1]);
+    close(stop[0]);
+    // The flooders' end of stop reads nothing until it is closed.
+    for (int i = 0; i < kFlooders; ++i) {
+        char c = 0;
+        ASSERT_EQ(read(started[0], &c, 1), 1) << "a flooder was not denied " << kDeniedFirst << " times";
+    }
+    close(started[0]);
     auto slowest = std::chrono::steady_clock::duration::zero();
-    int nAsked = 0, nAnswered = 0;
-    while (std::chrono::steady_clock::now() < tEnd - 500ms) {
+    int nAnswered = 0;
+    constexpr int kAsked = 20;
+    for (int i = 0; i < kAsked; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         uint32_t status = 99;
-        ++nAsked;
         if (zctl::SendControlCode(6, status, m_path) == 0 && status == zctl::kAccepted)
             ++nAnswered;
         slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
         std::this_thread::sleep_for(100ms);
     }
+    // Every flooder still floods: none has ended.
+    for (pid_t pid : flooders)
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "a flooder ended before root's codes were answered";
+    close(stop[1]);
     for (pid_t pid : flooders) {
         int ws = 0;
         ASSERT_EQ(waitpid(pid, &ws, 0), pid);
-        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << ws;
     }
-    // One more denial after the flood: its line carries the count.
-    std::this_thread::sleep_for(1100ms);
+    const std::string strFlood = testing::internal::GetCapturedStdout();
+
+    // Every code asked during the flood was answered (how fast is the
+    // machine's business: the slowest is only printed).
+    EXPECT_EQ(nAnswered, kAsked);
+    EXPECT_EQ(nCodes.load(), nAnswered);
+    std::printf("%d codes answered during the flood, the slowest in %lld ms\n", nAnswered,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
+    // At least 40 denials in a window: one line.
+    EXPECT_EQ(std::count(strFlood.begin(), strFlood.end(), '\n'), 1) << strFlood.substr(0, 2000);
+    EXPECT_EQ(strFlood.rfind("Control request denied for uid 65534 (pid ", 0), 0u) << strFlood.substr(0, 2000);
+
+    // Served again with a window of nothing: the next denial is logged with
+    // the count of those the hour left out.
+    m_server.Stop();
+    m_server.m_denialWindow = 0ms;
+    ASSERT_EQ(m_server.Start(m_path, handler), 0);
+    chmod(m_path.c_str(), 0666);
+    testing::internal::CaptureStdout();
     const pid_t pid = fork();
     if (pid == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
@@ -256,22 +297,11 @@ TEST_F(ControlChannel, DeniedFloodStarvesNobodyAndLogsLittle)
     int ws = 0;
     ASSERT_EQ(waitpid(pid, &ws, 0), pid);
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
-    const std::string strLog = testing::internal::GetCapturedStdout();
-
-    // Every code asked during the flood was answered (how fast is the
-    // machine's business: the slowest is only printed).
-    EXPECT_GE(nAsked, 1);
-    EXPECT_EQ(nAnswered, nAsked);
-    EXPECT_EQ(nCodes.load(), nAnswered);
-    std::printf("%d codes answered during the flood, the slowest in %lld ms\n", nAnswered,
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
-    // About 3.5 s of flood and a window of 1 s: a handful of lines.
-    const auto nLines = std::count(strLog.begin(), strLog.end(), '\n');
-    EXPECT_GE(nLines, 2);
-    EXPECT_LE(nLines, 6) << strLog.substr(0, 2000);
-    const size_t nLast = strLog.rfind("Control request denied for uid 65534");
-    ASSERT_NE(nLast, std::string::npos) << strLog.substr(0, 2000);
-    EXPECT_NE(strLog.find("more times since the last such line", nLast), std::string::npos) << strLog.substr(nLast);
+    const std::string strNext = testing::internal::GetCapturedStdout();
+    const size_t nAnd = strNext.find(", and ");
+    ASSERT_NE(nAnd, std::string::npos) << strNext;
+    EXPECT_GE(std::atol(strNext.c_str() + nAnd + 6), kFlooders * kDeniedFirst - 1) << strNext;
+    EXPECT_NE(strNext.find(" more times since the last such line\n", nAnd), std::string::npos) << strNext;
 }
 
 // A second server on the same socket is refused and leaves the first

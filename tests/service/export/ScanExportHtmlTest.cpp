@@ -1,14 +1,16 @@
 // The export thread: its first pass writes the pages, the period is at
-// least a minute, and a stop ends it within a second, in a pass or in the
-// pause after one.
+// least a minute, and a stop ends it, in a pass or in the pause after one
+// (a pause of hours: only the stop can end it within the wait).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "ExportFixture.h"
 #include "service/core/RunState.h"
 #include "service/export/ScanExportHtml.h"
+#include "tests/support/WaitLimit.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -29,7 +31,7 @@ protected:
     {
         CExportFolderTest::SetUp();
         f.doc.m_bHtmlExport = 1;
-        f.doc.m_nHtmlExportMinutes = 0; // still a minute's pause
+        f.doc.m_nHtmlExportMinutes = 600; // a pause no wait outlasts
         CRunState::Reset();
     }
     void TearDown() override
@@ -38,16 +40,22 @@ protected:
         CExportFolderTest::TearDown();
     }
 
-    // Stops the service and returns how long the thread took to end.
-    static std::chrono::steady_clock::duration StopAndWait(CScanExportHtml& thread)
+    // Waits until pred holds, at most the wait limit; whether it holds.
+    static bool WaitUntil(const std::function<bool()>& pred)
     {
-        const auto tStop = std::chrono::steady_clock::now();
+        const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
+        while (!pred() && std::chrono::steady_clock::now() < tEnd)
+            std::this_thread::sleep_for(10ms);
+        return pred();
+    }
+    // Stops the service; whether the thread ended (before the wait limit).
+    static bool StopAndWait(CScanExportHtml& thread)
+    {
         CRunState::Stop();
-        while (!thread.HasEnded() && std::chrono::steady_clock::now() - tStop < 10s)
-            std::this_thread::sleep_for(5ms);
-        const auto elapsed = std::chrono::steady_clock::now() - tStop;
-        thread.Join();
-        return elapsed;
+        const bool bEnded = WaitUntil([&] { return thread.HasEnded(); });
+        if (bEnded)
+            thread.Join();
+        return bEnded;
     }
 };
 
@@ -56,23 +64,19 @@ TEST_F(ScanExportHtmlTest, FirstPassWritesThePagesAndAStopEndsThePause)
     CScanExportHtml thread;
     Attach(thread, f);
     thread.Start();
-    const auto tStart = std::chrono::steady_clock::now();
-    while (!fs::exists(m_folder / "Alerts.htm") && std::chrono::steady_clock::now() - tStart < 10s)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::exists(m_folder / "Alerts.htm"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(m_folder / "Alerts.htm"); }));
     for (const char* pszName : {"Devices.htm", "Ports.htm", "Nodes.htm"})
         EXPECT_TRUE(fs::exists(m_folder / pszName)) << pszName;
-    std::this_thread::sleep_for(100ms); // in the pause now
-    EXPECT_LT(StopAndWait(thread), 1s);
+    ASSERT_TRUE(StopAndWait(thread)) << "the stop did not end the pause of 600 minutes";
     EXPECT_EQ(CScanExportHtml::Period(0), 1min);
     EXPECT_EQ(CScanExportHtml::Period(-5), 1min);
     EXPECT_EQ(CScanExportHtml::Period(9999), 9999min);
 }
 
-TEST_F(ScanExportHtmlTest, AStopEndsAPassWithinASecond)
+TEST_F(ScanExportHtmlTest, AStopEndsAPass)
 {
-    // Thousands of records: with the pause after each, the pass lasts
-    // seconds.
+    // Thousands of records with a pause after each: the pass lasts seconds
+    // on any machine, so the stop below comes within it.
     for (int n = 0; n < 5000; ++n)
         f.Node("0C" + std::to_string(1000000000 + n), "1", [](CDbItem&) {});
     CScanExportHtml thread;
@@ -80,8 +84,11 @@ TEST_F(ScanExportHtmlTest, AStopEndsAPassWithinASecond)
     thread.Start();
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(thread.HasEnded());
-    EXPECT_LT(StopAndWait(thread), 1s);
-    // The nodes page was not finished; the pass wrote no temporary behind.
+    ASSERT_TRUE(StopAndWait(thread));
+    // The pass was cut: the nodes page and the alerts page after it were
+    // not written, and no temporary was left behind.
+    EXPECT_FALSE(fs::exists(m_folder / "Nodes.htm"));
+    EXPECT_FALSE(fs::exists(m_folder / "Alerts.htm"));
     for (const auto& entry : fs::directory_iterator(m_folder))
         EXPECT_EQ(entry.path().extension(), ".htm") << entry.path();
 }

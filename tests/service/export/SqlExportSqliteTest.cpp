@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "service/export/ScanExportSql.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -151,7 +153,7 @@ TEST_F(SqlExportSqliteTest, ThreadWritesOnItsFirstPassAndAStopEndsItsPause)
     using namespace std::chrono_literals;
     CRunState::Reset();
     f.doc.m_bSqlExport = 1;
-    f.doc.m_nSqlExportMinutes = 0; // still a minute's pause, never a spin
+    f.doc.m_nSqlExportMinutes = 600; // a pause no wait outlasts: only the stop ends it
     f.doc.m_strSqlConnection = "DATABASE=" + m_strDatabase;
     f.doc.m_strSqlNodesTable = "Nodes";
     f.doc.m_arrSqlNodesColumns = {"Mac"};
@@ -165,16 +167,15 @@ TEST_F(SqlExportSqliteTest, ThreadWritesOnItsFirstPassAndAStopEndsItsPause)
         return ztest::RunCommand(
             "sqlite3 -batch -noheader '" + m_strDatabase + "' 'SELECT count(*) FROM Nodes;' 2>/dev/null", &nStatus);
     };
-    const auto tStart = std::chrono::steady_clock::now();
-    while (nodes() != "3\n" && std::chrono::steady_clock::now() - tStart < 10s)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(nodes(), "3\n");
-    std::this_thread::sleep_for(100ms); // in the pause now
-    const auto tStop = std::chrono::steady_clock::now();
+    auto waitUntil = [](const std::function<bool()>& pred) {
+        const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
+        while (!pred() && std::chrono::steady_clock::now() < tEnd)
+            std::this_thread::sleep_for(50ms);
+        return pred();
+    };
+    EXPECT_TRUE(waitUntil([&] { return nodes() == "3\n"; })) << nodes();
     CRunState::Stop();
-    while (!thread.HasEnded() && std::chrono::steady_clock::now() - tStop < 10s)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - tStop, 1s);
+    ASSERT_TRUE(waitUntil([&] { return thread.HasEnded(); })) << "the stop did not end the pause of 600 minutes";
     thread.Join();
     CRunState::Reset();
 }

@@ -61,7 +61,7 @@ wait "$PID" || rc=$?
 ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 echo "SIGTERM to exit: ${ms} ms"
 [ "$rc" = 0 ] || fail "exit code $rc"
-[ "$ms" -le 60000 ] || fail "took ${ms} ms to stop"
+[ "$ms" -le $((WAIT_LIMIT * 1000)) ] || fail "took ${ms} ms to stop"
 
 [ "$(grep -cF "$CUT_LINE" "$T/out")" = 1 ] || fail "the cut is not logged exactly once"
 "$dump" "$T/state/Zandrel.db" >"$T/db.txt" || fail "the database cannot be read"

@@ -5,6 +5,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/snmp/SnmpRequester.h"
 #include "tests/support/LabSession.h"
+#include "tests/support/WaitLimit.h"
 
 #include <atomic>
 #include <chrono>
@@ -222,11 +223,16 @@ TEST_F(SnmpLabTest, CountersGrowAtTheirRate)
         EXPECT_TRUE(m_pSnmp->Query(SNMP_QUERY_GET, strSwitch.c_str(), "public", 1000, 1, 1, 0, &e));
         return std::stoul(e.m_szValue);
     };
+    // The growth is held against the time the test saw pass around the two
+    // reads (the counter moves by whole seconds), not against a guess of how
+    // long two reads take.
+    const auto t0 = Clock::now();
     unsigned long n1 = Read();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     unsigned long n2 = Read();
+    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t0).count();
     EXPECT_GE(n2 - n1, 2000ul);
-    EXPECT_LE(n2 - n1, 8000ul);
+    EXPECT_LE(n2 - n1, 2000ul * static_cast<unsigned long>(nSeconds + 2)) << nSeconds << " s";
 }
 
 TEST_F(SnmpLabTest, WalksEnd)
@@ -306,11 +312,11 @@ TEST_F(SnmpLabTest, V3FailuresAreQuick)
         SnmpQueryEntry e;
         e.SetOid("1.3.6.1.2.1.1.5.0");
         // The agent's report ends the query: waiting out the two tries of
-        // two minutes each would take four.
+        // twenty minutes each would take forty.
         auto t0 = Clock::now();
-        EXPECT_FALSE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 120000, 1, 1, 0, &e))
+        EXPECT_FALSE(m_pSnmp->Query(SNMP_QUERY_GET, strAgent.c_str(), kSnmpV3Community, 1200000, 1, 1, 0, &e))
             << c.pszName;
-        EXPECT_LT(Clock::now() - t0, std::chrono::minutes(1)) << c.pszName;
+        EXPECT_LT(Clock::now() - t0, kWaitLimit) << c.pszName;
         EXPECT_STREQ(e.m_szValue, "") << c.pszName;
     }
     // A wrong privacy passphrase garbles the request, which the agent drops

@@ -12,6 +12,7 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorker.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +306,7 @@ protected:
     }
 
     // The record of a program, once it is written (empty after the bound).
-    static std::string Record(const std::string& strOut, std::chrono::milliseconds bound = 10s)
+    static std::string Record(const std::string& strOut, std::chrono::milliseconds bound = kWaitLimit)
     {
         for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < bound;) {
             if (std::filesystem::exists(strOut)) {

@@ -11,6 +11,7 @@
 
 #include "service/core/RunState.h"
 #include "tests/support/TestWorker.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -321,13 +322,13 @@ TEST_F(ScanAlertsChannel, ThreadServesTheQueueUntilStopped)
     Queue(AlertChannel::Run, "7.1");
     auto pChannel = Channel(AlertChannel::Run);
     pChannel->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (pChannel->Deliveries().size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const bool bServed = pChannel->Deliveries().size() == 2;
     CRunState::Stop();
-    EXPECT_TRUE(CRunState::WaitFor(std::chrono::steady_clock::now() + std::chrono::seconds(5),
-                                   [&] { return pChannel->HasEnded(); }));
+    EXPECT_TRUE(
+        CRunState::WaitFor(std::chrono::steady_clock::now() + kWaitLimit, [&] { return pChannel->HasEnded(); }));
     pChannel->Join();
     CRunState::Reset();
     EXPECT_TRUE(bServed);

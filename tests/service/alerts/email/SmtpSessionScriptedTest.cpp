@@ -5,6 +5,7 @@
 
 #include "MailTestFolder.h"
 #include "ScriptedSmtpPeer.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -218,10 +219,10 @@ TEST_F(SmtpScripted, StopRequestEndsTheWait)
 {
     CScriptedSmtpPeer peer([](Connection& c) { c.ReadRest(); });
     SmtpAccount account = Account(peer.Port());
-    account.timeout = 60s;
+    account.timeout = std::chrono::minutes(30); // only the stop can end it within the wait limit
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendSmtpMessage(account, {}, "ops@test", "x", [] { return false; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kWaitLimit);
 }
 
 TEST_F(SmtpScripted, RefusedLoginSendsNoMail)

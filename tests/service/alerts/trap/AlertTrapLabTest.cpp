@@ -11,6 +11,7 @@
 #include "tests/support/LabSession.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorker.h"
+#include "tests/support/WaitLimit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,7 +51,7 @@ protected:
     static std::string TrapLog(const std::string& strText)
     {
         std::string text;
-        for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < 5s;) {
+        for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < kWaitLimit;) {
             std::ifstream in(s_pLab->Var("LAB_TRAP_LOG"));
             std::stringstream s;
             s << in.rdbuf();

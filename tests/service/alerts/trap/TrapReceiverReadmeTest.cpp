@@ -9,6 +9,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "service/snmp/SnmpRequester.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(TrapReceiverReadme, SnmptrapdFromTheReadmeLinesAcceptsTheTraps)
             waitpid(pid, nullptr, 0);
         }
     } stop {pid};
-    for (auto t0 = std::chrono::steady_clock::now(); !TrapPortTaken() && std::chrono::steady_clock::now() - t0 < 10s;)
+    for (auto t0 = std::chrono::steady_clock::now();
+         !TrapPortTaken() && std::chrono::steady_clock::now() - t0 < kWaitLimit;)
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(TrapPortTaken()) << FileText(strLog);
 
@@ -135,7 +137,7 @@ TEST(TrapReceiverReadme, SnmptrapdFromTheReadmeLinesAcceptsTheTraps)
     ASSERT_TRUE(SendAlertTrap(snmp, doc, "127.0.0.1", TrapSuffix(alert), AlertPayloadText("10.0.0.8", "v1 trap")));
 
     std::string strTraps;
-    for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < 5s;) {
+    for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < kWaitLimit;) {
         strTraps = FileText(strLog);
         if (strTraps.find("v1 trap") != std::string::npos && strTraps.find("v3 trap") != std::string::npos)
             break;
@@ -150,7 +152,15 @@ TEST(TrapReceiverReadme, SnmptrapdFromTheReadmeLinesAcceptsTheTraps)
     doc.m_strSnmpV3AuthPassword = "other-auth-1";
     std::atomic_store(&pDoc, std::make_shared<const CZandrelDoc>(doc));
     ASSERT_TRUE(SendAlertTrap(snmp, doc, "127.0.0.1", TrapSuffix(alert), AlertPayloadText("10.0.0.9", "bad key")));
-    std::this_thread::sleep_for(500ms);
+    // A good trap sent after it marks when the receiver has dealt with it.
+    doc.m_bTrapV3 = 0;
+    doc.m_bTrapV1 = 1;
+    std::atomic_store(&pDoc, std::make_shared<const CZandrelDoc>(doc));
+    ASSERT_TRUE(SendAlertTrap(snmp, doc, "127.0.0.1", TrapSuffix(alert), AlertPayloadText("10.0.0.10", "after")));
+    for (auto t0 = std::chrono::steady_clock::now(); FileText(strLog).find("10.0.0.10: after") == std::string::npos
+         && std::chrono::steady_clock::now() - t0 < kWaitLimit;)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_NE(FileText(strLog).find("10.0.0.10: after"), std::string::npos);
     EXPECT_EQ(FileText(strLog).find("bad key"), std::string::npos);
 }
 

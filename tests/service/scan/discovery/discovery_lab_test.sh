@@ -55,12 +55,10 @@ PID=$!
 # The discovery group of the status file: its last pass ended.
 wait_for "$WAIT_LIMIT" output_has 'last pass end = "[0-9]' sh -c "'$dump' '$T/state/Zandrel.stf' | sed -n '/^scanner device discovery:/,\$p'" \
     || fail "no discovery pass ended"
-# The database saved after that pass (saves are ten seconds apart).
-sleep 11
-
-db=$("$dump" "$T/state/Zandrel.db")
-# One line per device: key, address list, sysName, switch flag, community.
-devices=$(awk '
+# One line per device of the saved database: key, address list, sysName,
+# switch flag, community.
+devices() {
+    "$dump" "$T/state/Zandrel.db" 2>/dev/null | awk '
     /^devices:/ { on = 1; next }
     /^ports:/ { on = 0 }
     on && /^\[/ { if (key) print key, ip, name, sw, comm; key = $1; gsub(/[\[\]"]/, "", key) }
@@ -68,15 +66,19 @@ devices=$(awk '
     on && /m_strSysName =/ { name = $3 }
     on && /m_bSwitch =/ { sw = $3 }
     on && /m_strCommunity =/ { comm = $3 }
-    END { if (key) print key, ip, name, sw, comm }' <<<"$db" | tr -d '"' | sort)
+    END { if (key) print key, ip, name, sw, comm }' | tr -d '"' | sort
+}
 expected='0016E3050101 10.77.5.1 disc-router 0 public
 0016E3050B00 10.77.5.11 disc-sw1 1 public
 0016E3050C00 10.77.5.12 disc-sw2 1 public
 0016E3050D00 10.77.5.13;10.77.5.14; disc-twoaddr 1 public
 0016E3050F02 10.77.5.15 disc-zero 1 public
 0016E3051400 10.77.5.20 disc-v3 1 SNMP/V3'
-[ "$devices" = "$expected" ] || fail "devices after one pass:
-$devices"
+# A save after that pass (saves are ten seconds apart) holds them: waited
+# for, not slept for, as a busy machine may save late.
+found() { [ "$(devices)" = "$expected" ]; }
+wait_for "$WAIT_LIMIT" found || fail "devices after one pass:
+$(devices)"
 
 # Alerts as "SOURCE TYPE BEFORE CURRENT" lines, in the order they were raised.
 alerts() {
@@ -88,8 +90,9 @@ alerts() {
         /m_strCurrent =/ { cur = $3 }
         END { if (key) print key, src, type, before, cur }' | tr -d '"' | sort -t. -k1,1n -k2,2n | cut -d' ' -f2-
 }
-discovered=$(alerts | awk '$2 == "Device" && $3 == "Discover" { print $1 }' | sort)
-[ "$discovered" = "$(cut -d' ' -f1 <<<"$expected")" ] || fail "Device Discover alerts: $discovered"
+discovered() { alerts | awk '$2 == "Device" && $3 == "Discover" { print $1 }' | sort; }
+all_discovered() { [ "$(discovered)" = "$(cut -d' ' -f1 <<<"$expected")" ]; }
+wait_for "$WAIT_LIMIT" all_discovered || fail "Device Discover alerts: $(discovered)"
 
 # 100% loss on disc-sw2's link: down at an availability pass (the wait
 # fails only far beyond any machine's slowness).
