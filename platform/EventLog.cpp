@@ -167,3 +167,27 @@ void CLogBound::Log(uint64_t nKey, const char* pszMore, const char* pszFormat, .
         text += ", and " + std::to_string(nUnlogged) + " " + pszMore + " since the last such line";
     WriteLine(text);
 }
+
+bool CLogOnce::Take(std::string_view strKey)
+{
+    std::lock_guard lock(m_cs);
+    return m_setLogged.emplace(strKey).second;
+}
+
+void CLogOnce::Log(std::string_view strKey, const char* pszFormat, ...)
+{
+    if (!Take(strKey))
+        return;
+    va_list args;
+    va_start(args, pszFormat);
+    const std::string text = FormatText(pszFormat, args);
+    va_end(args);
+    WriteLine(text);
+}
+
+void CLogOnce::Forget(std::string_view strKey)
+{
+    std::lock_guard lock(m_cs);
+    if (const auto it = m_setLogged.find(strKey); it != m_setLogged.end())
+        m_setLogged.erase(it);
+}

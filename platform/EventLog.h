@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,4 +53,21 @@ private:
     std::chrono::milliseconds m_window;
     size_t m_nMaxKeys;
     std::unordered_map<uint64_t, Entry> m_entries;
+};
+
+// Logs one kind of line once per key (an agent and table, a page, a file)
+// for as long as the object lives, or until the key's trouble is over and
+// it is forgotten: a fault that repeats at every pass is told once.
+class CLogOnce {
+public:
+    // Whether nothing was logged for the key yet; from now on it was.
+    bool Take(std::string_view strKey);
+    // Writes the line (formatted as LogEvent does) the first time for the key.
+    void Log(std::string_view strKey, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+    // The key's trouble is over: its next line is written again.
+    void Forget(std::string_view strKey);
+
+private:
+    std::mutex m_cs;
+    std::set<std::string, std::less<>> m_setLogged;
 };

@@ -31,18 +31,17 @@ void CScanExportHtml::ExportOnce()
     CHtmlExportPass pass(*pDoc, m_source);
     pass.m_fnPause = [] { return CRunState::SleepWhileRunning(1ms); };
     const int rc = pass.Run(m_fnNow());
-    if (rc == EINVAL || rc == EPERM)
-        LogOnce("HTML pages are not exported to " + pDoc->m_strHtmlFolder + ": "
-                + (rc == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path"));
-    for (const auto& failure : pass.m_arrFailures)
-        LogOnce("The HTML page \"" + failure.strName + "\" is not written to " + pDoc->m_strHtmlFolder + ": "
-                + (failure.nError == EINVAL       ? "not a file name"
-                       : failure.nError == EEXIST ? "another page has the same name"
-                                                  : std::strerror(failure.nError)));
-}
-
-void CScanExportHtml::LogOnce(const std::string& strText)
-{
-    if (m_setLogged.insert(strText).second)
-        LogEvent("%s", strText.c_str());
+    if (rc == EINVAL || rc == EPERM) {
+        const std::string strLine = "HTML pages are not exported to " + pDoc->m_strHtmlFolder + ": "
+            + (rc == EPERM ? "everyone may write to it and it has no sticky bit" : "not an absolute path");
+        m_logOnce.Log(strLine, "%s", strLine.c_str());
+    }
+    for (const auto& failure : pass.m_arrFailures) {
+        const std::string strLine = "The HTML page \"" + failure.strName + "\" is not written to "
+            + pDoc->m_strHtmlFolder + ": "
+            + (failure.nError == EINVAL       ? "not a file name"
+                   : failure.nError == EEXIST ? "another page has the same name"
+                                              : std::strerror(failure.nError));
+        m_logOnce.Log(strLine, "%s", strLine.c_str());
+    }
 }

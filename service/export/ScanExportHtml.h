@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
+#include "platform/EventLog.h"
 #include "service/core/ServiceThread.h"
 #include "service/export/HtmlExportPass.h"
 
@@ -34,6 +34,5 @@ protected:
 
 private:
     // A refused folder or page, or a failed write, is logged once.
-    void LogOnce(const std::string& strText);
-    std::set<std::string> m_setLogged;
+    CLogOnce m_logOnce;
 };

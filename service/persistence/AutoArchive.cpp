@@ -254,14 +254,14 @@ AutoArchiveFlush CAutoArchiveQueue::Flush(const std::function<int(const std::str
 void CAutoArchiveQueue::Report(const std::string& strPath, const AutoArchiveResult& result)
 {
     if (result.nError == 0 && result.strUnfit.empty()) {
-        m_setLogged.erase(strPath);
+        m_logOnce.Forget(strPath);
         return;
     }
     // A file that could not be written is told by the caller of Flush.
     if (result.strUnfit.empty())
         return;
     // Each new name the alerts go to is told.
-    if (!m_setLogged.insert(strPath).second && result.strWritten.empty())
+    if (!m_logOnce.Take(strPath) && result.strWritten.empty())
         return;
     const std::string strError = std::strerror(result.nError);
     std::string strLine;

@@ -9,10 +9,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/EventLog.h"
 
 class CAlertItem;
 
@@ -108,12 +109,12 @@ private:
         std::unique_ptr<CAlertItem> pAlert;
     };
     const size_t m_nMaxWaiting;
-    mutable std::mutex m_cs;           // the queue; taken inside the alerts lock
-    std::mutex m_csFlush;              // one writer of the archive files at a time
-    std::list<Entry> m_listPending;    // the oldest first; a list, so that a Flush hands it back without allocating
-    size_t m_nDropped = 0;             // dropped over the bound since the queue was last written whole; under m_cs
-    bool m_bDropLogged = false;        // the dropping is logged; under m_csFlush
-    std::set<std::string> m_setLogged; // day files whose trouble is logged; under m_csFlush
+    mutable std::mutex m_cs;        // the queue; taken inside the alerts lock
+    std::mutex m_csFlush;           // one writer of the archive files at a time
+    std::list<Entry> m_listPending; // the oldest first; a list, so that a Flush hands it back without allocating
+    size_t m_nDropped = 0;          // dropped over the bound since the queue was last written whole; under m_cs
+    bool m_bDropLogged = false;     // the dropping is logged; under m_csFlush
+    CLogOnce m_logOnce;             // day files whose trouble is logged
     // The file a day's alerts go to instead of a day's file that could not
     // be set aside, by folder and day's file; one day a folder. Under m_csFlush.
     std::map<std::pair<std::string, std::string>, std::string> m_mapRedirects;

@@ -1,7 +1,5 @@
 #include "service/scan/WalkBound.h"
 
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "platform/EventLog.h"
@@ -9,8 +7,7 @@
 
 namespace {
 
-std::mutex g_csLogged;
-std::set<std::pair<std::string, std::string>> g_setLogged; // agent and table of each logged cut
+CLogOnce g_cutLog; // by agent and table
 
 } // namespace
 
@@ -43,11 +40,8 @@ bool CWalkBound::Next(int64_t nRowsRead)
     if (!bRows && std::chrono::steady_clock::now() < m_tEnd)
         return true;
     m_bCut = true;
-    {
-        std::lock_guard lock(g_csLogged);
-        if (!g_setLogged.emplace(m_strAddress, m_strTable).second)
-            return false;
-    }
+    if (!g_cutLog.Take(m_strAddress + '\n' + m_strTable))
+        return false;
     if (bRows)
         LogEvent("The walk of %s at %s stopped at %lld rows, its bound; the rows read are kept", m_strTable.c_str(),
                  m_strAddress.c_str(), static_cast<long long>(nRowsRead));

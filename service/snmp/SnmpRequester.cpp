@@ -179,14 +179,6 @@ CSnmpRequester::~CSnmpRequester()
     CSnmpSessionCache::ForThisThread().DiscardOwner(m_nId);
 }
 
-void CSnmpRequester::LogOnce(bool& bLogged, const char* pszText, const std::string& strArg)
-{
-    if (bLogged)
-        return;
-    bLogged = true;
-    LogEvent("%s%s", pszText, strArg.c_str());
-}
-
 bool CSnmpRequester::StartEngine()
 {
     if (m_nEngineState == 0) {
@@ -195,8 +187,8 @@ bool CSnmpRequester::StartEngine()
             m_nEngineState = 1;
         else {
             m_nEngineState = -1;
-            LogOnce(m_bLoggedEngine, "SNMPv3 queries fail: bad SNMPv3 boot counter file, ",
-                    m_strBootCounterPath + ": " + strError);
+            m_logOnce.Log("engine", "SNMPv3 queries fail: bad SNMPv3 boot counter file, %s: %s",
+                          m_strBootCounterPath.c_str(), strError.c_str());
         }
     }
     return m_nEngineState > 0;
@@ -209,7 +201,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
     setup.nModel = doc.m_nSnmpV3Model;
     if (!ParseHexText(doc.m_strSnmpV3EngineId, setup.strContextEngineId)
         || setup.strContextEngineId.size() > sizeof setup.engineId) {
-        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the context engine id is not hexadecimal");
+        m_logOnce.Log("settings", "%s", "SNMPv3 queries fail: the context engine id is not hexadecimal");
         return false;
     }
     if (nKind == SNMP_QUERY_TRAP && setup.strContextEngineId.empty())
@@ -226,7 +218,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
         setup.nLevel = SNMP_SEC_LEVEL_AUTHPRIV;
         break;
     default:
-        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: unknown security level");
+        m_logOnce.Log("settings", "%s", "SNMPv3 queries fail: unknown security level");
         return false;
     }
 
@@ -240,7 +232,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
         setup.nAuthProtoLen = OID_LENGTH(usmHMACSHA1AuthProtocol);
         break;
     default:
-        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs an authentication protocol");
+        m_logOnce.Log("settings", "%s", "SNMPv3 queries fail: the security level needs an authentication protocol");
         return false;
     }
     const std::string& strAuth = doc.m_strSnmpV3AuthPassword;
@@ -258,7 +250,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
         setup.nPrivProtoLen = OID_LENGTH(usmDESPrivProtocol);
         break;
     case 3:
-        LogOnce(m_bLogged3Des, "SNMPv3 queries fail: privacy protocol 3DES is not available in this build");
+        m_logOnce.Log("3des", "%s", "SNMPv3 queries fail: privacy protocol 3DES is not available in this build");
         return false;
     case 4:
         setup.pPrivProto = usmAESPrivProtocol;
@@ -275,7 +267,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
         break;
 #endif
     default:
-        LogOnce(m_bLoggedSettings, "SNMPv3 queries fail: the security level needs a privacy protocol");
+        m_logOnce.Log("settings", "%s", "SNMPv3 queries fail: the security level needs a privacy protocol");
         return false;
     }
     const std::string& strPriv = doc.m_strSnmpV3PrivPassword;
@@ -288,8 +280,7 @@ bool CSnmpRequester::PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup
 
 bool CSnmpRequester::FirstOversized(const char* pszAddress)
 {
-    std::lock_guard lock(m_csOversizedLogged);
-    return m_setOversizedLogged.insert(pszAddress).second;
+    return m_logOnce.Take(std::string("oversized value from ") + pszAddress);
 }
 
 bool CSnmpRequester::Query(int nKind, const char* pszAddress, const char* pszCommunity, int nTimeout, int nRetries,

@@ -17,10 +17,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/EventLog.h"
 
 class CZandrelDoc;
 struct snmp_pdu;     // the library's message
@@ -122,7 +123,6 @@ private:
 
     bool StartEngine();
     bool PrepareV3(const CZandrelDoc& doc, int nKind, V3Setup& setup);
-    void LogOnce(bool& bLogged, const char* pszText, const std::string& strArg = {});
 
     DocGetter m_getDoc;
     std::string m_strBootCounterPath;
@@ -139,10 +139,7 @@ private:
     uint32_t m_nEngineBoots = 0;
     // Start of this requester: the engine time of our traps and their uptime.
     std::chrono::steady_clock::time_point m_tStart;
-    bool m_bLoggedEngine = false;
-    bool m_bLogged3Des = false;
-    bool m_bLoggedSettings = false;
-
-    std::mutex m_csOversizedLogged;
-    std::set<std::string> m_setOversizedLogged; // devices whose oversized value was logged
+    // Each SNMPv3 fault ("engine", "3des", "settings") and each device's
+    // oversized value is logged once.
+    CLogOnce m_logOnce;
 };

@@ -104,4 +104,24 @@ TEST(EventLog, BoundedLineIsWrittenOnceAWindowWithTheCountLeftOut)
               }));
 }
 
+// Lines told once per key: a key's second line is dropped, another key's
+// is written, and a key forgotten (its trouble over) is told again.
+TEST(EventLog, LogOnceTellsEachKeyOnceUntilItIsForgotten)
+{
+    CLogOnce logOnce;
+    const auto lines = CapturedLogLines([&] {
+        logOnce.Log("10.0.0.1\nifTable", "cut %d", 1);
+        logOnce.Log("10.0.0.1\nifTable", "cut %d", 2);
+        logOnce.Log("10.0.0.2\nifTable", "cut %d", 3);
+        EXPECT_FALSE(logOnce.Take("10.0.0.2\nifTable"));
+        logOnce.Forget("10.0.0.1\nifTable");
+        logOnce.Forget("never logged");
+        EXPECT_TRUE(logOnce.Take("10.0.0.1\nifTable"));
+        logOnce.Log("10.0.0.1\nifTable", "cut %d", 4);
+        logOnce.Forget("10.0.0.1\nifTable");
+        logOnce.Log("10.0.0.1\nifTable", "cut %d", 5);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string> {"cut 1", "cut 3", "cut 5"}));
+}
+
 } // namespace
