@@ -11,6 +11,27 @@ uint64_t HashBytes(std::string_view str)
     return XXH3_64bits(str.data(), str.size());
 }
 
+uint64_t HashBytes(std::initializer_list<std::string_view> pieces)
+{
+    // A short key is joined on the stack; a long one in a string.
+    char szShort[128];
+    std::string strLong;
+    size_t nSize = 0;
+    for (std::string_view piece : pieces)
+        nSize += piece.size();
+    char* pJoined = szShort;
+    if (nSize > sizeof szShort) {
+        strLong.resize(nSize);
+        pJoined = strLong.data();
+    }
+    size_t nAt = 0;
+    for (std::string_view piece : pieces) {
+        std::copy(piece.begin(), piece.end(), pJoined + nAt);
+        nAt += piece.size();
+    }
+    return XXH3_64bits(pJoined, nSize);
+}
+
 struct CChunkHasher::CState {
     CState() { Reset(); }
     void Reset() { XXH3_64bits_reset(&state); }

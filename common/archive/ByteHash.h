@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@
 using CChunkHashes = std::vector<uint64_t>;
 
 uint64_t HashBytes(std::string_view str);
+// The hash of the pieces' bytes end to end: that of the joined text, for a
+// key kept in pieces (a port's device, "/" and interface index).
+uint64_t HashBytes(std::initializer_list<std::string_view> pieces);
 
 class CChunkHasher {
 public:

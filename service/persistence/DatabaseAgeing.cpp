@@ -1,5 +1,6 @@
 #include "service/persistence/DatabaseAgeing.h"
 
+#include "common/archive/ByteHash.h"
 #include "common/records/DbItem.h"
 #include "common/text/DecimalText.h"
 #include "common/settings/ZandrelDoc.h"
@@ -8,26 +9,16 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-// FNV-1a, continued over several pieces.
-size_t HashBytes(size_t nHash, std::string_view str)
-{
-    for (char ch : str)
-        nHash = (nHash ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
-    return nHash;
-}
-
-constexpr size_t kHashStart = 14695981039346656037ULL;
-
 } // namespace
 
 size_t CDatabaseAgeing::CPortRefHash::operator()(std::string_view strKey) const
 {
-    return HashBytes(kHashStart, strKey);
+    return HashBytes(strKey);
 }
 
 size_t CDatabaseAgeing::CPortRefHash::operator()(const CPortRef& ref) const
 {
-    return HashBytes(HashBytes(HashBytes(kHashStart, ref.strDevice), "/"), ref.strIfIndex);
+    return HashBytes({ref.strDevice, "/", ref.strIfIndex});
 }
 
 bool CDatabaseAgeing::CPortRefEqual::operator()(const CPortRef& ref, std::string_view strKey) const

@@ -61,4 +61,15 @@ TEST(ByteHash, AChangedByteChangesItsChunkOnly)
     EXPECT_NE(HashChunks(strBytes.substr(0, strBytes.size() - 1)), arrBefore);
 }
 
+// A key in pieces hashes as the joined key, on either side of the length
+// joined on the stack.
+TEST(ByteHash, PiecesOfAKeyHashAsTheKey)
+{
+    for (size_t nDevice : {0, 12, 125, 126, 127, 300}) {
+        const std::string strDevice = RandomBytes(nDevice);
+        EXPECT_EQ(HashBytes({strDevice, "/", "17"}), HashBytes(strDevice + "/17")) << nDevice;
+    }
+    EXPECT_NE(HashBytes({"0011", "/", "7"}), HashBytes({"0011", "/", "8"}));
+}
+
 } // namespace
