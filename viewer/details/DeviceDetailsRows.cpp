@@ -26,16 +26,18 @@ std::string RatePair(std::string_view strRate, std::string_view strMax)
     return DetailsRateText(strRate) + " - " + DetailsRateText(strMax);
 }
 
-// A row of the port with its first cells: the interface index, the
+// A row of the port with its first cells: the interface index (the
+// dialog's, beside its state icon) or the state word (the report's), the
 // description and (when shown) the VLANs.
-DetailsRow StartRow(const CDbItem& port, const DetailsContext& context)
+DetailsRow StartRow(const CDbItem& port, const DetailsContext& context, DetailsRowsFor nFor)
 {
     DetailsRow row;
     row.nImage = DetailsPortImage(port, context);
     row.nIfIndex = ReadDecimal(port.m_strPortIfIndex);
     char szIndex[32];
     std::snprintf(szIndex, sizeof szIndex, "%7lld", static_cast<long long>(row.nIfIndex));
-    row.arrCells = {szIndex, DetailsPortLabel(port)};
+    row.arrCells = {nFor == DetailsRowsFor::Dialog ? std::string(szIndex) : DetailsStateWord(row.nImage),
+                    DetailsPortLabel(port)};
     if (context.bVlans)
         row.arrCells.push_back(port.m_strPortVlans.str());
     return row;
@@ -109,12 +111,12 @@ int DetailsPortImage(const CDbItem& port, const DetailsContext& context)
     return port.m_bPortUp == 0 ? DETAILS_DOWN : DETAILS_UP;
 }
 
-std::vector<DetailsRow> BuildPortsRows(const DetailsContext& context, const HubPorts& ports)
+std::vector<DetailsRow> BuildPortsRows(const DetailsContext& context, const HubPorts& ports, DetailsRowsFor nFor)
 {
     std::vector<DetailsRow> arrRows;
     for (const CDbItem* pPort : ports.PortsOf(context.strMac)) {
         const CDbItem& port = *pPort;
-        DetailsRow row = StartRow(port, context);
+        DetailsRow row = StartRow(port, context, nFor);
         row.arrCells.push_back(DetailsSpeedText(port.m_strPortSpeed));
         row.arrCells.push_back(port.m_strPortAdminStatus.str());
         row.arrCells.push_back(RatePair(port.m_strRcvRate, port.m_strMaxRcvRate));
@@ -123,23 +125,23 @@ std::vector<DetailsRow> BuildPortsRows(const DetailsContext& context, const HubP
         row.arrCells.push_back(RatePair(port.m_strErrRate, port.m_strMaxErrRate));
         arrRows.push_back(std::move(row));
     }
-    SortByIfIndex(arrRows);
+    if (nFor == DetailsRowsFor::Dialog)
+        SortByIfIndex(arrRows);
     return arrRows;
 }
 
 std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, const HubDevices& devices,
-                                              const HubPorts& ports, const HubNodes& nodes)
+                                              const HubPorts& ports, const HubNodes& nodes, DetailsRowsFor nFor)
 {
     const std::vector<std::string>& arrPreferred = context.pSettings->m_arrPreferredAddresses;
     std::vector<DetailsRow> arrRows;
 
-    for (const auto& [strKey, pNode] : nodes.m_map) {
-        if (pNode->m_strNodeDevice != context.strMac)
-            continue;
+    // Nodes learned on the device's ports.
+    for (const CDbItem* pNode : nodes.NodesOn(context.strMac)) {
         const CDbItem* pPort = ports.m_map.Lookup(pNode->m_strNodeDevice.str() + "/" + pNode->m_strNodeIfIndex.str());
         if (!pPort)
             continue;
-        DetailsRow row = StartRow(*pPort, context);
+        DetailsRow row = StartRow(*pPort, context, nFor);
         row.arrCells.push_back(
             LoadString(ReadDecimal(pNode->m_strNodeConnection) == 1 ? IDS_CONNECTION_DIRECT : IDS_CONNECTION_INDIRECT));
         row.arrCells.push_back(pNode->m_strNodeMac.str());
@@ -150,14 +152,18 @@ std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, con
         arrRows.push_back(std::move(row));
     }
 
-    for (const auto& [strKey, pDevice] : devices.m_map) {
-        const std::string_view strDownlink = pDevice->m_strDownlinkPort;
-        if (!strDownlink.starts_with(context.strMac))
-            continue;
-        const CDbItem* pPort = ports.m_map.Lookup(strDownlink);
+    // Devices hanging on its ports (the row's port is this device's).
+    for (const CDbItem* pDevice : devices.DevicesBelow(context.strMac)) {
+        const CDbItem* pPort = ports.m_map.Lookup(pDevice->m_strDownlinkPort);
         if (!pPort)
             continue;
-        DetailsRow row = StartRow(*pPort, context);
+        // The report shows the row in the state of the device below (one
+        // that is down makes it "unmanaged"); the dialog shows every row in
+        // the state of the device whose details it gives.
+        DetailsContext rowContext = context;
+        if (nFor == DetailsRowsFor::Report)
+            rowContext.bDeviceActive = pDevice->m_bActive != 0;
+        DetailsRow row = StartRow(*pPort, rowContext, nFor);
         row.arrCells.push_back(LoadString(IDS_CONNECTION_DOWNLINK));
         row.arrCells.push_back(pDevice->m_strMac.str());
         row.arrCells.push_back(PreferredAddress(pDevice->m_strMac, pDevice->m_strIpList, arrPreferred));
@@ -165,9 +171,10 @@ std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, con
         arrRows.push_back(std::move(row));
     }
 
+    // Its own link to its parent switch (the row's port is its own).
     if (const CDbItem* pSelf = devices.m_map.Lookup(context.strMac)) {
         if (const CDbItem* pPort = ports.m_map.Lookup(pSelf->m_strUplinkPort)) {
-            DetailsRow row = StartRow(*pPort, context);
+            DetailsRow row = StartRow(*pPort, context, nFor);
             row.arrCells.push_back(LoadString(IDS_CONNECTION_UPLINK));
             const std::string_view strDownlink = pSelf->m_strDownlinkPort;
             const std::string_view strParent = strDownlink.substr(0, strDownlink.find('/'));
@@ -176,13 +183,16 @@ std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, con
                 row.arrCells.push_back(pParent->m_strMac.str());
                 row.arrCells.push_back(PreferredAddress(pParent->m_strMac, pParent->m_strIpList, arrPreferred));
                 AppendDetailsFarEnd(row, *pParent, strDownlink, ports);
-            } else {
+            } else if (nFor == DetailsRowsFor::Dialog) {
+                // The dialog's sort reads every column; the report's row
+                // ends after its Connection cell.
                 row.arrCells.resize(row.arrCells.size() + 4);
             }
             arrRows.push_back(std::move(row));
         }
     }
-    SortByIfIndex(arrRows);
+    if (nFor == DetailsRowsFor::Dialog)
+        SortByIfIndex(arrRows);
     return arrRows;
 }
 

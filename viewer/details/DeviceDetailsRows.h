@@ -1,9 +1,11 @@
 #pragma once
-// The rows of the device details dialog's two tabs, built from the hub's
+// The rows of the device details dialog's two tabs and of the views' device
+// ports and connectivity reports, built in one place from the hub's
 // snapshots and the settings snapshot: the device's ports (Ports details)
 // and what hangs on them (Connectivity: located nodes, devices below, the
-// device above). Rows come ordered by the interface index of their port as
-// a number; the dialog's column sort compares them by CompareDetailsRows.
+// device above). The dialog's rows come ordered by the interface index of
+// their port as a number; its column sort compares them by
+// CompareDetailsRows.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,9 +59,31 @@ void AppendDetailsFarEnd(DetailsRow& row, const CDbItem& device, std::string_vie
 // The state image of a row whose port is this one.
 int DetailsPortImage(const CDbItem& port, const DetailsContext& context);
 
-std::vector<DetailsRow> BuildPortsRows(const DetailsContext& context, const HubPorts& ports);
+// Whom the rows are built for: the device details dialog, or the device
+// ports and connectivity reports of the views' device menu. The cells are
+// the same; these differ, each as its window asks:
+// - column 0: the dialog's interface index ("%7ld", beside the state icon),
+//   the report's state word;
+// - order: the dialog's by interface index, the report's as built (ports
+//   in the map's order; nodes, the devices below, then the uplink);
+// - a device below: in the dialog its row takes the state of the device
+//   whose details it gives, in the report its own (one that is down makes
+//   its row "unmanaged");
+// - an uplink whose parent the hub lacks: the dialog's row is padded with
+//   empty cells (its sort reads every column), the report's ends after its
+//   Connection cell.
+enum class DetailsRowsFor {
+    Dialog,
+    Report
+};
+
+// The device's ports, and what hangs on them (nodes learned on them, the
+// devices below, its own link to its parent switch).
+std::vector<DetailsRow> BuildPortsRows(const DetailsContext& context, const HubPorts& ports,
+                                       DetailsRowsFor nFor = DetailsRowsFor::Dialog);
 std::vector<DetailsRow> BuildConnectivityRows(const DetailsContext& context, const HubDevices& devices,
-                                              const HubPorts& ports, const HubNodes& nodes);
+                                              const HubPorts& ports, const HubNodes& nodes,
+                                              DetailsRowsFor nFor = DetailsRowsFor::Dialog);
 
 // Compares two rows by a column in ascending order (<0, 0, >0): column 0
 // by state image; Speed (Ports details) by the number the text stands for;

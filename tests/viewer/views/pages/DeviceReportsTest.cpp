@@ -3,6 +3,7 @@
 // the cells, the flags of each group, and the rows of records the hub lost.
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/details/DeviceDetailsRows.h"
 #include "viewer/dialogs/ReportDlg.h"
 #include "viewer/views/pages/DeviceReports.h"
 
@@ -222,6 +223,63 @@ TEST(DeviceReportsTest, ConnectivityReport)
     report = net.ConnectivityReport();
     EXPECT_EQ(report.arrRows.size(), 3u);
     EXPECT_NE(report.arrRows.back()[2], "Trunk/Uplink");
+}
+
+// The device details dialog's rows come from the reports' builder: the
+// same cells after column 0 (the dialog's interface index, the report's
+// state word), the dialog's ordered by interface index, and the row of a
+// device below that is down shown in the switch's state by the dialog, in
+// its own ("unmanaged") by the report.
+TEST(DeviceReportsTest, TheDetailsDialogHasTheReportsCells)
+{
+    Network net;
+    net.settings.m_bScanVlans = 1;
+    net.devices.Lookup(kBelow)->m_bActive = 0;
+    const auto pDevices = MakeHubDevices(CloneDbMap(net.devices), net.settings);
+    const auto pPorts = MakeHubPorts(CloneDbMap(net.ports));
+    const auto pNodes = MakeHubNodes(CloneDbMap(net.nodes));
+    const DetailsContext context {kSwitch, true, true, true, &net.settings};
+    auto afterFirst = [](const Rows& arrRows) {
+        Rows arrTails;
+        for (const auto& arrRow : arrRows)
+            arrTails.emplace_back(arrRow.begin() + 1, arrRow.end());
+        return Sorted(arrTails);
+    };
+    auto cellsOf = [](const std::vector<DetailsRow>& arrRows) {
+        Rows arrCells;
+        for (const DetailsRow& row : arrRows)
+            arrCells.push_back(row.arrCells);
+        return arrCells;
+    };
+    auto ifIndexes = [](const std::vector<DetailsRow>& arrRows) {
+        std::vector<int64_t> arr;
+        for (const DetailsRow& row : arrRows)
+            arr.push_back(row.nIfIndex);
+        return arr;
+    };
+
+    const std::vector<DetailsRow> arrPorts = BuildPortsRows(context, *pPorts);
+    EXPECT_EQ(afterFirst(cellsOf(arrPorts)), afterFirst(net.PortsReport().arrRows));
+    EXPECT_EQ(ifIndexes(arrPorts), (std::vector<int64_t> {3, 5, 7}));
+    EXPECT_EQ(arrPorts[0].arrCells[0], "      3");
+
+    const std::vector<DetailsRow> arrLinks = BuildConnectivityRows(context, *pDevices, *pPorts, *pNodes);
+    const DeviceReport report = net.ConnectivityReport();
+    EXPECT_EQ(afterFirst(cellsOf(arrLinks)), afterFirst(report.arrRows));
+    EXPECT_EQ(ifIndexes(arrLinks), (std::vector<int64_t> {3, 5, 7, 7}));
+    const auto dialogDownlink = std::find_if(arrLinks.begin(), arrLinks.end(),
+                                             [](const DetailsRow& row) { return row.arrCells[3] == "Trunk/Downlink"; });
+    ASSERT_NE(dialogDownlink, arrLinks.end());
+    EXPECT_EQ(dialogDownlink->nImage, DETAILS_UP);
+    EXPECT_EQ(report.arrRows[2][3], "Trunk/Downlink");
+    EXPECT_EQ(report.arrRows[2][0], "unmanaged");
+
+    // A parent the hub lost: the dialog's uplink row keeps every column.
+    net.devices.RemoveKey(kParent);
+    const std::vector<DetailsRow> arrLost =
+        BuildConnectivityRows(context, *MakeHubDevices(CloneDbMap(net.devices), net.settings), *pPorts, *pNodes);
+    EXPECT_EQ(arrLost[1].arrCells,
+              (std::vector<std::string> {"      5", "port 5", "1,20", "Trunk/Uplink", "", "", "", ""}));
 }
 
 TEST(DeviceReportsTest, ReportWindowTakesColumnsWidthsAndRows)
