@@ -5,6 +5,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/DataHub.h"
+#include "viewer/core/hub/SpreadWork.h"
 #include "viewer/core/reporting/ReportVocabulary.h"
 #include "viewer/core/reporting/UnusedSince.h"
 #include "viewer/core/text/UpperText.h"
@@ -17,8 +18,6 @@
 #include <functional>
 #include <iterator>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -95,41 +94,21 @@ Records DeviceRecords(const HubDevices& devices)
     return arrRecords;
 }
 
-// A walk of this many records or more is cut into slices built side by
-// side, at most this many at once.
-constexpr size_t kRecordsPerSlice = 20000;
-constexpr size_t kMaxSlices = 4;
+// A walk of this many records or more is cut into slices, built side by
+// side (SpreadWork) and joined in slice order.
+constexpr size_t kRecordsPerSlice = 4096;
 
 // The number of slices a walk of nRecords is cut into.
 size_t SliceCount(size_t nRecords)
 {
-    const size_t nThreads = std::max<size_t>(1, std::min<size_t>(kMaxSlices, std::thread::hardware_concurrency()));
-    return std::clamp<size_t>(nRecords / kRecordsPerSlice, 1, nThreads);
-}
-
-// Runs fnSlice(i) for each slice i < nSlices, side by side on threads of
-// their own; slice 0 (and a slice a thread could not be had for) runs on
-// this thread. Returns when every slice is done.
-template <class Fn>
-void RunSlices(size_t nSlices, const Fn& fnSlice)
-{
-    std::vector<std::jthread> arrThreads;
-    size_t nOwn = 1;
-    try {
-        for (; nOwn < nSlices; ++nOwn)
-            arrThreads.emplace_back([&fnSlice, nOwn] { fnSlice(nOwn); });
-    } catch (const std::system_error&) {
-    }
-    fnSlice(0);
-    for (size_t i = nOwn; i < nSlices; ++i)
-        fnSlice(i);
+    return std::max<size_t>(1, nRecords / kRecordsPerSlice);
 }
 
 // Appends the rows of the records in map order: fnRows(first, end, rows)
 // appends the rows of those records, in their order, with state of its
-// own. A long walk is built in slices on threads of their own (building
-// rows is what takes the time); the slices' rows then meet in slice order,
-// the rows of the one walk.
+// own. A long walk is built in slices spread over threads (building rows
+// is what takes the time); the slices' rows then meet in slice order, the
+// rows of the one walk.
 template <class Fn>
 void AddRowsOf(ReportResult& result, const Records& arrEntries, const Fn& fnRows)
 {
@@ -142,7 +121,7 @@ void AddRowsOf(ReportResult& result, const Records& arrEntries, const Fn& fnRows
     // others beside it and appended after.
     result.arrRows.Reserve(result.arrRows.size() + arrEntries.size());
     std::vector<Rows> arrSlices(nSlices, Rows(nColumns));
-    RunSlices(nSlices, [&](size_t i) {
+    SpreadWork(nSlices, 1, [&](size_t i, size_t, size_t) {
         Rows& rows = i == 0 ? result.arrRows : arrSlices[i];
         if (i != 0)
             rows.Reserve(size_t(first(i + 1) - first(i)));
@@ -770,12 +749,12 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         // One record per port of a known device, in the ports' order, with
         // the node that port shows: by the port's record, each port's best
         // node first, then the others dropped.
-        // The nodes' ports are looked up in slices side by side; the
-        // slices' nodes meet in the nodes' order.
+        // The nodes' ports are looked up in slices spread over threads;
+        // the slices' nodes meet in the nodes' order.
         const Records& arrNodes = snapshots.pNodes->m_arrInOrder;
         const size_t nNodeSlices = SliceCount(arrNodes.size());
         std::vector<std::vector<ShownNode>> arrShownSlices(nNodeSlices);
-        RunSlices(nNodeSlices, [&](size_t i) {
+        SpreadWork(nNodeSlices, 1, [&](size_t i, size_t, size_t) {
             const auto itFirst = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * i / nNodeSlices);
             const auto itEnd = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * (i + 1) / nNodeSlices);
             std::vector<ShownNode>& arrSlice = arrShownSlices[i];

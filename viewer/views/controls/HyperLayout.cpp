@@ -2,7 +2,7 @@
 
 #include "viewer/views/controls/ArenaObjects.h"
 #include "viewer/views/controls/NetMapNode.h"
-#include "viewer/views/controls/SpreadWork.h"
+#include "viewer/core/hub/SpreadWork.h"
 
 #include <algorithm>
 #include <cmath>

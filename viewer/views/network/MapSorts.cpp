@@ -1,7 +1,7 @@
 #include "viewer/views/network/MapSorts.h"
 
 #include "viewer/views/controls/MapDetailText.h"
-#include "viewer/views/controls/SpreadWork.h"
+#include "viewer/core/hub/SpreadWork.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "common/text/DecimalText.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/controls/MapDetailText.h"
-#include "viewer/views/controls/SpreadWork.h"
+#include "viewer/core/hub/SpreadWork.h"
 #include "viewer/views/network/MapLayerRules.h"
 
 #include <algorithm>

@@ -3,14 +3,13 @@
 #include "common/settings/PreferredAddress.h"
 #include "common/text/DecimalText.h"
 #include "viewer/core/hub/HubSnapshots.h"
+#include "viewer/core/hub/SpreadWork.h"
 #include "viewer/core/config/ViewerSettings.h"
 #include "viewer/views/controls/MapDetailText.h"
 #include "viewer/views/network/MapLayerRules.h"
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -18,8 +17,6 @@ namespace {
 constexpr double kLeastPercent = 0.01;
 // Percent of a speed in bit/s to Mbit/s.
 constexpr double kPercentToMbit = 1e-8;
-// Large networks are ranked in slices on up to this many threads.
-constexpr unsigned kMaxSlices = 4;
 
 // The side that supplies a port's utilization and usage: the receive side
 // when it passes and is not below the transmit side (so it wins a tie),
@@ -309,27 +306,11 @@ TopCharts CTopTenRanking::RebuildCharts(std::string_view strSelected) const
     // records is what takes the time); the slices' charts then meet in
     // slice order, so that equal values keep the order of the walk.
     const size_t nVisits = nWalkEnd - nWalkFirst;
-    const size_t nThreads = std::max(1u, std::min(kMaxSlices, std::thread::hardware_concurrency()));
-    const size_t nSlices = std::min(std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1), nThreads);
+    const size_t nSlices = std::max<size_t>(nVisits / std::max<size_t>(m_nPortsPerSlice, 1), 1);
     std::vector<CandidateCharts> arrSlices(nSlices);
-    if (nSlices <= 1) {
-        rankPorts(nWalkFirst, nWalkEnd, arrSlices[0]);
-        return Bars(*this, arrSlices[0], strSelected);
-    }
-    try {
-        std::vector<std::jthread> arrThreads;
-        for (size_t i = 0; i < nSlices; ++i) {
-            const size_t nFirst = nWalkFirst + nVisits * i / nSlices;
-            const size_t nEnd = nWalkFirst + nVisits * (i + 1) / nSlices;
-            arrThreads.emplace_back(
-                [&rankPorts, &arrSlices, nFirst, nEnd, i] { rankPorts(nFirst, nEnd, arrSlices[i]); });
-        }
-    } catch (const std::system_error&) {
-        // No thread to be had: the one walk (the threads started are done).
-        CandidateCharts charts;
-        rankPorts(nWalkFirst, nWalkEnd, charts);
-        return Bars(*this, charts, strSelected);
-    }
+    SpreadWork(nSlices, 1, [&](size_t i, size_t, size_t) {
+        rankPorts(nWalkFirst + nVisits * i / nSlices, nWalkFirst + nVisits * (i + 1) / nSlices, arrSlices[i]);
+    });
     CandidateCharts charts = std::move(arrSlices[0]);
     for (size_t i = 1; i < nSlices; ++i) {
         for (int c = 0; c < TOP_CHARTS; ++c) {

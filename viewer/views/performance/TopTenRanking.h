@@ -79,8 +79,8 @@ public:
     TopCharts RebuildCharts(std::string_view strSelected) const;
 
     // A walk of this many ports or more is cut into slices ranked side by
-    // side (at most four, one per processor), which give the same charts.
-    size_t m_nPortsPerSlice = 20000;
+    // side (SpreadWork), which give the same charts.
+    size_t m_nPortsPerSlice = 4096;
 
 private:
     const HubDevices& m_devices;

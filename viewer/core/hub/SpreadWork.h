@@ -14,14 +14,19 @@
 #include <thread>
 #include <vector>
 
-// The most threads, the calling one included, that SpreadWork uses.
+// The most threads, the calling one included, that SpreadWork uses: the
+// viewer's one bound on threads for a piece of work.
 inline constexpr size_t kSpreadThreads = 4;
+// How long the calling thread works alone before helpers are started.
+inline constexpr std::chrono::milliseconds kSpreadAlone {2};
 
 // Calls fnRun(nBegin, nEnd, nWorker) for consecutive runs of up to nRun
 // items covering 0 to nCount; nWorker (below kSpreadThreads) tells the
-// threads apart, 0 being the calling thread.
+// threads apart, 0 being the calling thread. Work whose results must meet
+// in order (a report's rows, ranked bars) is cut into slices, each an item
+// with a result of its own, and the results are joined in slice order.
 template <class Fn>
-void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun)
+void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun, std::chrono::steady_clock::duration alone = kSpreadAlone)
 {
     nRun = std::max<size_t>(1, nRun);
     std::atomic<size_t> nNext {0};
@@ -35,7 +40,7 @@ void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun)
     std::vector<std::jthread> arrHelpers;
     for (size_t nBegin = nNext.fetch_add(nRun); nBegin < nCount; nBegin = nNext.fetch_add(nRun)) {
         fnRun(nBegin, std::min(nCount, nBegin + nRun), 0);
-        if (nThreads > 1 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2)) {
+        if (nThreads > 1 && std::chrono::steady_clock::now() - start >= alone) {
             try {
                 for (size_t t = 1; t < nThreads; ++t)
                     arrHelpers.emplace_back(work, t);
