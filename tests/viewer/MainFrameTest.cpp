@@ -838,7 +838,7 @@ TEST_F(MainFrame, CloseWithoutATrayEndsTheViewer)
     CZandrelApp& app = Start(m_folders.AppOptions(), false);
     CMainFrame& frame = *app.Frame();
     QSignalSpy loaded(&frame, &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
     ASSERT_EQ(frame.TrayIcon(), nullptr);
     ASSERT_TRUE(app.AreReloadThreadsRunning());
     QTimer::singleShot(0, [&] { frame.close(); });
@@ -951,7 +951,7 @@ TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
     options.reloadPeriod = std::chrono::milliseconds(200);
     CZandrelApp& app = Start(options, false);
     QSignalSpy loaded(app.Frame(), &CMainFrame::shownAndLoaded);
-    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait(kWaitLimitMs));
     app.Router().Route(ID_DEVICES_MONITOR);
     CMonitorWnd& monitor = MonitorPageOf(app.Frame()->m_wndView);
     CCustomDrawListCtrl& list = monitor.m_wndDevicesList;

@@ -5,6 +5,7 @@
 #include "common/settings/ZandrelDoc.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
+#include "tests/support/WaitLimit.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -120,7 +121,7 @@ bool CTestDaemon::Stop()
 {
     uint32_t nStatus = 0;
     zctl::SendControlCode(zctl::SERVICE_CONTROL_STOP, nStatus, Socket());
-    return WaitGone(15s);
+    return WaitGone(kWaitLimit);
 }
 
 bool CTestDaemon::Start(std::chrono::milliseconds bound)

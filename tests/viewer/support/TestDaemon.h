@@ -4,6 +4,7 @@
 // kept in a file. Needs root (namespaces); CanRunHere says whether it can.
 #include "viewer/core/service/ServiceControl.h"
 #include "viewer/core/config/ViewerSettingsFile.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QTemporaryDir>
 
@@ -50,7 +51,7 @@ public:
 
     // Starts the daemon (output to the log file) and waits until it has
     // finished starting (code 4 accepted); false when it did not.
-    bool Start(std::chrono::milliseconds bound = std::chrono::seconds(20));
+    bool Start(std::chrono::milliseconds bound = kWaitLimit);
     // Lines of the log holding strText.
     int CountInLog(const std::string& strText) const;
     // Waits until the log holds strText at least nTimes times.

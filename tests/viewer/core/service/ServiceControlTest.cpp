@@ -7,6 +7,7 @@
 #include "viewer/core/service/DirectServiceBackend.h"
 #include "viewer/core/service/ServiceControl.h"
 #include "viewer/core/service/SystemdServiceBackend.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QTemporaryDir>
 
@@ -168,7 +169,7 @@ TEST(ServiceControl, WaitsAskUpToTheBoundAndEndOnCancel)
         });
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_FALSE(control.StartServer());
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, kWaitLimit); // the tries would take 1000 s
         canceller.join();
         EXPECT_FALSE(control.StopServer()); // a cancelled object does nothing more
     }

@@ -10,6 +10,7 @@
 #include "viewer/core/config/ViewerSettingsFile.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -93,7 +94,7 @@ TEST_F(DeviceDetailsDaemon, ARescanEndsWithoutAnswerAndASecondOneScansAnew)
     EXPECT_TRUE(m_pDlg->m_pStopScan->isEnabled());
     EXPECT_EQ(Requests(), std::vector<std::string> {kMac});
 
-    ASSERT_TRUE(RunToEnd(60s)) << m_pDaemon->Log();
+    ASSERT_TRUE(RunToEnd(kWaitLimit)) << m_pDaemon->Log();
     EXPECT_EQ(m_pDlg->Status().toStdString(), "No response from device, scanning stopped.");
     EXPECT_EQ(m_nLoads, 1);
     EXPECT_TRUE(Requests().empty());
@@ -106,7 +107,7 @@ TEST_F(DeviceDetailsDaemon, ARescanEndsWithoutAnswerAndASecondOneScansAnew)
         EXPECT_TRUE(Requests().empty()); // unless the service saved in between
     else
         EXPECT_EQ(m_pDlg->m_flow.m_state, CScanRequestFlow::State::Scanning);
-    ASSERT_TRUE(RunToEnd(60s)) << m_pDaemon->Log();
+    ASSERT_TRUE(RunToEnd(kWaitLimit)) << m_pDaemon->Log();
     EXPECT_EQ(m_pDlg->Status().toStdString(), "No response from device, scanning stopped.");
     EXPECT_EQ(m_nLoads, 2);
     EXPECT_TRUE(Requests().empty());

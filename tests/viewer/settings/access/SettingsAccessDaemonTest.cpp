@@ -20,6 +20,7 @@
 #include "viewer/settings/SettingsWnd.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QTest>
 
@@ -190,7 +191,7 @@ TEST_F(AccessDaemon, TheSqliteSetUpKeepsATextThatIsqlOpensAndTheServiceExportsTo
     for (const char* pszTable : {"Devices", "Ports", "Nodes", "Alerts"}) {
         SCOPED_TRACE(pszTable);
         std::string strCount;
-        for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;
+        for (auto until = std::chrono::steady_clock::now() + kWaitLimit; std::chrono::steady_clock::now() < until;
              std::this_thread::sleep_for(500ms)) {
             strCount = Isql(strText, std::string("SELECT COUNT(*) FROM ") + pszTable);
             if (!strCount.empty() && std::isdigit(static_cast<unsigned char>(strCount[0])) && strCount[0] != '0')

@@ -121,8 +121,8 @@ protected:
                           "    while True:\n"
                           "        f.write(s.recv(4096) + b'\\n')\n",
                           Datagrams()});
-        ASSERT_TRUE(m_trapd.waitForStarted(5000));
-        ASSERT_TRUE(m_listener.waitForStarted(5000));
+        ASSERT_TRUE(m_trapd.waitForStarted(kWaitLimitMs));
+        ASSERT_TRUE(m_listener.waitForStarted(kWaitLimitMs));
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Datagrams() + ".ready"); }, kWaitLimit));
         ASSERT_TRUE(WaitUntil([&] { return FileText(TrapsLog()).contains("NET-SNMP version"); }, kWaitLimit))
             << FileText(TrapsLog()).toStdString();

@@ -237,7 +237,7 @@ TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
         QTest::keyClicks(&panel.m_cboFind, pszLetters);
         EXPECT_TRUE(panel.m_cboFind.view()->isVisible());
         QTest::keyClick(panel.m_cboFind.view(), Qt::Key_Return);
-        if (done.isEmpty() && !done.wait(20000))
+        if (done.isEmpty() && !done.wait(kWaitLimitMs))
             return false;
         while (!f.Map().Frames().empty())
             f.Map().PlayFrame();
