@@ -102,9 +102,10 @@ int main()
         CTopTenRanking ranking(*pDevices, *pPorts, settings.m_arrPreferredAddresses, options);
         Time(bRising ? "eight charts, rising" : "eight charts, random",
              [&] { return Bars(ranking.RebuildCharts({})); });
+        const size_t nPortsPerSlice = ranking.m_nPortsPerSlice;
         ranking.m_nPortsPerSlice = pPorts->Total() + 1;
         Time("eight charts, one thread", [&] { return Bars(ranking.RebuildCharts({})); });
-        ranking.m_nPortsPerSlice = 20000;
+        ranking.m_nPortsPerSlice = nPortsPerSlice;
         const std::string strDevice = GeneratedMac(0x0011, 5);
         Time("one device", [&] { return Bars(ranking.RebuildCharts(strDevice)); });
     }
