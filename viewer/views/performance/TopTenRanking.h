@@ -79,8 +79,9 @@ public:
     TopCharts RebuildCharts(std::string_view strSelected) const;
 
     // A walk of this many ports or more is cut into slices ranked side by
-    // side (SpreadWork), which give the same charts.
-    size_t m_nPortsPerSlice = 4096;
+    // side (SpreadWork), which give the same charts. A port is quick to
+    // rank: slices this long keep the threads worth their start.
+    size_t m_nPortsPerSlice = 20000;
 
 private:
     const HubDevices& m_devices;
