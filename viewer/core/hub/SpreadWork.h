@@ -17,7 +17,9 @@
 // The most threads, the calling one included, that SpreadWork uses: the
 // viewer's one bound on threads for a piece of work.
 inline constexpr size_t kSpreadThreads = 4;
-// How long the calling thread works alone before helpers are started.
+// How long the calling thread works alone before helpers are started; with
+// none, the helpers start at once (work known to be long, cut into slices
+// of its own).
 inline constexpr std::chrono::milliseconds kSpreadAlone {2};
 
 // Calls fnRun(nBegin, nEnd, nWorker) for consecutive runs of up to nRun
@@ -38,16 +40,24 @@ void SpreadWork(size_t nCount, size_t nRun, const Fn& fnRun, std::chrono::steady
     const auto start = std::chrono::steady_clock::now();
     // Joined on every way out, before the counter and the work they use go.
     std::vector<std::jthread> arrHelpers;
+    auto shareTheRest = [&] {
+        try {
+            for (size_t t = 1; t < nThreads; ++t)
+                arrHelpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one share the rest.
+        }
+        work(0);
+    };
+    // Work known to be long (no moment alone) is shared from the start.
+    if (nThreads > 1 && alone <= std::chrono::steady_clock::duration::zero() && nCount > nRun) {
+        shareTheRest();
+        return;
+    }
     for (size_t nBegin = nNext.fetch_add(nRun); nBegin < nCount; nBegin = nNext.fetch_add(nRun)) {
         fnRun(nBegin, std::min(nCount, nBegin + nRun), 0);
         if (nThreads > 1 && std::chrono::steady_clock::now() - start >= alone) {
-            try {
-                for (size_t t = 1; t < nThreads; ++t)
-                    arrHelpers.emplace_back(work, t);
-            } catch (const std::system_error&) {
-                // No more threads to be had: those started and this one share the rest.
-            }
-            work(0);
+            shareTheRest();
             break;
         }
     }

@@ -94,14 +94,23 @@ Records DeviceRecords(const HubDevices& devices)
     return arrRecords;
 }
 
-// A walk of this many records or more is cut into slices, built side by
-// side (SpreadWork) and joined in slice order.
-constexpr size_t kRecordsPerSlice = 4096;
+// A walk of this many records or more is cut into slices, one a thread,
+// built side by side (SpreadWork, from the start) and joined in slice
+// order.
+constexpr size_t kRecordsPerSlice = 20000;
 
 // The number of slices a walk of nRecords is cut into.
 size_t SliceCount(size_t nRecords)
 {
-    return std::max<size_t>(1, nRecords / kRecordsPerSlice);
+    return std::clamp<size_t>(nRecords / kRecordsPerSlice, 1, kSpreadThreads);
+}
+
+// Builds each slice once, the slices side by side from the start.
+template <class Fn>
+void BuildSlices(size_t nSlices, const Fn& fnSlice)
+{
+    SpreadWork(
+        nSlices, 1, [&](size_t i, size_t, size_t) { fnSlice(i); }, std::chrono::steady_clock::duration::zero());
 }
 
 // Appends the rows of the records in map order: fnRows(first, end, rows)
@@ -121,7 +130,7 @@ void AddRowsOf(ReportResult& result, const Records& arrEntries, const Fn& fnRows
     // others beside it and appended after.
     result.arrRows.Reserve(result.arrRows.size() + arrEntries.size());
     std::vector<Rows> arrSlices(nSlices, Rows(nColumns));
-    SpreadWork(nSlices, 1, [&](size_t i, size_t, size_t) {
+    BuildSlices(nSlices, [&](size_t i) {
         Rows& rows = i == 0 ? result.arrRows : arrSlices[i];
         if (i != 0)
             rows.Reserve(size_t(first(i + 1) - first(i)));
@@ -754,7 +763,7 @@ ReportResult RunUserReport(const CReportItem& report, const ReportSnapshots& sna
         const Records& arrNodes = snapshots.pNodes->m_arrInOrder;
         const size_t nNodeSlices = SliceCount(arrNodes.size());
         std::vector<std::vector<ShownNode>> arrShownSlices(nNodeSlices);
-        SpreadWork(nNodeSlices, 1, [&](size_t i, size_t, size_t) {
+        BuildSlices(nNodeSlices, [&](size_t i) {
             const auto itFirst = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * i / nNodeSlices);
             const auto itEnd = arrNodes.begin() + std::ptrdiff_t(arrNodes.size() * (i + 1) / nNodeSlices);
             std::vector<ShownNode>& arrSlice = arrShownSlices[i];
