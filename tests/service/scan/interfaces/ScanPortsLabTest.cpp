@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "common/records/AlertItem.h"
@@ -79,6 +81,16 @@ protected:
     }
 };
 
+// Rates are taken over the switch's own uptime between the two reads, which
+// the simulator's whole-second counter steps may miss by a hundredth of a
+// second or two: a rate is true to 3 % (and to the unit where it is whole).
+bool RateNear(std::string_view strRate, double dTrue)
+{
+    const std::string str(strRate);
+    const double dSlack = dTrue * 0.03 + (str.find('.') == std::string::npos ? 0.5 : 0);
+    return !str.empty() && std::abs(std::stod(str) - dTrue) <= dSlack;
+}
+
 TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
 {
     WaitSeconds(1);
@@ -93,15 +105,15 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
     WaitSeconds(3);
     Poll();
     const CDbItem& p1 = *Port(1);
-    EXPECT_EQ(p1.m_strRcvRate, "10.000"); // 1,250,000 octets a second on 100 Mbit/s
-    EXPECT_EQ(p1.m_strXmtRate, "0.100");
-    EXPECT_EQ(p1.m_strErrRate, "3");
-    EXPECT_EQ(p1.m_strBcastRate, "100");
+    EXPECT_PRED2(RateNear, p1.m_strRcvRate.View(), 10.0); // 1,250,000 octets a second on 100 Mbit/s
+    EXPECT_PRED2(RateNear, p1.m_strXmtRate.View(), 0.1);
+    EXPECT_PRED2(RateNear, p1.m_strErrRate.View(), 3.0);
+    EXPECT_PRED2(RateNear, p1.m_strBcastRate.View(), 100.0);
     EXPECT_EQ(p1.m_strPortSpeed, "100000000");
     EXPECT_EQ(p1.m_strPortDescr, "100 Mbit port 1");
     EXPECT_EQ(p1.m_strPortType, "ethernet-csmacd");
     EXPECT_EQ(p1.m_strPortPhysAddress, "0016E3001001");
-    EXPECT_EQ(p1.m_strMaxRcvRate, "10.000");
+    EXPECT_EQ(p1.m_strMaxRcvRate, p1.m_strRcvRate);
 
     // 10 Gbit/s with only 32-bit counters (an SNMPv1 agent): they may wrap
     // unseen between any two polls, so no rate, and the speed text says so.
@@ -113,9 +125,9 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
     // still gets its own errors (the columns do not slip a row).
     EXPECT_EQ(Port(3)->m_strPrevInErrors, "");
     EXPECT_EQ(Port(3)->m_strErrRate, "0");
-    EXPECT_EQ(Port(4)->m_strErrRate, "7");
+    EXPECT_PRED2(RateNear, Port(4)->m_strErrRate.View(), 7.0);
     // Port 4 answers only the non-unicast counter.
-    EXPECT_EQ(Port(4)->m_strBcastRate, "50");
+    EXPECT_PRED2(RateNear, Port(4)->m_strBcastRate.View(), 50.0);
 
     std::lock_guard lock(m_frm.m_csDatabase);
     EXPECT_EQ(Port(2)->m_strPortPhysAddress, "0016E3001002");
@@ -131,7 +143,7 @@ TEST_F(ScanPortsLab, ThresholdCrossedOnceAndBackToNormalOnce)
     Poll();
     WaitSeconds(2);
     Poll();
-    ASSERT_EQ(Port(1)->m_strRcvRate, "10.000");
+    ASSERT_PRED2(RateNear, Port(1)->m_strRcvRate.View(), 10.0);
     EXPECT_EQ(CountAlerts("Receive Threshold", strKey), 0);
 
     // 10 % is above a threshold of 5: one "Low" alert, however many polls.
