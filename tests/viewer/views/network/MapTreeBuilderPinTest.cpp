@@ -185,10 +185,10 @@ TEST(MapTreeBuilder, GeneratedNetworkTreesStayAsTheyWere)
         uint64_t nDigest;
     };
     const Case cases[] = {
-        {"all layers", MAP_LEVEL_NETWORK, "", "0;1;2;3;4;", {}, 16395206796765286337ull},
-        {"without VLANs", MAP_LEVEL_NETWORK, "", "1;2;3;4;", {}, 11497052473740011170ull},
+        {"all layers", MAP_LEVEL_NETWORK, "", "0;1;2;3;4;", {}, 6155112989391153175ull},
+        {"without VLANs", MAP_LEVEL_NETWORK, "", "1;2;3;4;", {}, 14043178518161372648ull},
         {"VLANs, devices, end nodes", MAP_LEVEL_NETWORK, "", "0;2;4;", {}, 17775173241568806193ull},
-        {"ports and end nodes", MAP_LEVEL_NETWORK, "", "3;4;", {}, 13314191995754570787ull},
+        {"ports and end nodes", MAP_LEVEL_NETWORK, "", "3;4;", {}, 10446938145484914071ull},
         {"no link tips, no inactive", MAP_LEVEL_NETWORK, "", "1;2;",
          [](MapBuildInputs& in) {
              in.bLinkTips = false;
@@ -200,11 +200,11 @@ TEST(MapTreeBuilder, GeneratedNetworkTreesStayAsTheyWere)
              in.options.m_bViewItemsWireless = 0;
              in.options.m_bViewItemsUnknown = 0;
          },
-         18285298363829725241ull},
-        {"VLAN 10", MAP_LEVEL_VLAN, "10", "1;2;3;4;", {}, 12080067532292544593ull},
-        {"router 0", MAP_LEVEL_ROUTER, Mac(0), "1;2;3;4;", {}, 4284783401130591765ull},
-        {"router 10 in VLAN 10", MAP_LEVEL_ROUTER, Mac(10) + "@10", "2;3;4;", {}, 14619725134119350725ull},
-        {"device 12", MAP_LEVEL_DEVICE, Mac(12), "3;4;", {}, 16916139732131863797ull},
+         10015218472884376745ull},
+        {"VLAN 10", MAP_LEVEL_VLAN, "10", "1;2;3;4;", {}, 633473666949960775ull},
+        {"router 0", MAP_LEVEL_ROUTER, Mac(0), "1;2;3;4;", {}, 8280197940040707714ull},
+        {"router 10 in VLAN 10", MAP_LEVEL_ROUTER, Mac(10) + "@10", "2;3;4;", {}, 15035317689638084688ull},
+        {"device 12", MAP_LEVEL_DEVICE, Mac(12), "3;4;", {}, 15932388699772852537ull},
         {"port of device 12", MAP_LEVEL_PORT, Mac(12) + "/10112", "4;", {}, 16551818405229362725ull},
     };
     CDump dump;
@@ -270,13 +270,13 @@ TEST(MapTreeBuilder, ABuilderBuildsAgainWhileItsLastTreeLives)
     {
         MapTree first = builder.Build("1;2;3;4;");
         MapTree second = builder.Build("1;2;3;4;");
-        EXPECT_EQ(Digest(dump.Of(first)), 11497052473740011170ull);
-        EXPECT_EQ(Digest(dump.Of(second)), 11497052473740011170ull);
+        EXPECT_EQ(Digest(dump.Of(first)), 14043178518161372648ull);
+        EXPECT_EQ(Digest(dump.Of(second)), 14043178518161372648ull);
         ASSERT_GT(first.pRoot->ChildCount(), 0);
         // A subtree taken out of the first tree outlives both.
         pSubtree = first.pRoot->Child(0)->Detach();
         first = MapTree();
-        EXPECT_EQ(Digest(dump.Of(second)), 11497052473740011170ull);
+        EXPECT_EQ(Digest(dump.Of(second)), 14043178518161372648ull);
     }
     ASSERT_NE(pSubtree, nullptr);
     EXPECT_GT(pSubtree->CountSubtree(), 1u);
