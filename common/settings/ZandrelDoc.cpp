@@ -356,10 +356,12 @@ constexpr CValueRange kValueRanges[] = {
     {"m_nSyslogFacility", 0, 7},
     {"m_nSyslogSeverity", 0, 7},
 };
-// The lists whose entries stand for places: never more entries than places.
+// The lists whose entries stand for places: never more entries than places
+// (alert titles and descriptions past the fifteen kinds are the user's own).
 constexpr CValueRange kListCounts[] = {
-    {"m_arrSeverityNames", 0, 6}, {"m_arrAlertTitles", 0, 15}, {"m_arrAlertDescriptions", 0, 15},
-    {"m_arrUsageLevels", 0, 5},   {"m_arrErrorsLevels", 0, 5},
+    {"m_arrSeverityNames", 0, 6},
+    {"m_arrUsageLevels", 0, 5},
+    {"m_arrErrorsLevels", 0, 5},
 };
 
 const CValueRange* RangeOf(std::span<const CValueRange> arrRanges, std::string_view strName)
