@@ -301,12 +301,11 @@ TEST_F(ScanAlertsChannel, AnAlertADestinationCouldNotTakeWaitsForIt)
     pThread->m_arrDown = {"down"};
     pThread->m_bRetryDue = false;
     pThread->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (pThread->Deliveries().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     CRunState::Stop();
-    EXPECT_TRUE(CRunState::WaitFor(std::chrono::steady_clock::now() + std::chrono::seconds(5),
-                                   [&] { return pThread->HasEnded(); }));
+    EXPECT_TRUE(CRunState::WaitFor(std::chrono::steady_clock::now() + kWaitLimit, [&] { return pThread->HasEnded(); }));
     pThread->Join();
     CRunState::Reset();
     EXPECT_EQ(KeysOf(pThread->Deliveries()), std::vector<std::string> {"30.0"});
