@@ -82,8 +82,8 @@ TEST(AlertQueue, PastItsBoundTheOldestGo)
     EXPECT_NE(queue.SetAt("100.2", QueuedAlert()), nullptr); // drops the test alert 100.0
     EXPECT_FALSE(queue.HoldsTestAlert());
     EXPECT_NE(queue.SetAt("100.4", QueuedAlert(kTestAlertKind)), nullptr); // drops 100.1
-    EXPECT_EQ(queue.SetAt("99.0", QueuedAlert()), nullptr); // older than all: goes itself
-    EXPECT_NE(queue.SetAt("100.3", QueuedAlert()), nullptr); // a key already there: nothing goes
+    EXPECT_EQ(queue.SetAt("99.0", QueuedAlert()), nullptr);                // older than all: goes itself
+    EXPECT_NE(queue.SetAt("100.3", QueuedAlert()), nullptr);               // a key already there: nothing goes
     EXPECT_EQ(queue.GetCount(), 3u);
     EXPECT_EQ(queue.Dropped(), 3u);
     EXPECT_EQ(queue.TakeDropped(), 3u);
@@ -111,13 +111,14 @@ TEST(AlertQueue, DropsAndWhatAStopLeavesAreTold)
     };
     int64_t tNow = 1000;
     std::string strLog = Logged([&] {
-        raise(*log.m_pmapSyslogQueue, 250); // 150 dropped
+        raise(*log.m_pmapSyslogQueue, 250);          // 150 dropped
         log.TellDropped(AlertChannel::Syslog, tNow); // still dropping, as far as it knows
         log.TellDropped(AlertChannel::Syslog, ++tNow);
         log.TellDropped(AlertChannel::Syslog, ++tNow);
     });
-    EXPECT_EQ(strLog, "Alert syslog: 150 alerts were dropped from the channel's queue, which holds at most 100; the "
-                      "oldest went first\n");
+    EXPECT_EQ(strLog,
+              "Alert syslog: 150 alerts were dropped from the channel's queue, which holds at most 100; the "
+              "oldest went first\n");
 
     // Dropping on and on: a line a minute.
     strLog = Logged([&] {
@@ -135,11 +136,14 @@ TEST(AlertQueue, DropsAndWhatAStopLeavesAreTold)
         raise(*log.m_pmapSyslogQueue, 5); // dropped, not told before the stop
         log.ReportUndelivered();
     });
-    EXPECT_EQ(strLog,
-              "Alert mail: 1 alert was not delivered before the stop (key 2000.0)\n"
-              "Alert trap: 1 alert was not delivered before the stop (key 1000." + std::to_string(nKey - 6) + ")\n"
+    EXPECT_EQ(
+        strLog,
+        "Alert mail: 1 alert was not delivered before the stop (key 2000.0)\n"
+        "Alert trap: 1 alert was not delivered before the stop (key 1000."
+            + std::to_string(nKey - 6)
+            + ")\n"
               "Alert syslog: 21 alerts were dropped from the channel's queue, which holds at most 100; the oldest "
               "went first\n"
-              "Alert syslog: 100 alerts were not delivered before the stop (keys 1000." + std::to_string(nKey - 101)
-                  + " to 1000." + std::to_string(nKey - 1) + ")\n");
+              "Alert syslog: 100 alerts were not delivered before the stop (keys 1000."
+            + std::to_string(nKey - 101) + " to 1000." + std::to_string(nKey - 1) + ")\n");
 }
