@@ -16,9 +16,13 @@ char* ScratchBlock(size_t nSize)
     thread_local std::unique_ptr<char[]> pScratch;
     thread_local size_t nScratch = 0;
     if (nSize > nScratch) {
+        // The size is kept only once the block is there: a failed new
+        // leaves no size claimed over a missing block.
+        const size_t nNew = std::max<size_t>(nSize, 1024);
         pScratch.reset();
-        nScratch = std::max<size_t>(nSize, 1024);
-        pScratch.reset(new char[nScratch]);
+        nScratch = 0;
+        pScratch.reset(new char[nNew]);
+        nScratch = nNew;
     }
     return pScratch.get();
 }
