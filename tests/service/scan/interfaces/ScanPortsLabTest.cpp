@@ -68,6 +68,8 @@ protected:
     }
 
     CDbItem* Port(int nIfIndex) { return m_frm.m_pmapPorts->Lookup(kDevice + "/" + std::to_string(nIfIndex)); }
+    // The switch's uptime at the last read of port 1, in seconds.
+    double UpTime() { return std::stod(std::string(Port(1)->m_strPrevUpTime.View())) / 100; }
 
     int CountAlerts(const std::string& strType, const std::string& strSource, int nSeverity = -1)
     {
@@ -81,14 +83,31 @@ protected:
     }
 };
 
-// Rates are taken over the switch's own uptime between the two reads, which
-// the simulator's whole-second counter steps may miss by a hundredth of a
-// second or two: a rate is true to 3 % (and to the unit where it is whole).
+// A rate is true to 3 % (and to the unit where it is whole).
 bool RateNear(std::string_view strRate, double dTrue)
 {
     const std::string str(strRate);
     const double dSlack = dTrue * 0.03 + (str.find('.') == std::string::npos ? 0.5 : 0);
     return !str.empty() && std::abs(std::stod(str) - dTrue) <= dSlack;
+}
+
+// The simulator steps its counters at the whole seconds of its clock, while
+// a rate is taken over the switch's uptime between the two reads, which it
+// counts in hundredths. So a true rate R reads as R x k / dUp, k being the
+// whole seconds the counters stepped between reads dUp seconds apart: k is
+// within a second of dUp, and far from dUp where a busy machine made one
+// poll late in its second and the other early. The factor k / dUp, worked
+// out from the receive rate of port 1 (10 %) and checked to come from such
+// a k; 0 where none fits.
+double SteppedShare(std::string_view strRcvRate, double dUp)
+{
+    if (strRcvRate.empty() || dUp <= 0)
+        return 0;
+    const double dSteps = std::stod(std::string(strRcvRate)) * dUp / 10.0;
+    const double k = std::round(dSteps);
+    if (k < 1 || std::abs(dSteps - k) > 0.03 * k || std::abs(k - dUp) >= 1)
+        return 0;
+    return k / dUp;
 }
 
 TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
@@ -102,13 +121,16 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
         ASSERT_NE(Port(i), nullptr) << i;
     EXPECT_EQ(Port(1)->m_strRcvRate, "0");
 
+    const double dFirstRead = UpTime();
     WaitSeconds(3);
     Poll();
     const CDbItem& p1 = *Port(1);
-    EXPECT_PRED2(RateNear, p1.m_strRcvRate.View(), 10.0); // 1,250,000 octets a second on 100 Mbit/s
-    EXPECT_PRED2(RateNear, p1.m_strXmtRate.View(), 0.1);
-    EXPECT_PRED2(RateNear, p1.m_strErrRate.View(), 3.0);
-    EXPECT_PRED2(RateNear, p1.m_strBcastRate.View(), 100.0);
+    // 1,250,000 octets a second on 100 Mbit/s: 10 % over the seconds stepped.
+    const double dShare = SteppedShare(p1.m_strRcvRate.View(), UpTime() - dFirstRead);
+    ASSERT_GT(dShare, 0) << p1.m_strRcvRate.View() << " over " << UpTime() - dFirstRead << " s";
+    EXPECT_PRED2(RateNear, p1.m_strXmtRate.View(), 0.1 * dShare);
+    EXPECT_PRED2(RateNear, p1.m_strErrRate.View(), 3.0 * dShare);
+    EXPECT_PRED2(RateNear, p1.m_strBcastRate.View(), 100.0 * dShare);
     EXPECT_EQ(p1.m_strPortSpeed, "100000000");
     EXPECT_EQ(p1.m_strPortDescr, "100 Mbit port 1");
     EXPECT_EQ(p1.m_strPortType, "ethernet-csmacd");
@@ -125,9 +147,9 @@ TEST_F(ScanPortsLab, RatesAndSpeedsAfterTwoPolls)
     // still gets its own errors (the columns do not slip a row).
     EXPECT_EQ(Port(3)->m_strPrevInErrors, "");
     EXPECT_EQ(Port(3)->m_strErrRate, "0");
-    EXPECT_PRED2(RateNear, Port(4)->m_strErrRate.View(), 7.0);
+    EXPECT_PRED2(RateNear, Port(4)->m_strErrRate.View(), 7.0 * dShare);
     // Port 4 answers only the non-unicast counter.
-    EXPECT_PRED2(RateNear, Port(4)->m_strBcastRate.View(), 50.0);
+    EXPECT_PRED2(RateNear, Port(4)->m_strBcastRate.View(), 50.0 * dShare);
 
     std::lock_guard lock(m_frm.m_csDatabase);
     EXPECT_EQ(Port(2)->m_strPortPhysAddress, "0016E3001002");
@@ -141,9 +163,13 @@ TEST_F(ScanPortsLab, ThresholdCrossedOnceAndBackToNormalOnce)
     ApplyDoc();
     WaitSeconds(1);
     Poll();
+    const double dFirstRead = UpTime();
     WaitSeconds(2);
     Poll();
-    ASSERT_PRED2(RateNear, Port(1)->m_strRcvRate.View(), 10.0);
+    // 10 % over the seconds stepped: k / dUp lies above 1/2 and, with the
+    // reads over a second apart, under 2, so the rate is above a threshold of
+    // 5 and under one of 50 whatever the polls' timing.
+    ASSERT_GT(SteppedShare(Port(1)->m_strRcvRate.View(), UpTime() - dFirstRead), 0);
     EXPECT_EQ(CountAlerts("Receive Threshold", strKey), 0);
 
     // 10 % is above a threshold of 5: one "Low" alert, however many polls.
@@ -173,20 +199,21 @@ TEST_F(ScanPortsLab, ThresholdCrossedOnceAndBackToNormalOnce)
 TEST_F(ScanPortsLab, PortGoesDown)
 {
     // Port 3 is up for ten seconds and down for the next ten, by the clock.
+    // Each poll starts early in its half, so a slow one still reads there.
     auto phase = [] { return std::time(nullptr) % 20; };
     auto waitFor = [&phase](int nFrom, int nTo) {
         while (phase() < nFrom || phase() > nTo)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     };
     const std::string strKey = kDevice + "/3";
-    waitFor(1, 8);
+    waitFor(1, 3);
     Poll();
     ASSERT_EQ(Port(3)->m_bPortUp, 1);
-    waitFor(11, 18);
+    waitFor(11, 13);
     Poll();
     EXPECT_EQ(Port(3)->m_bPortUp, 0);
     EXPECT_EQ(CountAlerts("Port State", strKey), 1);
-    waitFor(1, 8);
+    waitFor(1, 3);
     Poll();
     EXPECT_EQ(Port(3)->m_bPortUp, 1);
     EXPECT_EQ(CountAlerts("Port State", strKey), 2);
