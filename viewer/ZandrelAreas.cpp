@@ -27,6 +27,15 @@
 
 namespace {
 
+// A settings text with its details filled in, told over the view.
+auto TellOver(CZandrelView& view)
+{
+    return [&view](QMessageBox::Icon icon, unsigned, const std::string& strText) {
+        QMessageBox box(icon, "Zandrel", QString::fromStdString(strText), QMessageBox::Ok, &view);
+        box.exec();
+    };
+}
+
 std::unique_ptr<QWidget> MakeMonitorSummary(CZandrelApp& app, CZandrelView& view)
 {
     // The information window and the error messages go over the view.
@@ -44,9 +53,12 @@ std::unique_ptr<QWidget> MakeMonitorSummary(CZandrelApp& app, CZandrelView& view
     // The scan options box's links run the settings sheets of their pages.
     pWnd->m_wndScanOptions.m_fnOpenSettingsSheet = [&app, &view](unsigned nCaption, QWidget* pParent) {
         const SettingsContext settings {
-            app.Hub(), [&app] { return app.GetUserPermissions(); },
+            app.Hub(),
+            [&app] { return app.GetUserPermissions(); },
             [&view](QMessageBox::Icon icon, unsigned nText) { view.m_fnMessage(icon, nText, QMessageBox::Ok); },
-            &app.ViewerSettings()};
+            &app.ViewerSettings(),
+            {},
+            TellOver(view)};
         RunScanOptionsSheet(nCaption, settings, pParent);
     };
     return pWnd;
@@ -100,7 +112,8 @@ std::unique_ptr<QWidget> MakeSettings(CZandrelApp& app, CZandrelView& view)
             }
             app.SelectServer(strName, strPath, strHost);
             app.Router().Route(ID_CONNECT_SERVER);
-        }};
+        },
+        TellOver(view)};
     return std::make_unique<CSettingsWnd>(std::move(context), &view);
 }
 

@@ -535,6 +535,36 @@ constexpr StringEntry kStrings[] = {
     {IDS_SETTINGS_CHANGED_MEANWHILE_SAVE,
      "Some of the settings you changed were changed by another user in the meantime and keep that change; "
      "the rest of your changes have been saved. Click Save again to save yours over it."},
+    {IDS_SETTINGS_SAVE_CHANGE_RUNNING,
+     "Failed saving your settings: another change of the settings is still running. Please click Save again "
+     "once it has ended."},
+    {IDS_SETTINGS_SAVE_SERVICE_STOPPED,
+     "Failed saving your settings: the Zandrel service is not running. Start the service and click Save again."},
+    {IDS_SETTINGS_SAVE_SERVICE_STARTING,
+     "Failed saving your settings: the Zandrel service is still starting. Please click Save again in a moment."},
+    {IDS_SETTINGS_SAVE_SERVICE_DENIED,
+     "Failed saving your settings: the Zandrel service takes no requests from your user account; an administrator "
+     "can add it to the group zandrel-admin."},
+    {IDS_SETTINGS_SAVE_SERVICE_REFUSED,
+     "Failed saving your settings: the Zandrel service refused the change. The service's log tells why."},
+    {IDS_SETTINGS_SAVE_SERVICE_SILENT,
+     "Failed saving your settings: the Zandrel service did not take the change in time. Please click Save again."},
+    {IDS_SETTINGS_SAVE_UNREACHABLE, "Failed saving your settings: the Zandrel service cannot be reached at %1: %2."},
+    {IDS_SETTINGS_SAVE_NO_HANDOFF,
+     "Failed saving your settings: the folder %1, through which the Zandrel service takes changes, does not exist. "
+     "The service makes it when it starts."},
+    {IDS_SETTINGS_SAVE_READ_FAILED, "Failed saving your settings: the settings file %1 cannot be read: %2."},
+    {IDS_SETTINGS_SAVE_WRITE_FAILED, "Failed saving your settings: %1 cannot be written: %2."},
+    {IDS_SETTINGS_SAVE_DAMAGED, "Failed saving your settings: the settings file %1 does not hold readable settings."},
+    {IDS_SETTINGS_SAVE_LOCK_HELD,
+     "Failed saving your settings: another change of the settings, by another viewer, has not ended for a minute. "
+     "Please click Save again later."},
+    {IDS_SETTINGS_SAVE_REMOTE,
+     "Failed saving your settings: the selected server's settings are on another computer and are saved there."},
+    {IDS_SETTINGS_SAVE_NO_ACCESS, "Failed saving your settings, please check your access permissions: %1: %2."},
+    {IDS_SETTINGS_SHOWN_UNREAD,
+     "Your change was not saved: the settings could not be read when this page was shown, so it did not show "
+     "the server's settings. It shows them now; please make your change again and click Save."},
 };
 #undef HELP_PAGE
 

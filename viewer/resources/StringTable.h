@@ -333,6 +333,23 @@ enum StringId : unsigned {
     IDS_FILE_OPEN_FAILED = 20130,                // a file chosen for import cannot be read
     IDS_SETTINGS_CHANGED_MEANWHILE = 20131,      // a setting the user changed was changed by another viewer meanwhile
     IDS_SETTINGS_CHANGED_MEANWHILE_SAVE = 20132, // the same, told by the settings window, whose button is "Save"
+    // Why a settings change was not saved; %1 stands for a path, %2 for the
+    // system's error text.
+    IDS_SETTINGS_SAVE_CHANGE_RUNNING = 20133,   // another change of this viewer has not ended
+    IDS_SETTINGS_SAVE_SERVICE_STOPPED = 20134,  // the service does not run
+    IDS_SETTINGS_SAVE_SERVICE_STARTING = 20135, // the service has not finished its start
+    IDS_SETTINGS_SAVE_SERVICE_DENIED = 20136,   // the service takes no requests from this user
+    IDS_SETTINGS_SAVE_SERVICE_REFUSED = 20137,  // the service did not take the change
+    IDS_SETTINGS_SAVE_SERVICE_SILENT = 20138,   // the service did not answer in time
+    IDS_SETTINGS_SAVE_UNREACHABLE = 20139,      // the control socket %1 cannot be used: %2
+    IDS_SETTINGS_SAVE_NO_HANDOFF = 20140,       // the hand-off folder %1 does not exist
+    IDS_SETTINGS_SAVE_READ_FAILED = 20141,      // the settings file %1 cannot be read: %2
+    IDS_SETTINGS_SAVE_WRITE_FAILED = 20142,     // %1 cannot be written: %2
+    IDS_SETTINGS_SAVE_DAMAGED = 20143,          // the settings file %1 holds no settings
+    IDS_SETTINGS_SAVE_LOCK_HELD = 20144,        // another viewer's change holds the settings
+    IDS_SETTINGS_SAVE_REMOTE = 20145,           // a server on another computer
+    IDS_SETTINGS_SAVE_NO_ACCESS = 20146,        // permission denied on %1: %2
+    IDS_SETTINGS_SHOWN_UNREAD = 20147,          // the area showed settings that were not read
     // The destination pages' own refusals.
     IDS_NO_COMMANDS = 20110,
     IDS_ENTRY_SEPARATORS = 20111, // a ";" or "|" that would split a stored entry

@@ -8,6 +8,7 @@
 #include "viewer/settings/alerts/AlertTexts.h"
 #include "viewer/settings/access/SettingsAccess.h"
 #include "viewer/settings/alerts/SettingsAlerts.h"
+#include "viewer/settings/kit/SettingsFaultText.h"
 #include "viewer/settings/devices/SettingsDevices.h"
 #include "viewer/settings/local/SettingsLocal.h"
 #include "viewer/settings/nodes/SettingsNodes.h"
@@ -187,15 +188,30 @@ void CSettingsWnd::OnSettingsSave()
         pPanel->SaveOwn();
         return;
     }
+    // Shown while the settings could not be read, the area's values stand
+    // against settings that were not the server's: every one the user left
+    // alone would count as changed, or as changed by another user. Once the
+    // settings read, the area shows them and the user makes the change
+    // again.
+    if (!pPanel->ShowsServersSettings()) {
+        bool bRead = false;
+        std::shared_ptr<const CZandrelDoc> pRead = m_context.hub.ReadSettings(&bRead);
+        if (bRead) {
+            pPanel->ShowSaved(std::move(pRead));
+            m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_SHOWN_UNREAD);
+            return;
+        }
+    }
     CDataHub::SettingsChange change;
     int nConflicts = 0;
     std::shared_ptr<const CZandrelDoc> pSaved;
+    SettingsFault fault;
     {
         CWaitCursor wait;
         // Only what the shown panel's rows changed; the rest is the
         // server's as read now. A failed read saves nothing.
         change = m_context.hub.ChangeSettingsFrom(
-            pPanel->Shown(), [pPanel](CZandrelDoc& doc) { pPanel->WriteSaveRows(doc); }, nConflicts, &pSaved);
+            pPanel->Shown(), [pPanel](CZandrelDoc& doc) { pPanel->WriteSaveRows(doc); }, nConflicts, &pSaved, &fault);
     }
     const bool bSaved = change == CDataHub::SettingsChange::Saved;
     // The area shows what it saved, with what others saved meanwhile: a
@@ -207,7 +223,7 @@ void CSettingsWnd::OnSettingsSave()
     // failure to try again, after a conflict to save over the other change.
     m_btnSave.setEnabled(!bSaved || nConflicts > 0);
     if (!bSaved)
-        m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);
+        TellSettingsFault(m_context, fault);
     else if (nConflicts > 0)
         m_context.fnMessage(QMessageBox::Warning, IDS_SETTINGS_CHANGED_MEANWHILE_SAVE);
     else

@@ -237,7 +237,7 @@ TEST_F(SettingsDaemon, SaveWithTheServiceStoppedTellsAndLeavesItsFileAlone)
     const auto pHeld = m_hub.CopySettings();
 
     QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
-    EXPECT_EQ(m_arrMessages, (std::vector<Message> {{QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED}}));
+    EXPECT_EQ(m_arrMessages, (std::vector<Message> {{QMessageBox::Critical, IDS_SETTINGS_SAVE_SERVICE_STOPPED}}));
     EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled()); // ready for another try
     EXPECT_EQ(ServiceFile(), before);
     EXPECT_EQ(m_hub.CopySettings(), pHeld);
@@ -314,7 +314,7 @@ TEST_F(SettingsDaemon, AFailedSheetSaveTellsAndKeepsTheSheetOpenWithItsEdits)
     ASSERT_TRUE(m_pDaemon->Stop());
     const QByteArray before = ServiceFile();
     QTest::mouseClick(sheet.m_btnOk, Qt::LeftButton);
-    EXPECT_EQ(m_arrMessages, (std::vector<Message> {{QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED}}));
+    EXPECT_EQ(m_arrMessages, (std::vector<Message> {{QMessageBox::Critical, IDS_SETTINGS_SAVE_SERVICE_STOPPED}}));
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(pPage->m_pValue->value(), 9);
     EXPECT_TRUE(sheet.m_btnApply->isEnabled());

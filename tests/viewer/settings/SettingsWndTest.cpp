@@ -135,11 +135,11 @@ TEST_F(SettingsWnd, LinksLiveOnlyWhileTheirBoxIsTickedAndOpenTheirSheet)
     EXPECT_FALSE(alerts.IsLive(1045));
     EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
 
-    // Save with a server whose service cannot be reached: 20044, Save
+    // Save with a server whose service cannot be reached: the service is not running, Save
     // still ready for another try.
     QTest::mouseClick(alerts.Box(1004), Qt::LeftButton);
     QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
-    EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_FAILED});
+    EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_SERVICE_STOPPED});
     EXPECT_TRUE(m_pWnd->m_btnSave.isEnabled());
 }
 

@@ -22,6 +22,30 @@ struct ViewerSettingsTarget {
     std::chrono::milliseconds retryWait {1000};
 };
 
+// Why a read or a save of the settings did not succeed, as the user is
+// told it.
+struct SettingsFault {
+    enum class Cause {
+        None,
+        ChangeRunning,   // another change of this viewer has not ended
+        ServiceStopped,  // nothing answers at the service's control socket
+        ServiceStarting, // the service has not finished its start
+        ServiceDenied,   // the service takes no requests from this user
+        ServiceRefused,  // the service did not take the handed-over settings
+        ServiceSilent,   // the service did not answer in time
+        Unreachable,     // the control socket strPath cannot be used: nError
+        NoHandOffFolder, // strPath, which the service makes on its first start, is missing
+        ReadFailed,      // the settings file strPath cannot be read: nError
+        WriteFailed,     // strPath cannot be written: nError
+        Damaged,         // the settings file strPath holds no settings document
+        LockHeld,        // another viewer's change held the settings past the lock's bound
+        RemoteServer,    // the settings of a server on another computer are not saved from here
+    };
+    Cause cause = Cause::None;
+    std::string strPath;
+    int nError = 0;
+};
+
 // The viewer's open, holding csSettings throughout. Sets doc.m_strVersion,
 // then reads "Zandrel.ini" from the server's folder, or, for the local server
 // while a hand-off is waiting in the hand-off folder, that file. Each read
@@ -30,8 +54,10 @@ struct ViewerSettingsTarget {
 // absent (the log says why, once). Up to five
 // tries retryWait apart; a missing file is not retried. Returns true only
 // when a try read the file: on false the document keeps its values and must
-// not be saved as if it held the server's settings.
-bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target);
+// not be saved as if it held the server's settings, and *pFault, when
+// given, says why.
+bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target,
+                        SettingsFault* pFault = nullptr);
 
 // The viewer's save, holding csSettings throughout. Up to five tries
 // retryWait apart, each writing the hand-off file (through
@@ -41,8 +67,10 @@ bool ViewerOpenSettings(CZandrelDoc& doc, std::recursive_mutex& csSettings, cons
 // reported as failed never takes effect later. When something that cannot
 // be replaced (a folder) holds the hand-off's name, the try sends the code
 // all the same, so that the service clears it. A remote server's service
-// cannot be reached from here: false, nothing written.
-bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target);
+// cannot be reached from here: false, nothing written. On false *pFault,
+// when given, says why the last try failed.
+bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings, const ViewerSettingsTarget& target,
+                        SettingsFault* pFault = nullptr);
 
 // The lock between processes of one settings change (read, change, save):
 // "Zandrel.ini.lock" in the hand-off folder, which every viewer allowed to
@@ -50,3 +78,11 @@ bool ViewerSaveSettings(const CZandrelDoc& doc, std::recursive_mutex& csSettings
 // from here, and without a hand-off folder; a lock that is not Held() lets
 // the read go on but no save.
 std::unique_ptr<zfile::CFileLock> LockSettingsChange(const ViewerSettingsTarget& target);
+
+// Why a lock of LockSettingsChange was not taken.
+SettingsFault LockFault(const zfile::CFileLock& lock, const ViewerSettingsTarget& target);
+
+// Whether the local service is stopped: nothing listens at its control
+// socket. A file or folder the service makes is missing then because it
+// does not run.
+bool LocalServiceStopped(const ViewerSettingsTarget& target);

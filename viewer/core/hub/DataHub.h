@@ -150,24 +150,28 @@ public:
     std::shared_ptr<const CZandrelDoc> ChangeSettings(const std::function<void(CZandrelDoc&)>& fnChange);
     // The same when fnChange may find nothing to change: it returns false
     // for that, and nothing is saved (NoChange). ppSaved, when given, gets
-    // the saved document.
+    // the saved document; pFault, when given, why a change Failed (a file
+    // or folder missing while the local service is stopped is told as the
+    // service stopped).
     enum class SettingsChange {
         Saved,
         NoChange,
         Failed
     };
     SettingsChange ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
-                                    std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
+                                    std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr,
+                                    SettingsFault* pFault = nullptr);
     // A page's change: fnWrite writes the page's fields into a copy of
     // *pBase, the settings the page stands against (those it was loaded
     // from), and only what that changed is applied to the settings read now
     // (MergeSettingsChange). nConflicts gets the number of settings the page
     // changed that someone else changed meanwhile; they keep the value read
     // now. After a save pBase is what the page's values stand against next,
-    // and ppSaved, when given, gets the saved document.
+    // and ppSaved, when given, gets the saved document; pFault as above.
     SettingsChange ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
                                       const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts,
-                                      std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr);
+                                      std::shared_ptr<const CZandrelDoc>* ppSaved = nullptr,
+                                      SettingsFault* pFault = nullptr);
 
     // The devices' figures counted again by doc's unmanaged devices, after
     // the viewer changed that list: a new devices snapshot with the same
@@ -188,8 +192,8 @@ public:
     void SetSettings(std::shared_ptr<const CZandrelDoc> pDoc);
     // The selected server's settings read from its file now (through the
     // work runner), which become the snapshot; the snapshot as it is when
-    // the file cannot be read.
-    std::shared_ptr<const CZandrelDoc> ReadSettings();
+    // the file cannot be read; *pRead, when given, says which.
+    std::shared_ptr<const CZandrelDoc> ReadSettings(bool* pRead = nullptr);
     // Where the selected server's files and settings are. Setting another
     // server does not empty the hub; the next loads replace its data.
     void SetServer(const ViewerSettingsTarget& target);

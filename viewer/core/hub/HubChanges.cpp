@@ -7,6 +7,7 @@
 #include "viewer/core/config/SettingsMerge.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_set>
 
 namespace {
@@ -62,13 +63,30 @@ auto NoChange()
 } // namespace
 
 CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZandrelDoc&)>& fnChange,
-                                                    std::shared_ptr<const CZandrelDoc>* ppSaved)
+                                                    std::shared_ptr<const CZandrelDoc>* ppSaved, SettingsFault* pFault)
 {
     const ViewerSettingsTarget target = Server();
+    SettingsFault fault;
+    const auto failed = [&] {
+        // A file or folder the service makes is missing while it does not
+        // run: that it does not run is what the user can mend.
+        bool bStopped = false;
+        if (fault.nError == ENOENT
+            && (fault.cause == SettingsFault::Cause::ReadFailed
+                || fault.cause == SettingsFault::Cause::NoHandOffFolder))
+            RunSettingsWork([&] { bStopped = LocalServiceStopped(target); });
+        if (bStopped)
+            fault = {SettingsFault::Cause::ServiceStopped, {}, ENOENT};
+        if (pFault)
+            *pFault = fault;
+        return SettingsChange::Failed;
+    };
     // One read and one save per change, and one change at a time: two
     // changes never interleave.
-    if (m_changeOwner.load() == std::this_thread::get_id())
-        return SettingsChange::Failed;
+    if (m_changeOwner.load() == std::this_thread::get_id()) {
+        fault.cause = SettingsFault::Cause::ChangeRunning;
+        return failed();
+    }
     std::lock_guard change(m_csChange);
     m_changeOwner = std::this_thread::get_id();
     struct Release {
@@ -83,29 +101,33 @@ CDataHub::SettingsChange CDataHub::ChangeSettingsIf(const std::function<bool(CZa
     std::unique_ptr<zfile::CFileLock> pLock;
     RunSettingsWork([&] {
         pLock = LockSettingsChange(target);
-        bDone = ViewerOpenSettings(*pDoc, m_csSettingsFile, target);
+        bDone = ViewerOpenSettings(*pDoc, m_csSettingsFile, target, &fault);
     });
     if (!bDone)
-        return SettingsChange::Failed;
+        return failed();
     if (!fnChange(*pDoc))
         return SettingsChange::NoChange;
-    if (pLock && !pLock->Held())
-        return SettingsChange::Failed;
-    RunSettingsWork([&] { bDone = ViewerSaveSettings(*pDoc, m_csSettingsFile, target); });
+    if (pLock && !pLock->Held()) {
+        fault = LockFault(*pLock, target);
+        return failed();
+    }
+    RunSettingsWork([&] { bDone = ViewerSaveSettings(*pDoc, m_csSettingsFile, target, &fault); });
     if (!bDone)
-        return SettingsChange::Failed;
+        return failed();
     SetSettings(pDoc);
     if (ppSaved)
         *ppSaved = pDoc;
     return SettingsChange::Saved;
 }
 
-std::shared_ptr<const CZandrelDoc> CDataHub::ReadSettings()
+std::shared_ptr<const CZandrelDoc> CDataHub::ReadSettings(bool* pRead)
 {
     const ViewerSettingsTarget target = Server();
     auto pDoc = std::make_shared<CZandrelDoc>();
     bool bRead = false;
     RunSettingsWork([&] { bRead = ViewerOpenSettings(*pDoc, m_csSettingsFile, target); });
+    if (pRead)
+        *pRead = bRead;
     if (!bRead)
         return CopySettings();
     SetSettings(pDoc);
@@ -114,7 +136,8 @@ std::shared_ptr<const CZandrelDoc> CDataHub::ReadSettings()
 
 CDataHub::SettingsChange CDataHub::ChangeSettingsFrom(std::shared_ptr<const CZandrelDoc>& pBase,
                                                       const std::function<void(CZandrelDoc&)>& fnWrite, int& nConflicts,
-                                                      std::shared_ptr<const CZandrelDoc>* ppSaved)
+                                                      std::shared_ptr<const CZandrelDoc>* ppSaved,
+                                                      SettingsFault* pFault)
 {
     nConflicts = 0;
     std::shared_ptr<CZandrelDoc> pNext;
@@ -125,7 +148,7 @@ CDataHub::SettingsChange CDataHub::ChangeSettingsFrom(std::shared_ptr<const CZan
             nConflicts = MergeSettingsChange(doc, *pBase, *pNext);
             return true;
         },
-        ppSaved);
+        ppSaved, pFault);
     if (change == SettingsChange::Saved)
         pBase = std::move(pNext);
     else

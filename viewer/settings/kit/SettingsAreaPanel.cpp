@@ -178,11 +178,14 @@ void CSettingsAreaPanel::Refresh()
 {
     // The file as it is now: another viewer may have saved since the
     // settings were last read.
-    ShowSaved(m_context.hub.ReadSettings());
+    bool bRead = false;
+    ShowSaved(m_context.hub.ReadSettings(&bRead));
+    m_bShownRead = bRead;
 }
 
 void CSettingsAreaPanel::ShowSaved(std::shared_ptr<const CZandrelDoc> pSaved)
 {
+    m_bShownRead = true;
     m_pShown = std::move(pSaved);
     Fill(*m_pShown);
     emit saveEnabled(false);

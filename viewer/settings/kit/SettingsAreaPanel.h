@@ -59,8 +59,12 @@ public:
     // Fills the controls from the settings read now (the viewer's own copy
     // when the file cannot be read) and disables Save.
     void Refresh();
-    // The same from the settings the panel's Save has just saved.
+    // The same from the settings the panel's Save has just saved, or from
+    // settings just read.
     void ShowSaved(std::shared_ptr<const CZandrelDoc> pSaved);
+    // Whether the shown settings were the server's: false after a Refresh
+    // that could not read them (the viewer's copy may never have been).
+    bool ShowsServersSettings() const { return m_bShownRead; }
     // Whether Save writes the server's settings (else SaveOwn).
     virtual bool SavesToDocument() const { return true; }
     // Copies the panel's rows into doc.
@@ -114,6 +118,7 @@ private:
 
     AreaPanelSpec m_spec;
     std::shared_ptr<const CZandrelDoc> m_pShown;
+    bool m_bShownRead = false;
     std::vector<RowControls> m_arrRows;
     int m_nBottom = 0;
     std::vector<int> m_arrOwnTops; // by section

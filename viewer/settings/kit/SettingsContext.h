@@ -26,4 +26,7 @@ struct SettingsContext {
     // null where the viewer cannot connect.
     std::function<void(const std::string& strName, const std::string& strPath, const std::string& strHost)> fnConnect =
         {};
+    // Tells a text made from string nText with its details (a path, an
+    // error) filled in, strText; where not given, fnMessage tells nText.
+    std::function<void(QMessageBox::Icon icon, unsigned nText, const std::string& strText)> fnTell = {};
 };

@@ -1,5 +1,7 @@
 #include "viewer/settings/kit/SettingsSheet.h"
 
+#include "viewer/settings/kit/SettingsFaultText.h"
+
 #include "common/settings/ZandrelDoc.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/resources/StringTable.h"
@@ -86,6 +88,7 @@ bool CSettingsSheet::ApplyShownPages()
         return false;
     bool bDone = true;
     int nConflicts = 0;
+    SettingsFault fault;
     if (m_target == Target::Document) {
         CWaitCursor wait;
         // The pages write into the settings they were loaded from; only what
@@ -100,13 +103,17 @@ bool CSettingsSheet::ApplyShownPages()
                         m_arrPages[i]->Apply(doc);
                 }
             },
-            nConflicts);
+            nConflicts, nullptr, &fault);
         bDone = change == CDataHub::SettingsChange::Saved;
     } else {
         for (size_t i = 0; i < m_arrPages.size() && bDone; ++i) {
             if (m_arrShown[i])
                 bDone = m_arrPages[i]->ApplyOwn();
         }
+    }
+    if (!bDone && m_target == Target::Document) {
+        TellSettingsFault(m_context, fault);
+        return false;
     }
     if (!bDone) {
         m_context.fnMessage(QMessageBox::Critical, IDS_SETTINGS_SAVE_FAILED);

@@ -172,7 +172,7 @@ TEST_F(SettingsSnmpDaemon, TimingNumbersAreSteppedSavedAndKeptInRange)
         Step(*snmp.m_pTimeout, Qt::Key_Down, 2);
         m_arrMessages.clear();
         QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
-        EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_FAILED});
+        EXPECT_EQ(m_arrMessages, std::vector<unsigned> {IDS_SETTINGS_SAVE_SERVICE_STOPPED});
         EXPECT_EQ(m_pDaemon->ServiceSettings([](const CZandrelDoc&) { return true; }).m_nSnmpTimeout, 10000);
     }
 }
