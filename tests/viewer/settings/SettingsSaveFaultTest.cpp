@@ -2,7 +2,8 @@
 // service stopped, starting, denying or refusing, the hand-off folder
 // missing, the settings file unreadable or damaged, a lock or a file the
 // user may not use, another change running, a remote server), the text it
-// shows, and the access-permissions text only for a denied access.
+// shows, and the access-permissions text only for a denied access; and an
+// area shown while the settings could not be read.
 #include "tests/viewer/support/FixtureServer.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/hub/ReloadThreads.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +51,7 @@ protected:
         m_fixture.WriteTo(m_strFolder);
         m_target = FixtureServer::OfflineTarget(m_strFolder);
         m_target.strControlSocket = m_strFolder + "/control";
+        m_target.strVersion = kZandrelVersion;
         std::filesystem::create_directory(m_target.strHandOffFolder);
         m_hub.SetServer(m_target);
         ASSERT_TRUE(ReloadHubSettings(m_hub));
@@ -234,6 +237,45 @@ TEST_F(SettingsSaveFault, ADeniedAccessIsToldAsOne)
                                              "16/32/64: the text lacks the permissions, the error or the path";
         ::chmod(c.strPath.c_str(), 0755);
     }
+    server.Stop();
+}
+
+// An area shown while the settings file could not be read (the service
+// not yet run) shows the viewer's copy, which was never the server's. Once
+// the file is there, Save saves nothing: the area shows the server's
+// settings and asks for the change again, which is then saved. (Its change
+// was taken for one against another user's.)
+TEST_F(SettingsSaveFault, AnAreaShownWithoutTheSettingsAsksForTheChangeAgain)
+{
+    auto pCopy = std::make_shared<CZandrelDoc>(*m_hub.CopySettings());
+    pCopy->m_bEmailAlerts = 1; // the server's file says 0
+    m_hub.SetSettings(pCopy);
+    std::filesystem::remove(Settings());
+    m_pWnd->OnSettingsArea(ID_SETTINGS_ALERTS);
+    CSettingsAreaPanel& alerts = *m_pWnd->ShownPanel();
+    ASSERT_TRUE(alerts.Box(1004)->isChecked());
+
+    m_fixture.WriteTo(m_strFolder);
+    zctl::CControlServer server;
+    ASSERT_EQ(server.Start(m_target.strControlSocket, [](uint32_t) { return uint32_t(zctl::kAccepted); }), 0);
+    QTest::mouseClick(alerts.Box(1004), Qt::LeftButton);
+    QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
+    ASSERT_EQ(m_arrTold.size(), 1u);
+    EXPECT_EQ(m_arrTold[0].nText, IDS_SETTINGS_SHOWN_UNREAD);
+    EXPECT_FALSE(alerts.Box(1004)->isChecked()); // the server's
+    EXPECT_FALSE(m_pWnd->m_btnSave.isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(HandOffFile()));
+
+    QTest::mouseClick(alerts.Box(1004), Qt::LeftButton);
+    QTest::mouseClick(&m_pWnd->m_btnSave, Qt::LeftButton);
+    ASSERT_EQ(m_arrTold.size(), 2u);
+    EXPECT_EQ(m_arrTold[1].nText, IDS_SETTINGS_SAVED);
+    // The open reads the waiting hand-off first.
+    ASSERT_TRUE(std::filesystem::exists(HandOffFile()));
+    CZandrelDoc handed;
+    std::recursive_mutex csRead;
+    ASSERT_TRUE(ViewerOpenSettings(handed, csRead, m_target));
+    EXPECT_EQ(handed.m_bEmailAlerts, 1);
     server.Stop();
 }
 
