@@ -5,6 +5,21 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 constexpr std::chrono::seconds kWaitLimit {300};
 constexpr int kWaitLimitMs = 300000; // for Qt's waits, which take int milliseconds
+
+// Asks fnDone every 10 ms until it holds, for at most kWaitLimit; whether it
+// holds. For a thread without events to answer (Qt's: QTest::qWaitFor).
+template <class F>
+bool WaitUntil(F&& fnDone)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
+    while (!fnDone()) {
+        if (std::chrono::steady_clock::now() > tEnd)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}

@@ -40,14 +40,6 @@ protected:
         CExportFolderTest::TearDown();
     }
 
-    // Waits until pred holds, at most the wait limit; whether it holds.
-    static bool WaitUntil(const std::function<bool()>& pred)
-    {
-        const auto tEnd = std::chrono::steady_clock::now() + kWaitLimit;
-        while (!pred() && std::chrono::steady_clock::now() < tEnd)
-            std::this_thread::sleep_for(10ms);
-        return pred();
-    }
     // Stops the service; whether the thread ended (before the wait limit).
     static bool StopAndWait(CScanExportHtml& thread)
     {

@@ -9,15 +9,17 @@
 #include <mutex>
 
 #include "service/scan/WorkerSlots.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
-// Jobs that hold on until as many run at once as the test expects (or a
-// bound passes, for the last, smaller batch), and count what they see.
+// Jobs that hold on until as many run at once as the test expects (or every
+// job has started: the last, smaller batch), and count what they see.
 class Jobs {
 public:
-    explicit Jobs(int nTarget)
-        : m_nTarget(nTarget)
+    Jobs(int nTarget, int nTotal)
+        : m_nTarget(nTarget),
+          m_nTotal(nTotal)
     {
     }
 
@@ -25,9 +27,11 @@ public:
     {
         std::unique_lock lock(m_cs);
         ++m_nRunning;
+        ++m_nStarted;
         m_nMax = std::max(m_nMax, m_nRunning);
         m_cv.notify_all();
-        m_cv.wait_for(lock, std::chrono::seconds(2), [this] { return m_nRunning >= m_nTarget || m_bRelease; });
+        m_cv.wait_for(lock, kWaitLimit,
+                      [this] { return m_nRunning >= m_nTarget || m_bRelease || m_nStarted == m_nTotal; });
         m_bRelease = m_nRunning > 1 || m_bRelease; // let the rest of the batch go
         --m_nRunning;
         ++m_nDone;
@@ -51,7 +55,9 @@ private:
     std::mutex m_cs;
     std::condition_variable m_cv;
     const int m_nTarget;
+    const int m_nTotal;
     int m_nRunning = 0;
+    int m_nStarted = 0;
     int m_nMax = 0;
     int m_nDone = 0;
     bool m_bRelease = false;
@@ -78,7 +84,7 @@ TEST(WorkerSlots, NeverMoreJobsAtOnceThanAllowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nAllowed);
         const int nExpected = std::min(c.nAllowed, CWorkerSlots::kMaxSlots);
-        Jobs jobs(nExpected);
+        Jobs jobs(nExpected, c.nJobs);
         {
             CWorkerSlots slots(c.nAllowed);
             for (int i = 0; i < c.nJobs; ++i)
@@ -101,7 +107,7 @@ TEST(WorkerSlots, SlotsAreReusedAsSoonAsOneEnds)
     CWorkerSlots slots(2);
     slots.Start([&] {
         std::unique_lock lock(cs);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return bRelease; });
+        cv.wait_for(lock, kWaitLimit, [&] { return bRelease; });
     });
     for (int i = 0; i < 10; ++i)
         slots.Start([&] {
@@ -113,7 +119,7 @@ TEST(WorkerSlots, SlotsAreReusedAsSoonAsOneEnds)
         });
     {
         std::unique_lock lock(cs);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return nShortDone == 10; });
+        cv.wait_for(lock, kWaitLimit, [&] { return nShortDone == 10; });
         EXPECT_EQ(nShortDone, 10);
         EXPECT_FALSE(bRelease);
         bRelease = true;

@@ -8,6 +8,7 @@
 #include "platform/ControlProtocol.h"
 #include "service/ServiceHost.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -423,9 +424,7 @@ TEST_F(AlertRaising, AStopWithAlertsNotArchivedIsAFailure)
     ::setenv("ZANDREL_HANDOFF_DIR", (m_strFolder + "/handoff").c_str(), 1);
     CZandrelFrm frm;
     frm.Start();
-    for (int i = 0; i < 500 && !frm.IsReady(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(frm.IsReady());
+    ASSERT_TRUE(WaitUntil([&] { return frm.IsReady(); }));
     CZandrelDoc doc = *frm.GetDoc();
     doc.m_strAlertsArchiveFolder = strArchive;
     frm.SetDoc(std::make_shared<const CZandrelDoc>(doc));
@@ -440,7 +439,7 @@ TEST_F(AlertRaising, AStopWithAlertsNotArchivedIsAFailure)
 
     testing::internal::CaptureStdout();
     CRunState::Stop();
-    const bool bEnded = frm.WaitEnded(std::chrono::seconds(30));
+    const bool bEnded = frm.WaitEnded(kWaitLimit);
     const std::string strLog = testing::internal::GetCapturedStdout();
     CRunState::Reset();
     ::unsetenv("ZANDREL_STATE_DIR");
@@ -502,9 +501,7 @@ TEST_F(AlertRaising, TestAlertCodesFillTheirQueue)
     host.m_pWorkerThread = std::make_unique<CZandrelFrm>();
     CZandrelFrm& frm = *host.m_pWorkerThread;
     frm.Start();
-    for (int i = 0; i < 500 && !frm.IsReady(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(frm.IsReady());
+    ASSERT_TRUE(WaitUntil([&] { return frm.IsReady(); }));
 
     struct Case {
         uint32_t nCode;
@@ -543,7 +540,7 @@ TEST_F(AlertRaising, TestAlertCodesFillTheirQueue)
     }
 
     CRunState::Stop();
-    EXPECT_TRUE(frm.WaitEnded(std::chrono::seconds(10)));
+    EXPECT_TRUE(frm.WaitEnded(kWaitLimit));
     CRunState::Reset();
     ::unsetenv("ZANDREL_STATE_DIR");
     EXPECT_EQ(ReadFile("Zandrel.log"), std::string(2, '\0'));

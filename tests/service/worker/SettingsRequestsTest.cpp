@@ -53,7 +53,7 @@ protected:
     {
         if (m_host.m_pWorkerThread) {
             CRunState::Stop();
-            EXPECT_TRUE(m_host.m_pWorkerThread->WaitEnded(std::chrono::seconds(10)));
+            EXPECT_TRUE(m_host.m_pWorkerThread->WaitEnded(kWaitLimit));
             CRunState::Reset();
         }
         ::unsetenv("ZANDREL_STATE_DIR");
@@ -65,9 +65,7 @@ protected:
         m_host.m_pWorkerThread = std::make_unique<CZandrelFrm>();
         CZandrelFrm& frm = *m_host.m_pWorkerThread;
         frm.Start();
-        for (int i = 0; i < 1000 && !frm.IsReady(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(frm.IsReady());
+        EXPECT_TRUE(WaitUntil([&] { return frm.IsReady(); }));
         return frm;
     }
 
@@ -79,15 +77,6 @@ protected:
         doc.m_strVersion = kZandrelVersion;
         doc.Load(bytes);
         return doc;
-    }
-
-    // Polls pred for up to ten seconds.
-    template <class Pred>
-    static bool WaitUntil(Pred pred)
-    {
-        for (int i = 0; i < 1000 && !pred(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return pred();
     }
 
     void HandOver(const CZandrelDoc& doc)
@@ -191,8 +180,7 @@ TEST_F(SettingsRequests, DeferredAddressScansStartWhenSlotsFree)
     EXPECT_TRUE(WaitUntil([&] { return frm.DeferredDeviceScans() == 20 - CZandrelFrm::kMaxDeviceScans; }));
     EXPECT_EQ(started(), CZandrelFrm::kMaxDeviceScans);
     // The worker's loop starts them as the first checks end.
-    for (int i = 0; i < 600 && started() < 20; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&] { return started() >= 20; });
     EXPECT_EQ(started(), 20u);
     std::lock_guard lock(frm.m_csDeviceScans);
     for (int i = 1; i <= 20; ++i)
