@@ -32,7 +32,7 @@ on_exit "kill -- -$session 2>/dev/null"
 started() {
   pgrep -u "$nobody" -x sleep >/dev/null && [ -s "$T/bus" ]
 }
-wait_for 300 started || fail "the session did not start"
+wait_for "$WAIT_LIMIT" started || fail "the session did not start"
 child=$(pgrep -u "$nobody" -x sleep | head -n 1)
 on_exit "kill $child 2>/dev/null"
 expected=$(cat "$T/bus")

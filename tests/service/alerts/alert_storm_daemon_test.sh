@@ -43,7 +43,7 @@ start_daemon() { # DEVICES
     m_bSyslogAlerts=1 m_arrSyslogListeners+=127.0.0.1 m_bTrapAlerts=1 m_arrTrapManagers+=127.0.0.1
   "$B/service/ZandrelSrv" > "$T/out" 2>&1 &
   PID=$!
-  wait_for_text "Service started" "$T/out" 60 || fail "no 'Service started'"
+  wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
   wait_for "$CAP" output_has '^0$' "$CTL" 4 || fail "start-up did not finish"
 }
 
@@ -94,7 +94,7 @@ with open(sys.argv[1], "ab", 0) as f:
     while True:
         f.write(s.recv(4096) + b"\n")
 ' "$T/datagrams" &
-wait_for 30 output_has . ss -Hlun "sport = :514" || fail "no listener on port 514"
+wait_for "$WAIT_LIMIT" output_has . ss -Hlun "sport = :514" || fail "no listener on port 514"
 RAISED=$(up_devices 1300)
 start_daemon 1300
 arrived_all() { [ "$(wc -l < "$T/datagrams")" -ge "$RAISED" ]; }

@@ -52,7 +52,7 @@ while True:
     print("connection", flush=True)
     threading.Thread(target=serve, args=(c,), daemon=True).start()
 ' > "$T/trickle.log" 2>&1 &
-wait_for 30 output_has . ss -Hltn "sport = :2526" || fail "no trickler"
+wait_for "$WAIT_LIMIT" output_has . ss -Hltn "sport = :2526" || fail "no trickler"
 
 # Four devices that do not answer (the generated device 0 is down already):
 # the activity scan raises four "down" alerts.
@@ -65,7 +65,7 @@ settings() { # FILE PORT
 settings "$T/state/Zandrel.ini" 2526
 "$B/service/ZandrelSrv" > "$T/out" 2>&1 &
 PID=$!
-wait_for_text "Service started" "$T/out" 60 || fail "no 'Service started'"
+wait_for_text "Service started" "$T/out" "$WAIT_LIMIT" || fail "no 'Service started'"
 wait_for "$CAP" grep -q "connection" "$T/trickle.log" || fail "the daemon did not try the trickler"
 t0=$SECONDS
 wait_for_text "Alert mail: the mail to ops@example.test could not be handed over" "$T/out" "$CAP" \
@@ -78,12 +78,12 @@ grep -qF "server 127.0.0.1 port 2526, greeting: the server did not answer in tim
 settings "$T/handoff.ini" "$GOOD_PORT"
 cp "$T/handoff.ini" "$T/handoff/Zandrel.ini.$$.tmp"
 mv "$T/handoff/Zandrel.ini.$$.tmp" "$T/handoff/Zandrel.ini"
-st=$(timeout 30 "$CTL" 135) || fail "code 135 not answered"
+st=$(timeout "$WAIT_LIMIT" "$CTL" 135) || fail "code 135 not answered"
 [ "$st" = 0 ] || fail "code 135 answered $st"
 held() { find "$PF/queue/hold" -type f | wc -l; }
 held_at_least() { [ "$(held)" -ge "$1" ]; }
 wait_for "$CAP" held_at_least 4 || fail "$(held) of 4 alerts mailed"
-wait_for_text "takes mail again" "$T/out" 30 || fail "the end of the outage was not logged"
+wait_for_text "takes mail again" "$T/out" "$WAIT_LIMIT" || fail "the end of the outage was not logged"
 sleep 3 # nothing more may come
 [ "$(held)" = 4 ] || fail "$(held) mails for 4 alerts"
 for d in 1 2 3 4; do
