@@ -59,11 +59,14 @@ expect "$PEERS_RTR2 name=rtr2.lab users= type=Router"      # met only on the tra
 expect "$PEERS_FAR1 name=far1.lab users= type="
 expect "$silent name= users= type="                         # silent: no name, no type
 
-# The silent address costs three silent hops of trace route (one echo
-# request each) and two connects: port 9100, then 515, which failing spares
-# 631. Counted, not timed: the pass's time is printed only.
+# The silent address costs at most three silent hops of trace route (an
+# echo request each; a send the kernel refuses once the address is known
+# unreachable is a silent hop that leaves nothing) and two connects: port
+# 9100, then 515, which failing spares 631. Counted, not timed: the pass's
+# time is printed only.
 echo "the types pass took $(sed -n 's/^pass types //p' <<<"$out") ms"
-[ "$(sent echo)" = 3 ] || fail "$(sent echo) echo requests to the silent address, not 3"
+n=$(sent echo)
+[ "$n" -ge 1 ] && [ "$n" -le 3 ] || fail "$n echo requests to the silent address, not 1 to 3"
 [ "$(sent syn_9100)" -ge 1 ] && [ "$(sent syn_515)" -ge 1 ] ||
     fail "connections to the silent address: port 9100 $(sent syn_9100), 515 $(sent syn_515)"
 [ "$(sent syn_631)" = 0 ] || fail "port 631 of the silent address was tried after 515 failed"
