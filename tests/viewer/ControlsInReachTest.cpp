@@ -181,7 +181,7 @@ protected:
     // it is out of reach, every tab of a sheet seen.
     std::vector<std::string> DialogOutOfReach(QWidget& dialog)
     {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWaitLimitMs));
         const QSize room = GetParam();
         if (dialog.width() > room.width() || dialog.height() > room.height())
             dialog.resize(dialog.size().boundedTo(room));

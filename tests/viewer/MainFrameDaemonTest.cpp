@@ -7,6 +7,7 @@
 #include "tests/viewer/support/OptionsPopupCheck.h"
 #include "tests/viewer/support/TestDaemon.h"
 #include "tests/viewer/support/ViewerFolders.h"
+#include "tests/support/WaitLimit.h"
 #include "viewer/MainFrame.h"
 #include "viewer/ZandrelApp.h"
 
@@ -38,7 +39,7 @@ TEST(MainFrameDaemon, OptionsOffersStopWhileTheServiceRuns)
     CZandrelApp::Options options = folders.AppOptions();
     options.serviceTarget.strControlSocket = daemon.Socket();
     options.serviceTarget.strProgram = CTestDaemon::Program();
-    options.serviceTarget.wait = {60, 100ms};
+    options.serviceTarget.wait = {static_cast<int>(kWaitLimit / 100ms), 100ms};
     CZandrelApp app;
     ASSERT_TRUE(app.Construct(options));
     ASSERT_TRUE(app.InitInstance({"Zandrel", "/autoRun"}));

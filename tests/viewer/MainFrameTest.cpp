@@ -208,7 +208,7 @@ TEST_F(MainFrame, UpdateNowReadsTheServerOffTheGuiThreadOnceAndRefreshesBothIcon
         std::unique_lock lock(csHeld);
         bHeld = true;
         cvHeld.notify_all();
-        bHeldToTheEnd = !cvHeld.wait_for(lock, std::chrono::seconds(3), [&] { return bGuiBack; });
+        bHeldToTheEnd = !cvHeld.wait_for(lock, kWaitLimit, [&] { return bGuiBack; });
     });
     {
         std::unique_lock lock(csHeld);
@@ -269,7 +269,7 @@ TEST_F(MainFrame, APageOpenedFromTheToolsMenuIsHeadedAsFromThePageBar)
 {
     CZandrelApp& app = Start(m_folders.AppOptions());
     CZandrelView& view = app.Frame()->m_wndView;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame(), kWaitLimitMs));
     // The header band with its title, icon and back button.
     const auto header = [&view] { return view.grab(QRect(0, 0, view.width(), 81)).toImage(); };
     struct Case {
@@ -419,7 +419,7 @@ TEST_F(MainFrame, EscapeClosesTheSplashEarlyAndTheLoadStillRunsOnce)
         splash.m_nDelayMs = 300;
         QSignalSpy finished(&splash, &QDialog::finished);
         splash.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash, kWaitLimitMs));
         KeepShot(splash, "splash");
         QTest::keyClick(&splash, Qt::Key_Escape);
         EXPECT_EQ(finished.count(), 1);
@@ -701,7 +701,7 @@ TEST_F(MainFrame, TabAndEnterReachAndPressTheToolbarButtons)
     after.setParent(&window);
     bar.setGeometry(0, 30, 300, 60);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
     const QImage unfocused = bar.grab().toImage();
 
     before.setFocus();
@@ -984,7 +984,7 @@ TEST_F(MainFrame, TheShownDevicesMonitorFollowsEachReload)
             const int r = ShownRowOf(strPicked);
             return r >= 0 && list.List().GetItemImage(list.SourceRow(r), 0) == 2; // inactive
         },
-        10000));
+        kWaitLimitMs));
     const int nNow = ShownRowOf(strPicked);
     EXPECT_TRUE(list.IsRowSelected(nNow));
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);

@@ -8,6 +8,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/service/ServiceControl.h"
 #include "viewer/resources/StringTable.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -40,8 +41,7 @@ std::optional<bool> RunAndWait(std::shared_ptr<CServiceControl> pControl, Servic
             result = bDone;
         });
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr); // busy at once, the call returned
-    for (int i = 0; i < 200 && !result; ++i)
-        QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitLimitMs));
     EXPECT_TRUE(bOnGui);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     return result;
@@ -76,9 +76,8 @@ TEST(ServiceTask, StopStartScanNowAndRemote)
     EXPECT_EQ(pBox->text().toStdString(), LoadString(IDS_REMOTE_SERVICE));
     // The local service runs on (once back from the scan now's restart).
     int nState = 0;
-    for (int i = 0; i < 100 && (nState = pControl->IsServerRunning()) != 1; ++i)
-        QTest::qWait(50);
-    EXPECT_EQ(nState, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (nState = pControl->IsServerRunning()) == 1; }, kWaitLimitMs))
+        << "state " << nState;
     delete pBox;
 
     // A service that cannot be started in time: 20001.

@@ -67,7 +67,7 @@ TEST_F(ViewerStart, AutoRunWritesTheFirstRunSettingsAndASecondStartEndsAtOnce)
 {
     QProcess* pFirst = Viewer({"/autoRun"});
     pFirst->start();
-    ASSERT_TRUE(pFirst->waitForStarted());
+    ASSERT_TRUE(pFirst->waitForStarted(kWaitLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(SettingsFile()); }, kWaitLimitMs));
     QTest::qWait(200); // the file is complete once renamed in; let the first settle
 
@@ -95,7 +95,7 @@ TEST_F(ViewerStart, AutoRunWritesTheFirstRunSettingsAndASecondStartEndsAtOnce)
     EXPECT_EQ(pFirst->state(), QProcess::Running);
 
     pFirst->kill();
-    pFirst->waitForFinished();
+    pFirst->waitForFinished(kWaitLimitMs);
 }
 
 TEST_F(ViewerStart, ASecondStartAsksTheFirstToShowItself)
@@ -130,7 +130,7 @@ TEST_F(ViewerStart, WithoutSettingsTheFrameShowsNotConnectedAndSaysSo)
 
     ASSERT_TRUE(app.InitInstance({"Zandrel"}));
     EXPECT_EQ(app.DocumentTitle(), "Not Connected");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame(), kWaitLimitMs));
     QMessageBox* pBox = app.Frame()->findChild<QMessageBox*>();
     ASSERT_NE(pBox, nullptr);
     EXPECT_EQ(pBox->text().toStdString(), LoadString(IDS_CONNECT_FAILED));

@@ -38,7 +38,7 @@ protected:
         };
         m_pView->resize(1024, 600);
         m_pView->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pView.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pView.get(), kWaitLimitMs));
         ASSERT_EQ(m_app.Router().Route(ID_SUMMARY), CCommandRouter::Result::Done);
     }
 

@@ -96,7 +96,7 @@ TEST(InformationDlg, ShowsThePageFromAPrivateFolderRemovedOnClose)
     ASSERT_TRUE(printed.front().at(1).toBool());
     QProcess render;
     render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", strPdf, strShots + "/information-page"});
-    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_TRUE(render.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(render.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(strShots + "/information-page-1.png"));
 

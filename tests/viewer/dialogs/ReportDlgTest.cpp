@@ -99,7 +99,7 @@ TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
     auto* pButton = new QPushButton("Summary", &main);
     main.setCentralWidget(pButton);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, kWaitLimitMs));
     QSignalSpy clicks(pButton, &QPushButton::clicked);
     // A click as the window system delivers it, which modality filters.
     auto ClickSummary = [&] {
@@ -108,7 +108,7 @@ TEST(ReportDlg, TheViewerTakesNoInputWhileItIsOpenAndItDeletesItself)
 
     QPointer<CReportDlg> pReport = DevicesReport({{"0050C2AABBCC", "10.77.1.1", "sw1", "12", "0"}}, &main);
     pReport->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport, kWaitLimitMs));
     EXPECT_EQ(QApplication::activeModalWidget(), pReport.data());
     ClickSummary();
     EXPECT_EQ(clicks.count(), 0);
@@ -153,7 +153,7 @@ TEST(ReportDlg, ColumnsTakeTheRoomOthersLeaveToShowTheirValues)
         {{"0016E30A00FF", "192.168.100.254", "pc1", "edge-7 (10.0.0.7) - GigabitEthernet1/0/24"},
          {"0016E30A0100", "10.0.0.7", "", "core (10.0.0.1) - Fa0/1"}});
     pReport->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport, kWaitLimitMs));
     const QTableView& view = pReport->ResultsView();
     const QFontMetrics metrics = view.fontMetrics();
     const int nMargins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
@@ -190,7 +190,7 @@ TEST(ReportDlg, OpensWideEnoughForItsColumnsInsideTheScreen)
     };
     QPointer<CReportDlg> pReport = NodesReport("lab-sw7.corp.example (10.77.2.1) - GigabitEthernet1/0/24");
     pReport->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport, kWaitLimitMs));
     const QRect rcFree = pReport->screen()->availableGeometry();
     EXPECT_TRUE(rcFree.contains(pReport->frameGeometry())) << rcFree.width() << " " << pReport->width();
     const QTableView& view = pReport->ResultsView();
@@ -207,7 +207,7 @@ TEST(ReportDlg, OpensWideEnoughForItsColumnsInsideTheScreen)
 
     QPointer<CReportDlg> pWide = NodesReport(std::string(300, 'x'));
     pWide->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWide));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWide, kWaitLimitMs));
     EXPECT_TRUE(rcFree.contains(pWide->frameGeometry()));
     EXPECT_GT(pWide->width(), rcFree.width() * 3 / 4);
     pWide->close();
@@ -234,7 +234,7 @@ TEST(ReportDlg, UserWidthsNeverCutAHeaderOrATypicalValue)
     arrRows[25][1] = "Port to the second floor's printer room, behind the stairs, left";
     pReport->Results().AppendRows(arrRows);
     pReport->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport, kWaitLimitMs));
 
     const QTableView& view = pReport->ResultsView();
     const QFontMetrics metrics = view.fontMetrics();

@@ -6,6 +6,7 @@
 #include "viewer/core/config/ViewerSettings.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,9 +60,9 @@ protected:
         m_wnd.hide();
         m_wnd.m_nPageMode = nMode;
         m_wnd.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
         CCustomDrawListCtrl& list = nMode == ID_DEVICES_MONITOR ? m_wnd.m_wndDevicesList : m_wnd.m_wndNodesList;
-        [&] { QTRY_VERIFY(list.List().GetItemCount() > 0); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(list.List().GetItemCount() > 0, kWaitLimitMs); }();
         return list;
     }
 

@@ -50,8 +50,8 @@ protected:
         m_wnd.resize(1100, 640);
         m_wnd.m_nPageMode = ID_DEVICES_MONITOR;
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
-        QTRY_COMPARE(m_wnd.m_wndDevicesList.List().GetItemCount(), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndDevicesList.List().GetItemCount(), 1, kWaitLimitMs);
     }
 
     void TearDown() override { QDir::setCurrent(m_strPreviousDir); }

@@ -6,6 +6,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,9 +55,9 @@ protected:
         m_wnd.hide();
         m_wnd.m_nPageMode = nMode;
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
         CCustomDrawListCtrl& list = nMode == ID_DEVICES_MONITOR ? m_wnd.m_wndDevicesList : m_wnd.m_wndNodesList;
-        QTRY_COMPARE(list.List().GetItemCount(), nRows);
+        QTRY_COMPARE_WITH_TIMEOUT(list.List().GetItemCount(), nRows, kWaitLimitMs);
     }
 
     // Clicks the header's link and answers its menu with the item of that
@@ -251,7 +252,7 @@ TEST_F(MonitorFilter, PopUpFrameAndShadow)
     EXPECT_EQ(PixelAt(dlg, QPoint(w - 1, 20)), QColor(212, 212, 212));
     KeepShot(dlg, "monitor-filter-popup-" + QGuiApplication::platformName());
     // On a real display: the pop-up over the list, as a person sees it.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     QTest::qWait(100);
     KeepScreenShot(m_wnd, "monitor-filter-over-list-" + QGuiApplication::platformName());
     QTest::keyClick(&dlg, Qt::Key_Escape);

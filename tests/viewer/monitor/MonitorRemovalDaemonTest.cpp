@@ -15,6 +15,7 @@
 
 #include "common/records/ArchiveClasses.h"
 #include "common/datafiles/DataFiles.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QProcess>
 #include <QTest>
@@ -61,9 +62,9 @@ protected:
         m_wnd.hide();
         m_wnd.m_nPageMode = nMode;
         m_wnd.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
         CCustomDrawListCtrl& list = nMode == ID_DEVICES_MONITOR ? m_wnd.m_wndDevicesList : m_wnd.m_wndNodesList;
-        [&] { QTRY_COMPARE(list.List().GetItemCount(), nRows); }();
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(list.List().GetItemCount(), nRows, kWaitLimitMs); }();
         return list;
     }
 
@@ -72,7 +73,7 @@ protected:
         QProcess dump;
         dump.start(QString::fromUtf8(ZANDREL_BINARY_DIR) + "/tools/zandrel-dump",
                    {QString::fromStdString(m_pDaemon->State() + "/" + strFile)});
-        EXPECT_TRUE(dump.waitForFinished(30000));
+        EXPECT_TRUE(dump.waitForFinished(kWaitLimitMs));
         return dump.readAllStandardOutput().toStdString();
     }
 
@@ -109,9 +110,7 @@ TEST_F(MonitorRemovalDaemon, ThreeDevicesGoInOneSaveAndTheServiceMarksThemRemove
     EXPECT_TRUE(m_hub.CopyDevices()->m_map.IsEmpty());
 
     // The service's next database save marks the three removed.
-    for (int i = 0; i < 300 && fs::last_write_time(database, ec) == tBefore; ++i)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_NE(fs::last_write_time(database, ec), tBefore) << "the service did not save";
+    ASSERT_TRUE(WaitUntil([&] { return fs::last_write_time(database, ec) != tBefore; })) << "the service did not save";
     std::this_thread::sleep_for(300ms);
     const std::string strDump = Dump("Zandrel.db");
     for (const char* pszMac :

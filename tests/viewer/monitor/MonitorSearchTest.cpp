@@ -5,6 +5,7 @@
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -78,11 +79,11 @@ protected:
         m_wnd.hide();
         m_wnd.m_nPageMode = nMode;
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
         m_wnd.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_wnd, kWaitLimitMs));
         CCustomDrawListCtrl& list = nMode == ID_DEVICES_MONITOR ? m_wnd.m_wndDevicesList : m_wnd.m_wndNodesList;
-        QTRY_COMPARE(list.List().GetItemCount(), nRows);
+        QTRY_COMPARE_WITH_TIMEOUT(list.List().GetItemCount(), nRows, kWaitLimitMs);
     }
 
     // The key of the single selected row; empty when none is selected.

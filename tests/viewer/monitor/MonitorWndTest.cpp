@@ -7,6 +7,7 @@
 #include "viewer/details/MonitorRows.h"
 #include "viewer/monitor/MonitorWnd.h"
 #include "viewer/resources/CommandIds.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
@@ -53,10 +54,10 @@ protected:
         m_wnd.hide();
         m_wnd.m_nPageMode = nMode;
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
         QTest::qWait(20); // the fill runs right after the show
         CCustomDrawListCtrl& list = nMode == ID_DEVICES_MONITOR ? m_wnd.m_wndDevicesList : m_wnd.m_wndNodesList;
-        QTRY_COMPARE(list.List().GetItemCount(), nRows);
+        QTRY_COMPARE_WITH_TIMEOUT(list.List().GetItemCount(), nRows, kWaitLimitMs);
     }
 
     // Column c of every row as shown.
@@ -262,7 +263,7 @@ TEST_F(MonitorWnd, RefillBuiltOffTheGuiThreadKeepsTheSortAndYieldsToALaterFill)
     const std::vector<std::string> arrFilled = Column(devices, 0);
     Load();
     m_wnd.RefillShownList();
-    QTRY_VERIFY(m_wnd.IsListCurrent());
+    QTRY_VERIFY_WITH_TIMEOUT(m_wnd.IsListCurrent(), kWaitLimitMs);
     EXPECT_EQ(Column(devices, 0), arrFilled);
     EXPECT_FALSE(devices.horizontalHeader()->isSortIndicatorShown());
 
@@ -272,7 +273,7 @@ TEST_F(MonitorWnd, RefillBuiltOffTheGuiThreadKeepsTheSortAndYieldsToALaterFill)
     Load();
     ASSERT_FALSE(m_wnd.IsListCurrent());
     m_wnd.RefillShownList();
-    QTRY_VERIFY(m_wnd.IsListCurrent());
+    QTRY_VERIFY_WITH_TIMEOUT(m_wnd.IsListCurrent(), kWaitLimitMs);
     EXPECT_EQ(devices.List().GetItemCount(), 12);
     EXPECT_EQ(m_wnd.m_wndDevicesHeader.CountText(), "12");
     const std::vector<std::string> arrAddresses = Column(devices, 1);

@@ -15,6 +15,7 @@
 #include "viewer/reports/ReportsWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,7 +274,7 @@ TEST_F(ReportEditor, ColumnListHeadersShowWhole)
 {
     CReportPropertiesDlg dlg(m_app, "A", nullptr);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     const QTableView& list = dlg.m_ctlColumns;
     const QFontMetrics metrics = list.fontMetrics();
     const QFontMetrics headerMetrics = list.horizontalHeader()->fontMetrics();

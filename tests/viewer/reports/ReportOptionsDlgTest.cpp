@@ -7,6 +7,7 @@
 #include "viewer/reports/ReportNetworkHealthDlg.h"
 #include "viewer/reports/ReportUnusedPortsDlg.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -120,7 +121,7 @@ TEST_F(ReportOptions, MacsAddressesAndHeadersShowWhole)
     for (CReportDevicesDlg* pDlg : std::initializer_list<CReportDevicesDlg*> {&health, &unused}) {
         SCOPED_TRACE(pDlg->windowTitle().toStdString());
         pDlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg, kWaitLimitMs));
         const CLinkListCtrl& list = pDlg->m_ctlDevices;
         const QFontMetrics metrics = list.fontMetrics();
         const QFontMetrics headerMetrics = list.horizontalHeader()->fontMetrics();

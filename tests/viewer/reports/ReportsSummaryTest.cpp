@@ -11,6 +11,7 @@
 #include "viewer/reports/ReportsWnd.h"
 #include "viewer/resources/CommandIds.h"
 #include "viewer/widgets/LinkLabel.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,7 +97,7 @@ TEST_F(ReportsInView, SummaryLeadsToTheUserReportsAndAddCountsAgain)
     ASSERT_EQ(m_app.Router().Route(ID_REPORTS), CCommandRouter::Result::Done);
     EXPECT_EQ(m_pView->VisiblePage(), &Summary());
     EXPECT_EQ(Counts(Summary()), std::vector<std::string>({"6", "6", "4", "2"}));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pView.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pView.get(), kWaitLimitMs));
     QTest::qWait(50);
     KeepShot(Summary(), "reports-summary-" + QGuiApplication::platformName());
 

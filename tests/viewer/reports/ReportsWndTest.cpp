@@ -121,9 +121,7 @@ protected:
 
     bool WaitForReport()
     {
-        for (int i = 0; i < 500 && !m_pReport; ++i)
-            QTest::qWait(10);
-        return m_pReport != nullptr;
+        return QTest::qWaitFor([this] { return m_pReport != nullptr; }, kWaitLimitMs);
     }
 
     // Runs the first user-defined report; true once its window shows.
@@ -337,12 +335,12 @@ TEST_F(ReportsPage, ShotsForPeople)
     const QString strSuffix = "-" + QGuiApplication::platformName();
     Show(ID_BUILTIN_REPORTS);
     m_page->m_ctlList.selectRow(2);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_page.get(), kWaitLimitMs));
     QTest::qWait(50);
     KeepShot(*m_page, "reports-builtin" + strSuffix);
     EXPECT_TRUE(WhileModal([&] { m_page->m_wndBuiltinDetails.m_pView->click(); },
                            [&](QWidget& dlg) {
-                               EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+                               EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
                                QTest::qWait(50);
                                KeepScreenShot(dlg, "reports-health-options" + strSuffix);
                                if (auto* pHealth = dynamic_cast<CReportNetworkHealthDlg*>(&dlg))
@@ -358,7 +356,7 @@ TEST_F(ReportsPage, ShotsForPeople)
     m_page->m_ctlList.selectRow(0);
     CReportPropertiesDlg editor(m_app, "Alpha ports", m_page.get());
     editor.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, kWaitLimitMs));
     QTest::qWait(50);
     KeepScreenShot(editor, "reports-editor" + strSuffix);
     editor.m_fnRunColumnPage = [&](CReportProperty& page) {
@@ -368,7 +366,7 @@ TEST_F(ReportsPage, ShotsForPeople)
         page.setParent(&sheet);
         pLayout->addWidget(&page);
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
         QTest::qWait(50);
         KeepScreenShot(sheet, "reports-editor-sheet" + strSuffix);
         page.setParent(nullptr);

@@ -23,6 +23,7 @@
 
 #include "common/records/ArchiveClasses.h"
 #include "common/settings/ZandrelDoc.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -95,7 +96,7 @@ protected:
     {
         page.Load(doc);
         page.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
         fnWork(page);
         CZandrelDoc out = doc;
         page.Apply(out);
@@ -459,7 +460,7 @@ TEST_F(ListPages, DevicesPanelNumbers)
 {
     CSettingsDevices panel(m_context);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kWaitLimitMs));
     panel.Refresh();
     const CZandrelDoc held = *m_hub.CopySettings();
     QCheckBox* pKeep = panel.Box(1002);
@@ -497,10 +498,10 @@ TEST_F(ListPages, ShotsOfConnectionOptionsAndVlanNames)
                          CSettingsSheet::Target::Document, m_context);
     sheet.resize(460, 420);
     sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
     pPage->m_fnRunEditor = [](CConnectionPropertiesDlg& dlg) {
         dlg.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
         dlg.m_pDevice->setCurrentIndex(dlg.m_pDevice->findText("lab"));
         emit dlg.m_pDevice->activated(dlg.m_pDevice->currentIndex());
         EXPECT_FALSE(KeepShot(dlg, "connection-properties-" + QGuiApplication::platformName()).isEmpty());
@@ -520,7 +521,7 @@ TEST_F(ListPages, ShotsOfConnectionOptionsAndVlanNames)
     vlans.Load(CZandrelDoc());
     vlans.resize(460, 420);
     vlans.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vlans));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vlans, kWaitLimitMs));
     Click(vlans.m_pUseNames);
     vlans.m_fnChooseFile = [&] { return strPath; };
     QTest::mouseClick(vlans.m_btnImport, Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include "common/records/ArchiveClasses.h"
 #include "common/settings/SettingsEntries.h"
 #include "common/settings/ZandrelDoc.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -65,7 +66,7 @@ protected:
         std::unique_ptr<CSettingsPage> pPage = MakeSettingsPage(pszClass, m_context);
         pPage->Load(doc);
         pPage->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get(), kWaitLimitMs));
         return std::unique_ptr<T>(dynamic_cast<T*>(pPage.release()));
     }
 
@@ -190,7 +191,7 @@ TEST_F(ListTexts, EveryListPageRefusesOrKeepsEachText)
              CSettingsLocal panel(m_context);
              panel.Refresh();
              panel.show();
-             if (!QTest::qWaitForWindowExposed(&panel))
+             if (!QTest::qWaitForWindowExposed(&panel, kWaitLimitMs))
                  return Outcome {"not shown", ""};
              panel.m_ctlServers->setCurrentItem(panel.m_ctlServers->topLevelItem(0));
              panel.OnRenameServer();

@@ -19,6 +19,7 @@
 #include "viewer/settings/snmp/SettingsSnmp.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -195,7 +196,7 @@ struct SettingsViewer {
         EXPECT_TRUE(ReloadHubSettings(hub));
         wnd.resize(1000, 650);
         wnd.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
     }
     CSettingsSnmp& ClickArea(int nArea)
     {

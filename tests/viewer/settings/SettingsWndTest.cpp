@@ -20,6 +20,7 @@
 #include "viewer/widgets/PageScroller.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -171,7 +172,7 @@ TEST_F(SettingsWnd, PicturesOfTheSixAreas)
     m_fixture.m_settings.m_nNodesKeepDays = 30;
     WriteServer();
     m_pWnd->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get(), kWaitLimitMs));
     const char* kNames[] = {"local", "access", "snmp", "devices", "nodes", "alerts"};
     for (int i = 0; i < CSettingsWnd::kAreas; ++i) {
         QTest::mouseClick(m_pWnd->m_arrAreaButtons[size_t(i)], Qt::LeftButton);
@@ -191,7 +192,7 @@ TEST_F(SettingsWnd, EveryAreaFitsItsWidthAtTheOpeningSize)
     WriteServer();
     m_pWnd->resize(819, 500);
     m_pWnd->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get(), kWaitLimitMs));
     const char* kNames[] = {"local", "access", "snmp", "devices", "nodes", "alerts"};
     for (int i = 0; i < CSettingsWnd::kAreas; ++i) {
         SCOPED_TRACE(kNames[i]);
@@ -260,7 +261,7 @@ TEST(SettingsNumberBox, TheNoteShowsWhetherEnterOrTabEndsTheEdit)
         auto* pNext = new QSpinBox(&page);
         pNext->move(0, 40);
         page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page, kWaitLimitMs));
         QToolTip::hideText();
         pNumber->setFocus();
         pNumber->findChild<QLineEdit*>()->selectAll();

@@ -1,6 +1,7 @@
 #include "tests/viewer/support/HeadlessChromium.h"
 
 #include "viewer/utils/PageBuilder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ ChromiumRun RunChromium(const QTemporaryDir& dir, const QStringList& arrExtra, c
                                 "--user-data-dir=" + dir.filePath("profile")}
                        + arrExtra + QStringList {"file://" + dir.filePath("Information.htm")});
     ChromiumRun run;
-    run.bFinished = chromium.waitForFinished(90000);
+    run.bFinished = chromium.waitForFinished(kWaitLimitMs);
     run.nExitCode = chromium.exitCode();
     run.strOut = QString::fromUtf8(chromium.readAllStandardOutput());
     run.strLog = QString::fromUtf8(chromium.readAllStandardError());

@@ -4,6 +4,7 @@
 // list and the user's rights are the test's to set.
 #include "viewer/CommandRouter.h"
 #include "viewer/core/hub/DataHub.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QTest>
 
@@ -36,7 +37,7 @@ protected:
     {
         m_wnd.hide();
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
     }
 
     CDataHub m_hub;

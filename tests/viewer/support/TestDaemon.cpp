@@ -113,7 +113,7 @@ ServiceControlTarget CTestDaemon::ControlTarget() const
     target.strControlSocket = Socket();
     target.strProgram = Program();
     target.backend = ServiceControlTarget::Backend::Direct;
-    target.wait = {60, 100ms};
+    target.wait = {static_cast<int>(kWaitLimit / 100ms), 100ms};
     return target;
 }
 
@@ -196,12 +196,13 @@ CZandrelDoc CTestDaemon::ServiceSettings(const std::function<bool(const CZandrel
     ViewerSettingsTarget stateOnly = Target();
     stateOnly.strHandOffFolder.clear();
     CZandrelDoc doc;
-    for (int i = 0; i < 100; ++i) {
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+    do {
         doc = CZandrelDoc();
         std::recursive_mutex cs;
         if (ViewerOpenSettings(doc, cs, stateOnly) && fnDone(doc))
             break;
         std::this_thread::sleep_for(100ms);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return doc;
 }

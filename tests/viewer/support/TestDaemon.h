@@ -62,7 +62,7 @@ public:
     // Asks the daemon to stop and waits until it is gone; its folders stay.
     bool Stop();
     // The service's own settings file (not the hand-off), once fnDone
-    // holds of it (or after 10 seconds).
+    // holds of it (or after the wait limit).
     CZandrelDoc ServiceSettings(const std::function<bool(const CZandrelDoc&)>& fnDone) const;
 
 private:

@@ -2,6 +2,7 @@
 // the family is.
 #include "viewer/utils/FontSubstitution.h"
 #include "viewer/utils/LookKit.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -16,7 +17,7 @@ TEST(FontSubstitution, EveryFamilyResolvesToItsInstalledFace)
 {
     QProcess fcList;
     fcList.start("fc-list", {":", "family"});
-    ASSERT_TRUE(fcList.waitForFinished(30000));
+    ASSERT_TRUE(fcList.waitForFinished(kWaitLimitMs));
     const QStringList arrFamilies = QString::fromUtf8(fcList.readAllStandardOutput()).split('\n');
     for (const FontSubstitute& s : FontSubstitutes()) {
         SCOPED_TRACE(s.pszFamily);

@@ -4,6 +4,7 @@
 #include "viewer/utils/PageBuilder.h"
 #include "viewer/utils/PagePrinter.h"
 #include "viewer/resources/StringTable.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QDir>
 #include <QProcess>
@@ -136,7 +137,7 @@ TEST(PageBuilder, APrintoutShowsMarkupInCellsAsText)
         BuildListPrintPage("Zandrel - devices list", "Report created", {{"Name", 100}}, {{"<b>x</b>"}}), strPdf));
     QProcess text;
     text.start("pdftotext", {strPdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
+    ASSERT_TRUE(text.waitForFinished(kWaitLimitMs));
     const QString strText = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(strText.contains("<b>x</b>")) << strText.toStdString();
     EXPECT_TRUE(strText.contains("Zandrel - devices list"));

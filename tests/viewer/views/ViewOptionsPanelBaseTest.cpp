@@ -28,7 +28,7 @@ struct PanelOnPage {
     {
         page.resize(800, 600);
         page.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
         Feed({"edge-sw", "edge-sw.corp.lan", "lab-sw"});
     }
     // Gives the combo a find list (sorted) through its feed, as the panels

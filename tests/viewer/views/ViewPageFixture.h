@@ -5,6 +5,7 @@
 #include "common/records/DbItem.h"
 #include "viewer/core/hub/DataHub.h"
 #include "viewer/core/config/ViewerSettingsStore.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -79,7 +80,7 @@ struct PageFixture {
                 else
                     return pPage->m_nRebuilds >= n;
             },
-            20000);
+            kWaitLimitMs);
     }
     // Shows the page and waits for its first rebuild.
     bool ShowAndBuild()

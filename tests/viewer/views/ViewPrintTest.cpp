@@ -3,6 +3,7 @@
 // the printers that cannot print, and a real PDF printer's page count.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/views/ViewPrint.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -136,7 +137,7 @@ TEST(ViewPrint, PdfPrinterGetsThePlannedPages)
 
     QProcess info;
     info.start("pdfinfo", {strPdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_TRUE(info.waitForFinished(kWaitLimitMs));
     const QString strInfo = QString::fromUtf8(info.readAllStandardOutput());
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(strInfo);
     ASSERT_TRUE(pages.hasMatch()) << strInfo.toStdString();

@@ -6,6 +6,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/views/ViewStatusPanel.h"
 #include "viewer/views/controls/BarChartCtrl.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QTest>
 
@@ -25,7 +26,7 @@ struct ViewWindow {
         strip.move(0, 560);
         strip.resize(800, 35);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
     }
     void Click() { QTest::mouseClick(&strip.m_ctlViewLegend, Qt::LeftButton); }
 

@@ -8,6 +8,7 @@
 #include "viewer/views/controls/BarChartCtrl.h"
 #include "viewer/views/controls/HyperMapCtrl.h"
 #include "viewer/views/controls/LinkColours.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -52,7 +53,7 @@ TEST(ViewsShots, MapTooltipAndOpenLegend)
     map.SetRoot(SmallNetwork());
     strip.m_stcCount.setText(QString::number(map.m_pRoot->CountSubtree()));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
     QTest::qWait(50);
 
     // Open the legend from the strip, then rest on the first switch.
@@ -65,8 +66,8 @@ TEST(ViewsShots, MapTooltipAndOpenLegend)
     ASSERT_FALSE(ptDevice.isNull());
     QTest::mouseMove(&map, ptDevice);
     EXPECT_EQ(map.m_pHotNode, map.m_pRoot->Child(0));
-    QTest::qWait(1300);               // the tooltip comes after a second
-    EXPECT_FALSE(map.IsTipPending()); // painted
+    // The tooltip comes after a second, then is painted.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !map.IsTipPending(); }, kWaitLimitMs));
     KeepScreenShot(window, "views-map-tooltip-legend-" + QGuiApplication::platformName());
 }
 
@@ -92,9 +93,9 @@ TEST(ViewsShots, ChartWithValues)
     strip.m_stcCount.setText("10");
     chart.m_nGrowSteps = 10;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(700); // the bars grow in ten steps
-    EXPECT_EQ(chart.m_nGrowSteps, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
+    // The bars grow in ten steps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.m_nGrowSteps == 1; }, kWaitLimitMs));
     QTest::mouseClick(&strip.m_ctlViewLegend, Qt::LeftButton);
     EXPECT_TRUE(chart.m_bShowValues);
     QTest::qWait(50);

@@ -56,7 +56,7 @@ TEST(CustomDrawListCtrl, SelectedRowsIconColumnsAndTheEmptyText)
     for (int c = 0; c < 3; ++c)
         list.setColumnWidth(c, 120);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
     list.selectRow(1);
 
     const QImage image = GrabImage(*list.viewport());
@@ -86,7 +86,7 @@ TEST(CustomDrawListCtrl, SelectedRowsIconColumnsAndTheEmptyText)
     empty.m_strEmptyText = "There are no items to show in this view.";
     empty.List().InsertColumn(0, "C");
     empty.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty, kWaitLimitMs));
     const QImage blank = GrabImage(empty);
     QRect ink;
     for (int y = 0; y < blank.height(); ++y)
@@ -122,7 +122,7 @@ TEST(CustomDrawListCtrl, SubItemImagesStandLeftRightOrCentred)
         list.setColumnWidth(1, 100);
         list.setRowHeight(0, 20);
         list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
         const QImage image = GrabImage(*list.viewport());
         const QRect cell = list.visualRect(list.List().index(0, 1));
         const int y = cell.center().y();
@@ -168,7 +168,7 @@ TEST(CustomDrawListCtrl, ALongBoldFirstLineWrapsAboveTheRest)
     const CCustomDrawListCtrl::FirstLineBoxes shortName = list.FirstLineLayout(rcText, "Uplinks");
     EXPECT_EQ(shortName.rcRest.top(), rcText.top() + QFontMetrics(list.RowFont(true)).height());
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
     KeepShot(list, "reports-long-name");
 }
 

@@ -2,6 +2,7 @@
 // the mouse shows over it.
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/widgets/LinkListCtrl.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -37,7 +38,7 @@ TEST(LinkListCtrl, HitTestAndCursorFollowTheLinkTextInEveryAlignment)
         list.SetLink(0, c, "sw-17");
     }
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
 
     QFont underlined = list.font();
     underlined.setUnderline(true);

@@ -2,6 +2,7 @@
 // there is room, scrolled where there is not, and the control that gets
 // the keyboard focus brought into view.
 #include "viewer/widgets/PageScroller.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,7 +40,7 @@ TEST(PageScroller, ShowsAFixedPageWholeWhereThereIsRoomAndScrollsItElse)
     window.resize(400, 800);
     scroller.setGeometry(window.rect());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
     // Room enough: no scroll bar, the page fills the room at its place.
     EXPECT_FALSE(scroller.verticalScrollBar()->isVisible());
     EXPECT_EQ(page.pPage->geometry(), QRect(0, 0, 400, 800));
@@ -89,7 +90,7 @@ TEST(PageScroller, AScreenReaderAskingForAScrollBarThatHidMeetsNoStaleChild)
     window.resize(400, 300);
     scroller.setGeometry(window.rect());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
     ASSERT_TRUE(scroller.verticalScrollBar()->isVisible());
     QAccessibleInterface* pScroller = QAccessible::queryAccessibleInterface(&scroller);
     ASSERT_NE(pScroller, nullptr);

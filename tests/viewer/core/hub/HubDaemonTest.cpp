@@ -8,6 +8,7 @@
 #include "viewer/core/hub/ReloadThreads.h"
 #include "platform/ControlClient.h"
 #include "platform/ControlProtocol.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,12 @@ TEST(HubDaemon, ARemovalReachesTheServiceAndTheDeviceStaysAway)
 
     ServiceProcess service(strState + "/../service.log");
     // Ready once it takes code 135 (it reads its settings file again).
-    uint32_t nStatus = 1;
-    for (int i = 0; i < 100 && nStatus != zctl::kAccepted; ++i) {
-        std::this_thread::sleep_for(100ms);
-        if (zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) != 0)
-            nStatus = 1;
-    }
-    ASSERT_EQ(nStatus, zctl::kAccepted) << "the service did not come up";
+    const bool bUp = WaitUntil([&] {
+        uint32_t nStatus = 1;
+        return zctl::SendControlCode(zctl::SVC_CONTROL_APPLY_SETTINGS, nStatus, target.strControlSocket) == 0
+            && nStatus == zctl::kAccepted;
+    });
+    ASSERT_TRUE(bUp) << "the service did not come up";
 
     CDataHub hub;
     hub.SetServer(target);
@@ -116,9 +116,7 @@ TEST(HubDaemon, ARemovalReachesTheServiceAndTheDeviceStaysAway)
 
     // After the service's next save the device is marked removed in the
     // file, and the reload that is adopted lacks it.
-    for (int i = 0; i < 300 && WrittenAt(database) == tBefore; ++i)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_NE(WrittenAt(database), tBefore) << "the service did not save";
+    ASSERT_TRUE(WaitUntil([&] { return WrittenAt(database) != tBefore; })) << "the service did not save";
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(db.RunCycle());
     EXPECT_NE(hub.CopyDevices(), pRemoved);

@@ -14,6 +14,7 @@
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
 #include "viewer/monitor/itemdialogs/PortHistoryPage.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -270,7 +271,7 @@ TEST_F(DeviceDetails, ColumnsHoldTheirHeadersAndValues)
     BuildNetwork();
     auto pDlg = Open();
     pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     CLinkListCtrl& list = *pDlg->m_pList;
     const QFontMetrics metrics = list.fontMetrics();
     for (int nTab : {CDeviceDetailsDlg::kTabPorts, CDeviceDetailsDlg::kTabConnectivity}) {
@@ -356,7 +357,7 @@ TEST_F(DeviceDetails, TheScanStatusLineHoldsItsTextBetweenCaptionAndBar)
     BuildNetwork();
     auto pDlg = Open();
     pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     const QLabel& status = *pDlg->m_pStatus;
     const QFontMetrics metrics = status.fontMetrics();
     EXPECT_GE(status.height(), metrics.height());
@@ -535,7 +536,7 @@ TEST_F(DeviceDetailsScan, ARateLinkOpensThePortHistoryPage)
     auto pDlg = Open();
     pDlg->resize(pDlg->size());
     pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     CLinkListCtrl& list = *pDlg->m_pList;
     // Row 1 is port 2; its receive cell's text is the link.
     const QRect cell = list.visualRect(list.model()->index(1, 4));
@@ -579,7 +580,7 @@ TEST_F(DeviceDetailsScan, RateLinksAnswerTheKeyboardAndScreenReaders)
     m_fixture.WriteTo(Folder());
     auto pDlg = Open();
     pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     CLinkListCtrl& list = *pDlg->m_pList;
     const QModelIndex link = list.model()->index(1, 4);
     const QModelIndex plain = list.model()->index(1, 1);
@@ -731,13 +732,13 @@ TEST_F(DeviceDetails, ANamelessDevicesConnectivityPrintsToPdf)
     ASSERT_TRUE(PrintPageToPdf(strPage, strPdf));
     QProcess text;
     text.start("pdftotext", {"-layout", strPdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
+    ASSERT_TRUE(text.waitForFinished(kWaitLimitMs));
     const QString strText = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     EXPECT_TRUE(strText.contains("Zandrel - connectivity report for 10.0.0.1")) << strText.toStdString();
     EXPECT_TRUE(strText.contains("includes 3 results.")) << strText.toStdString();
     QProcess render;
     render.start("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", strPdf, m_folder.filePath("page")});
-    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_TRUE(render.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(render.exitCode(), 0);
     EXPECT_GT(QFileInfo(m_folder.filePath("page-1.png")).size(), 0);
 }

@@ -6,6 +6,7 @@
 // response from device, scanning stopped.".
 #include "tests/viewer/support/LabServer.h"
 #include "viewer/monitor/itemdialogs/DeviceDetailsDlg.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,7 +66,7 @@ protected:
                 dlg.OnTimer();
                 return !dlg.m_timer.isActive();
             },
-            90000));
+            kWaitLimitMs));
         return dlg.Status().toStdString();
     }
 

@@ -8,6 +8,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/monitor/itemdialogs/InactiveDevicesDlg.h"
 #include "viewer/widgets/ColumnWidth.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -160,7 +161,7 @@ TEST_F(InactiveDevices, AddressesShowWholeAndTheNameTakesTheRest)
     m_app.Hub().AdoptDatabase(MakeHubDevices(std::move(devices), m_settings), MakeHubPorts({}), MakeHubNodes({}));
     CInactiveDevicesDlg dlg(m_app, Links());
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     const CLinkListCtrl& list = dlg.m_ctlDevices;
     const QFontMetrics metrics = list.fontMetrics();
     EXPECT_GE(list.columnWidth(0), zcol::CheckBoxSpace(list) + metrics.horizontalAdvance("02:AB:02:00:00:01"));
@@ -175,7 +176,7 @@ TEST_F(InactiveDevices, ScreenReadersReadEveryColumnOfTheShownList)
 {
     CInactiveDevicesDlg dlg(m_app, Links());
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(&dlg.m_ctlDevices);
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->text(QAccessible::Name), "Set the devices that will be ignored while inactive.");
@@ -229,7 +230,7 @@ TEST_F(InactiveDevices, CheckAllUncheckAllAndOkReplaceTheIgnoreListAndWriteIt)
     dlg.OnColumnClick(1);
     dlg.OnColumnClick(1); // ascending: .2, .5, .9, .10
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     ClickBox(dlg, 3);
     ClickBox(dlg, 1);
     EXPECT_TRUE(dlg.isVisible()); // box clicks stay in the dialog
@@ -260,7 +261,7 @@ TEST_F(InactiveDevices, WithTheRightARowClickShowsTheDeviceInTheMonitorAndABoxCl
     CInactiveDevicesDlg dlg(m_app, links);
     EXPECT_TRUE(dlg.m_bMonitorLinks); // an empty users list allows everything
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     const int nRow = RowOf(dlg, kNine);
     ClickBox(dlg, nRow);
     EXPECT_TRUE(dlg.IsChecked(nRow));
@@ -272,9 +273,9 @@ TEST_F(InactiveDevices, WithTheRightARowClickShowsTheDeviceInTheMonitorAndABoxCl
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
     ASSERT_EQ(m_arrShown, std::vector<std::string> {kNine});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor, kWaitLimitMs));
     CCustomDrawListCtrl& devices = monitor.m_wndDevicesList;
-    QTRY_VERIFY(devices.selectionModel()->hasSelection());
+    QTRY_VERIFY_WITH_TIMEOUT(devices.selectionModel()->hasSelection(), kWaitLimitMs);
     const int nShown = devices.selectionModel()->selectedRows().front().row();
     EXPECT_EQ(devices.List().ItemText(devices.SourceRow(nShown), 0), kNine);
     // Nothing saved, and the icon not touched.
@@ -289,7 +290,7 @@ TEST_F(InactiveDevices, WithoutTheRightNoClickLeavesTheDialog)
     CInactiveDevicesDlg dlg(m_app, Links());
     EXPECT_FALSE(dlg.m_bMonitorLinks);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     for (int nRow = 0; nRow < dlg.RowCount(); ++nRow) {
         ClickCell(dlg, nRow, 1);
         ClickBox(dlg, nRow);

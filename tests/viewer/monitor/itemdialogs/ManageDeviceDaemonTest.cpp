@@ -14,6 +14,7 @@
 #include "viewer/resources/CommandIds.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/itemdialogs/ManageDeviceDlg.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -169,7 +170,7 @@ TEST_F(ManageDeviceDaemon, RadiosShowWholeInsideTheirFrame)
 {
     ASSERT_NE(m_pDaemon, nullptr);
     const auto pDlg = Open(kUp);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     QGroupBox* pFrame = nullptr;
     for (QGroupBox* pGroup : pDlg->findChildren<QGroupBox*>())
         if (pGroup->title() == "Set device management status")
@@ -198,7 +199,7 @@ TEST_F(ManageDeviceDaemon, ScreenReadersReadTheListsByTheirCaptionsAndCellsAsSho
 {
     ASSERT_NE(m_pDaemon, nullptr);
     const auto pDlg = Open(kUp);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get(), kWaitLimitMs));
     const struct {
         QTableView* pList;
         const char* pszName;

@@ -6,6 +6,7 @@
 #include "tests/viewer/support/WidgetProbe.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,7 +181,7 @@ TEST_F(ScanDeviceFile, ShotOfAScanInProgress)
     m_dlg.OnTimer();
     m_dlg.OnTimer();
     m_dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg, kWaitLimitMs));
     EXPECT_EQ(Rows(), (ScanStepImages {P, P, C, I, I}));
     KeepShot(m_dlg, "scan-device-" + QGuiApplication::platformName());
 }

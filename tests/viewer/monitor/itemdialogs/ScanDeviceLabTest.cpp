@@ -8,6 +8,7 @@
 #include "viewer/core/scan/DeviceScanRequest.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/monitor/itemdialogs/ScanDeviceDlg.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -20,9 +21,6 @@ namespace {
 
 std::unique_ptr<CLabServer> g_pServer;
 std::string g_strWhyNot;
-
-// Saves are ten seconds apart; a check takes a few more.
-constexpr int kBoundMs = 40000;
 
 class ScanDeviceLab : public ::testing::Test {
 protected:
@@ -54,7 +52,7 @@ protected:
     // Runs the dialog's timer until the check ends (back to idle).
     bool WaitForEnd()
     {
-        return QTest::qWaitFor([this] { return m_pDlg->m_state == CScanDeviceDlg::State::Idle; }, kBoundMs);
+        return QTest::qWaitFor([this] { return m_pDlg->m_state == CScanDeviceDlg::State::Idle; }, kWaitLimitMs);
     }
 
     std::vector<std::string> Requests() const { return g_pServer->Settings().m_arrScanDeviceRequests; }
@@ -122,7 +120,7 @@ TEST_F(ScanDeviceLab, LabSwitchPassesEveryCheckAndAStartAtOnceWaitsForTheOldEntr
             }
             return m_pDlg->m_state == CScanDeviceDlg::State::Idle;
         },
-        2 * kBoundMs);
+        kWaitLimitMs);
     ASSERT_TRUE(bEnded) << Summary() << "\n" << g_pServer->Daemon().Log();
     EXPECT_TRUE(bSeenGone);
     EXPECT_FALSE(bOutcomeEarly);

@@ -15,6 +15,7 @@
 
 #include "common/datafiles/DataFiles.h"
 #include "platform/Paths.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -53,7 +54,7 @@ protected:
     void Show()
     {
         m_pWnd->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get(), kWaitLimitMs));
     }
 
     void Reshow()
@@ -392,7 +393,7 @@ TEST_F(MonitorSummary, SettingsLinksOpenOnlyWhileTheirScannerIsChecked)
     page.resize(220, 560);
     CCountingOptionsPanel options(m_context, &page);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     options.OnToggleExpand();
     for (size_t i : {4, 5, 6})
         Click(*options.m_arrLabels[i]);

@@ -15,6 +15,7 @@
 #include "viewer/utils/AnsweringWait.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -61,7 +62,7 @@ protected:
     {
         m_page.hide();
         m_page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page, kWaitLimitMs));
         m_pOptions->OnToggleExpand();
     }
 

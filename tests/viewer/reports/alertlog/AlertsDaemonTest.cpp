@@ -76,8 +76,8 @@ protected:
         m_wnd.m_wndHeader.SetCount(-1);
         m_wnd.SetPageMode(nMode);
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
-        [&] { QTRY_COMPARE(m_wnd.m_wndHeader.CountText(), QString::number(nRows)); }();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndHeader.CountText(), QString::number(nRows), kWaitLimitMs); }();
     }
 
     // The service's alert log after its next save: each key's removal mark.
@@ -85,14 +85,12 @@ protected:
     {
         const fs::path log = fs::path(m_pDaemon->State()) / ALERTS_FILE_NAME;
         std::error_code ec;
-        for (int i = 0; i < 300 && fs::last_write_time(log, ec) == tBefore; ++i)
-            std::this_thread::sleep_for(100ms);
-        EXPECT_NE(fs::last_write_time(log, ec), tBefore) << "the service did not save";
+        EXPECT_TRUE(WaitUntil([&] { return fs::last_write_time(log, ec) != tBefore; })) << "the service did not save";
         std::this_thread::sleep_for(300ms);
         QProcess dump;
         dump.start(QString::fromUtf8(ZANDREL_BINARY_DIR) + "/tools/zandrel-dump",
                    {QString::fromStdString(log.string())});
-        EXPECT_TRUE(dump.waitForFinished(30000));
+        EXPECT_TRUE(dump.waitForFinished(kWaitLimitMs));
         const std::string strDump = dump.readAllStandardOutput().toStdString();
         std::map<std::string, std::string> marks;
         for (size_t nAt = 0; (nAt = strDump.find("[\"", nAt)) != std::string::npos; ++nAt) {

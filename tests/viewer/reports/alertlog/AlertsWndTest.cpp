@@ -108,8 +108,8 @@ protected:
         m_wnd.m_wndHeader.SetCount(-1); // until the show's fill writes it
         m_wnd.SetPageMode(nMode);
         m_wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd));
-        [&] { QTRY_COMPARE(m_wnd.m_wndHeader.CountText(), QString::number(nRows)); }();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_wnd, kWaitLimitMs));
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(m_wnd.m_wndHeader.CountText(), QString::number(nRows), kWaitLimitMs); }();
         ASSERT_EQ(m_wnd.m_ctlList.List().GetItemCount(), nRows);
     }
 
@@ -187,7 +187,7 @@ TEST_F(AlertsPage, AnEmptyPageSaysSoAndHidesItsToolbar)
     wnd.resize(1100, 640);
     wnd.SetPageMode(ID_STATE_ALERTS);
     wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
     QTest::qWait(20);
     EXPECT_EQ(wnd.m_ctlList.List().GetItemCount(), 0);
     EXPECT_EQ(wnd.m_wndHeader.CountText(), "0");

@@ -21,6 +21,7 @@
 
 #include "common/records/ArchiveClasses.h"
 #include "common/settings/ZandrelDoc.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -137,7 +138,7 @@ protected:
         pPage->resize(400, 500);
         pPage->Load(doc);
         pPage->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get(), kWaitLimitMs));
         return pPage;
     }
 
@@ -189,7 +190,7 @@ TEST_F(ColumnPages, NodesColumnsTickByPositionAndStoreTheirNames)
                                         std::pair {9, "The last time that the node was seen."}}) {
         const QRect rect = pPage->m_pColumns->visualItemRect(pPage->m_pColumns->item(nRow));
         QTest::mouseMove(pPage->m_pColumns->viewport(), rect.center());
-        QTRY_COMPARE(pPage->m_pDescription->text(), QString(pszText));
+        QTRY_COMPARE_WITH_TIMEOUT(pPage->m_pDescription->text(), QString(pszText), kWaitLimitMs);
     }
     // The list of objects describes the one highlighted.
     emit pPage->m_pObject->highlighted(3);
@@ -513,7 +514,7 @@ TEST_F(AccessUsers, ShotsOfTheGuestSqlTablesAndAddUser)
     m_pPanel->m_fnRunSheet = [&](CSettingsSheet& sheet) {
         sheet.resize(460, 480);
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
         strShot = KeepShot(sheet, "access-add-user-" + strPlatform);
         return false;
     };
@@ -532,7 +533,7 @@ TEST_F(AccessUsers, ShotsOfTheGuestSqlTablesAndAddUser)
     sheet.resize(460, 520);
     sheet.show();
     sheet.m_pTabs->setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
     EXPECT_FALSE(KeepShot(sheet, "access-sql-tables-" + strPlatform).isEmpty());
 }
 

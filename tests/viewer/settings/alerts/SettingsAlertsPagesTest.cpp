@@ -16,6 +16,7 @@
 #include "viewer/widgets/LinkLabel.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QStyle>
@@ -64,7 +65,7 @@ protected:
         T page(m_context);
         page.Load(doc);
         page.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
         fnWork(page);
         CZandrelDoc out = doc;
         page.Apply(out);
@@ -307,7 +308,7 @@ TEST_F(PortsDialog, ChosenPortsSpanDevicesAndKeepVanishedOnes)
     std::vector<std::string> arrPorts {"AA:BB:CC:DD:EE:FF/7"}; // a device no longer held
     CPortsPropertiesDlg dlg(m_hub, arrPorts);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
     EXPECT_TRUE(dlg.m_pSpecificPorts->isChecked());
     EXPECT_TRUE(dlg.m_arrBy[0]->isChecked());
     EXPECT_FALSE(dlg.m_arrDevices[1]->isEnabled());
@@ -388,7 +389,7 @@ TEST_F(AlertsPages, StateOptionsPortLinksStandBesideTheirBoxes)
     page.Load(doc);
     page.resize(460, 360);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     const auto InPage = [&page](const QWidget* pWidget) {
         return QRect(pWidget->mapTo(&page, QPoint(0, 0)), pWidget->size());
     };
@@ -422,7 +423,7 @@ TEST_F(AlertsPages, ShotOfUsageOptions)
     page.Load(doc);
     page.resize(460, 360);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     EXPECT_FALSE(KeepShot(page, "usage-options-" + QGuiApplication::platformName()).isEmpty());
 }
 

@@ -150,7 +150,7 @@ protected:
         auto pSheet = std::make_unique<CSettingsSheet>(QString::fromStdString(LoadString(pSpec->nCaption)),
                                                        std::move(arrPages), pSpec->target, m_context);
         pSheet->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pSheet.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pSheet.get(), kWaitLimitMs));
         return pSheet;
     }
 

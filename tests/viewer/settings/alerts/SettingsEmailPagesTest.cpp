@@ -22,6 +22,7 @@
 #include "viewer/widgets/LinkLabel.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -65,7 +66,7 @@ protected:
         pOwned->Load(doc);
         pOwned->resize(500, 420);
         pOwned->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pOwned.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pOwned.get(), kWaitLimitMs));
         return pOwned;
     }
 
@@ -300,7 +301,7 @@ TEST_F(EmailPages, AddressInputOfManagersAndListeners)
     // Typing moves on after three digits and at a dot; a partly filled
     // address enables Add but adds nothing.
     pPage->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pPage.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pPage.get(), kWaitLimitMs));
     address.Field(0)->setFocus();
     TypeKeys("127.0");
     EXPECT_TRUE(pPage->m_pAdd->isEnabled());
@@ -353,7 +354,7 @@ TEST_F(EmailPages, TestLinksWithoutService)
     arrPages.push_back(MakeSettingsPage("CSettingsAlertsRecipients", m_context));
     CSettingsSheet sheet("Email Options", std::move(arrPages), CSettingsSheet::Target::Document, m_context);
     sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
     sheet.m_pTabs->setCurrentIndex(1);
     auto& page = dynamic_cast<CSettingsAlertsDestinations&>(*sheet.Page(1));
     page.m_pEdit->setText("ops@example.com");
@@ -471,7 +472,7 @@ TEST_F(EmailPages, ShotsOfEmailOptionsAndSetFilters)
     CSettingsWnd wnd(m_context);
     wnd.resize(1000, 650);
     wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
     QTest::mouseClick(wnd.m_arrAreaButtons.back(), Qt::LeftButton);
     CLinkLabel* pLink = wnd.ShownPanel()->Link(1045);
     ASSERT_NE(pLink, nullptr);
@@ -490,7 +491,7 @@ TEST_F(EmailPages, ShotsOfEmailOptionsAndSetFilters)
                                bFilters = WhileModal(
                                    [&] { QTest::mouseClick(page.m_pSetFilters, Qt::LeftButton); },
                                    [&](QWidget& filters) {
-                                       EXPECT_TRUE(QTest::qWaitForWindowExposed(&filters));
+                                       EXPECT_TRUE(QTest::qWaitForWindowExposed(&filters, kWaitLimitMs));
                                        QTest::qWait(100);
                                        EXPECT_FALSE(KeepScreenShot(filters, "set-filters-" + strPlatform).isEmpty());
                                    });

@@ -290,8 +290,8 @@ TEST_F(LocalPages, ASavedCommandRunsFromTheDevicesMonitor)
     wnd.m_nPageMode = ID_DEVICES_MONITOR;
     wnd.resize(1100, 640);
     wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
-    QTRY_VERIFY(wnd.m_wndDevicesList.List().GetItemCount() > 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(wnd.m_wndDevicesList.List().GetItemCount() > 0, kWaitLimitMs);
     const QString strAddress = QString::fromStdString(wnd.m_wndDevicesList.List().GetItemText(0, 1));
     ASSERT_FALSE(strAddress.isEmpty());
 

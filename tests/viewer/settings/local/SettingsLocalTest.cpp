@@ -178,7 +178,7 @@ TEST_F(SettingsLocal, ServersShowReversedAndKeepOneDefault)
 TEST_F(SettingsLocal, RenameInPlaceKeepsTheNameWhenLeftEmpty)
 {
     m_pPanel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPanel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPanel.get(), kWaitLimitMs));
     for (const char* pszTyped : {"", "Main Office"}) {
         SCOPED_TRACE(pszTyped);
         Select(0);
@@ -245,7 +245,7 @@ TEST_F(SettingsLocal, ConnectNamesTheHostServingTheRowsFolder)
     EXPECT_EQ(pMenu->defaultAction()->text(), "Connect");
     pMenu->defaultAction()->trigger();
     m_pPanel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPanel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPanel.get(), kWaitLimitMs));
     QTreeWidget& list = *m_pPanel->m_ctlServers;
     const QPoint at = list.visualItemRect(list.topLevelItem(2)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -326,7 +326,7 @@ TEST(SettingsLocalShots, LocalAreaWithTwoServersAndViewOptions)
             hub, {}, [&](QMessageBox::Icon, unsigned nText) { arrMessages.push_back(nText); }, &store});
         wnd.resize(1000, 650);
         wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
         QTest::mouseClick(wnd.m_arrAreaButtons[0], Qt::LeftButton);
         auto* pLocal = dynamic_cast<CSettingsLocal*>(wnd.ShownPanel());
         ASSERT_TRUE(pLocal);

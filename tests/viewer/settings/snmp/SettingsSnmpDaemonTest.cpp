@@ -52,7 +52,7 @@ protected:
     {
         m_pWnd->hide();
         m_pWnd->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pWnd.get(), kWaitLimitMs));
         QTest::mouseClick(m_pWnd->m_arrAreaButtons[2], Qt::LeftButton);
         return dynamic_cast<CSettingsSnmp&>(*m_pWnd->ShownPanel());
     }

@@ -18,6 +18,7 @@
 #include "viewer/widgets/LinkLabel.h"
 
 #include "common/records/ArchiveClasses.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ protected:
         pPage->Load(doc);
         pPage->resize(520, 440);
         pPage->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pPage.get(), kWaitLimitMs));
         return pPage;
     }
 
@@ -224,7 +225,7 @@ TEST_F(SnmpPages, ShotOfSnmpv3Options)
     CSettingsWnd wnd(m_context);
     wnd.resize(1000, 650);
     wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
     QTest::mouseClick(wnd.m_arrAreaButtons[2], Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_FALSE(KeepShot(wnd, "snmp-area-" + QGuiApplication::platformName()).isEmpty());

@@ -78,7 +78,7 @@ protected:
         }
         CSettingsSheet sheet("SNMPv3 Options", std::move(arrPages), pSpec->target, m_context);
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWaitLimitMs));
         auto& params = dynamic_cast<CSettingsSnmpVersion3&>(*sheet.Page(0));
         for (const auto& [pField, pszText] :
              {std::pair {params.m_pUser, "zandrel"}, std::pair {params.m_pAuthPassword, "zandrel-auth"},
@@ -106,7 +106,7 @@ protected:
         CSettingsWnd wnd(m_context);
         wnd.resize(1000, 650);
         wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd, kWaitLimitMs));
         QTest::mouseClick(wnd.m_arrAreaButtons[2], Qt::LeftButton);
         auto& snmp = dynamic_cast<CSettingsSnmp&>(*wnd.ShownPanel());
         for (const auto& [nBox, bOn] : {std::pair {1001, false}, std::pair {1002, false}, std::pair {1004, true}}) {
@@ -127,7 +127,7 @@ protected:
                 const ScannerStatus status = m_hub.ScanStatus()[size_t(ScanGroup::Devices)];
                 return !status[2].empty() && ReadDecimal(status[2]) > tAfter;
             },
-            180000);
+            kWaitLimitMs);
     }
 
     // What the database lists, for a failure's message.

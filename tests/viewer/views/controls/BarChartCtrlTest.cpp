@@ -8,6 +8,7 @@
 #include "tests/viewer/views/controls/BarLabelCheck.h"
 #include "viewer/utils/LookKit.h"
 #include "viewer/views/controls/BarChartCtrl.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
@@ -45,7 +46,7 @@ protected:
         }
         chart.resize(500, 300);
         chart.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chart, kWaitLimitMs));
         shot = GrabImage(chart);
     }
     // A bar's height as the last paint drew it: its front face is one
@@ -429,7 +430,7 @@ TEST(BarChartTexts, EachBarTellsItsLabelAndValueAsDrawn)
         chart.m_arrBars.push_back(std::make_unique<CBarChartItem>(0.007 * (i + 1), "", arrLabels[i], "k"));
     chart.resize(kOpeningChart);
     chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart, kWaitLimitMs));
     QAccessibleInterface* pChart = QAccessible::queryAccessibleInterface(&chart);
     ASSERT_NE(pChart, nullptr);
     // A part as a line of text: role, place on the screen, text.

@@ -7,6 +7,7 @@
 #include "viewer/views/controls/HyperAnimation.h"
 #include "viewer/views/controls/HyperMapCtrl.h"
 #include "viewer/views/controls/MapPictures.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -62,7 +63,7 @@ protected:
         map.CreateImageList();
         map.SetRoot(std::move(pRoot));
         map.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, kWaitLimitMs));
         Paint();
     }
     void Paint() { shot = GrabImage(map); }

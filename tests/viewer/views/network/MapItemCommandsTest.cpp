@@ -400,7 +400,7 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
     page.setWindowTitle("Network View");
     page.m_itemCommands.m_fnChoose = nullptr; // the menus open for real
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     QTest::qWait(100);
     const QString strPlatform = QGuiApplication::platformName();
 
@@ -426,7 +426,7 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
         CInformationDlg dlg(strTitle, strPage, strAddress, strAddress);
         QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
         dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
         ASSERT_TRUE(loaded.wait(kWaitLimitMs));
         QTest::qWait(800);
         KeepScreenShot(dlg, "map-item-port-details-" + strPlatform);

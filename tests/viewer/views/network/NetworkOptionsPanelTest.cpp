@@ -228,7 +228,7 @@ TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
     panel.RefreshFind(std::make_shared<const FindTextList>(std::vector<std::string> {
         kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, kWaitLimitMs));
     QSignalSpy done(&panel, &CNetworkOptionsPanel::searchDone);
     auto typeAndEnter = [&](const char* pszLetters) {
         done.clear();
@@ -281,9 +281,9 @@ TEST(NetworkOptionsPanel, TheUsersTraceBetweenSiblingsMarksBothLinks)
     panel.RefreshFind(std::make_shared<const FindTextList>(std::vector<std::string> {
         kA, kB, kC, "10.0.0.1", "10.0.0.2", "10.0.8.1", "10.0.9.2", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, kWaitLimitMs));
     f.Page().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Page()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Page(), kWaitLimitMs));
     QWindow* pWindow = f.Page().windowHandle();
     ASSERT_NE(pWindow, nullptr);
     QSignalSpy done(&panel, &CNetworkOptionsPanel::searchDone);
@@ -428,9 +428,9 @@ TEST(NetworkOptionsShots, ExpandedFoundAndTraced)
     panel.RefreshFind(std::make_shared<const FindTextList>(
         std::vector<std::string> {"0000000000A1", "10.0.0.1", "10.0.8.1", "core-a", "edge-sw", "lab-sw.corp.lan"}));
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.m_findFeed.IsCurrent(); }, kWaitLimitMs));
     EXPECT_EQ(panel.m_cboFind.count(), 6);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     const QString strPlatform = QGuiApplication::platformName();
 
     // The expand icon opens the options down the left frame.

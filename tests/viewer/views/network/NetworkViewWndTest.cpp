@@ -10,6 +10,7 @@
 #include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/views/network/MapLayerChoice.h"
 #include "viewer/views/network/NetworkViewWnd.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -344,7 +345,7 @@ TEST(NetworkViewShots, WholeNetworkExploredDeviceAndLayersMenu)
     CNetworkViewWnd& page = f.Page();
     page.setWindowTitle("Network View");
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     QTest::qWait(100);
     const QString strPlatform = QGuiApplication::platformName();
     KeepScreenShot(page, "network-view-whole-" + strPlatform);

@@ -59,7 +59,7 @@ protected:
             CInformationDlg dlg(strTitle, strPage, strAddress, strAddress);
             QSignalSpy loaded(&dlg.View(), &QWebEngineView::loadFinished);
             dlg.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWaitLimitMs));
             ASSERT_TRUE(loaded.wait(kWaitLimitMs));
             EXPECT_TRUE(loaded.front().front().toBool());
             QTest::qWait(800); // the charts draw after the load
@@ -94,7 +94,7 @@ TEST_F(PagesShots, PortsReport)
     CViewDetailPages pages(m_hub);
     std::unique_ptr<CReportDlg> pReport(
         pages.ShowDevicePorts("Device ports", FixtureServer::kSmallActive, "10.0.0.1", "core"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pReport.get(), kWaitLimitMs));
     QTest::qWait(100);
     EXPECT_GE(pReport->Results().GetItemCount(), 3);
     KeepScreenShot(*pReport, "pages-ports-report-" + QGuiApplication::platformName());

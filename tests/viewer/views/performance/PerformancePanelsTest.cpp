@@ -7,6 +7,7 @@
 #include "viewer/core/config/ViewerSettingsStore.h"
 #include "viewer/resources/StringTable.h"
 #include "viewer/views/performance/PerformanceViewWnd.h"
+#include "tests/support/WaitLimit.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ struct PanelsFixture : view_test::PageFixture<CPerformanceViewWnd> {
         Options().RefreshDevices(BuildFindLists(*hub.CopyDevices(), *hub.CopyPorts(), *hub.CopyNodes()).pDevices);
         // The list given while the page was hidden fills the combo once
         // it shows.
-        bFilled = ShowAndBuild() && QTest::qWaitFor([this] { return Options().m_findFeed.IsCurrent(); });
+        bFilled = ShowAndBuild() && QTest::qWaitFor([this] { return Options().m_findFeed.IsCurrent(); }, kWaitLimitMs);
     }
     CPerformanceOptionsPanel& Options() { return pPage->m_wndOptions; }
     void Type(const QString& strText) { Options().m_cboFind.setEditText(strText); }

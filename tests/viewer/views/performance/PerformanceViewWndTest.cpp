@@ -273,7 +273,7 @@ TEST(PerformanceViewShots, UtilizationWithValuesAndErrorsMaximum)
     CPerformanceViewWnd& page = f.Page();
     page.setWindowTitle("Performance View");
     ASSERT_TRUE(f.ShowAndBuild());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     // The values as a user switches them on, with the strip's link.
     QTest::mouseClick(&page.m_wndStatus.m_ctlViewLegend, Qt::LeftButton);
     EXPECT_TRUE(page.m_wndUtilizationChart.m_bShowValues);
