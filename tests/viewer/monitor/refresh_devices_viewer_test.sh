@@ -15,9 +15,10 @@
 # The viewer also reads the files on its own every minute, and the list
 # follows: a change shown only after such a reload is not the link's
 # work. The kernel tells which thread opened the database file (fanotify):
-# the viewer's reload threads run on, the load a command starts ends once
-# it has loaded. A change that met one of the viewer's own reloads proves
-# nothing and is tried again, up to three times.
+# the viewer's reload threads ran already before the click, the load a
+# command starts runs on a thread it starts. A change that met one of the
+# viewer's own reloads proves nothing and is tried again, up to three
+# times.
 set -euo pipefail
 . "$(dirname "$0")/../../support/testlib.sh"
 
@@ -45,7 +46,7 @@ import os, shutil, subprocess, sys, time
 import pyatspi
 
 from atspi_screen import find, named, viewer
-from file_reads import FolderReads, lasting
+from file_reads import FolderReads, lasting, threads
 
 pid, root, colour, shots = int(sys.argv[1]), sys.argv[2], tuple(int(c) for c in sys.argv[3].split()), sys.argv[4]
 state = root + "/state"
@@ -120,13 +121,13 @@ shown, spoiled = set(), {"readdressed": 0, "plain": 0}
 kind = "readdressed"
 while shown != {"readdressed", "plain"}:
     expected, tagged = {"readdressed": ("10.0.0.9", True), "plain": ("10.0.0.1", False)}[kind]
-    mark = reads.mark()
+    mark, before = reads.mark(), threads(pid)
     replace_files(kind)
     click("Refresh devices monitor")
     if not wait_for_address(expected):
         sys.exit("%s: the list does not show the switch at %s: %r" % (kind, expected, address()))
     readers = reads.since(mark, {"Zandrel.db"})
-    own = lasting(pid, readers)
+    own = lasting(pid, readers, before)
     if not readers:
         sys.exit("%s: the list changed, but no thread of the viewer read the database file" % kind)
     if own:

@@ -45,7 +45,7 @@ fail_details() {
     fail "no settings written"
 "$build/service/ZandrelSrv" >"$T/service.log" 2>&1 &
 accepted() { [ "$("$build/tests/zandrel-ctl" 4 2>/dev/null)" = 0 ]; }
-wait_for 300 accepted || fail "the service did not start"
+wait_for "$WAIT_LIMIT" accepted || fail "the service did not start"
 cp "$(dirname "$0")/../support/atspi_screen.py" "$(dirname "$0")/../support/file_reads.py" "$T/"
 
 cat >"$T/probe.py" <<'PY'
@@ -53,7 +53,7 @@ import atexit, subprocess, sys, time
 import pyatspi
 
 from atspi_screen import find, named, nodes
-from file_reads import FolderReads, lasting
+from file_reads import FolderReads, lasting, threads
 
 pids = {"A": int(sys.argv[1]), "B": int(sys.argv[2])}
 reads = FolderReads(sys.argv[3])
@@ -186,7 +186,7 @@ for who in "AB":
 # B saves; A shows the area again: B's number, unless one of A's own
 # reloads read the files in the meantime (then again).
 for attempt in range(3):
-    mark = reads.mark()
+    mark, before = reads.mark(), threads(pids["A"])
     step("B", "Up")
     saved = waiting_time("B")
     if "another user" in save("B"):
@@ -194,7 +194,7 @@ for attempt in range(3):
     show_area("A", "Access")
     show_snmp("A")
     shown = waiting_time("A")
-    own = lasting(pids["A"], reads.since(mark, {"Zandrel.db", "Zandrel.log"}))
+    own = lasting(pids["A"], reads.since(mark, {"Zandrel.db", "Zandrel.log"}), before)
     if own:
         print("A's own reload (threads %s) read the files meanwhile: again" % own)
         continue

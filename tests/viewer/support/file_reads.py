@@ -1,14 +1,13 @@
 # Which threads open the files of a folder, in order, as the kernel tells
 # it (fanotify, each opening with its thread; root only). A viewer's reload
-# threads run as long as the viewer does, while the load of a command ends
-# once it has loaded: a thread that still runs well after it read a file is
-# one of the viewer's own reloads. A probe script imports it from its own
-# folder (the shell test copies it there).
+# threads run as long as the viewer does, while a command's load runs on a
+# thread of its own that it starts: a thread that read a file and ran
+# already before the command is one of the viewer's own reloads. A probe
+# script imports it from its own folder (the shell test copies it there).
 import ctypes
 import os
 import struct
 import threading
-import time
 
 FAN_CLASS_NOTIF = 0x0
 FAN_CLOEXEC = 0x1
@@ -66,12 +65,17 @@ def running(pid, tid):
     return os.path.exists("/proc/%d/task/%d" % (pid, tid))
 
 
-# Of the threads, those of process pid still running after a while (a
-# command's load thread ends as soon as it has handed its data over).
-def lasting(pid, tids, wait=20):
-    deadline = time.time() + wait
-    while True:
-        alive = sorted({tid for tid in tids if running(pid, tid)})
-        if not alive or time.time() > deadline:
-            return alive
-        time.sleep(0.5)
+# The threads of process pid that run now.
+def threads(pid):
+    try:
+        return {int(tid) for tid in os.listdir("/proc/%d/task" % pid)}
+    except FileNotFoundError:
+        return set()
+
+
+# Of the threads, those of process pid that ran already when before was
+# taken (threads(pid), with the mark) and still run: the viewer's own
+# reloads. A command's load thread starts after that, and is never one,
+# however long the machine takes to end it.
+def lasting(pid, tids, before):
+    return sorted({tid for tid in tids if tid in before and running(pid, tid)})
