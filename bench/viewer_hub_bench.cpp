@@ -22,7 +22,10 @@
 // between two ticks: its longest single task, the part of a gap that is its
 // own work, not waits for a busy machine's cores (target <= 10 ms, so that
 // a wait for a core is the only gap). The label gives each figure beside
-// its target.
+// its target. A build configured with -DZANDREL_HUB_FLAT_MAP=ON (Boost's
+// headers, libboost1.81-dev) groups the hub's records in Boost's
+// unordered_flat_map instead of the hub's own table: the comparison
+// written beside that table in viewer/core/hub/HubSnapshots.cpp.
 #include "bench/CpuTime.h"
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#ifdef ZANDREL_HUB_FLAT_MAP
+#include <boost/unordered/unordered_flat_map.hpp>
+#endif
+
 namespace {
 
 // The gauges add their values to a running sum kept as a "%.3f" text.
@@ -177,6 +181,26 @@ public:
     }
 
 private:
+#ifdef ZANDREL_HUB_FLAT_MAP
+    // Boost's flat map in place of the table below, for the hub bench's
+    // comparison only (-DZANDREL_HUB_FLAT_MAP=ON). Its keys are the
+    // records' own texts, which stay where they are while the groups live.
+    struct KeyHash {
+        using is_avalanching = void;
+        size_t operator()(std::string_view str) const noexcept { return HashBytes(str); }
+    };
+    uint32_t GroupOfKey(std::string_view strKey)
+    {
+        const auto [it, bNew] = m_groups.try_emplace(strKey, static_cast<uint32_t>(m_arrCounts.size()));
+        if (bNew) {
+            m_strKeys.append(strKey);
+            m_arrKeyEnds.push_back(static_cast<uint32_t>(m_strKeys.size()));
+            m_arrCounts.push_back(0);
+        }
+        return it->second;
+    }
+    boost::unordered_flat_map<std::string_view, uint32_t, KeyHash> m_groups;
+#else
     // A slot of the table: the key's hash, its high half, and its group.
     struct Slot {
         uint32_t nHash = 0;
@@ -188,6 +212,14 @@ private:
     // and the keys' bytes lie end to end: for tens of thousands of devices
     // it stays in a core's cache. Nodes are not ordered by their device,
     // so a large network's nodes each look theirs up.
+    //
+    // Against Boost's flat map above (same hash), bench/viewer_hub_bench's
+    // median CPU of a load, this table first: 5,000 devices 213 against
+    // 268 ms (load 23-43), 200 against 219 ms beside stress-ng (load
+    // 25-46), the two side by side 8 % apart; 20,000 devices 862 against
+    // 814 ms, 1,025 against 1,175 ms beside stress-ng, level side by side.
+    // The grouping itself is 13-18 ms of the 20,000-device load, the flat
+    // map's 12-26 ms: no gain to switch for.
     uint32_t GroupOfKey(std::string_view strKey)
     {
         const uint64_t nHash = HashBytes(strKey);
@@ -220,13 +252,14 @@ private:
             m_arrSlots[i] = {static_cast<uint32_t>(nHash >> 32), g};
         }
     }
+    std::vector<Slot> m_arrSlots;
+    size_t m_nMask = 0;
+#endif
 
     std::vector<uint32_t> m_arrGroupOf; // by record
     std::vector<uint32_t> m_arrCounts;  // by group
     std::string m_strKeys;              // the groups' keys end to end
     std::vector<uint32_t> m_arrKeyEnds; // by group: where its key ends
-    std::vector<Slot> m_arrSlots;
-    size_t m_nMask = 0;
 };
 
 // The port's numbers, its texts read in one pass up to the last rate.
