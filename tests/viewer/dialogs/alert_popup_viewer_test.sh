@@ -54,19 +54,35 @@ for round in $(seq 7); do
     echo "no pop-up after alert $round; writing a newer one"
 done
 [ -n "$popup" ] || { echo "no pop-up came"; finish 1; }
-# At rest: the same place on four reads in a row.
-last= same=0
-for _ in $(seq 200); do
+# At rest: the top of its path. It rises, stands, and sinks only once its
+# time is up, so a pause of a busy machine's on the way up is no rest: the
+# place is read until it stands on the screen's last row on four reads in
+# a row, or sinks or goes (its highest place is then what it rested at), or
+# the wait limit passes.
+last= same=0 top=
+end=$((SECONDS + WAIT_LIMIT))
+while [ $SECONDS -lt $end ]; do
     now=$(geometry "$popup")
-    [ -n "$now" ] || { echo "the pop-up went before it came to rest (last at $last)"; finish 1; }
+    if [ -z "$now" ]; then
+        [ -n "$top" ] || { echo "the pop-up went before it showed"; finish 1; }
+        break
+    fi
+    read -r _ y _ h <<<"$now"
+    if [ -n "$top" ]; then
+        read -r _ top_y _ _ <<<"$top"
+        [ "$y" -le "$top_y" ] || break # sinking
+        [ "$y" -eq "$top_y" ] || top=$now
+    else
+        top=$now
+    fi
     if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
     last=$now
-    [ $same -lt 3 ] || break
+    [ $same -lt 3 ] || [ $((y + h)) -ne 900 ] || break
     sleep 0.25
 done
-import -window root "$shots/viewer-alert-popup-900.png"
-echo "pop-up at rest: $last"
-echo "$last" >"$T/popup"
+[ "$top" = "$last" ] && import -window root "$shots/viewer-alert-popup-900.png"
+echo "pop-up at rest: $top"
+echo "$top" >"$T/popup"
 finish 0
 SH
 
