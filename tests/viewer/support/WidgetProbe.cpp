@@ -69,6 +69,27 @@ bool WhileModal(const std::function<void()>& fnOpen, const std::function<void(QW
     return bSeen;
 }
 
+bool WhilePopup(const std::function<void()>& fnOpen, const std::function<void(QWidget&)>& fnInside)
+{
+    bool bSeen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QPointer<QWidget> pPopup = QApplication::activePopupWidget();
+        if (!pPopup)
+            return;
+        timer.stop();
+        bSeen = true;
+        fnInside(*pPopup);
+        if (pPopup && pPopup->isVisible())
+            pPopup->close();
+    });
+    timer.start();
+    fnOpen();
+    timer.stop();
+    return bSeen;
+}
+
 QLabel* FindLabel(QWidget& root, const QString& strText)
 {
     for (QLabel* pLabel : root.findChildren<QLabel*>())

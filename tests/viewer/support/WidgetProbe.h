@@ -28,6 +28,10 @@ QString KeepScreenShot(QWidget& window, const QString& strName);
 // is up, fnInside gets it, and the dialog is then rejected unless fnInside
 // ended it. False when no modal dialog came up.
 bool WhileModal(const std::function<void()>& fnOpen, const std::function<void(QWidget&)>& fnInside);
+// The same for a pop-up (a menu) that fnOpen opens and runs: fnInside gets
+// it once it is up, however long that takes; it is closed after unless
+// fnInside closed it. False when no pop-up came up.
+bool WhilePopup(const std::function<void()>& fnOpen, const std::function<void(QWidget&)>& fnInside);
 
 // The first label at or below root that holds exactly this text; null when
 // there is none.

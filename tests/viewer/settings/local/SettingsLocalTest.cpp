@@ -340,19 +340,16 @@ TEST(SettingsLocalShots, LocalAreaWithTwoServersAndViewOptions)
         ASSERT_TRUE(pLocal->IsLive(1166));
         QString strSheet;
         QString strTab;
-        QTimer::singleShot(300, [&] {
-            QWidget* pSheet = QApplication::activeModalWidget();
-            if (!pSheet)
-                return;
-            strSheet = pSheet->windowTitle();
-            if (auto* pTabs = pSheet->findChild<QTabWidget*>())
-                strTab = pTabs->tabText(pTabs->currentIndex());
-            pSheet->resize(520, 520);
-            QTest::qWait(100);
-            KeepShot(*pSheet, QString("view-options-popup-%1").arg(QGuiApplication::platformName()));
-            static_cast<QDialog*>(pSheet)->reject();
-        });
-        QTest::mouseClick(pLocal->Link(1166), Qt::LeftButton);
+        EXPECT_TRUE(WhileModal([&] { QTest::mouseClick(pLocal->Link(1166), Qt::LeftButton); },
+                               [&](QWidget& sheet) {
+                                   strSheet = sheet.windowTitle();
+                                   if (auto* pTabs = sheet.findChild<QTabWidget*>())
+                                       strTab = pTabs->tabText(pTabs->currentIndex());
+                                   sheet.resize(520, 520);
+                                   QTest::qWait(100);
+                                   KeepShot(sheet,
+                                            QString("view-options-popup-%1").arg(QGuiApplication::platformName()));
+                               }));
         EXPECT_EQ(strSheet, "View Options");
         EXPECT_EQ(strTab, "Popup Alerts");
         EXPECT_TRUE(arrMessages.empty());

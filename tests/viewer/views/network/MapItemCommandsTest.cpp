@@ -406,16 +406,15 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
 
     // The device menu, shot while open, then dismissed.
     bool bMenu = false;
-    QTimer::singleShot(300, [&] {
-        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!pMenu)
-            return;
-        EXPECT_EQ(pMenu->actions().value(0)->text(), "Ping");
-        KeepScreenShot(page, "map-item-device-menu-" + strPlatform);
-        bMenu = true;
-        pMenu->close();
-    });
-    ASSERT_TRUE(f.RightClick(DeviceOf(kA), ""));
+    EXPECT_TRUE(WhilePopup([&] { ASSERT_TRUE(f.RightClick(DeviceOf(kA), "")); },
+                           [&](QWidget& popup) {
+                               auto* pMenu = qobject_cast<QMenu*>(&popup);
+                               if (!pMenu)
+                                   return;
+                               EXPECT_EQ(pMenu->actions().value(0)->text(), "Ping");
+                               KeepScreenShot(page, "map-item-device-menu-" + strPlatform);
+                               bMenu = true;
+                           }));
     EXPECT_TRUE(bMenu);
 
     // "Port details" chosen from the port's menu, shown once its charts
@@ -432,14 +431,14 @@ TEST(MapItemCommandsShots, DeviceMenuAndPortDetails)
         KeepScreenShot(dlg, "map-item-port-details-" + strPlatform);
         bPage = true;
     };
-    QTimer::singleShot(300, [&] {
-        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!pMenu)
-            return;
-        pMenu->setActiveAction(pMenu->actions().value(0));
-        QTest::keyClick(pMenu, Qt::Key_Return);
-    });
-    ASSERT_TRUE(f.RightClick(PortOf(kA + "/2"), ""));
+    EXPECT_TRUE(WhilePopup([&] { ASSERT_TRUE(f.RightClick(PortOf(kA + "/2"), "")); },
+                           [&](QWidget& popup) {
+                               auto* pMenu = qobject_cast<QMenu*>(&popup);
+                               if (!pMenu)
+                                   return;
+                               pMenu->setActiveAction(pMenu->actions().value(0));
+                               QTest::keyClick(pMenu, Qt::Key_Return);
+                           }));
     EXPECT_TRUE(bPage);
     EXPECT_TRUE(NoWaitCursor());
 }

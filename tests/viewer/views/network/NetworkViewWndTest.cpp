@@ -369,17 +369,8 @@ TEST(NetworkViewShots, WholeNetworkExploredDeviceAndLayersMenu)
     KeepScreenShot(page, "network-view-device-" + strPlatform);
 
     // The Layers menu from its picture, shot while open, then dismissed.
-    bool bShot = false;
-    QTimer::singleShot(300, [&] {
-        QWidget* pPopup = QApplication::activePopupWidget();
-        if (pPopup) {
-            KeepScreenShot(page, "network-view-layers-" + strPlatform);
-            bShot = true;
-            pPopup->close();
-        }
-    });
-    QTest::mouseClick(&page.m_wndToolbar.m_wndLayers, Qt::LeftButton);
-    EXPECT_TRUE(bShot);
+    EXPECT_TRUE(WhilePopup([&] { QTest::mouseClick(&page.m_wndToolbar.m_wndLayers, Qt::LeftButton); },
+                           [&](QWidget&) { KeepScreenShot(page, "network-view-layers-" + strPlatform); }));
     EXPECT_EQ(f.pStore->Settings().m_strViewNetworkLayers2, "3;4;"); // dismissed: unchanged
 }
 
