@@ -7,12 +7,17 @@
 #   arp_hosts.sh up ID            add them; prints ARP_* variables
 #   arp_hosts.sh down ID          remove the host namespaces
 #   arp_hosts.sh capture ID DIR   record the ARP requests seen on the bridge
-#   arp_hosts.sh asked DIR        stop recording; print each address asked, one a line
+#   arp_hosts.sh asked DIR N      once N requests are recorded (or the wait
+#                                 limit passed), stop recording; print each
+#                                 address asked, one a line
 #
 # Needs root (exit 77 otherwise).
 set -euo pipefail
 
 die() { echo "arp_hosts: $*" >&2; exit 1; }
+# wait_for SECONDS COMMAND [ARGS...]: until the command succeeds.
+# shellcheck source=tests/support/wait_for.sh
+. "$(dirname "$0")/../support/wait_for.sh"
 [ "$(id -u)" -eq 0 ] || { echo "arp_hosts: needs root" >&2; exit 77; }
 
 # name address hardware-address
@@ -69,28 +74,36 @@ cmd_capture() {
     ip netns exec "$id-lan" setsid tcpdump -Z root -i br0 -n -U -w "$dir/arp.pcap" arp \
         </dev/null >/dev/null 2>"$dir/tcpdump.log" &
     echo $! >"$dir/tcpdump.pid"
-    end=$((SECONDS + 300))
+    end=$((SECONDS + WAIT_LIMIT))
     until grep -q "listening on" "$dir/tcpdump.log" 2>/dev/null; do
         [ $SECONDS -lt $end ] || die "tcpdump did not start: $(cat "$dir/tcpdump.log")"
         sleep 0.1
     done
 }
 
+# The addresses asked so far, one a line.
+asked_so_far() {
+    tcpdump -n -r "$1/arp.pcap" 2>/dev/null | sed -n 's/.*Request who-has \([0-9.]*\) .*/\1/p'
+}
+holds() { [ "$(asked_so_far "$1" | wc -l)" -ge "$2" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
 cmd_asked() {
-    local dir=$1 pid
+    local dir=$1 n=$2 pid
     pid=$(cat "$dir/tcpdump.pid")
-    # The last requests may still be on their way to the bridge.
-    sleep 0.5
+    # The last requests may still be on their way to the bridge: the
+    # recording goes on until it holds as many as the caller expects (a
+    # shortfall then shows in what is printed).
+    wait_for "$WAIT_LIMIT" holds "$dir" "$n" || true
     kill -INT "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    tcpdump -n -r "$dir/arp.pcap" 2>/dev/null | sed -n 's/.*Request who-has \([0-9.]*\) .*/\1/p'
+    wait_for "$WAIT_LIMIT" gone "$pid" || kill -9 "$pid" 2>/dev/null || true
+    asked_so_far "$dir"
 }
 
 case "${1:-}" in
     up) cmd_up "$2" ;;
     down) cmd_down "$2" ;;
     capture) cmd_capture "$2" "$3" ;;
-    asked) cmd_asked "$2" ;;
-    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    asked) cmd_asked "$2" "$3" ;;
+    *) sed -n '2,15p' "$0" >&2; exit 2 ;;
 esac

@@ -105,7 +105,8 @@ TEST_F(ScanArpLab, NodeNetworkSweepAndCacheFindTheHostsAndAskEachAddressOnce)
         ztest::RunCommand("bash '" + m_strScript + "' capture " + m_pLab->Id() + " " + m_strCaptureDir, &nStatus);
     ASSERT_EQ(nStatus, 0) << strCapture;
     const auto mapNodes = Pass(doc);
-    const std::string strAsked = ztest::RunCommand("bash '" + m_strScript + "' asked " + m_strCaptureDir);
+    // The recording stops once it holds the 510 requests of the sweep.
+    const std::string strAsked = ztest::RunCommand("bash '" + m_strScript + "' asked " + m_strCaptureDir + " 510");
 
     // Hosts in both halves of the /23, with their hardware addresses.
     EXPECT_EQ(mapNodes.count(Var("ARP_MAC_h1")) ? mapNodes.at(Var("ARP_MAC_h1")) : "", Var("ARP_HOST_h1"));
