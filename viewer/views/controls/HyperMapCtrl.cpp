@@ -243,9 +243,9 @@ private:
         placed.crBox = node.m_crLabelBack;
         if (placed.crBox == 0)
             placed.crBox = bRoot ? m_ctrl.m_crRootLabelBack : m_ctrl.m_crLabelBack;
-        const std::string_view strTitle = node.m_strName.empty() && node.m_strAddress.empty()
-            ? node.m_strDetail
-            : (m_ctrl.m_bShowNames ? node.m_strName : node.m_strAddress);
+        const std::string_view strTitle = node.Name().empty() && node.Address().empty()
+            ? node.Detail()
+            : (m_ctrl.m_bShowNames ? node.Name() : node.Address());
         placed.strTitle = MapNodeText(strTitle);
         placed.nFit = std::max(0, (2 * rx) / m_nCharWidth);
         if (m_ctrl.m_bPictures && node.m_nType >= 0 && node.m_nType < static_cast<int>(m_ctrl.m_imlNodes.size())

@@ -164,10 +164,10 @@ void CHyperMapCtrl::FocusAndPass(CNetMapNode* pNode, QPoint ptGlobal, bool bDoub
 void CHyperMapCtrl::Hover(QPoint pt)
 {
     CNetMapNode* pNode = HitTestNode(pt);
-    if (pNode && pNode != m_pHotNode && !pNode->m_strDetail.empty()) {
+    if (pNode && pNode != m_pHotNode && !pNode->Detail().empty()) {
         m_tmHover.stop();
         m_pHotNode = pNode;
-        m_strTip = MapNodeText(pNode->m_strDetail);
+        m_strTip = MapNodeText(pNode->Detail());
         m_tmHover.start();
         repaint(); // the hot frame at once
     } else if (!pNode && m_pHotNode) {
@@ -178,13 +178,13 @@ void CHyperMapCtrl::Hover(QPoint pt)
     if (!m_bLinkTips || pNode)
         return;
     CNetMapNode* pLink = HitTestLink(pt);
-    if (pLink && pLink != m_pHotLink && (!pLink->m_strLinkName.empty() || !pLink->m_strLinkAddress.empty())) {
+    if (pLink && pLink != m_pHotLink && (!pLink->LinkName().empty() || !pLink->LinkAddress().empty())) {
         m_tmHover.stop();
         m_pHotLink = pLink;
         if (m_bShowNames)
-            m_strTip = MapNodeText(pLink->m_strLinkName);
+            m_strTip = MapNodeText(pLink->LinkName());
         if (m_bShowAddresses)
-            m_strTip = MapNodeText(pLink->m_strLinkAddress);
+            m_strTip = MapNodeText(pLink->LinkAddress());
         m_tmHover.start();
         repaint();
     } else if (!pLink && m_pHotLink) {
@@ -231,14 +231,14 @@ QRect CHyperMapCtrl::PaintedItemRect(int i) const
 QString CHyperMapCtrl::PaintedItemName(int i) const
 {
     const CNetMapNode& node = *BoxOf(i)->pNode;
-    if (node.m_strName.empty() && node.m_strAddress.empty())
-        return HoverTipLines(MapNodeText(node.m_strDetail)).value(0);
-    return MapNodeText(m_bShowNames && !node.m_strName.empty() ? node.m_strName : node.m_strAddress);
+    if (node.Name().empty() && node.Address().empty())
+        return HoverTipLines(MapNodeText(node.Detail())).value(0);
+    return MapNodeText(m_bShowNames && !node.Name().empty() ? node.Name() : node.Address());
 }
 
 QString CHyperMapCtrl::PaintedItemDescription(int i) const
 {
-    return HoverTipLines(MapNodeText(BoxOf(i)->pNode->m_strDetail)).join(QLatin1Char('\n'));
+    return HoverTipLines(MapNodeText(BoxOf(i)->pNode->Detail())).join(QLatin1Char('\n'));
 }
 
 std::vector<PaintedItemPart> CHyperMapCtrl::PaintedItemParts(int i) const

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -22,9 +24,31 @@ NetMapItemFields NetMapItemTexts::Fields() const
     return fields;
 }
 
+CNetMapArena* CNetMapArena::Hold::Make(std::shared_ptr<std::pmr::memory_resource> pArena)
+{
+    if (!pArena)
+        return nullptr;
+    auto* pShared = new CNetMapArena(std::move(pArena));
+    pShared->m_nHolds.store(1, std::memory_order_relaxed);
+    return pShared;
+}
+
+CNetMapArena::Hold::Hold(const Hold& other) noexcept
+    : m_p(other.m_p)
+{
+    if (m_p != nullptr)
+        m_p->m_nHolds.fetch_add(1, std::memory_order_relaxed);
+}
+
+CNetMapArena::Hold::~Hold()
+{
+    if (m_p != nullptr && m_p->m_nHolds.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_p;
+}
+
 // A whole-network tree holds a quarter million nodes, each a fresh piece of
 // memory for its first build: no field padded out.
-static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 248, "CNetMapNode grew");
+static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 104, "CNetMapNode grew");
 
 CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                          MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
@@ -34,55 +58,45 @@ CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, s
 {
 }
 
+CNetMapNode::CNetMapNode(const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink, MapColour crLabelText,
+                         int nType, CNetMapNode* pParent)
+    : CNetMapNode(InArena {}, texts, crLabelBack, crLink, crLabelText, nType, pParent)
+{
+}
+
 CNetMapNode::CNetMapNode(InArena arena, std::string_view strDetail, std::string_view strName,
                          std::string_view strAddress, MapColour crLabelBack, MapColour crLink, MapColour crLabelText,
                          int nType, CNetMapNode* pParent, std::string_view strLinkName, std::string_view strLinkAddress)
-    : m_children(arena.pArena ? arena.pArena.get() : std::pmr::new_delete_resource()),
-      m_crLabelBack(crLabelBack),
+    : CNetMapNode(std::move(arena), NetMapNodeTexts {strDetail, strName, strAddress, strLinkName, strLinkAddress, {}},
+                  crLabelBack, crLink, crLabelText, nType, pParent)
+{
+}
+
+CNetMapNode::CNetMapNode(InArena arena, const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink,
+                         MapColour crLabelText, int nType, CNetMapNode* pParent)
+    : m_crLabelBack(crLabelBack),
       m_crLink(crLink),
       m_crLabelText(crLabelText),
       m_nType(nType),
-      m_pArena(std::move(arena.pArena)),
-      m_bInArena(m_pArena != nullptr)
+      m_bInArena(static_cast<bool>(arena.arena)),
+      m_arena(std::move(arena.arena))
 {
-    // The texts in one block, one allocation a node; an address that is
-    // the name (an end node without name) is kept once.
-    const bool bAddressIsName = strAddress == strName;
-    const size_t nTotal = strDetail.size() + strName.size() + (bAddressIsName ? 0 : strAddress.size())
-        + strLinkName.size() + strLinkAddress.size();
-    if (nTotal != 0) {
-        char* pNext = static_cast<char*>(TextMemory().allocate(nTotal, 1));
-        const auto put = [&pNext](std::string_view strText) {
-            if (strText.empty())
-                return std::string_view();
-            std::memcpy(pNext, strText.data(), strText.size());
-            const std::string_view strKept(pNext, strText.size());
-            pNext += strText.size();
-            return strKept;
-        };
-        m_strDetail = put(strDetail);
-        m_strName = put(strName);
-        m_strAddress = bAddressIsName ? m_strName : put(strAddress);
-        m_strLinkName = put(strLinkName);
-        m_strLinkAddress = put(strLinkAddress);
-    }
-    if (pParent != nullptr) {
-        m_pParent = pParent;
-        pParent->m_children.emplace_back(this);
-    }
+    SetTexts(texts);
+    if (pParent != nullptr)
+        pParent->Append(this);
 }
 
 CNetMapNode::~CNetMapNode()
 {
-    if (m_children.empty())
+    if (m_pChildren == nullptr)
         return;
     // Deep trees are freed without recursion: the grandchildren are taken
     // over before each child goes, so no destructor nests.
     std::vector<std::unique_ptr<CNetMapNode>> pending;
     const auto takeChildren = [&pending](CNetMapNode& node) {
-        for (auto& pChild : node.m_children)
+        for (auto& pChild : node.Children())
             pending.push_back(std::move(pChild));
-        node.m_children.clear();
+        node.m_nChildren = 0;
     };
     takeChildren(*this);
     while (!pending.empty()) {
@@ -90,61 +104,184 @@ CNetMapNode::~CNetMapNode()
         pending.pop_back();
         takeChildren(*pNode);
     }
+    // The array's slots are empty pointers now: nothing to destroy.
+    Memory().deallocate(m_pChildren, sizeof(m_pChildren[0]) << m_nRoomShift, alignof(std::unique_ptr<CNetMapNode>));
 }
 
 void CNetMapNode::operator delete(CNetMapNode* pNode, std::destroying_delete_t)
 {
     // The memory must stay until the node (its children first) is gone; a
     // node made by new keeps its own texts' arena till then.
-    std::shared_ptr<std::pmr::memory_resource> pArena = std::move(pNode->m_pArena);
     const bool bInArena = pNode->m_bInArena;
-    DestroyFromArena(pNode, bInArena ? std::move(pArena) : nullptr);
+    if (bInArena) {
+        const NetMapArena arena = pNode->m_arena;
+        pNode->~CNetMapNode();
+        arena.Memory().deallocate(pNode, sizeof(CNetMapNode), alignof(CNetMapNode));
+    } else {
+        DestroyFromArena(pNode, nullptr);
+    }
 }
 
-std::pmr::memory_resource& CNetMapNode::TextMemory()
+std::pmr::memory_resource& CNetMapNode::Memory()
 {
-    if (!m_pArena)
-        m_pArena = std::make_shared<std::pmr::monotonic_buffer_resource>(kOwnTextsBlock);
-    return *m_pArena;
+    if (!m_arena)
+        m_arena = NetMapArena(std::make_shared<std::pmr::monotonic_buffer_resource>(kOwnTextsBlock));
+    return m_arena.Memory();
 }
 
-std::string_view CNetMapNode::Keep(std::string_view strText)
+std::string_view CNetMapNode::WideText(size_t nText) const
 {
-    if (strText.empty())
-        return {};
-    char* pKept = static_cast<char*>(TextMemory().allocate(strText.size(), 1));
-    std::memcpy(pKept, strText.data(), strText.size());
-    return {pKept, strText.size()};
+    uint32_t arrSpan[2];
+    std::memcpy(arrSpan, m_pTexts + nText * sizeof(arrSpan), sizeof(arrSpan));
+    return arrSpan[1] == 0 ? std::string_view() : std::string_view(m_pTexts + arrSpan[0], arrSpan[1]);
+}
+
+NetMapItemTexts CNetMapNode::Item() const
+{
+    return {Text(kItemMac), Text(kItemAddress), Text(kItemName), Text(kItemPortKey), Text(kItemVlan)};
+}
+
+NetMapNodeTexts CNetMapNode::Texts() const
+{
+    return {Text(kDetail), Text(kName), Text(kAddress), Text(kLinkName), Text(kLinkAddress), Item()};
+}
+
+void CNetMapNode::SetTexts(const NetMapNodeTexts& texts)
+{
+    const NetMapItemTexts& item = texts.item;
+    PutTexts({texts.strDetail, texts.strName, texts.strAddress, texts.strLinkName, texts.strLinkAddress, item.strMac,
+              item.strAddress, item.strName, item.strPortKey, item.strVlan});
+}
+
+void CNetMapNode::PutTexts(const TextViews& arrTexts)
+{
+    const std::less<const char*> before;
+    const auto within = [&before](std::string_view strPart, const char* pBegin, size_t nSize) {
+        return !before(strPart.data(), pBegin) && !before(pBegin + nSize, strPart.data() + strPart.size());
+    };
+    // Texts that are all parts of the current block keep it: a text
+    // cleared or set to another of the node's own takes no memory.
+    std::array<size_t, kTextCount> arrAt {};
+    bool bInBlock = m_pTexts != nullptr;
+    size_t nBlockSize = 0;
+    if (bInBlock) {
+        for (size_t n = 0; n < kTextCount; ++n) {
+            const std::string_view strKept = Text(n);
+            if (!strKept.empty())
+                nBlockSize = std::max(nBlockSize, static_cast<size_t>(strKept.data() - m_pTexts) + strKept.size());
+        }
+        for (size_t n = 0; n < kTextCount && bInBlock; ++n) {
+            bInBlock = arrTexts[n].empty() || within(arrTexts[n], m_pTexts, nBlockSize);
+            if (bInBlock && !arrTexts[n].empty())
+                arrAt[n] = static_cast<size_t>(arrTexts[n].data() - m_pTexts);
+        }
+    }
+    char* pBlock = nullptr;
+    if (!bInBlock) {
+        // Each text is copied once, unless it lies in or reads the same as
+        // a part of one copied before it (a port's name and key are parts
+        // of its detail text).
+        std::array<bool, kTextCount> arrCopied {};
+        size_t nTotal = 0;
+        for (size_t n = 0; n < kTextCount; ++n) {
+            const std::string_view strText = arrTexts[n];
+            if (strText.empty())
+                continue;
+            bool bPlaced = false;
+            for (size_t m = 0; m < n && !bPlaced; ++m) {
+                if (!arrCopied[m])
+                    continue;
+                const std::string_view strCopied = arrTexts[m];
+                if (within(strText, strCopied.data(), strCopied.size())) {
+                    arrAt[n] = arrAt[m] + static_cast<size_t>(strText.data() - strCopied.data());
+                    bPlaced = true;
+                } else if (const size_t nFound = strCopied.find(strText); nFound != std::string_view::npos) {
+                    arrAt[n] = arrAt[m] + nFound;
+                    bPlaced = true;
+                }
+            }
+            if (!bPlaced) {
+                arrAt[n] = nTotal;
+                nTotal += strText.size();
+                arrCopied[n] = true;
+            }
+        }
+        const bool bWide = nTotal > std::numeric_limits<uint16_t>::max();
+        const size_t nTable = bWide ? kTextCount * 2 * sizeof(uint32_t) : 0;
+        if (nTotal != 0) {
+            pBlock = static_cast<char*>(Memory().allocate(nTable + nTotal, bWide ? alignof(uint32_t) : 1));
+            for (size_t n = 0; n < kTextCount; ++n) {
+                arrAt[n] += nTable;
+                if (arrCopied[n])
+                    std::memcpy(pBlock + arrAt[n], arrTexts[n].data(), arrTexts[n].size());
+            }
+        }
+        // The old block stays: views of it handed out before live as long
+        // as the node.
+        m_pTexts = pBlock;
+        m_bWideTexts = bWide;
+    }
+    for (size_t n = 0; n < kTextCount; ++n) {
+        const size_t nSize = arrTexts[n].size();
+        const size_t nAt = nSize == 0 ? 0 : arrAt[n];
+        if (m_bWideTexts) {
+            const uint32_t arrSpan[2] = {static_cast<uint32_t>(nAt), static_cast<uint32_t>(nSize)};
+            std::memcpy(const_cast<char*>(m_pTexts) + n * sizeof(arrSpan), arrSpan, sizeof(arrSpan));
+        } else {
+            m_arrTexts[n] = {static_cast<uint16_t>(nAt), static_cast<uint16_t>(nSize)};
+        }
+    }
 }
 
 void CNetMapNode::SetItem(const NetMapItemFields& fields)
 {
-    m_item.strMac = Keep(fields.strMac);
-    m_item.strAddress = Keep(fields.strAddress);
-    m_item.strName = Keep(fields.strName);
-    m_item.strPortKey = Keep(fields.strPortKey);
-    m_item.strVlan = Keep(fields.strVlan);
+    NetMapNodeTexts texts = Texts();
+    texts.item = {fields.strMac, fields.strAddress, fields.strName, fields.strPortKey, fields.strVlan};
+    SetTexts(texts);
+}
+
+void CNetMapNode::Append(CNetMapNode* pChild)
+{
+    const size_t nRoom = m_pChildren == nullptr ? 0 : size_t(1) << m_nRoomShift;
+    if (m_nChildren == nRoom) {
+        // Doubled: the arena's memory is not reused, so a list grown one
+        // at a time leaves no more behind than it holds.
+        const uint8_t nShift = m_pChildren == nullptr ? 0 : static_cast<uint8_t>(m_nRoomShift + 1);
+        using Owner = std::unique_ptr<CNetMapNode>;
+        auto* pGrown = static_cast<Owner*>(Memory().allocate(sizeof(Owner) << nShift, alignof(Owner)));
+        for (size_t n = 0; n < m_nChildren; ++n)
+            ::new (&pGrown[n]) Owner(std::move(m_pChildren[n]));
+        if (m_pChildren != nullptr)
+            Memory().deallocate(m_pChildren, sizeof(Owner) << m_nRoomShift, alignof(Owner));
+        m_pChildren = pGrown;
+        m_nRoomShift = nShift;
+    }
+    ::new (&m_pChildren[m_nChildren]) std::unique_ptr<CNetMapNode>(pChild);
+    ++m_nChildren;
+    pChild->m_pParent = this;
 }
 
 std::unique_ptr<CNetMapNode> CNetMapNode::Detach()
 {
     if (m_pParent == nullptr)
         return nullptr;
-    auto& siblings = m_pParent->m_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == siblings.end())
+    const int nAt = m_pParent->IndexOf(this);
+    if (nAt < 0)
         return nullptr;
-    std::unique_ptr<CNetMapNode> pSelf = std::move(*it);
-    siblings.erase(it);
+    std::span<std::unique_ptr<CNetMapNode>> siblings = m_pParent->Children();
+    std::unique_ptr<CNetMapNode> pSelf = std::move(siblings[static_cast<size_t>(nAt)]);
+    std::move(siblings.begin() + nAt + 1, siblings.end(), siblings.begin() + nAt);
+    --m_pParent->m_nChildren;
     m_pParent = nullptr;
     return pSelf;
 }
 
 CNetMapNode& CNetMapNode::Attach(std::unique_ptr<CNetMapNode> pChild)
 {
-    pChild->m_pParent = this;
-    m_children.push_back(std::move(pChild));
-    return *m_children.back();
+    CNetMapNode& child = *pChild;
+    Append(pChild.get());
+    pChild.release(); // owned by the list now
+    return child;
 }
 
 std::unique_ptr<CNetMapNode> CNetMapNode::Replace(CNetMapNode* pOld, std::unique_ptr<CNetMapNode> pNew)
@@ -152,17 +289,17 @@ std::unique_ptr<CNetMapNode> CNetMapNode::Replace(CNetMapNode* pOld, std::unique
     const int n = IndexOf(pOld);
     if (n < 0)
         return nullptr;
-    std::unique_ptr<CNetMapNode> pTaken = std::move(m_children[static_cast<size_t>(n)]);
+    std::unique_ptr<CNetMapNode> pTaken = std::move(m_pChildren[n]);
     pTaken->m_pParent = nullptr;
     pNew->m_pParent = this;
-    m_children[static_cast<size_t>(n)] = std::move(pNew);
+    m_pChildren[n] = std::move(pNew);
     return pTaken;
 }
 
 int CNetMapNode::IndexOf(const CNetMapNode* pChild) const
 {
-    for (size_t n = 0; n < m_children.size(); ++n) {
-        if (m_children[n].get() == pChild)
+    for (uint32_t n = 0; n < m_nChildren; ++n) {
+        if (m_pChildren[n].get() == pChild)
             return static_cast<int>(n);
     }
     return -1;
@@ -185,7 +322,7 @@ size_t CNetMapNode::CountSubtree() const
         const CNetMapNode* pNode = pending.back();
         pending.pop_back();
         ++nCount;
-        for (const auto& pChild : pNode->m_children)
+        for (const auto& pChild : pNode->Children())
             pending.push_back(pChild.get());
     }
     return nCount;

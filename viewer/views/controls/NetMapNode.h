@@ -13,14 +13,24 @@
 // made) hands its memory back to where it came from. A node's texts are
 // views of memory it keeps; whoever keeps a text past the node copies it
 // (NetMapItemTexts::Fields for the item fields).
+//
+// A whole-network tree holds a quarter million nodes, each fresh memory for
+// a first build, so a node is small: its ten texts lie in one block, each
+// as a 16-bit offset and length, a text that is part of another (a port's
+// name and key in its detail text) kept once; its children are an array
+// in its arena; its arena is one counted pointer.
 #include "viewer/views/controls/ArenaObjects.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,8 +94,8 @@ struct NetMapItemFields {
     std::string strVlan;    // VLAN: its name; device: the VLAN it is placed in
 };
 
-// The same fields as a node keeps them: views of texts in the node's own
-// memory, valid while the node (or its arena) lives.
+// The same fields as a node hands them out: views of texts in the node's
+// own memory, valid while the node (or its arena) lives.
 struct NetMapItemTexts {
     std::string_view strMac;
     std::string_view strAddress;
@@ -97,6 +107,61 @@ struct NetMapItemTexts {
     NetMapItemFields Fields() const;
 };
 
+// All texts of a node, as it is made or set, and as Texts hands them out.
+struct NetMapNodeTexts {
+    std::string_view strDetail; // the details panel, tooltip and sorts read it
+    std::string_view strName;
+    std::string_view strAddress;
+    std::string_view strLinkName; // the link tip, names and addresses form
+    std::string_view strLinkAddress;
+    NetMapItemTexts item;
+};
+
+// An arena shared by the nodes made in it. Each node holds it by a pointer
+// and a count: a shared_ptr in each of a quarter million nodes would be
+// twice the size, and its control block one more pointer to chase.
+class CNetMapArena {
+public:
+    // A hold on an arena; none (null) for a node that has no texts yet.
+    class Hold {
+    public:
+        Hold() noexcept = default;
+        // A new shared arena over pArena (the nodes made in it keep it).
+        template <class Resource>
+        requires std::is_convertible_v<Resource*, std::pmr::memory_resource*>
+        Hold(std::shared_ptr<Resource> pArena) // NOLINT: any arena serves
+            : m_p(Make(std::move(pArena)))
+        {
+        }
+        Hold(const Hold& other) noexcept;
+        Hold(Hold&& other) noexcept
+            : m_p(std::exchange(other.m_p, nullptr))
+        {
+        }
+        Hold& operator=(Hold other) noexcept
+        {
+            std::swap(m_p, other.m_p);
+            return *this;
+        }
+        ~Hold();
+        explicit operator bool() const noexcept { return m_p != nullptr; }
+        std::pmr::memory_resource& Memory() const noexcept { return *m_p->m_pArena; }
+
+    private:
+        static CNetMapArena* Make(std::shared_ptr<std::pmr::memory_resource> pArena);
+        CNetMapArena* m_p = nullptr;
+    };
+
+private:
+    explicit CNetMapArena(std::shared_ptr<std::pmr::memory_resource> pArena)
+        : m_pArena(std::move(pArena))
+    {
+    }
+    std::atomic<size_t> m_nHolds {0};
+    std::shared_ptr<std::pmr::memory_resource> m_pArena;
+};
+using NetMapArena = CNetMapArena::Hold;
+
 class CNetMapNode {
 public:
     // A node made with a parent is appended to the parent's children and
@@ -105,6 +170,8 @@ public:
     CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                 MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType, CNetMapNode* pParent,
                 std::string_view strLinkName = {}, std::string_view strLinkAddress = {});
+    CNetMapNode(const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
+                CNetMapNode* pParent);
     virtual ~CNetMapNode();
     CNetMapNode(const CNetMapNode&) = delete;
     CNetMapNode& operator=(const CNetMapNode&) = delete;
@@ -113,18 +180,19 @@ public:
     // in the arena's memory, its texts and child list too. An arena
     // such as a std::pmr::monotonic_buffer_resource is not thread safe:
     // each thread makes its nodes in its own, and a node's texts are set
-    // (Keep, SetItem) and its children attached on the thread that makes
-    // nodes in its arena, or while none does.
+    // (SetTexts, SetItem) and its children attached on the thread that
+    // makes nodes in its arena, or while none does. A build makes one Hold
+    // of each arena and all its nodes share it.
     template <class... Args>
-    static std::unique_ptr<CNetMapNode> MakeIn(std::shared_ptr<std::pmr::memory_resource> pArena, Args&&... args)
+    static std::unique_ptr<CNetMapNode> MakeIn(NetMapArena arena, Args&&... args)
     {
-        std::pmr::memory_resource& arena = *pArena;
-        void* pMemory = arena.allocate(sizeof(CNetMapNode), alignof(CNetMapNode));
+        std::pmr::memory_resource& memory = arena.Memory();
+        void* pMemory = memory.allocate(sizeof(CNetMapNode), alignof(CNetMapNode));
         try {
             return std::unique_ptr<CNetMapNode>(
-                ::new (pMemory) CNetMapNode(InArena {std::move(pArena)}, std::forward<Args>(args)...));
+                ::new (pMemory) CNetMapNode(InArena {std::move(arena)}, std::forward<Args>(args)...));
         } catch (...) {
-            arena.deallocate(pMemory, sizeof(CNetMapNode), alignof(CNetMapNode));
+            memory.deallocate(pMemory, sizeof(CNetMapNode), alignof(CNetMapNode));
             throw;
         }
     }
@@ -132,9 +200,19 @@ public:
     // (new) or in its arena, which may go with it.
     void operator delete(CNetMapNode* pNode, std::destroying_delete_t);
 
-    // A copy of strText in the node's memory, as long-lived as the node's
-    // own texts: the way to set a text after the node is made.
-    std::string_view Keep(std::string_view strText);
+    // The texts, views of the node's own memory: valid while the node lives,
+    // a text set later (SetTexts) too.
+    std::string_view Detail() const { return Text(kDetail); }
+    std::string_view Name() const { return Text(kName); }
+    std::string_view Address() const { return Text(kAddress); }
+    std::string_view LinkName() const { return Text(kLinkName); }
+    std::string_view LinkAddress() const { return Text(kLinkAddress); }
+    NetMapItemTexts Item() const;
+    NetMapNodeTexts Texts() const;
+    // Sets every text: views of anything, the node's own texts too. A text
+    // that lies in (or reads the same as a part of) one the node keeps is
+    // kept once; texts that are all the node's own already take no memory.
+    void SetTexts(const NetMapNodeTexts& texts);
     // Sets the item fields to copies of fields' texts.
     void SetItem(const NetMapItemFields& fields);
 
@@ -150,37 +228,79 @@ public:
     int IndexOf(const CNetMapNode* pChild) const;
     // True when pNode is this node or lies below it.
     bool Contains(const CNetMapNode* pNode) const;
-    int ChildCount() const { return static_cast<int>(m_children.size()); }
-    CNetMapNode* Child(int n) const { return m_children[static_cast<size_t>(n)].get(); }
+    int ChildCount() const { return static_cast<int>(m_nChildren); }
+    CNetMapNode* Child(int n) const { return m_pChildren[n].get(); }
+    // The children in display order, owned; a sort may reorder them.
+    std::span<std::unique_ptr<CNetMapNode>> Children() { return {m_pChildren, m_nChildren}; }
+    std::span<const std::unique_ptr<CNetMapNode>> Children() const { return {m_pChildren, m_nChildren}; }
     // The nodes of the subtree, this one included.
     size_t CountSubtree() const;
 
     CNetMapNode* m_pParent = nullptr;
-    std::pmr::vector<std::unique_ptr<CNetMapNode>> m_children; // in display order; owned
-    MapColour m_crLabelBack = 0;
-    MapColour m_crLink = 0;
-    MapColour m_crLabelText = 0;
-    int m_nType = NMT_NONE; // beside the colours: 16 bytes without padding
-    std::string_view m_strName;
-    std::string_view m_strAddress;
-    std::string_view m_strDetail;
-    std::string_view m_strLinkName;
-    std::string_view m_strLinkAddress;
-    NetMapItemTexts m_item;
 
 private:
-    struct InArena {
-        std::shared_ptr<std::pmr::memory_resource> pArena;
+    // The texts' places in m_pTexts, in NetMapNodeTexts' order.
+    enum TextIndex : uint8_t {
+        kDetail,
+        kName,
+        kAddress,
+        kLinkName,
+        kLinkAddress,
+        kItemMac,
+        kItemAddress,
+        kItemName,
+        kItemPortKey,
+        kItemVlan,
+        kTextCount
     };
+    struct TextSpan {
+        uint16_t nAt = 0;
+        uint16_t nSize = 0;
+    };
+    using TextViews = std::array<std::string_view, kTextCount>;
+
+    struct InArena {
+        NetMapArena arena;
+    };
+    CNetMapNode(InArena arena, const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink,
+                MapColour crLabelText, int nType, CNetMapNode* pParent);
     CNetMapNode(InArena arena, std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                 MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType, CNetMapNode* pParent,
                 std::string_view strLinkName = {}, std::string_view strLinkAddress = {});
-    // Where the node's texts go: its arena, or for a node made by new a
-    // small arena of its own, made on first use.
-    std::pmr::memory_resource& TextMemory();
+    // Where the node's texts and child list go: its arena, or for a node
+    // made by new a small arena of its own, made on first use.
+    std::pmr::memory_resource& Memory();
+    std::string_view Text(size_t nText) const
+    {
+        if (m_bWideTexts)
+            return WideText(nText);
+        const TextSpan span = m_arrTexts[nText];
+        return span.nSize == 0 ? std::string_view() : std::string_view(m_pTexts + span.nAt, span.nSize);
+    }
+    std::string_view WideText(size_t nText) const;
+    void PutTexts(const TextViews& arrTexts);
+    // Appends pChild (no parent) to the list, which owns it from then on.
+    void Append(CNetMapNode* pChild);
 
+public:
+    MapColour m_crLabelBack = 0;
+    MapColour m_crLink = 0;
+    MapColour m_crLabelText = 0;
+    int m_nType = NMT_NONE;
+
+private:
+    // The children: an array in the node's memory, 2^m_nRoomShift long
+    // (none while m_pChildren is null), the first m_nChildren used.
+    std::unique_ptr<CNetMapNode>* m_pChildren = nullptr;
+    uint32_t m_nChildren = 0;
+    uint8_t m_nRoomShift = 0;
+    bool m_bInArena = false; // the node itself lies in m_arena
+    // The texts lie in one block: each is a span of it. A block past 64 KB
+    // (a device text that long) begins with a table of 32-bit spans instead.
+    bool m_bWideTexts = false;
+    const char* m_pTexts = nullptr;
     // Where the texts and the child list live: the arena MakeIn made the
-    // node in, or (made by new) null until a text needs the node's own.
-    std::shared_ptr<std::pmr::memory_resource> m_pArena;
-    bool m_bInArena = false; // the node itself lies in m_pArena
+    // node in, or (made by new) none until a text needs the node's own.
+    NetMapArena m_arena;
+    std::array<TextSpan, kTextCount> m_arrTexts {};
 };

@@ -28,7 +28,7 @@ bool SameTextNoCase(std::string_view a, std::string_view b)
 
 MapCrumb CrumbOf(const CNetMapNode& node)
 {
-    return {std::string(node.m_strName), std::string(node.m_strAddress)};
+    return {std::string(node.Name()), std::string(node.Address())};
 }
 
 template <typename Match>
@@ -57,18 +57,18 @@ std::optional<MapExploreTarget> ExploreTarget(const CNetMapNode& node, MapExplor
     case MapExploreKind::Vlan:
         if (!IsVlanType(node.m_nType))
             return std::nullopt;
-        target.strKey = DetailValue(node.m_strDetail, "Vlan");
+        target.strKey = DetailValue(node.Detail(), "Vlan");
         target.nLevel = 0;
         break;
     case MapExploreKind::Device:
         if (!IsDeviceType(node.m_nType))
             return std::nullopt;
-        target.strKey = DetailValue(node.m_strDetail, "Mac");
+        target.strKey = DetailValue(node.Detail(), "Mac");
         target.nLevel = IsRouterType(node.m_nType) ? 1 : 2;
         if (bVlansLayer) {
             for (const CNetMapNode* p = &node; p; p = p->m_pParent) {
                 if (IsVlanType(p->m_nType)) {
-                    target.strKey.append(1, '@').append(p->m_strName);
+                    target.strKey.append(1, '@').append(p->Name());
                     break;
                 }
             }
@@ -77,7 +77,7 @@ std::optional<MapExploreTarget> ExploreTarget(const CNetMapNode& node, MapExplor
     case MapExploreKind::Port:
         if (!IsPortType(node.m_nType))
             return std::nullopt;
-        target.strKey = DetailValue(node.m_strDetail, "Port");
+        target.strKey = DetailValue(node.Detail(), "Port");
         target.nLevel = 3;
         break;
     }
@@ -91,7 +91,7 @@ CHyperLayoutItem* FindNodeByKey(const std::string& strKey, CHyperLayoutItem* pRo
     const std::string strMac = strUpper.substr(0, nAt);
     const std::string strVlan = nAt == std::string::npos ? std::string() : strUpper.substr(nAt + 1);
     return FindItem(pRoot, [&](const CNetMapNode& node) {
-        const std::string strDetail = Upper(node.m_strDetail);
+        const std::string strDetail = Upper(node.Detail());
         for (const char* pszKey : {"VLAN=", "MAC=", "PORT="}) {
             if (BeginsWith(strDetail, pszKey + strUpper + "&"))
                 return true;
@@ -101,13 +101,13 @@ CHyperLayoutItem* FindNodeByKey(const std::string& strKey, CHyperLayoutItem* pRo
         const CNetMapNode* pParent = node.m_pParent;
         if (!pParent)
             return true;
-        return SameTextNoCase(pParent->m_strName, strVlan) || !IsVlanType(pParent->m_nType);
+        return SameTextNoCase(pParent->Name(), strVlan) || !IsVlanType(pParent->m_nType);
     });
 }
 
 CHyperLayoutItem* FindNodeByDetail(const std::string& strDetail, CHyperLayoutItem* pRoot)
 {
-    return FindItem(pRoot, [&](const CNetMapNode& node) { return node.m_strDetail == strDetail; });
+    return FindItem(pRoot, [&](const CNetMapNode& node) { return node.Detail() == strDetail; });
 }
 
 void CMapExploration::Reset()
@@ -151,8 +151,8 @@ void CMapExploration::Explore(const CNetMapNode* pFocus, const std::string& strK
             m_port = CrumbOf(*pFocus);
             bool bDevice = false;
             const std::string strMac = strKey.substr(0, strKey.find('/'));
-            for (const auto& pChild : pFocus->m_children) {
-                if (pChild->m_strDetail.find(strMac) != std::string::npos) {
+            for (const auto& pChild : pFocus->Children()) {
+                if (pChild->Detail().find(strMac) != std::string::npos) {
                     m_device = CrumbOf(*pChild);
                     bDevice = true;
                     break;

@@ -30,7 +30,7 @@ void CMapItemCommands::OnDoubleClick(QPoint ptGlobal)
     const CNetMapNode* pFocus = FocusAt(ptGlobal);
     if (!pFocus)
         return;
-    const Item item {MapItemKindOf(pFocus->m_nType), pFocus->m_nType, pFocus->m_item.Fields()};
+    const Item item {MapItemKindOf(pFocus->m_nType), pFocus->m_nType, pFocus->Item().Fields()};
     switch (item.kind) {
     case MapItemKind::Vlan:
         m_page.ExploreVlan();
@@ -54,7 +54,7 @@ void CMapItemCommands::OnRightClick(QPoint ptGlobal)
     const CNetMapNode* pFocus = FocusAt(ptGlobal);
     if (!pFocus)
         return;
-    const Item item {MapItemKindOf(pFocus->m_nType), pFocus->m_nType, pFocus->m_item.Fields()};
+    const Item item {MapItemKindOf(pFocus->m_nType), pFocus->m_nType, pFocus->Item().Fields()};
     const CViewerSettings& settings = m_page.SettingsStore().Settings();
     const std::vector<std::string> arrCommands = item.kind == MapItemKind::Device ? settings.m_arrDeviceCommands
         : item.kind == MapItemKind::Endpoint                                      ? settings.m_arrNodeCommands

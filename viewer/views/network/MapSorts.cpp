@@ -57,23 +57,23 @@ using SortBuffer = std::vector<std::pair<uint64_t, std::unique_ptr<CNetMapNode>>
 template <typename Less>
 void StableSortChildren(CNetMapNode& node, uint64_t (*fnValue)(std::string_view), Less less, SortBuffer& arrBuffer)
 {
-    if (node.m_children.size() < 2)
+    if (node.Children().size() < 2)
         return;
     arrBuffer.clear();
     bool bInOrder = true;
-    for (std::unique_ptr<CNetMapNode>& pChild : node.m_children) {
-        const uint64_t nValue = fnValue(pChild->m_strDetail);
+    for (std::unique_ptr<CNetMapNode>& pChild : node.Children()) {
+        const uint64_t nValue = fnValue(pChild->Detail());
         bInOrder = bInOrder && (arrBuffer.empty() || !less(nValue, arrBuffer.back().first));
         arrBuffer.emplace_back(nValue, nullptr);
     }
     if (bInOrder)
         return;
     for (size_t i = 0; i < arrBuffer.size(); ++i)
-        arrBuffer[i].second = std::move(node.m_children[i]);
+        arrBuffer[i].second = std::move(node.Children()[i]);
     std::stable_sort(arrBuffer.begin(), arrBuffer.end(),
                      [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
     for (size_t i = 0; i < arrBuffer.size(); ++i)
-        node.m_children[i] = std::move(arrBuffer[i].second);
+        node.Children()[i] = std::move(arrBuffer[i].second);
 }
 
 // The depth of the subtrees that SortTreeBySpeed sorts apart.
@@ -146,13 +146,13 @@ void SortTreeBySpeed(CNetMapNode& node)
     // trees can be deep chains of uplinks.
     SortBuffer arrBuffer;
     std::vector<CNetMapNode*> arrSubtrees;
-    for (auto& pChild : node.m_children)
+    for (auto& pChild : node.Children())
         arrSubtrees.push_back(pChild.get());
     for (int nDepth = 1; nDepth < kSortSplitDepth; ++nDepth) {
         std::vector<CNetMapNode*> arrBelow;
         for (CNetMapNode* p : arrSubtrees) {
             StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffer);
-            for (auto& pChild : p->m_children)
+            for (auto& pChild : p->Children())
                 arrBelow.push_back(pChild.get());
         }
         arrSubtrees.swap(arrBelow);
@@ -167,7 +167,7 @@ void SortTreeBySpeed(CNetMapNode& node)
             CNetMapNode* p = arrStack.back();
             arrStack.pop_back();
             StableSortChildren(*p, SpeedSortValue, SpeedLess, arrBuffers[nWorker]);
-            for (auto& pChild : p->m_children)
+            for (auto& pChild : p->Children())
                 arrStack.push_back(pChild.get());
         }
     });

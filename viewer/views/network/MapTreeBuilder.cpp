@@ -75,13 +75,21 @@ CMapTreeBuilder::CMapTreeBuilder(const MapBuildInputs& inputs, MapLayerMemory& m
         m_arrEndpointWords.push_back(LoadString(nId));
 }
 
-const std::shared_ptr<std::pmr::memory_resource>& CMapTreeBuilder::NodeArena(Scratch& scratch) const
+const MapArena& CMapTreeBuilder::ScratchArena(Scratch& scratch) const
 {
     // The nodes of a build come in hundreds of thousands: whole blocks,
     // growing, rather than one heap block each.
     if (!scratch.pArena)
         scratch.pArena = TakeArena(m_pArenas);
     return scratch.pArena;
+}
+
+const NetMapArena& CMapTreeBuilder::NodeArena(Scratch& scratch) const
+{
+    // One hold for all the nodes the scratch makes.
+    if (!scratch.nodeArena)
+        scratch.nodeArena = NetMapArena(ScratchArena(scratch));
+    return scratch.nodeArena;
 }
 
 template <class T>
@@ -101,6 +109,7 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
     m_pTemporary.reset();
     const auto fresh = [](Scratch& scratch) {
         scratch.pArena.reset();
+        scratch.nodeArena = NetMapArena();
         scratch.arrDates = decltype(scratch.arrDates)();
     };
     fresh(m_scratch);
@@ -147,14 +156,11 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
     return TakeTree();
 }
 
-CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, std::string_view strDetail, std::string_view strName,
-                                       std::string_view strAddress, MapColour crLink, int nType,
-                                       std::string_view strLinkName, std::string_view strLinkAddress)
+CNetMapNode* CMapTreeBuilder::MakeNode(CNetMapNode* pParent, const NetMapNodeTexts& texts, MapColour crLink, int nType)
 {
     if (pParent == nullptr && m_tree.pRoot)
         return nullptr; // one root per tree
-    auto pMade = CNetMapNode::MakeIn(NodeArena(m_scratch), strDetail, strName, strAddress, kMapLabelBack, crLink, 0,
-                                     nType, nullptr, strLinkName, strLinkAddress);
+    auto pMade = CNetMapNode::MakeIn(NodeArena(m_scratch), texts, kMapLabelBack, crLink, 0, nType, nullptr);
     CNetMapNode* pNode = pMade.get();
     if (pParent == nullptr)
         m_tree.pRoot = std::move(pMade);
@@ -321,10 +327,11 @@ CNetMapNode* CMapTreeBuilder::AddVlanNode(CNetMapNode* pParent, const std::strin
     std::string strDetail;
     AppendDetailPair(strDetail, "Vlan", strVlan);
     AppendDetailPair(strDetail, "Vlan Id", strId);
-    CNetMapNode* pNode = MakeNode(pParent, strDetail, strVlan, strVlan, kMapGreyLink, nType);
+    NetMapNodeTexts texts {strDetail, strVlan, strVlan, {}, {}, {}};
+    texts.item.strVlan = strVlan;
+    CNetMapNode* pNode = MakeNode(pParent, texts, kMapGreyLink, nType);
     if (pNode == nullptr)
         return nullptr;
-    pNode->m_item.strVlan = pNode->m_strName;
     m_tree.vlanNodes[strVlan] = pNode;
     return pNode;
 }
@@ -581,14 +588,15 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
     const bool bExploredKey = StartsWith(strKey, strMac + "@");
 
     CNetMapNode* pLast = nullptr;
+    const NetMapItemFields fields = DeviceFields(*pDevice, strAddress);
     for (const auto& [strVlan, pVlanParent] : arrParents) {
-        CNetMapNode* pNode =
-            MakeNode(pVlanParent, strDetail, strTitle, strAddress, crLink, nType, strLinkName, strLinkAddress);
+        const NetMapNodeTexts texts {
+            strDetail,      strTitle,
+            strAddress,     strLinkName,
+            strLinkAddress, {fields.strMac, fields.strAddress, fields.strName, fields.strPortKey, strVlan}};
+        CNetMapNode* pNode = MakeNode(pVlanParent, texts, crLink, nType);
         if (pNode == nullptr)
             continue;
-        NetMapItemFields fields = DeviceFields(*pDevice, strAddress);
-        fields.strVlan = strVlan;
-        pNode->SetItem(fields);
         if (bExploredKey)
             m_tree.deviceNodes[strKey] = pNode;
         else if (!strVlan.empty())
@@ -606,7 +614,7 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
 void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
 {
     if (m_tree.portNodes.empty())
-        m_tree.portNodes = MapPortIndex(MapPortIndex::allocator_type(NodeArena(m_scratch)));
+        m_tree.portNodes = MapPortIndex(MapPortIndex::allocator_type(ScratchArena(m_scratch)));
     m_tree.portNodes.reserve(m_tree.portNodes.size() + m_inputs.pPorts->m_map.GetCount());
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
@@ -623,7 +631,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     });
     for (MadeNode& made : arrMade) {
         if (CNetMapNode* pNode = AddNode(made.pParent, std::move(made.pNode)))
-            m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
+            m_tree.portNodes[pNode->Item().strPortKey] = pNode;
     }
     arrMade.clear();
 
@@ -635,8 +643,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
             CNetMapNode* pNode = DeviceNodeForPort(*pDevice, pDevice->m_strDownlinkPort);
             if (pNode != nullptr && pNode != pRoot && CanHangUnder(*pNode, pPortNode)) {
                 pPortNode->Attach(pNode->Detach());
-                pNode->m_strLinkName = {};
-                pNode->m_strLinkAddress = {};
+                DropLinkTexts(*pNode);
             }
         }
         if (CNetMapNode* pUplink = Lookup(m_tree.portNodes, pDevice->m_strUplinkPort)) {
@@ -655,10 +662,18 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
             CNetMapNode* pGrandParent = pNode->m_pParent;
             std::unique_ptr<CNetMapNode> pDeviceOwned = pGrandParent->Replace(pNode, std::move(pTaken));
             pUplink->Attach(std::move(pDeviceOwned));
-            pNode->m_strLinkName = {};
-            pNode->m_strLinkAddress = {};
+            DropLinkTexts(*pNode);
         }
     }
+}
+
+void CMapTreeBuilder::DropLinkTexts(CNetMapNode& node)
+{
+    // A device hung on its port shows its link on the port's node.
+    NetMapNodeTexts texts = node.Texts();
+    texts.strLinkName = {};
+    texts.strLinkAddress = {};
+    node.SetTexts(texts);
 }
 
 CNetMapNode* CMapTreeBuilder::PortParent(const PortTexts& port, CNetMapNode* pParent, Scratch& scratch) const
@@ -701,7 +716,7 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
         return nullptr;
     CNetMapNode* pNode = AddNode(pParent, MakePortNode(*pPort, ReadPortTexts(*pPort), m_scratch));
     if (pNode != nullptr)
-        m_tree.portNodes[pNode->m_item.strPortKey] = pNode;
+        m_tree.portNodes[pNode->Item().strPortKey] = pNode;
     return pNode;
 }
 
@@ -735,9 +750,9 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     // memory to fault in.
     std::string& strDetail = scratch.strDetail;
     strDetail.clear();
-    // The key and the name are read from the detail text, where each
-    // stands whole (values are written as they are): the node keeps them
-    // once.
+    // The key and the name are handed over as parts of the detail text,
+    // where each stands whole (values are written as they are): the node
+    // keeps them once.
     AppendDetailPair(strDetail, "Port", strKey);
     const size_t nKeyAt = strDetail.size() - strKey.size();
     AppendDetailPairIfSet(strDetail, "Name", strDescr);
@@ -747,15 +762,16 @@ std::unique_ptr<CNetMapNode> CMapTreeBuilder::MakePortNode(const CDbItem& port, 
     AppendDetailPair(strDetail, "Speed", MapSpeedText(strSpeed));
     AppendDetailPairIfSet(strDetail, "Vlans", texts[T::k_m_strPortVlans]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strPortLastSeen], scratch));
-    auto pNode = CNetMapNode::MakeIn(NodeArena(scratch), strDetail, std::string_view(), std::string_view(),
-                                     kMapLabelBack, SpeedColour(strSpeed), 0, nType, nullptr);
-    pNode->m_strName = pNode->m_strDetail.substr(nDescrAt, strDescr.size());
-    pNode->m_strAddress = pNode->m_strName;
+    const std::string_view strDetailMade = strDetail;
+    NetMapNodeTexts nodeTexts;
+    nodeTexts.strDetail = strDetailMade;
+    nodeTexts.strName = strDetailMade.substr(nDescrAt, strDescr.size());
+    nodeTexts.strAddress = nodeTexts.strName;
     // The device's MAC is the key's head; the name is the node's own.
-    pNode->m_item.strPortKey = pNode->m_strDetail.substr(nKeyAt, strKey.size());
-    pNode->m_item.strMac = pNode->m_item.strPortKey.substr(0, strDevice.size());
-    pNode->m_item.strName = pNode->m_strName;
-    return pNode;
+    nodeTexts.item.strPortKey = strDetailMade.substr(nKeyAt, strKey.size());
+    nodeTexts.item.strMac = nodeTexts.item.strPortKey.substr(0, strDevice.size());
+    nodeTexts.item.strName = nodeTexts.strName;
+    return CNetMapNode::MakeIn(NodeArena(scratch), nodeTexts, kMapLabelBack, SpeedColour(strSpeed), 0, nType, nullptr);
 }
 
 // End node layer.
@@ -783,11 +799,14 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
             if (LinkTipsOn())
                 DeviceLinkTexts(*pDevice, pNeighbour, false, strLinkName, strLinkAddress);
             const std::string strAddress = DeviceAddress(*pShown);
-            CNetMapNode* pNode =
-                MakeNode(pPortNode, DeviceDetail(*pShown, strAddress), MapDeviceTitle(*pShown, strAddress), strAddress,
-                         pPortNode->m_crLink, DeviceType(*pShown), std::move(strLinkName), std::move(strLinkAddress));
-            if (pNode != nullptr)
-                pNode->SetItem(DeviceFields(*pShown, strAddress));
+            const std::string strDetail = DeviceDetail(*pShown, strAddress);
+            const std::string strTitle = MapDeviceTitle(*pShown, strAddress);
+            const NetMapItemFields fields = DeviceFields(*pShown, strAddress);
+            const NetMapNodeTexts texts {
+                strDetail,      strTitle,
+                strAddress,     strLinkName,
+                strLinkAddress, {fields.strMac, fields.strAddress, fields.strName, fields.strPortKey, fields.strVlan}};
+            MakeNode(pPortNode, texts, pPortNode->m_crLink, DeviceType(*pShown));
         }
     }
 
@@ -869,19 +888,20 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     const size_t nNameAt = !strNodeName.empty() ? strDetail.size() - strNodeName.size() : nIpAt;
     AppendDetailPairIfSet(strDetail, "Users", texts[T::k_m_strNodeUsers]);
     AppendDetailPair(strDetail, "Last seen", DateText(texts[T::k_m_strNodeLastSeen], scratch));
-    auto pNode =
-        CNetMapNode::MakeIn(NodeArena(scratch), strDetail, std::string_view(), std::string_view(), kMapLabelBack,
-                            SpeedColour(pPort), 0, NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
     // The name (the node's name, else its IP, else its MAC), the address
-    // and the fields are views of the detail text, where each stands whole.
-    const std::string_view strDetailKept = pNode->m_strDetail;
-    pNode->m_strName = strDetailKept.substr(nNameAt, strName.size());
-    pNode->m_strAddress = strDetailKept.substr(nIpAt, strAddress.size());
-    pNode->m_item.strAddress = strIp.empty() ? std::string_view() : pNode->m_strAddress;
-    pNode->m_item.strName = strNodeName.empty() ? std::string_view() : pNode->m_strName;
-    pNode->m_item.strMac = strDetailKept.substr(nMacAt, strNodeMac.size());
-    pNode->m_item.strPortKey = pNode->Keep(strPortKey);
+    // and the fields are handed over as parts of the detail text, where
+    // each stands whole.
+    const std::string_view strDetailMade = strDetail;
+    NetMapNodeTexts nodeTexts;
+    nodeTexts.strDetail = strDetailMade;
+    nodeTexts.strName = strDetailMade.substr(nNameAt, strName.size());
+    nodeTexts.strAddress = strDetailMade.substr(nIpAt, strAddress.size());
+    nodeTexts.item.strAddress = strIp.empty() ? std::string_view() : nodeTexts.strAddress;
+    nodeTexts.item.strName = strNodeName.empty() ? std::string_view() : nodeTexts.strName;
+    nodeTexts.item.strMac = strDetailMade.substr(nMacAt, strNodeMac.size());
+    nodeTexts.item.strPortKey = strPortKey;
     made.pParent = pEndParent;
-    made.pNode = std::move(pNode);
+    made.pNode = CNetMapNode::MakeIn(NodeArena(scratch), nodeTexts, kMapLabelBack, SpeedColour(pPort), 0,
+                                     NMT_END_ROUTER + 3 * nKind + nOffset, nullptr);
     return made;
 }

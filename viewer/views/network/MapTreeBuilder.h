@@ -64,7 +64,7 @@ struct MapKeyHash {
     size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
 };
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
-// The port nodes by port key: the keys are the nodes' own m_item.strPortKey
+// The port nodes by port key: the keys are the nodes' own Item().strPortKey
 // texts, so the map holds no copies (one port node a key, never renamed).
 // A whole-network build's index, of one entry a port, lies in the arena of
 // the nodes made on the build's thread.
@@ -142,10 +142,12 @@ private:
         // See DateText; made by PrepareDates.
         std::vector<std::pair<int64_t, std::string>, ArenaAllocator<std::pair<int64_t, std::string>>> arrDates;
         CDateTimeTexts dates;
-        std::shared_ptr<std::pmr::memory_resource> pArena;
+        MapArena pArena;
+        NetMapArena nodeArena; // pArena as the nodes hold it
     };
-    // The scratch's arena, taken on first use.
-    const std::shared_ptr<std::pmr::memory_resource>& NodeArena(Scratch& scratch) const;
+    // The scratch's arena, taken on first use, and as its nodes hold it.
+    const MapArena& ScratchArena(Scratch& scratch) const;
+    const NetMapArena& NodeArena(Scratch& scratch) const;
     // The arena of the build's lists of nodes made (one entry a record),
     // taken on first use: gone with the builder, or the next build.
     template <class T>
@@ -158,9 +160,9 @@ private:
     };
 
     // A new node under pParent (null: the root, unless the tree has one).
-    CNetMapNode* MakeNode(CNetMapNode* pParent, std::string_view strDetail, std::string_view strName,
-                          std::string_view strAddress, MapColour crLink, int nType, std::string_view strLinkName = {},
-                          std::string_view strLinkAddress = {});
+    CNetMapNode* MakeNode(CNetMapNode* pParent, const NetMapNodeTexts& texts, MapColour crLink, int nType);
+    // A device node moved under its port: the link texts go.
+    static void DropLinkTexts(CNetMapNode& node);
     const CDbItem* Device(std::string_view strKey) const;
     const CDbItem* Port(std::string_view strKey) const;
     bool DeviceUnmanaged(std::string_view strMac) const;

@@ -283,7 +283,7 @@ CHyperLayoutItem* CNetworkOptionsPanel::FindInMap(const std::string& strText, CH
         CHyperLayoutItem* p = arrStack.back();
         arrStack.pop_back();
         if (p->m_pNode) {
-            const std::string strDetail = UpperText(p->m_pNode->m_strDetail);
+            const std::string strDetail = UpperText(p->m_pNode->Detail());
             for (const std::string& strNeedle : arrNeedles) {
                 if (strDetail.find(strNeedle) != std::string::npos)
                     return p;

@@ -70,7 +70,7 @@ void CNetworkToolbarPanel::Zoom(int nStep)
     CWaitCursor wait;
     CHyperMapCtrl& map = m_page.m_wndMap;
     // An empty map has no focus to keep: nothing is selected afterwards.
-    const std::string strDetail = map.m_pFocusNode ? std::string(map.m_pFocusNode->m_strDetail) : std::string();
+    const std::string strDetail = map.m_pFocusNode ? std::string(map.m_pFocusNode->Detail()) : std::string();
     if (nStep != 0) {
         const QSignalBlocker block(m_sldZoom);
         m_sldZoom.setValue(m_sldZoom.value() + nStep);

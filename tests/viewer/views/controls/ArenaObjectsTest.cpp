@@ -38,7 +38,7 @@ TEST(MapArenaStore, AnArenaComesBackOverItsOwnMemoryOnlyOnceItsObjectsAreGone)
     MapArena pSecond = store.Take();
     std::unique_ptr<CNetMapNode> pOther = MakeNode(pSecond, "other");
     EXPECT_NE(pOther.get(), pFirstNode);
-    EXPECT_EQ(pRoot->Child(999)->m_strName, "n999");
+    EXPECT_EQ(pRoot->Child(999)->Name(), "n999");
 
     // Once the tree is gone, its arena comes back emptied: the next nodes
     // take the first node's place again, and the blocks it grew to.
@@ -85,8 +85,8 @@ TEST(MapArenaStore, AnArenaGrowsOverTheBlocksAnotherGaveBack)
     // All but the nodes of its own first block (the small arena holds the
     // first block given back) land where the last build's nodes lay.
     EXPECT_GT(nOver, 4000u);
-    EXPECT_EQ(pRoot->Child(4999)->m_strName, "m4999");
-    EXPECT_EQ(pSmallNode->m_strName, "small");
+    EXPECT_EQ(pRoot->Child(4999)->Name(), "m4999");
+    EXPECT_EQ(pSmallNode->Name(), "small");
 }
 
 TEST(MapArenaStore, ArenasOutliveTheStoreAndThreadsNeverShareOne)
@@ -107,10 +107,10 @@ TEST(MapArenaStore, ArenasOutliveTheStoreAndThreadsNeverShareOne)
         pKept = MakeNode(arrTaken[0], "kept");
     }
     // The store is gone; the node's arena lives on with it, and takes more.
-    EXPECT_EQ(pKept->m_strName, "kept");
-    EXPECT_EQ(pKept->Attach(CNetMapNode::MakeIn(TakeArena(nullptr), "Mac=x", "x", "", 0, 0, 0, NMT_DEVICE, nullptr))
-                  .m_strName,
-              "x");
+    EXPECT_EQ(pKept->Name(), "kept");
+    EXPECT_EQ(
+        pKept->Attach(CNetMapNode::MakeIn(TakeArena(nullptr), "Mac=x", "x", "", 0, 0, 0, NMT_DEVICE, nullptr)).Name(),
+        "x");
     EXPECT_EQ(pKept->CountSubtree(), 2u);
 }
 

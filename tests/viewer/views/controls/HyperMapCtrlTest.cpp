@@ -86,7 +86,7 @@ TEST(HyperMapCtrl, RoomAndBoxesOfRootAndLeaves)
     const QFontMetrics metrics(map.ctrl.LabelFont());
     ASSERT_EQ(map.ctrl.HitBoxes().size(), 4u);
     for (const MapHitBox& box : map.ctrl.HitBoxes()) {
-        QString strTitle = MapNodeText(box.pNode->m_strName.empty() ? box.pNode->m_strDetail : box.pNode->m_strName);
+        QString strTitle = MapNodeText(box.pNode->Name().empty() ? box.pNode->Detail() : box.pNode->Name());
         const int nFit = 2 * box.rx / metrics.horizontalAdvance(QLatin1Char('J'));
         strTitle.truncate(nFit);
         const int w = metrics.horizontalAdvance(strTitle);
@@ -479,7 +479,7 @@ TEST(HyperMapCtrl, LabelLettersStandApartAsTheFontSpacesThem)
     for (const MapHitBox& box : ctrl.HitBoxes()) {
         if (box.pNode == ctrl.m_pRoot.get())
             continue;
-        ASSERT_EQ(box.strText.toStdString(), box.pNode->m_strName) << "the label is not whole";
+        ASSERT_EQ(box.strText.toStdString(), box.pNode->Name()) << "the label is not whole";
         std::vector<int> arrRuns;   // the inked runs' widths, left to right
         std::vector<int> arrBlanks; // the blank runs between them
         int nBlank = 0;
@@ -498,7 +498,7 @@ TEST(HyperMapCtrl, LabelLettersStandApartAsTheFontSpacesThem)
                 ++arrRuns.back();
             }
         }
-        const std::string strName(box.pNode->m_strName);
+        const std::string strName(box.pNode->Name());
         EXPECT_EQ(arrRuns.size(), strName.size()) << strName;
         EXPECT_LE(*std::max_element(arrBlanks.begin(), arrBlanks.end()), 2) << strName;
         ++nChecked;

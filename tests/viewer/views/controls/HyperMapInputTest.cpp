@@ -267,7 +267,10 @@ TEST_F(HyperMapInput, TooltipAfterTheTickBelowOrAboveThePointer)
     auto pRoot = std::make_unique<CNetMapNode>("Name=Network&Kind=root", "", "", 0, 0, 0, NMT_ROOT, nullptr);
     Leaf(pRoot.get(), "up");
     Leaf(pRoot.get(), "down", 8);
-    Leaf(pRoot.get(), "quiet", 0)->m_strDetail = {};
+    CNetMapNode* pQuiet = Leaf(pRoot.get(), "quiet", 0);
+    NetMapNodeTexts quietTexts = pQuiet->Texts();
+    quietTexts.strDetail = {};
+    pQuiet->SetTexts(quietTexts);
     ShowTree(std::move(pRoot));
     const int nLine = QFontMetrics(HoverTipFont()).height();
 
@@ -429,5 +432,5 @@ TEST_F(HyperMapInput, ADoubleClickReachesThePictureDrawnOnTop)
     Send(QEvent::MouseButtonDblClick, ptOverlap, Qt::LeftButton, Qt::LeftButton);
     Release(ptOverlap);
     EXPECT_EQ(doubles.count(), 1);
-    EXPECT_EQ(map.m_pFocusNode, pOnTop) << pOnTop->m_strName;
+    EXPECT_EQ(map.m_pFocusNode, pOnTop) << pOnTop->Name();
 }

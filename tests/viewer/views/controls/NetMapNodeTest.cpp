@@ -111,7 +111,7 @@ TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
         CNetMapNode& b = a.Attach(CNetMapNode::MakeIn(pArena, "Port=b", "b", "", 0, 0, 0, NMT_PORT_STANDARD, nullptr));
         new CCountedNode("heap under arena", &b);
         CNetMapNode& c = pRoot->Attach(CNetMapNode::MakeIn(pArena, "Mac=c", "c", "", 0, 0, 0, NMT_DEVICE, nullptr));
-        EXPECT_EQ(c.m_strName, "c");
+        EXPECT_EQ(c.Name(), "c");
         EXPECT_EQ(b.m_pParent, &a);
         // An arena node takes a heap node's place and the other way round.
         auto pHeap = std::make_unique<CCountedNode>("heap", nullptr);
@@ -127,7 +127,7 @@ TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
     pRoot.reset();
     EXPECT_FALSE(bGone); // b and the heap node below it still live in it
     EXPECT_EQ(g_nAlive, 1);
-    EXPECT_EQ(pKept->m_strName, "b");
+    EXPECT_EQ(pKept->Name(), "b");
     pKept.reset();
     EXPECT_TRUE(bGone);
     EXPECT_EQ(g_nAlive, 0);
@@ -135,7 +135,7 @@ TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
 
 TEST(NetMapNode, TextsLiveWithTheNodeNotWithTheirSourceOrTree)
 {
-    // Texts made from temporaries, set later (Keep, SetItem) on arena and
+    // Texts made from temporaries, set later (SetItem) on arena and
     // heap nodes; a node taken out of a dropped tree whose arenas the store
     // then hands to another tree, written full of other texts.
     CMapArenaStore store;
@@ -152,12 +152,14 @@ TEST(NetMapNode, TextsLiveWithTheNodeNotWithTheirSourceOrTree)
         NetMapItemFields fields;
         fields.strMac = text("mac", n);
         fields.strPortKey = text("key", n);
+        fields.strVlan = text("vlan", n);
         port.SetItem(fields);
-        port.m_item.strVlan = port.Keep(text("vlan", n));
         auto* pHeap = new CNetMapNode(text("Mac=", n), text("heap", n), "", 0, 0, 0, NMT_END_OTHER, &port);
-        pHeap->m_item.strName = pHeap->Keep(text("heap item", n));
+        fields = NetMapItemFields();
+        fields.strName = text("heap item", n);
+        pHeap->SetItem(fields);
         if (n == 1)
-            copied = port.m_item.Fields();
+            copied = port.Item().Fields();
     }
     pKept = pRoot->Child(1)->Detach();
     pRoot.reset();
@@ -167,20 +169,121 @@ TEST(NetMapNode, TextsLiveWithTheNodeNotWithTheirSourceOrTree)
             CNetMapNode::MakeIn(store.Take(), text("other", n), text("other", n), "", 0, 0, 0, NMT_DEVICE, nullptr));
 
     ASSERT_EQ(pKept->ChildCount(), 1);
-    EXPECT_EQ(pKept->m_strDetail, text("Port=", 1));
-    EXPECT_EQ(pKept->m_strName, text("name", 1));
-    EXPECT_EQ(pKept->m_strAddress, text("name", 1));
-    EXPECT_EQ(pKept->m_strLinkName, text("link", 1));
-    EXPECT_EQ(pKept->m_strLinkAddress, text("by address", 1));
-    EXPECT_EQ(pKept->m_item.strMac, text("mac", 1));
-    EXPECT_EQ(pKept->m_item.strPortKey, text("key", 1));
-    EXPECT_EQ(pKept->m_item.strVlan, text("vlan", 1));
-    EXPECT_TRUE(pKept->m_item.strName.empty());
-    EXPECT_EQ(pKept->Child(0)->m_strName, text("heap", 1));
-    EXPECT_EQ(pKept->Child(0)->m_item.strName, text("heap item", 1));
+    EXPECT_EQ(pKept->Detail(), text("Port=", 1));
+    EXPECT_EQ(pKept->Name(), text("name", 1));
+    EXPECT_EQ(pKept->Address(), text("name", 1));
+    EXPECT_EQ(pKept->LinkName(), text("link", 1));
+    EXPECT_EQ(pKept->LinkAddress(), text("by address", 1));
+    EXPECT_EQ(pKept->Item().strMac, text("mac", 1));
+    EXPECT_EQ(pKept->Item().strPortKey, text("key", 1));
+    EXPECT_EQ(pKept->Item().strVlan, text("vlan", 1));
+    EXPECT_TRUE(pKept->Item().strName.empty());
+    EXPECT_EQ(pKept->Child(0)->Name(), text("heap", 1));
+    EXPECT_EQ(pKept->Child(0)->Item().strName, text("heap item", 1));
     pKept.reset();
     pOther.reset();
     EXPECT_EQ(copied.strMac, text("mac", 1));
     EXPECT_EQ(copied.strPortKey, text("key", 1));
     EXPECT_EQ(copied.strVlan, text("vlan", 1));
+}
+
+namespace {
+
+// An arena that counts the bytes asked of it.
+struct CountedArena : std::pmr::monotonic_buffer_resource {
+    size_t nBytes = 0;
+    void* do_allocate(size_t nSize, size_t nAlign) override
+    {
+        nBytes += nSize;
+        return std::pmr::monotonic_buffer_resource::do_allocate(nSize, nAlign);
+    }
+};
+
+} // namespace
+
+TEST(NetMapNode, ATextThatIsPartOfAnotherIsKeptOnce)
+{
+    // A port's node as a build makes it: name, key and MAC are parts of the
+    // detail text; the VLAN reads the same as a part of it; the link texts
+    // are the node's own. Each reads back whole, and the block holds the
+    // detail text and the one text found nowhere in it.
+    const std::string strDetail = "Port=525400000001/7&Name=Gi0/7&Speed=1 Gbps&Vlans=20&Last seen=yesterday";
+    const std::string_view strView = strDetail;
+    const std::string strVlan = "20";
+    const std::string strLink = "Uplink=core - Gi0/1";
+    auto pArena = std::make_shared<CountedArena>();
+    NetMapNodeTexts texts;
+    texts.strDetail = strView;
+    texts.strName = strView.substr(25, 5);
+    texts.strAddress = texts.strName;
+    texts.strLinkName = strLink;
+    texts.item.strPortKey = strView.substr(5, 14);
+    texts.item.strMac = strView.substr(5, 12);
+    texts.item.strName = texts.strName;
+    texts.item.strVlan = strVlan;
+    auto pNode = CNetMapNode::MakeIn(pArena, texts, 0, 0, 0, NMT_PORT_STANDARD, nullptr);
+    EXPECT_EQ(pArena->nBytes, sizeof(CNetMapNode) + strDetail.size() + strLink.size());
+    EXPECT_EQ(pNode->Detail(), strDetail);
+    EXPECT_EQ(pNode->Name(), "Gi0/7");
+    EXPECT_EQ(pNode->Address(), "Gi0/7");
+    EXPECT_EQ(pNode->LinkName(), strLink);
+    EXPECT_EQ(pNode->LinkAddress(), "");
+    const NetMapItemTexts item = pNode->Item();
+    EXPECT_EQ(item.strPortKey, "525400000001/7");
+    EXPECT_EQ(item.strMac, "525400000001");
+    EXPECT_EQ(item.strName, "Gi0/7");
+    EXPECT_EQ(item.strVlan, "20");
+    EXPECT_EQ(item.strAddress, "");
+    EXPECT_NE(item.strVlan.data(), strVlan.data()); // kept, not the source
+
+    // Dropping texts, or setting the node's own, takes no memory; a new
+    // text does, and the views handed out before still read the same.
+    const size_t nBefore = pArena->nBytes;
+    NetMapNodeTexts dropped = pNode->Texts();
+    dropped.strLinkName = {};
+    dropped.strAddress = dropped.item.strPortKey;
+    pNode->SetTexts(dropped);
+    EXPECT_EQ(pArena->nBytes, nBefore);
+    EXPECT_EQ(pNode->LinkName(), "");
+    EXPECT_EQ(pNode->Address(), "525400000001/7");
+    EXPECT_EQ(pNode->Detail(), strDetail);
+    const std::string_view strOldName = pNode->Name();
+    NetMapItemFields fields = pNode->Item().Fields();
+    fields.strVlan = "vlan twenty";
+    pNode->SetItem(fields);
+    EXPECT_GT(pArena->nBytes, nBefore);
+    EXPECT_EQ(pNode->Item().strVlan, "vlan twenty");
+    EXPECT_EQ(pNode->Item().strMac, "525400000001");
+    EXPECT_EQ(pNode->Detail(), strDetail);
+    EXPECT_EQ(strOldName, "Gi0/7");
+}
+
+TEST(NetMapNode, TextsPastSixtyFourKilobytesReadBackWhole)
+{
+    // A device text that long is no cause to cut any: offsets and lengths
+    // past 16 bits, set at making and later.
+    std::string strDetail(70000, 'd');
+    strDetail.replace(69990, 4, "name");
+    const std::string_view strView = strDetail;
+    const std::string strLink(66000, 'l');
+    auto pNode = std::make_unique<CNetMapNode>(strDetail, strView.substr(69990, 4), "10.0.0.1", 0, 0, 0, NMT_DEVICE,
+                                               nullptr, strLink, "short link");
+    EXPECT_EQ(pNode->Detail(), strDetail);
+    EXPECT_EQ(pNode->Name(), "name");
+    EXPECT_EQ(pNode->Address(), "10.0.0.1");
+    EXPECT_EQ(pNode->LinkName(), strLink);
+    EXPECT_EQ(pNode->LinkAddress(), "short link");
+    NetMapItemFields fields;
+    fields.strName = std::string(65536, 'n');
+    fields.strMac = "525400000009";
+    pNode->SetItem(fields);
+    EXPECT_EQ(pNode->Item().strName, fields.strName);
+    EXPECT_EQ(pNode->Item().strMac, "525400000009");
+    EXPECT_EQ(pNode->LinkName(), strLink);
+    // Back below 64 KB.
+    pNode->SetTexts(NetMapNodeTexts {"small", "s", "", {}, {}, {}});
+    EXPECT_EQ(pNode->Detail(), "small");
+    EXPECT_EQ(pNode->Name(), "s");
+    EXPECT_EQ(pNode->LinkName(), "");
+    EXPECT_EQ(pNode->Item().strName, "");
 }

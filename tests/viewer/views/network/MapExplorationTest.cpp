@@ -20,8 +20,8 @@ CNetMapNode* Add(CNetMapNode* pParent, const std::string& strDetail, const std::
 std::string Names(const CNetMapNode& node)
 {
     std::string str;
-    for (const auto& p : node.m_children)
-        str.append(str.empty() ? "" : ",").append(p->m_strName);
+    for (const auto& p : node.Children())
+        str.append(str.empty() ? "" : ",").append(p->Name());
     return str;
 }
 
@@ -54,8 +54,8 @@ TEST(MapSorts, BigTreeSortsAsNodeByNode)
         while (!pending.empty()) {
             const CNetMapNode* p = pending.back();
             pending.pop_back();
-            str.append(p->m_strName).append(",");
-            for (const auto& pChild : p->m_children)
+            str.append(p->Name()).append(",");
+            for (const auto& pChild : p->Children())
                 pending.push_back(pChild.get());
         }
         return str;
@@ -64,13 +64,13 @@ TEST(MapSorts, BigTreeSortsAsNodeByNode)
     auto pByNode = make();
     SortTreeBySpeed(*pApart);
     std::vector<CNetMapNode*> pending;
-    for (const auto& pChild : pByNode->m_children)
+    for (const auto& pChild : pByNode->Children())
         pending.push_back(pChild.get());
     while (!pending.empty()) {
         CNetMapNode* p = pending.back();
         pending.pop_back();
         SortChildrenBySpeed(*p);
-        for (const auto& pChild : p->m_children)
+        for (const auto& pChild : p->Children())
             pending.push_back(pChild.get());
     }
     EXPECT_EQ(pApart->CountSubtree(), 1u + 3 + 27 + 243 + 2187 + 30618);
@@ -127,7 +127,7 @@ TEST(MapExploration, FindNodeByKeyAndDetail)
 
     auto find = [&](const std::string& strKey) {
         CHyperLayoutItem* p = FindNodeByKey(strKey, pLayout.get());
-        return p ? p->m_pNode->m_strName : std::string("none");
+        return p ? p->m_pNode->Name() : std::string("none");
     };
     EXPECT_EQ(find("staff"), "Staff"); // case ignored
     EXPECT_EQ(find("00bb/3"), "Gi3");

@@ -51,19 +51,19 @@ using NodeTest = std::function<bool(const CNetMapNode&)>;
 
 NodeTest DeviceOf(const std::string& strMac)
 {
-    return [strMac](const CNetMapNode& n) { return IsDeviceType(n.m_nType) && n.m_item.strMac == strMac; };
+    return [strMac](const CNetMapNode& n) { return IsDeviceType(n.m_nType) && n.Item().strMac == strMac; };
 }
 NodeTest PortOf(const std::string& strKey)
 {
-    return [strKey](const CNetMapNode& n) { return IsPortType(n.m_nType) && n.m_item.strPortKey == strKey; };
+    return [strKey](const CNetMapNode& n) { return IsPortType(n.m_nType) && n.Item().strPortKey == strKey; };
 }
 NodeTest EndpointOf(const std::string& strMac)
 {
-    return [strMac](const CNetMapNode& n) { return IsEndpointType(n.m_nType) && n.m_item.strMac == strMac; };
+    return [strMac](const CNetMapNode& n) { return IsEndpointType(n.m_nType) && n.Item().strMac == strMac; };
 }
 NodeTest VlanOf(const std::string& strVlan)
 {
-    return [strVlan](const CNetMapNode& n) { return IsVlanType(n.m_nType) && n.m_item.strVlan == strVlan; };
+    return [strVlan](const CNetMapNode& n) { return IsVlanType(n.m_nType) && n.Item().strVlan == strVlan; };
 }
 
 std::vector<std::string> ReadLines(const QString& strFile)
@@ -302,7 +302,9 @@ TEST(MapItemCommands, DoubleClicksExploreDownToAnEndNodesPage)
     const QPoint ptOn = f.Map().mapToGlobal(QPoint(10, 10));
     for (int nType : {NMT_ROOT, NMT_COUNT, NMT_NONE}) {
         CNetMapNode odd("Mac=0000000000B2", "odd", "10.0.0.9", 0, 0, 0, nType, nullptr);
-        odd.m_item.strMac = kB;
+        NetMapItemFields fields;
+        fields.strMac = kB;
+        odd.SetItem(fields);
         f.Map().m_pFocusNode = &odd;
         commands.OnDoubleClick(ptOn);
         commands.OnRightClick(ptOn);

@@ -113,7 +113,7 @@ Network CrowdNetwork()
 // The title the map gives the node (names shown).
 QString TitleOf(const CNetMapNode& node)
 {
-    return MapNodeText(node.m_strName.empty() && node.m_strAddress.empty() ? node.m_strDetail : node.m_strName);
+    return MapNodeText(node.Name().empty() && node.Address().empty() ? node.Detail() : node.Name());
 }
 
 // What the last paint drew: counts of the labels shown whole, cut and left
@@ -162,7 +162,7 @@ LabelCounts CheckLabels(CHyperMapCtrl& map, const std::string& strCase)
             EXPECT_FALSE(bLonger) << strWhat << " cut to " << strShown.toStdString() << " where the room holds more";
         }
         if (box.rcLabel.isEmpty() || strShown != strTitle) {
-            const QStringList arrTip = HoverTipLines(MapNodeText(box.pNode->m_strDetail));
+            const QStringList arrTip = HoverTipLines(MapNodeText(box.pNode->Detail()));
             EXPECT_TRUE(
                 std::any_of(arrTip.begin(), arrTip.end(), [&](const QString& s) { return s.endsWith(strTitle); }))
                 << strWhat << " has no whole title in its tooltip";

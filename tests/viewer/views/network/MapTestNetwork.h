@@ -93,9 +93,9 @@ inline CNetMapNode* FindNode(CNetMapNode* pRoot, const std::string& strName)
         arrStack.pop_back();
         if (!p)
             continue;
-        if (p->m_strName == strName)
+        if (p->Name() == strName)
             return p;
-        for (auto& pChild : p->m_children)
+        for (auto& pChild : p->Children())
             arrStack.push_back(pChild.get());
     }
     return nullptr;
@@ -108,7 +108,7 @@ struct NetworkPage : view_test::PageFixture<CNetworkViewWnd> {
     CNetMapNode* Node(const std::string& strName) { return FindNode(Map().m_pRoot.get(), strName); }
     std::string Focus() const
     {
-        return pPage->m_wndMap.m_pFocusNode ? std::string(pPage->m_wndMap.m_pFocusNode->m_strName) : std::string();
+        return pPage->m_wndMap.m_pFocusNode ? std::string(pPage->m_wndMap.m_pFocusNode->Name()) : std::string();
     }
     // Whether the focus node is drawn at the map's centre.
     bool FocusCentred()

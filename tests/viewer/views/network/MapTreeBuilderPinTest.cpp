@@ -110,7 +110,7 @@ public:
                 pending.pop_back();
                 mapOrder.emplace(pNode, mapOrder.size());
                 Node(*pNode, nDepth, strOut);
-                for (auto it = pNode->m_children.rbegin(); it != pNode->m_children.rend(); ++it)
+                for (auto it = pNode->Children().rbegin(); it != pNode->Children().rend(); ++it)
                     pending.emplace_back(it->get(), nDepth + 1);
             }
         }
@@ -137,12 +137,12 @@ private:
     {
         strOut += std::to_string(nDepth) + " " + std::to_string(node.m_nType) + " " + std::to_string(node.m_crLabelBack)
             + " " + std::to_string(node.m_crLink) + " " + std::to_string(node.m_crLabelText);
-        for (std::string_view strText : {node.m_strName, node.m_strAddress}) // the tree's own texts
+        for (std::string_view strText : {node.Name(), node.Address()}) // the tree's own texts
             strOut.append("|").append(strText);
-        strOut.append("|").append(Dated(std::string(node.m_strDetail)));
+        strOut.append("|").append(Dated(std::string(node.Detail())));
         for (std::string_view strText :
-             {node.m_strLinkName, node.m_strLinkAddress, node.m_item.strMac, node.m_item.strAddress,
-              node.m_item.strName, node.m_item.strPortKey, node.m_item.strVlan})
+             {node.LinkName(), node.LinkAddress(), node.Item().strMac, node.Item().strAddress, node.Item().strName,
+              node.Item().strPortKey, node.Item().strVlan})
             strOut.append("|").append(strText);
         strOut += "\n";
     }
@@ -238,20 +238,20 @@ TEST(MapTreeBuilder, RouterExploredInAVlanListsTheDevicesBelowIt)
         const MapTree devices = CMapTreeBuilder(inputs, memory).Build("2;");
         ASSERT_NE(devices.pRoot, nullptr) << inputs.strKey;
         std::set<std::string> setChildren;
-        for (const auto& pChild : devices.pRoot->m_children)
-            setChildren.emplace(pChild->m_item.strMac);
+        for (const auto& pChild : devices.pRoot->Children())
+            setChildren.emplace(pChild->Item().strMac);
         EXPECT_EQ(setChildren, setBelow) << inputs.strKey;
 
         // Inside a VLAN the router shows only that VLAN's ports.
         const MapTree ports = CMapTreeBuilder(inputs, memory).Build("3;");
         ASSERT_NE(ports.pRoot, nullptr) << inputs.strKey;
-        EXPECT_FALSE(ports.pRoot->m_children.empty()) << inputs.strKey;
-        for (const auto& pChild : ports.pRoot->m_children) {
-            const CDbItem* pPort = inputs.pPorts->m_map.Lookup(pChild->m_item.strPortKey);
-            ASSERT_NE(pPort, nullptr) << pChild->m_item.strPortKey;
+        EXPECT_FALSE(ports.pRoot->Children().empty()) << inputs.strKey;
+        for (const auto& pChild : ports.pRoot->Children()) {
+            const CDbItem* pPort = inputs.pPorts->m_map.Lookup(pChild->Item().strPortKey);
+            ASSERT_NE(pPort, nullptr) << pChild->Item().strPortKey;
             const std::vector<std::string_view> arrVlans = SplitVlanList(pPort->m_strPortVlans);
             EXPECT_TRUE(strVlan.empty() || std::count(arrVlans.begin(), arrVlans.end(), strVlan) != 0)
-                << inputs.strKey << " " << pChild->m_item.strPortKey << " " << pPort->m_strPortVlans;
+                << inputs.strKey << " " << pChild->Item().strPortKey << " " << pPort->m_strPortVlans;
         }
     }
 }
@@ -280,5 +280,5 @@ TEST(MapTreeBuilder, ABuilderBuildsAgainWhileItsLastTreeLives)
     }
     ASSERT_NE(pSubtree, nullptr);
     EXPECT_GT(pSubtree->CountSubtree(), 1u);
-    EXPECT_FALSE(pSubtree->m_item.strMac.empty());
+    EXPECT_FALSE(pSubtree->Item().strMac.empty());
 }

@@ -21,8 +21,8 @@ using namespace map_test;
 void Dump(const CNetMapNode& node, int nDepth, std::string& strOut)
 {
     strOut += std::string(static_cast<size_t>(2 * nDepth), ' ') + std::to_string(node.m_nType) + " "
-        + std::string(node.m_strName) + "\n";
-    for (const auto& pChild : node.m_children)
+        + std::string(node.Name()) + "\n";
+    for (const auto& pChild : node.Children())
         Dump(*pChild, nDepth + 1, strOut);
 }
 
@@ -40,9 +40,9 @@ size_t CheckTree(const CNetMapNode& root)
 {
     std::set<const CNetMapNode*> setSeen;
     std::function<void(const CNetMapNode&)> walk = [&](const CNetMapNode& node) {
-        EXPECT_TRUE(setSeen.insert(&node).second) << "reached twice: " << node.m_strName;
-        for (const auto& pChild : node.m_children) {
-            EXPECT_EQ(pChild->m_pParent, &node) << pChild->m_strName;
+        EXPECT_TRUE(setSeen.insert(&node).second) << "reached twice: " << node.Name();
+        for (const auto& pChild : node.Children()) {
+            EXPECT_EQ(pChild->m_pParent, &node) << pChild->Name();
             walk(*pChild);
         }
     };
@@ -82,7 +82,7 @@ const CNetMapNode* FindNode(const CNetMapNode& node, const std::function<bool(co
 {
     if (fnMatch(node))
         return &node;
-    for (const auto& pChild : node.m_children) {
+    for (const auto& pChild : node.Children()) {
         if (const CNetMapNode* pFound = FindNode(*pChild, fnMatch))
             return pFound;
     }
@@ -227,21 +227,19 @@ TEST(MapTreeBuilder, ExploredLevels)
               "    34 printer-3\n");
     EXPECT_EQ(device.tree.nItemCount, 9);
     // The neighbour carries the link colour of its port.
-    const CNetMapNode* pCore =
-        FindNode(*device.tree.pRoot, [](const CNetMapNode& n) { return n.m_strName == "core-a"; });
+    const CNetMapNode* pCore = FindNode(*device.tree.pRoot, [](const CNetMapNode& n) { return n.Name() == "core-a"; });
     ASSERT_NE(pCore, nullptr);
     EXPECT_EQ(pCore->m_crLink, pCore->m_pParent->m_crLink);
 
     // A router with devices: B shows twice under port Gi0/2, moved and as
     // a neighbour.
     const BuildResult router = BuildOf(net, "2;3;4;", MAP_LEVEL_ROUTER, kA);
-    const CNetMapNode* pPort =
-        FindNode(*router.tree.pRoot, [](const CNetMapNode& n) { return n.m_strName == "Gi0/2"; });
+    const CNetMapNode* pPort = FindNode(*router.tree.pRoot, [](const CNetMapNode& n) { return n.Name() == "Gi0/2"; });
     ASSERT_NE(pPort, nullptr);
     int nCopies = 0;
     std::function<void(const CNetMapNode&)> count = [&](const CNetMapNode& n) {
-        nCopies += n.m_item.strMac == kB && IsDeviceType(n.m_nType);
-        for (const auto& p : n.m_children)
+        nCopies += n.Item().strMac == kB && IsDeviceType(n.m_nType);
+        for (const auto& p : n.Children())
             count(*p);
     };
     count(*pPort);
@@ -282,22 +280,22 @@ TEST(MapTreeBuilder, NodeTextsAndFields)
     net.ports.Lookup(kA + "/2")->m_strPortAlias = "to b";
     const BuildResult result = BuildOf(net, "0;1;2;");
     const CNetMapNode* pVlan10 = result.tree.vlanNodes.at("10");
-    EXPECT_EQ(pVlan10->m_strDetail, "Vlan=10&Vlan Id=110");
-    EXPECT_EQ(result.tree.vlanNodes.at("20")->m_strDetail, "Vlan=20&Vlan Id="); // entry without ";"
+    EXPECT_EQ(pVlan10->Detail(), "Vlan=10&Vlan Id=110");
+    EXPECT_EQ(result.tree.vlanNodes.at("20")->Detail(), "Vlan=20&Vlan Id="); // entry without ";"
     EXPECT_EQ(pVlan10->m_crLink, MapRgb(192, 192, 192));
 
     const CNetMapNode* pB = result.tree.deviceNodes.at(kB + "@20");
     const std::string strSeen = FormatDateTimeText(1700000000);
-    EXPECT_EQ(pB->m_strDetail, "Mac=" + kB + "&Ip=10.0.0.2&Name=b&Ip=203.0.113.9&Last seen=" + strSeen);
+    EXPECT_EQ(pB->Detail(), "Mac=" + kB + "&Ip=10.0.0.2&Name=b&Ip=203.0.113.9&Last seen=" + strSeen);
     // The fields say what the item is, whatever the name holds.
-    EXPECT_EQ(pB->m_item.strMac, kB);
-    EXPECT_EQ(pB->m_item.strAddress, "10.0.0.2");
-    EXPECT_EQ(pB->m_item.strName, "b&Ip=203.0.113.9");
-    EXPECT_EQ(pB->m_item.strVlan, "20");
-    EXPECT_EQ(pB->m_strLinkName,
+    EXPECT_EQ(pB->Item().strMac, kB);
+    EXPECT_EQ(pB->Item().strAddress, "10.0.0.2");
+    EXPECT_EQ(pB->Item().strName, "b&Ip=203.0.113.9");
+    EXPECT_EQ(pB->Item().strVlan, "20");
+    EXPECT_EQ(pB->LinkName(),
               "Uplink=b&Ip=203.0.113.9 - Gi1/1&Uplink Vlans=10;20;"
               "&Downlink=core-a - Gi0/2 (to b)&Downlink Vlans=10;20;");
-    EXPECT_EQ(pB->m_strLinkAddress,
+    EXPECT_EQ(pB->LinkAddress(),
               "Uplink=10.0.0.2 - Gi1/1&Uplink Vlans=10;20;"
               "&Downlink=10.0.0.1 - Gi0/2 (to b)&Downlink Vlans=10;20;");
     EXPECT_EQ(pB->m_crLink, MapRgb(0, 100, 0)); // 11 digits of uplink speed
@@ -308,20 +306,19 @@ TEST(MapTreeBuilder, NodeTextsAndFields)
     lone.Device(kA, "core-a", true, true);
     lone.Device(kB, "edge-b", true, false, "", kA + "/7");
     const BuildResult short_ = BuildOf(lone, "1;2;");
-    EXPECT_EQ(short_.tree.deviceNodes.at(kB)->m_strLinkName, "&Downlink=core-a - 7");
+    EXPECT_EQ(short_.tree.deviceNodes.at(kB)->LinkName(), "&Downlink=core-a - 7");
     EXPECT_EQ(short_.tree.deviceNodes.at(kB)->m_crLink, MapRgb(192, 192, 192));
 
     const BuildResult ports = BuildOf(net, "1;2;3;4;");
     const CNetMapNode* pPort = ports.tree.portNodes.at(kA + "/2");
-    EXPECT_EQ(pPort->m_strDetail,
-              "Port=" + kA + "/2&Name=Gi0/2&Alias=to b&Speed=10 Gb&Vlans=10;20;&Last seen=" + strSeen);
-    EXPECT_EQ(pPort->m_item.strPortKey, kA + "/2");
-    EXPECT_TRUE(pPort->m_strLinkName.empty());
-    const CNetMapNode* pPc = FindNode(*ports.tree.pRoot, [](const CNetMapNode& n) { return n.m_strName == "pc-1"; });
+    EXPECT_EQ(pPort->Detail(), "Port=" + kA + "/2&Name=Gi0/2&Alias=to b&Speed=10 Gb&Vlans=10;20;&Last seen=" + strSeen);
+    EXPECT_EQ(pPort->Item().strPortKey, kA + "/2");
+    EXPECT_TRUE(pPort->LinkName().empty());
+    const CNetMapNode* pPc = FindNode(*ports.tree.pRoot, [](const CNetMapNode& n) { return n.Name() == "pc-1"; });
     ASSERT_NE(pPc, nullptr);
-    EXPECT_EQ(pPc->m_strDetail, "Mac=5254000000N1&Name=pc-1&Last seen=" + strSeen);
-    EXPECT_EQ(pPc->m_strAddress, "5254000000N1");
-    EXPECT_EQ(pPc->m_item.strPortKey, kA + "/1");
+    EXPECT_EQ(pPc->Detail(), "Mac=5254000000N1&Name=pc-1&Last seen=" + strSeen);
+    EXPECT_EQ(pPc->Address(), "5254000000N1");
+    EXPECT_EQ(pPc->Item().strPortKey, kA + "/1");
 }
 
 TEST(MapTreeBuilder, VlanListsCompareWholeEntries)
@@ -359,8 +356,8 @@ TEST(MapTreeBuilder, UplinkLoopsEndAndPlaceEveryDeviceOnce)
         for (const std::string& strMac : {kX, kY, kZ}) {
             int nCopies = 0;
             std::function<void(const CNetMapNode&)> count = [&](const CNetMapNode& n) {
-                nCopies += n.m_item.strMac == strMac && IsDeviceType(n.m_nType);
-                for (const auto& p : n.m_children)
+                nCopies += n.Item().strMac == strMac && IsDeviceType(n.m_nType);
+                for (const auto& p : n.Children())
                     count(*p);
             };
             count(*result.tree.pRoot);
@@ -370,6 +367,6 @@ TEST(MapTreeBuilder, UplinkLoopsEndAndPlaceEveryDeviceOnce)
     // Z stands between its own port and its other port.
     const BuildResult ports = BuildOf(net, "1;2;3;");
     const CNetMapNode* pZ = ports.tree.deviceNodes.at(kZ);
-    EXPECT_EQ(pZ->m_pParent->m_strName, "up-3");
+    EXPECT_EQ(pZ->m_pParent->Name(), "up-3");
     EXPECT_EQ(pZ->m_pParent->m_pParent, ports.tree.pRoot.get());
 }

@@ -101,8 +101,7 @@ struct PanelFixture : NetworkPage {
     }
     std::string FocusDetail() const
     {
-        return std::string(pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->m_strDetail
-                                                        : std::string_view());
+        return std::string(pPage->m_wndMap.m_pFocusNode ? pPage->m_wndMap.m_pFocusNode->Detail() : std::string_view());
     }
 };
 
@@ -262,7 +261,7 @@ TEST(NetworkOptionsPanel, FirstLettersFindAndTraceBetweenSiblings)
     ASSERT_NE(pCore, nullptr);
     std::vector<std::pair<std::string, std::string>> arrMarked;
     for (const MapEdgeMark& mark : f.Map().m_arrMarks)
-        arrMarked.emplace_back(mark.pChild->m_strName, mark.pParent->m_strName);
+        arrMarked.emplace_back(mark.pChild->Name(), mark.pParent->Name());
     EXPECT_EQ(
         arrMarked,
         (std::vector<std::pair<std::string, std::string>> {{"lab-sw.corp.lan", "core-a"}, {"edge-sw", "core-a"}}));
@@ -301,7 +300,7 @@ TEST(NetworkOptionsPanel, TheUsersTraceBetweenSiblingsMarksBothLinks)
     const auto marked = [&] {
         std::set<std::pair<std::string, std::string>> setMarked;
         for (const MapEdgeMark& mark : f.Map().m_arrMarks)
-            setMarked.emplace(mark.pChild->m_strName, mark.pParent->m_strName);
+            setMarked.emplace(mark.pChild->Name(), mark.pParent->Name());
         return setMarked;
     };
     const std::set<std::pair<std::string, std::string>> setBoth {{"edge-sw", "core-a"}, {"lab-sw.corp.lan", "core-a"}};

@@ -143,9 +143,9 @@ TEST(NetworkViewWnd, ExploredSwitchPortLabelsShowWholeWithoutOverlap)
     int nBroken = 0;
     for (size_t i = 0; i < arrBoxes.size(); ++i) {
         const MapHitBox& box = arrBoxes[i];
-        const QString strName = MapNodeText(box.pNode->m_strName);
+        const QString strName = MapNodeText(box.pNode->Name());
         const QStringList arrLines = box.strText.split('\n');
-        EXPECT_EQ(arrLines.join(' ').toStdString(), box.pNode->m_strName);
+        EXPECT_EQ(arrLines.join(' ').toStdString(), box.pNode->Name());
         nBroken += arrLines.size() > 1 ? 1 : 0;
         EXPECT_EQ(box.rcLabel.height(), arrLines.size() * metrics.height() + 6) << strName.toStdString();
         for (const QString& strLine : arrLines) {
@@ -155,7 +155,7 @@ TEST(NetworkViewWnd, ExploredSwitchPortLabelsShowWholeWithoutOverlap)
         }
         for (size_t j = 0; j < i; ++j)
             EXPECT_FALSE(box.rcLabel.intersects(arrBoxes[j].rcLabel))
-                << strName.toStdString() << " covers " << arrBoxes[j].pNode->m_strName;
+                << strName.toStdString() << " covers " << arrBoxes[j].pNode->Name();
     }
     EXPECT_GT(nBroken, 0); // some descriptions are wider than their rooms
     KeepShot(page, "port-labels-819");
@@ -235,8 +235,8 @@ TEST(NetworkViewWnd, ExploreDownAndBack)
     EXPECT_EQ(page.m_wndTitle.text().toStdString(), "Vlan: 20 \u00BB Device: edge-b");
     // A device explored inside a VLAN shows the ports in that VLAN.
     std::string strPorts;
-    for (const auto& p : page.m_wndMap.m_pRoot->m_children)
-        strPorts.append(p->m_strName).append(",");
+    for (const auto& p : page.m_wndMap.m_pRoot->Children())
+        strPorts.append(p->Name()).append(",");
     EXPECT_EQ(strPorts, "Gi1/1,Gi1/2,");
     ASSERT_TRUE(f.ExploreOn("Gi1/1", &CNetworkViewWnd::ExplorePort));
     EXPECT_EQ(page.Level(), 3);
@@ -355,7 +355,7 @@ TEST(NetworkViewShots, WholeNetworkExploredDeviceAndLayersMenu)
     map.RenderMap();
     QPoint ptDevice;
     for (const MapHitBox& box : map.HitBoxes()) {
-        if (box.pNode->m_strName == "edge-b" && box.pNode->m_pParent && box.pNode->m_pParent->m_strName == "20")
+        if (box.pNode->Name() == "edge-b" && box.pNode->m_pParent && box.pNode->m_pParent->Name() == "20")
             ptDevice = box.rcLabel.center();
     }
     ASSERT_FALSE(ptDevice.isNull());
