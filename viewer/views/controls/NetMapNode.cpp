@@ -48,7 +48,7 @@ CNetMapArena::Hold::~Hold()
 
 // A whole-network tree holds a quarter million nodes, each a fresh piece of
 // memory for its first build: no field padded out.
-static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 104, "CNetMapNode grew");
+static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 96, "CNetMapNode grew");
 
 CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                          MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
@@ -120,6 +120,16 @@ void CNetMapNode::operator delete(CNetMapNode* pNode, std::destroying_delete_t)
     } else {
         DestroyFromArena(pNode, nullptr);
     }
+}
+
+void* CNetMapNode::operator new(size_t nSize)
+{
+    return ::operator new(nSize);
+}
+
+void CNetMapNode::operator delete(void* pMemory)
+{
+    ::operator delete(pMemory);
 }
 
 std::pmr::memory_resource& CNetMapNode::Memory()

@@ -18,7 +18,8 @@
 // a first build, so a node is small: its ten texts lie in one block, each
 // as a 16-bit offset and length, a text that is part of another (a port's
 // name and key in its detail text) kept once; its children are an array
-// in its arena; its arena is one counted pointer.
+// in its arena; its arena is one counted pointer; and nothing derives from
+// it, so it has no table of virtual functions.
 #include "viewer/views/controls/ArenaObjects.h"
 
 #include <array>
@@ -162,7 +163,7 @@ private:
 };
 using NetMapArena = CNetMapArena::Hold;
 
-class CNetMapNode {
+class CNetMapNode final {
 public:
     // A node made with a parent is appended to the parent's children and
     // owned by it, so it must be made with new; one without is a root. The
@@ -172,7 +173,7 @@ public:
                 std::string_view strLinkName = {}, std::string_view strLinkAddress = {});
     CNetMapNode(const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
                 CNetMapNode* pParent);
-    virtual ~CNetMapNode();
+    ~CNetMapNode();
     CNetMapNode(const CNetMapNode&) = delete;
     CNetMapNode& operator=(const CNetMapNode&) = delete;
 
@@ -197,8 +198,11 @@ public:
         }
     }
     // Destroys the node and frees its memory where it was made: on the heap
-    // (new) or in its arena, which may go with it.
+    // (new) or in its arena, which may go with it. The heap's new is named
+    // here too, as the pair of that delete.
     void operator delete(CNetMapNode* pNode, std::destroying_delete_t);
+    static void* operator new(size_t nSize);
+    static void operator delete(void* pMemory); // a constructor threw
 
     // The texts, views of the node's own memory: valid while the node lives,
     // a text set later (SetTexts) too.

@@ -107,6 +107,7 @@ MapTree CMapTreeBuilder::Build(std::string_view strLayers)
     // dates an earlier build kept go too: they lie in its temporary arena,
     // which they would hold from the store for as long as the builder lives.
     m_pTemporary.reset();
+    m_arrMade = decltype(m_arrMade)();
     const auto fresh = [](Scratch& scratch) {
         scratch.pArena.reset();
         scratch.nodeArena = NetMapArena();
@@ -179,6 +180,18 @@ CNetMapNode* CMapTreeBuilder::AddNode(CNetMapNode* pParent, std::unique_ptr<CNet
         return &pParent->Attach(std::move(pNode));
     m_tree.pRoot = std::move(pNode);
     return m_tree.pRoot.get();
+}
+
+std::vector<CMapTreeBuilder::MadeNode, ArenaAllocator<CMapTreeBuilder::MadeNode>>&
+CMapTreeBuilder::MadeNodes(size_t nCount)
+{
+    // One list for the layers: the end node layer's fits in the port
+    // layer's room.
+    if (!m_arrMade.get_allocator().Arena())
+        m_arrMade = std::vector<MadeNode, ArenaAllocator<MadeNode>>(TemporaryMemory<MadeNode>());
+    m_arrMade.clear();
+    m_arrMade.resize(nCount);
+    return m_arrMade;
 }
 
 template <class Fn>
@@ -619,7 +632,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
     const std::vector<const CDbItem*>& arrPorts = m_inputs.pPorts->m_arrInOrder;
-    std::vector<MadeNode, ArenaAllocator<MadeNode>> arrMade(arrPorts.size(), TemporaryMemory<MadeNode>());
+    std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade = MadeNodes(arrPorts.size());
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n) {
             MadeNode& made = arrMade[n];
@@ -813,7 +826,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
     // The nodes are made on several threads, then hung in the nodes map's
     // order, as one loop would.
     const std::vector<const CDbItem*>& arrEnds = m_inputs.pNodes->m_arrInOrder;
-    std::vector<MadeNode, ArenaAllocator<MadeNode>> arrMade(arrEnds.size(), TemporaryMemory<MadeNode>());
+    std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade = MadeNodes(arrEnds.size());
     ForChunks(arrEnds.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n)
             arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch);
@@ -822,6 +835,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
         if (made.pNode)
             AddNode(made.pParent, std::move(made.pNode));
     }
+    arrMade.clear();
 }
 
 CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent,

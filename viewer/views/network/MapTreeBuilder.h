@@ -159,6 +159,10 @@ private:
         std::unique_ptr<CNetMapNode> pNode;
     };
 
+    // The list of nCount empty entries for a layer's nodes made, in the
+    // temporary arena.
+    std::vector<MadeNode, ArenaAllocator<MadeNode>>& MadeNodes(size_t nCount);
+
     // A new node under pParent (null: the root, unless the tree has one).
     CNetMapNode* MakeNode(CNetMapNode* pParent, const NetMapNodeTexts& texts, MapColour crLink, int nType);
     // A device node moved under its port: the link texts go.
@@ -233,9 +237,10 @@ private:
     std::vector<std::string> m_arrEndpointWords; // router, server, workstation, printer
     WorkingDevices m_work;
     MapTree m_tree;
-    Scratch m_scratch;                 // the layers' own, on the builder's thread
-    std::vector<Scratch> m_arrScratch; // one per thread of ForChunks
-    MapArena m_pTemporary;             // see TemporaryMemory
+    Scratch m_scratch;                                         // the layers' own, on the builder's thread
+    std::vector<Scratch> m_arrScratch;                         // one per thread of ForChunks
+    MapArena m_pTemporary;                                     // see TemporaryMemory
+    std::vector<MadeNode, ArenaAllocator<MadeNode>> m_arrMade; // see MadeNodes
     // Some device node is recorded under a MAC, "@" and a VLAN: only then
     // are such keys worth looking up.
     bool m_bVlanDeviceKeys = false;

@@ -5,29 +5,45 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <memory_resource>
 #include <string>
 
 namespace {
 
-// Counts the nodes alive, to see every one freed exactly once.
-int g_nAlive = 0;
-
-// GCC 12 takes the node's destroying operator delete for one that does not
-// match the heap new of a derived node.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-class CCountedNode : public CNetMapNode {
-public:
-    CCountedNode(std::string strName, CNetMapNode* pParent)
-        : CNetMapNode("Mac=" + strName, strName, "", 0, 0, 0, NMT_DEVICE, pParent)
+// An arena that counts the nodes alive in it, to see every one freed
+// exactly once: the blocks of a node's size and alignment. A node's texts
+// are blocks of characters, and its child list holds 2^n pointers, which
+// is never a node's size.
+static_assert(sizeof(CNetMapNode) % sizeof(void*) != 0 || !std::has_single_bit(sizeof(CNetMapNode) / sizeof(void*)));
+struct NodeCountingArena : std::pmr::monotonic_buffer_resource {
+    int nAlive = 0;
+    static bool IsNode(size_t nSize, size_t nAlign)
     {
-        ++g_nAlive;
+        return nSize == sizeof(CNetMapNode) && nAlign == alignof(CNetMapNode);
     }
-    ~CCountedNode() override { --g_nAlive; }
+    void* do_allocate(size_t nSize, size_t nAlign) override
+    {
+        nAlive += IsNode(nSize, nAlign) ? 1 : 0;
+        return std::pmr::monotonic_buffer_resource::do_allocate(nSize, nAlign);
+    }
+    void do_deallocate(void* p, size_t nSize, size_t nAlign) override
+    {
+        nAlive -= IsNode(nSize, nAlign) ? 1 : 0;
+        std::pmr::monotonic_buffer_resource::do_deallocate(p, nSize, nAlign);
+    }
 };
-#pragma GCC diagnostic pop
+
+// A counted node, a child of pParent (which owns it) or a root.
+std::unique_ptr<CNetMapNode> CountedRoot(const std::shared_ptr<NodeCountingArena>& pArena, const std::string& strName)
+{
+    return CNetMapNode::MakeIn(pArena, "Mac=" + strName, strName, "", 0, 0, 0, NMT_DEVICE, nullptr);
+}
+CNetMapNode* Counted(const std::shared_ptr<NodeCountingArena>& pArena, const std::string& strName, CNetMapNode* pParent)
+{
+    return &pParent->Attach(CountedRoot(pArena, strName));
+}
 
 } // namespace
 
@@ -49,11 +65,12 @@ TEST(NetMapNode, ConstructionLinksToTheParent)
 
 TEST(NetMapNode, MovesKeepOneOwner)
 {
+    auto pCounter = std::make_shared<NodeCountingArena>();
     {
-        auto pRoot = std::make_unique<CCountedNode>("root", nullptr);
-        auto* pA = new CCountedNode("a", pRoot.get());
-        auto* pB = new CCountedNode("b", pRoot.get());
-        auto* pC = new CCountedNode("c", pA);
+        auto pRoot = CountedRoot(pCounter, "root");
+        CNetMapNode* pA = Counted(pCounter, "a", pRoot.get());
+        CNetMapNode* pB = Counted(pCounter, "b", pRoot.get());
+        CNetMapNode* pC = Counted(pCounter, "c", pA);
         // c moves from a to b.
         std::unique_ptr<CNetMapNode> pTaken = pC->Detach();
         ASSERT_EQ(pTaken.get(), pC);
@@ -64,7 +81,7 @@ TEST(NetMapNode, MovesKeepOneOwner)
         // A root cannot be detached.
         EXPECT_EQ(pRoot->Detach(), nullptr);
         // d takes b's place under the root and b goes below d.
-        auto pD = std::make_unique<CCountedNode>("d", nullptr);
+        auto pD = CountedRoot(pCounter, "d");
         CNetMapNode* pDRaw = pD.get();
         std::unique_ptr<CNetMapNode> pOldB = pRoot->Replace(pB, std::move(pD));
         ASSERT_EQ(pOldB.get(), pB);
@@ -73,23 +90,28 @@ TEST(NetMapNode, MovesKeepOneOwner)
         EXPECT_EQ(pB->m_pParent, pDRaw);
         EXPECT_TRUE(pRoot->Contains(pC));
         EXPECT_EQ(pRoot->CountSubtree(), 5u);
-        EXPECT_EQ(g_nAlive, 5);
+        EXPECT_EQ(pCounter->nAlive, 5);
     }
-    EXPECT_EQ(g_nAlive, 0);
+    EXPECT_EQ(pCounter->nAlive, 0);
 }
 
 TEST(NetMapNode, DeepTreeIsFreedWithoutRecursion)
 {
+    auto pCounter = std::make_shared<NodeCountingArena>();
     {
-        auto pRoot = std::make_unique<CCountedNode>("root", nullptr);
+        auto pRoot = CountedRoot(pCounter, "root");
         CNetMapNode* pTip = pRoot.get();
         for (int n = 0; n < 200000; ++n)
-            pTip = new CCountedNode("n", pTip);
+            pTip = Counted(pCounter, "n", pTip);
         for (int n = 0; n < 1000; ++n)
-            new CCountedNode("w", pRoot.get());
-        EXPECT_EQ(g_nAlive, 201001);
+            Counted(pCounter, "w", pRoot.get());
+        // Nodes made by new go the same way.
+        for (int n = 0; n < 1000; ++n)
+            new CNetMapNode("Mac=h", "h", "", 0, 0, 0, NMT_DEVICE, pTip);
+        EXPECT_EQ(pCounter->nAlive, 201001);
+        EXPECT_EQ(pRoot->CountSubtree(), 202001u);
     }
-    EXPECT_EQ(g_nAlive, 0);
+    EXPECT_EQ(pCounter->nAlive, 0);
 }
 
 TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
@@ -97,40 +119,41 @@ TEST(NetMapNode, ArenaNodesKeepTheirArenaUntilTheLastGoes)
     // An arena that tells when it goes, with nodes made in it and on the
     // heap mixed in one tree, moved between the two kinds and a subtree
     // taken out of the tree that outlives it.
-    struct WatchedArena : std::pmr::monotonic_buffer_resource {
+    struct WatchedArena : NodeCountingArena {
         bool* pGone = nullptr;
         ~WatchedArena() override { *pGone = true; }
     };
     bool bGone = false;
     auto pArena = std::make_shared<WatchedArena>();
     pArena->pGone = &bGone;
-    auto pRoot = std::make_unique<CCountedNode>("root", nullptr);
+    auto pRoot = std::make_unique<CNetMapNode>("Mac=root", "root", "", 0, 0, 0, NMT_DEVICE, nullptr);
     std::unique_ptr<CNetMapNode> pKept;
     {
         CNetMapNode& a = pRoot->Attach(CNetMapNode::MakeIn(pArena, "Mac=a", "a", "", 0, 0, 0, NMT_DEVICE, nullptr));
         CNetMapNode& b = a.Attach(CNetMapNode::MakeIn(pArena, "Port=b", "b", "", 0, 0, 0, NMT_PORT_STANDARD, nullptr));
-        new CCountedNode("heap under arena", &b);
+        new CNetMapNode("Mac=h", "heap under arena", "", 0, 0, 0, NMT_DEVICE, &b);
         CNetMapNode& c = pRoot->Attach(CNetMapNode::MakeIn(pArena, "Mac=c", "c", "", 0, 0, 0, NMT_DEVICE, nullptr));
         EXPECT_EQ(c.Name(), "c");
         EXPECT_EQ(b.m_pParent, &a);
         // An arena node takes a heap node's place and the other way round.
-        auto pHeap = std::make_unique<CCountedNode>("heap", nullptr);
+        auto pHeap = std::make_unique<CNetMapNode>("Mac=heap", "heap", "", 0, 0, 0, NMT_DEVICE, nullptr);
         std::unique_ptr<CNetMapNode> pOldC = pRoot->Replace(&c, std::move(pHeap));
         ASSERT_EQ(pOldC.get(), &c);
         pRoot->Child(1)->Attach(std::move(pOldC));
         pKept = b.Detach();
         EXPECT_EQ(pRoot->CountSubtree(), 4u);
         EXPECT_EQ(pKept->CountSubtree(), 2u);
-        EXPECT_EQ(g_nAlive, 3);
+        EXPECT_EQ(pArena->nAlive, 3);
     }
+    const NodeCountingArena& counted = *pArena;
     pArena.reset();
     pRoot.reset();
-    EXPECT_FALSE(bGone); // b and the heap node below it still live in it
-    EXPECT_EQ(g_nAlive, 1);
+    EXPECT_FALSE(bGone);          // b and the heap node below it still live in it
+    EXPECT_EQ(counted.nAlive, 1); // b
     EXPECT_EQ(pKept->Name(), "b");
+    EXPECT_EQ(pKept->Child(0)->Name(), "heap under arena");
     pKept.reset();
     EXPECT_TRUE(bGone);
-    EXPECT_EQ(g_nAlive, 0);
 }
 
 TEST(NetMapNode, TextsLiveWithTheNodeNotWithTheirSourceOrTree)
