@@ -270,7 +270,17 @@ CNetMapNode* CMapTreeBuilder::Lookup(const MapNodeIndex& index, std::string_view
 CNetMapNode* CMapTreeBuilder::Lookup(const MapPortIndex& index, std::string_view strKey) const
 {
     auto it = index.find(strKey);
-    return it != index.end() ? it->second : nullptr;
+    return it != index.end() ? *it : nullptr;
+}
+
+void CMapTreeBuilder::RecordPortNode(CNetMapNode* pNode)
+{
+    // A later node of a key takes the earlier one's place.
+    auto [it, bNew] = m_tree.portNodes.insert(pNode);
+    if (!bNew) {
+        m_tree.portNodes.erase(it);
+        m_tree.portNodes.insert(pNode);
+    }
 }
 
 std::string_view CMapTreeBuilder::Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,
@@ -644,7 +654,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     });
     for (MadeNode& made : arrMade) {
         if (CNetMapNode* pNode = AddNode(made.pParent, std::move(made.pNode)))
-            m_tree.portNodes[pNode->Item().strPortKey] = pNode;
+            RecordPortNode(pNode);
     }
     arrMade.clear();
 
@@ -729,7 +739,7 @@ CNetMapNode* CMapTreeBuilder::AddPortNode(CNetMapNode* pParent, const CDbItem* p
         return nullptr;
     CNetMapNode* pNode = AddNode(pParent, MakePortNode(*pPort, ReadPortTexts(*pPort), m_scratch));
     if (pNode != nullptr)
-        m_tree.portNodes[pNode->Item().strPortKey] = pNode;
+        RecordPortNode(pNode);
     return pNode;
 }
 

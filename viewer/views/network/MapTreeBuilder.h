@@ -64,13 +64,27 @@ struct MapKeyHash {
     size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
 };
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
-// The port nodes by port key: the keys are the nodes' own Item().strPortKey
-// texts, so the map holds no copies (one port node a key, never renamed).
-// A whole-network build's index, of one entry a port, lies in the arena of
-// the nodes made on the build's thread.
-using MapPortIndex =
-    std::unordered_map<std::string_view, CNetMapNode*, std::hash<std::string_view>, std::equal_to<std::string_view>,
-                       ArenaAllocator<std::pair<const std::string_view, CNetMapNode*>>>;
+// The port nodes, looked up by port key: the key is the node's own
+// Item().strPortKey, so the index holds the nodes alone (one port node a
+// key, never renamed), an entry of two pointers. A whole-network build's
+// index, of one entry a port, lies in the arena of the nodes made on the
+// build's thread.
+struct MapPortKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
+    size_t operator()(const CNetMapNode* pNode) const noexcept { return (*this)(pNode->Item().strPortKey); }
+};
+struct MapPortKeyEqual {
+    using is_transparent = void;
+    static std::string_view Key(std::string_view strKey) { return strKey; }
+    static std::string_view Key(const CNetMapNode* pNode) { return pNode->Item().strPortKey; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept
+    {
+        return Key(a) == Key(b);
+    }
+};
+using MapPortIndex = std::unordered_set<CNetMapNode*, MapPortKeyHash, MapPortKeyEqual, ArenaAllocator<CNetMapNode*>>;
 
 // The tree of one build with its node maps (which own nothing) and the
 // item count: every node made, plus 1 for an explored level.
@@ -217,6 +231,7 @@ private:
     CNetMapNode* DeviceNodeForPort(const CDbItem& device, const std::string& strPortKey);
     CNetMapNode* Lookup(const MapNodeIndex& index, std::string_view strKey) const;
     CNetMapNode* Lookup(const MapPortIndex& index, std::string_view strKey) const;
+    void RecordPortNode(CNetMapNode* pNode);
     // strFirst, chSeparator, strSecond in the scratch's buffer (the
     // builder's own without one), valid until the next call.
     static std::string_view Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,

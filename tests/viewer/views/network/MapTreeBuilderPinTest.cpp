@@ -128,7 +128,10 @@ public:
         };
         dumpIndex(tree.vlanNodes);
         dumpIndex(tree.deviceNodes);
-        dumpIndex(tree.portNodes);
+        std::vector<std::pair<std::string_view, const CNetMapNode*>> arrPorts;
+        for (const CNetMapNode* pNode : tree.portNodes)
+            arrPorts.emplace_back(pNode->Item().strPortKey, pNode);
+        dumpIndex(arrPorts);
         return strOut;
     }
 
