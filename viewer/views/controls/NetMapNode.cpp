@@ -48,7 +48,7 @@ CNetMapArena::Hold::~Hold()
 
 // A whole-network tree holds a quarter million nodes, each a fresh piece of
 // memory for its first build: no field padded out.
-static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 96, "CNetMapNode grew");
+static_assert(sizeof(void*) != 8 || sizeof(CNetMapNode) <= 80, "CNetMapNode grew");
 
 CNetMapNode::CNetMapNode(std::string_view strDetail, std::string_view strName, std::string_view strAddress,
                          MapColour crLabelBack, MapColour crLink, MapColour crLabelText, int nType,
@@ -74,12 +74,12 @@ CNetMapNode::CNetMapNode(InArena arena, std::string_view strDetail, std::string_
 
 CNetMapNode::CNetMapNode(InArena arena, const NetMapNodeTexts& texts, MapColour crLabelBack, MapColour crLink,
                          MapColour crLabelText, int nType, CNetMapNode* pParent)
-    : m_crLabelBack(crLabelBack),
+    : m_arena(std::move(arena.arena)),
+      m_crLabelBack(crLabelBack),
       m_crLink(crLink),
       m_crLabelText(crLabelText),
-      m_nType(nType),
-      m_bInArena(static_cast<bool>(arena.arena)),
-      m_arena(std::move(arena.arena))
+      m_nType(static_cast<int16_t>(nType)),
+      m_bInArena(m_arena ? 1 : 0)
 {
     SetTexts(texts);
     if (pParent != nullptr)
@@ -163,6 +163,17 @@ void CNetMapNode::SetTexts(const NetMapNodeTexts& texts)
               item.strAddress, item.strName, item.strPortKey, item.strVlan});
 }
 
+bool CNetMapNode::FitsNarrow(const TextViews& arrTexts, const std::array<size_t, kTextCount>& arrAt)
+{
+    if (!arrTexts[kDetail].empty() && (arrAt[kDetail] != 0 || arrTexts[kDetail].size() > UINT16_MAX))
+        return false;
+    for (size_t n = kDetail + 1; n < kTextCount; ++n) {
+        if (!arrTexts[n].empty() && (arrTexts[n].size() > UINT8_MAX || arrAt[n] > UINT16_MAX))
+            return false;
+    }
+    return true;
+}
+
 void CNetMapNode::PutTexts(const TextViews& arrTexts)
 {
     const std::less<const char*> before;
@@ -185,6 +196,7 @@ void CNetMapNode::PutTexts(const TextViews& arrTexts)
             if (bInBlock && !arrTexts[n].empty())
                 arrAt[n] = static_cast<size_t>(arrTexts[n].data() - m_pTexts);
         }
+        bInBlock = bInBlock && (m_bWideTexts || FitsNarrow(arrTexts, arrAt));
     }
     char* pBlock = nullptr;
     if (!bInBlock) {
@@ -216,7 +228,7 @@ void CNetMapNode::PutTexts(const TextViews& arrTexts)
                 arrCopied[n] = true;
             }
         }
-        const bool bWide = nTotal > std::numeric_limits<uint16_t>::max();
+        const bool bWide = !FitsNarrow(arrTexts, arrAt);
         const size_t nTable = bWide ? kTextCount * 2 * sizeof(uint32_t) : 0;
         if (nTotal != 0) {
             pBlock = static_cast<char*>(Memory().allocate(nTable + nTotal, bWide ? alignof(uint32_t) : 1));
@@ -229,7 +241,7 @@ void CNetMapNode::PutTexts(const TextViews& arrTexts)
         // The old block stays: views of it handed out before live as long
         // as the node.
         m_pTexts = pBlock;
-        m_bWideTexts = bWide;
+        m_bWideTexts = bWide ? 1 : 0;
     }
     for (size_t n = 0; n < kTextCount; ++n) {
         const size_t nSize = arrTexts[n].size();
@@ -237,8 +249,11 @@ void CNetMapNode::PutTexts(const TextViews& arrTexts)
         if (m_bWideTexts) {
             const uint32_t arrSpan[2] = {static_cast<uint32_t>(nAt), static_cast<uint32_t>(nSize)};
             std::memcpy(const_cast<char*>(m_pTexts) + n * sizeof(arrSpan), arrSpan, sizeof(arrSpan));
+        } else if (n == kDetail) {
+            m_nDetailSize = static_cast<uint16_t>(nSize);
         } else {
-            m_arrTexts[n] = {static_cast<uint16_t>(nAt), static_cast<uint16_t>(nSize)};
+            m_arrAt[n - 1] = static_cast<uint16_t>(nAt);
+            m_arrSizes[n - 1] = static_cast<uint8_t>(nSize);
         }
     }
 }

@@ -16,7 +16,7 @@
 //
 // A whole-network tree holds a quarter million nodes, each fresh memory for
 // a first build, so a node is small: its ten texts lie in one block, each
-// as a 16-bit offset and length, a text that is part of another (a port's
+// as an offset and a length of 16 and 8 bits, a text that is part of another (a port's
 // name and key in its detail text) kept once; its children are an array
 // in its arena; its arena is one counted pointer; and nothing derives from
 // it, so it has no table of virtual functions.
@@ -257,10 +257,6 @@ private:
         kItemVlan,
         kTextCount
     };
-    struct TextSpan {
-        uint16_t nAt = 0;
-        uint16_t nSize = 0;
-    };
     using TextViews = std::array<std::string_view, kTextCount>;
 
     struct InArena {
@@ -278,33 +274,46 @@ private:
     {
         if (m_bWideTexts)
             return WideText(nText);
-        const TextSpan span = m_arrTexts[nText];
-        return span.nSize == 0 ? std::string_view() : std::string_view(m_pTexts + span.nAt, span.nSize);
+        if (nText == kDetail)
+            return m_nDetailSize == 0 ? std::string_view() : std::string_view(m_pTexts, m_nDetailSize);
+        const size_t nSize = m_arrSizes[nText - 1];
+        return nSize == 0 ? std::string_view() : std::string_view(m_pTexts + m_arrAt[nText - 1], nSize);
     }
     std::string_view WideText(size_t nText) const;
+    // Texts at these places (offsets in the block) fit the node's own
+    // table: the detail text first, the others short.
+    static bool FitsNarrow(const TextViews& arrTexts, const std::array<size_t, kTextCount>& arrAt);
     void PutTexts(const TextViews& arrTexts);
     // Appends pChild (no parent) to the list, which owns it from then on.
     void Append(CNetMapNode* pChild);
+
+private:
+    // The fields in an order that leaves no padding: 80 bytes.
+    //
+    // The children: an array in the node's memory, 2^m_nRoomShift long
+    // (none while m_pChildren is null), the first m_nChildren used.
+    std::unique_ptr<CNetMapNode>* m_pChildren = nullptr;
+    // The texts lie in one block: the detail text first, then the others
+    // that are not parts of it, each a span of the block: up to 255 bytes
+    // long and 64 KB in. Texts longer or further in (device texts that
+    // long) go in a block that begins with a table of 32-bit spans.
+    const char* m_pTexts = nullptr;
+    // Where the texts and the child list live: the arena MakeIn made the
+    // node in, or (made by new) none until a text needs the node's own.
+    NetMapArena m_arena;
 
 public:
     MapColour m_crLabelBack = 0;
     MapColour m_crLink = 0;
     MapColour m_crLabelText = 0;
-    int m_nType = NMT_NONE;
+    int16_t m_nType = NMT_NONE;
 
 private:
-    // The children: an array in the node's memory, 2^m_nRoomShift long
-    // (none while m_pChildren is null), the first m_nChildren used.
-    std::unique_ptr<CNetMapNode>* m_pChildren = nullptr;
+    uint16_t m_nDetailSize = 0;
     uint32_t m_nChildren = 0;
-    uint8_t m_nRoomShift = 0;
-    bool m_bInArena = false; // the node itself lies in m_arena
-    // The texts lie in one block: each is a span of it. A block past 64 KB
-    // (a device text that long) begins with a table of 32-bit spans instead.
-    bool m_bWideTexts = false;
-    const char* m_pTexts = nullptr;
-    // Where the texts and the child list live: the arena MakeIn made the
-    // node in, or (made by new) none until a text needs the node's own.
-    NetMapArena m_arena;
-    std::array<TextSpan, kTextCount> m_arrTexts {};
+    std::array<uint16_t, kTextCount - 1> m_arrAt {};
+    std::array<uint8_t, kTextCount - 1> m_arrSizes {};
+    uint8_t m_nRoomShift : 6 = 0;
+    uint8_t m_bInArena : 1 = 0; // the node itself lies in m_arena
+    uint8_t m_bWideTexts : 1 = 0;
 };

@@ -279,6 +279,21 @@ TEST(NetMapNode, ATextThatIsPartOfAnotherIsKeptOnce)
     EXPECT_EQ(pNode->Item().strMac, "525400000001");
     EXPECT_EQ(pNode->Detail(), strDetail);
     EXPECT_EQ(strOldName, "Gi0/7");
+
+    // The detail text set to a part of itself (no longer the block's
+    // head), then a name longer than a short span: each reads back whole.
+    NetMapNodeTexts moved = pNode->Texts();
+    moved.strDetail = moved.strName;
+    pNode->SetTexts(moved);
+    EXPECT_EQ(pNode->Detail(), "Gi0/7");
+    EXPECT_EQ(pNode->Item().strMac, "525400000001");
+    EXPECT_EQ(pNode->Item().strVlan, "vlan twenty");
+    const std::string strLong(300, 'n');
+    moved.strName = strLong;
+    pNode->SetTexts(moved);
+    EXPECT_EQ(pNode->Name(), strLong);
+    EXPECT_EQ(pNode->Detail(), "Gi0/7");
+    EXPECT_EQ(pNode->Item().strPortKey, "525400000001/7");
 }
 
 TEST(NetMapNode, TextsPastSixtyFourKilobytesReadBackWhole)
