@@ -15,7 +15,9 @@
 // process it touched (its growth of the resident memory: fresh pages cost
 // kernel time), the process's peak memory; then for each layer choice the
 // least and the most CPU of its builds beside the target, the first
-// build's and the median of the later ones.
+// build's and the median of the later ones. Also the size of a node and of
+// a layout item, and for each build the bytes of its nodes' texts (each
+// node's detail and link texts: the parts of those it keeps once).
 #include "bench/CpuTime.h"
 #include "tests/common/datafiles/GeneratedDatabase.h"
 #include "viewer/views/controls/HyperLayout.h"
@@ -50,6 +52,21 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
+// The bytes of the detail and link texts of the tree's nodes.
+size_t TextBytes(const CNetMapNode& root)
+{
+    size_t nBytes = 0;
+    std::vector<const CNetMapNode*> arrPending {&root};
+    while (!arrPending.empty()) {
+        const CNetMapNode* pNode = arrPending.back();
+        arrPending.pop_back();
+        nBytes += pNode->Detail().size() + pNode->LinkName().size() + pNode->LinkAddress().size();
+        for (const auto& pChild : pNode->Children())
+            arrPending.push_back(pChild.get());
+    }
+    return nBytes;
+}
+
 double MsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -75,6 +92,7 @@ int main(int argc, char** argv)
     inputs.pDevices = MakeHubDevices(std::move(db.m_mapDevices), *inputs.pSettings);
     inputs.pPorts = MakeHubPorts(std::move(db.m_mapPorts));
     inputs.pNodes = MakeHubNodes(std::move(db.m_mapNodes));
+    std::printf("a map node %zu bytes, a layout item %zu bytes\n", sizeof(CNetMapNode), sizeof(CHyperLayoutItem));
     std::printf("data: %zu devices, %zu ports, %zu nodes; peak %.1f MB\n", inputs.pDevices->m_map.GetCount(),
                 inputs.pPorts->m_map.GetCount(), inputs.pNodes->m_map.GetCount(), PeakKilobytes() / 1024.0);
 
@@ -117,6 +135,8 @@ int main(int argc, char** argv)
                         "ms, %.0f ms of it in the kernel); %ld page faults, %.1f MB fresh; peak %.1f MB\n",
                         pszLayers, tree.nItemCount, dBuild, dLayout, MsSince(start), dCpu, dSystem, nFaults, dFresh,
                         PeakKilobytes() / 1024.0);
+            std::printf("    texts of the nodes %.1f MB\n",
+                        static_cast<double>(TextBytes(*tree.pRoot)) / (1024 * 1024));
             arrCpu[pszLayers].push_back(dCpu);
             auto [it, bNew] = mapLeastCpu.try_emplace(pszLayers, dCpu);
             if (!bNew)
