@@ -15,11 +15,12 @@
 // (NetMapItemTexts::Fields for the item fields).
 //
 // A whole-network tree holds a quarter million nodes, each fresh memory for
-// a first build, so a node is small: its ten texts lie in one block, each
-// as an offset and a length of 16 and 8 bits, a text that is part of another (a port's
-// name and key in its detail text) kept once; its children are an array
-// in its arena; its arena is one counted pointer; and nothing derives from
-// it, so it has no table of virtual functions.
+// a first build, so a node is small (80 bytes): its ten texts lie in one
+// block, the detail text first and the others as spans of it (16-bit
+// offset, 8-bit length), a text that is part of another (a port's name and
+// key in its detail text) kept once; its children are an array in its
+// arena; its arena is one counted pointer; and nothing derives from it, so
+// it has no table of virtual functions.
 #include "viewer/views/controls/ArenaObjects.h"
 
 #include <array>
