@@ -66,13 +66,16 @@ struct MapKeyHash {
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
 // The port nodes, looked up by port key: the key is the node's own
 // Item().strPortKey, so the index holds the nodes alone (one port node a
-// key, never renamed), an entry of two pointers. A whole-network build's
-// index, of one entry a port, lies in the arena of the nodes made on the
-// build's thread.
+// key, never renamed), an entry of three words: the next, the node and its
+// hash. A whole-network build's index, of one entry a port, lies in the
+// arena of the nodes made on the build's thread.
 struct MapPortKeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
-    size_t operator()(const CNetMapNode* pNode) const noexcept { return (*this)(pNode->Item().strPortKey); }
+    // Not noexcept, so that the standard library keeps each entry's hash:
+    // a look-up then reads no node but the one it finds, where without the
+    // hashes it would read the next nodes' keys to find a bucket's end.
+    size_t operator()(const CNetMapNode* pNode) const { return (*this)(pNode->Item().strPortKey); }
 };
 struct MapPortKeyEqual {
     using is_transparent = void;
