@@ -93,8 +93,9 @@ int main(int argc, char** argv)
     inputs.pPorts = MakeHubPorts(std::move(db.m_mapPorts));
     inputs.pNodes = MakeHubNodes(std::move(db.m_mapNodes));
     std::printf("a map node %zu bytes, a layout item %zu bytes\n", sizeof(CNetMapNode), sizeof(CHyperLayoutItem));
-    std::printf("data: %zu devices, %zu ports, %zu nodes; peak %.1f MB\n", inputs.pDevices->m_map.GetCount(),
-                inputs.pPorts->m_map.GetCount(), inputs.pNodes->m_map.GetCount(), PeakKilobytes() / 1024.0);
+    std::printf("data: %zu devices, %zu ports, %zu nodes; resident %.1f MB, peak %.1f MB\n",
+                inputs.pDevices->m_map.GetCount(), inputs.pPorts->m_map.GetCount(), inputs.pNodes->m_map.GetCount(),
+                zbench::ResidentMB(), PeakKilobytes() / 1024.0);
 
     // Three runs of each: the machine may be shared, so the best run is the
     // build's own time and the others show the spread.

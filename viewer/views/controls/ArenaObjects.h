@@ -19,12 +19,13 @@ using MapArena = std::shared_ptr<std::pmr::memory_resource>;
 // some hundred megabytes: made anew for every build, that memory would be
 // fresh pages to fault in each time. The store keeps the arenas it hands
 // out; once every object made in one is gone, the next Take empties it and
-// hands it out again, its blocks still mapped. The emptied arenas' blocks
-// serve all the store's arenas: a build whose threads fill the arenas in
-// another order than the last one did still grows over the last one's
-// memory. It holds about the memory of the trees alive at once (the shown
-// one and the one being built). Take is safe from any thread; each arena,
-// as before, serves one thread.
+// hands it out again, its blocks still mapped. The arenas take blocks of
+// one size, and the emptied arenas' blocks serve all the store's arenas: a
+// build whose threads fill the arenas in another order or to other sizes
+// than the last one did still grows over the last one's memory. It holds
+// about the memory of the trees alive at once (the shown one and the one
+// being built). Take is safe from any thread; each arena, as before, serves
+// one thread.
 class CMapArenaStore {
 public:
     CMapArenaStore();
@@ -38,6 +39,7 @@ public:
 
 private:
     class Blocks;
+    class Arena;
     struct Kept;
     std::mutex m_mutex;
     std::shared_ptr<Blocks> m_pBlocks;

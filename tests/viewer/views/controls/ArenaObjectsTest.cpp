@@ -2,12 +2,14 @@
 // The arena store the map's builds share: an arena comes back, emptied and
 // over the same memory, only once nothing made in it lives; one still in use
 // is never handed out twice, and an arena outlives the store while its
-// objects do.
+// objects do. A later build grows over the memory of the earlier ones
+// whatever its arenas grow to, and a large block goes back once freed.
 #include "viewer/views/controls/ArenaObjects.h"
 #include "viewer/views/controls/NetMapNode.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -21,7 +23,66 @@ std::unique_ptr<CNetMapNode> MakeNode(const MapArena& pArena, const std::string&
     return CNetMapNode::MakeIn(pArena, "Mac=" + strName, strName, "", 0, 0, 0, NMT_DEVICE, nullptr);
 }
 
+// The 4 KB pages of the objects allocated: sizes 40 to 300 bytes until
+// nBytes are taken, in each arena given.
+std::set<uintptr_t> FillArenas(const std::vector<MapArena>& arrArenas, size_t nBytes)
+{
+    std::set<uintptr_t> setPages;
+    for (const MapArena& pArena : arrArenas) {
+        for (size_t nTaken = 0, n = 0; nTaken < nBytes; ++n) {
+            const size_t nSize = 40 + (n * 37) % 261;
+            const auto nAt = reinterpret_cast<uintptr_t>(pArena->allocate(nSize, 8));
+            for (uintptr_t nPage = nAt / 4096; nPage <= (nAt + nSize - 1) / 4096; ++nPage)
+                setPages.insert(nPage);
+            nTaken += nSize;
+        }
+    }
+    return setPages;
+}
+
 } // namespace
+
+TEST(MapArenaStore, ALaterBuildGrowsOverTheMemoryOfAnEarlierOneWhateverItsArenasGrowTo)
+{
+    // The first build's four threads each fill an arena with 3.5 MB; the
+    // next one's first thread does nearly all the work, 14 MB, the others
+    // little: its big arena must grow over the small arenas' memory of the
+    // first build, not into memory never touched.
+    CMapArenaStore store;
+    constexpr size_t kMB = 1024 * 1024;
+    std::set<uintptr_t> setFirst;
+    {
+        std::vector<MapArena> arrArenas {store.Take(), store.Take(), store.Take(), store.Take()};
+        setFirst = FillArenas(arrArenas, 7 * kMB / 2);
+    }
+    std::vector<MapArena> arrArenas {store.Take(), store.Take(), store.Take(), store.Take()};
+    std::set<uintptr_t> setSecond = FillArenas({arrArenas[0]}, 14 * kMB);
+    setSecond.merge(FillArenas({arrArenas[1], arrArenas[2], arrArenas[3]}, 4096));
+    size_t nNewPages = 0;
+    for (uintptr_t nPage : setSecond)
+        nNewPages += setFirst.count(nPage) == 0 ? 1 : 0;
+    // At most the unused rests of the first build's last blocks.
+    EXPECT_LT(nNewPages * 4096, 2 * kMB) << setSecond.size() << " pages, " << nNewPages << " new";
+}
+
+TEST(MapArenaStore, ALargeBlockGoesBackOnceFreed)
+{
+    // A list growing in an arena leaves no copies behind: each large block
+    // it frees serves the next large request.
+    CMapArenaStore store;
+    MapArena pArena = store.Take();
+    std::vector<int, ArenaAllocator<int>> arrList {ArenaAllocator<int>(pArena)};
+    arrList.reserve(300'000);
+    const int* pFirst = arrList.data();
+    arrList = std::vector<int, ArenaAllocator<int>> {ArenaAllocator<int>(pArena)};
+    arrList.reserve(300'000);
+    EXPECT_EQ(arrList.data(), pFirst);
+    // A smaller one from another arena, while the first still lives.
+    MapArena pOther = store.Take();
+    void* pBlock = pOther->allocate(2'000'000, 8);
+    pOther->deallocate(pBlock, 2'000'000, 8);
+    EXPECT_EQ(pOther->allocate(1'200'000, 8), pBlock);
+}
 
 TEST(MapArenaStore, AnArenaComesBackOverItsOwnMemoryOnlyOnceItsObjectsAreGone)
 {
@@ -64,11 +125,12 @@ TEST(MapArenaStore, AnArenaGrowsOverTheBlocksAnotherGaveBack)
     // before, and must grow over that one's blocks, not fresh memory.
     CMapArenaStore store;
     MapArena pBig = store.Take();
-    std::set<const CNetMapNode*> setBefore;
+    std::set<uintptr_t> setBefore; // the pages the nodes lay in
+    const auto page = [](const CNetMapNode& node) { return reinterpret_cast<uintptr_t>(&node) / 4096; };
     {
         std::unique_ptr<CNetMapNode> pRoot = MakeNode(pBig, "root");
-        for (int n = 0; n < 5000; ++n) // several blocks
-            setBefore.insert(&pRoot->Attach(MakeNode(pBig, "n" + std::to_string(n))));
+        for (int n = 0; n < 20000; ++n) // several blocks
+            setBefore.insert(page(pRoot->Attach(MakeNode(pBig, "n" + std::to_string(n)))));
     }
     pBig.reset();
 
@@ -80,12 +142,12 @@ TEST(MapArenaStore, AnArenaGrowsOverTheBlocksAnotherGaveBack)
     ASSERT_NE(pGrowing.get(), pSmall.get());
     std::unique_ptr<CNetMapNode> pRoot = MakeNode(pGrowing, "root");
     size_t nOver = 0;
-    for (int n = 0; n < 5000; ++n)
-        nOver += setBefore.count(&pRoot->Attach(MakeNode(pGrowing, "m" + std::to_string(n))));
-    // All but the nodes of its own first block (the small arena holds the
-    // first block given back) land where the last build's nodes lay.
-    EXPECT_GT(nOver, 4000u);
-    EXPECT_EQ(pRoot->Child(4999)->Name(), "m4999");
+    for (int n = 0; n < 20000; ++n)
+        nOver += setBefore.count(page(pRoot->Attach(MakeNode(pGrowing, "m" + std::to_string(n)))));
+    // All but the nodes of one block (the small arena holds the first block
+    // given back) land where the last build's nodes lay.
+    EXPECT_GT(nOver, 14000u);
+    EXPECT_EQ(pRoot->Child(19999)->Name(), "m19999");
     EXPECT_EQ(pSmallNode->Name(), "small");
 }
 
