@@ -36,47 +36,68 @@ struct DeferredItem {
     double c;
     double d;
     CHyperLayoutItem* pItem; // made, to be filled
+    double dReach = 0;       // the subtree's reaches, once laid out (SubtreeReach)
+    double dReachExtents = 0;
 };
 
 // The subtrees from this depth down are laid out apart (SpreadWork): each
 // subtree's layout depends only on its own parameters.
 constexpr int kDeferDepth = 3;
 
-// The item's reach from its extent points and its children's reaches (by
-// the triangle inequality); a distance that cannot be worked out makes it
-// unknown.
-void SetReach(CHyperLayoutItem& item)
-{
-    constexpr double kUnknown = std::numeric_limits<double>::infinity();
-    auto distance = [&item](DiscPoint z) {
-        const double d = DiscDistance(item.m_position, z);
-        return d >= 0 && d <= std::numeric_limits<double>::max() ? d : kUnknown;
-    };
+// The hyperbolic reaches of a subtree (see CHyperLayoutItem): kept only
+// while its parent's are worked out from them.
+struct SubtreeReach {
     double dReach = 0;
-    double dExtents = std::max({distance(item.m_back), distance(item.m_ahead), distance(item.m_side)});
-    for (const auto& pChild : item.m_children) {
-        const double d = distance(pChild->m_position);
-        dReach = std::max(dReach, d + pChild->m_dReach);
-        dExtents = std::max(dExtents, d + pChild->m_dReachExtents);
-    }
+    double dExtents = 0;
+};
+
+// A distance that cannot be worked out makes a reach unknown.
+double ReachDistance(DiscPoint a, DiscPoint b)
+{
+    const double d = DiscDistance(a, b);
+    return d >= 0 && d <= std::numeric_limits<double>::max() ? d : std::numeric_limits<double>::infinity();
+}
+
+// Adds a child's subtree to its parent's reaches (by the triangle
+// inequality): the parent at p, the child at q.
+void AddChildReach(SubtreeReach& reach, DiscPoint p, DiscPoint q, const SubtreeReach& child)
+{
+    const double d = ReachDistance(p, q);
+    reach.dReach = std::max(reach.dReach, d + child.dReach);
+    reach.dExtents = std::max(reach.dExtents, d + child.dExtents);
+}
+
+// The item's reaches from its extent points and its children's (added to
+// reach), set on the item and handed back for its parent.
+SubtreeReach SetReach(CHyperLayoutItem& item, SubtreeReach reach)
+{
+    const DiscPoint p = item.m_position;
+    reach.dExtents = std::max(
+        {reach.dExtents, ReachDistance(p, item.m_back), ReachDistance(p, item.m_ahead), ReachDistance(p, item.m_side)});
     // Widened for the rounding of the distances: along a straight line of
     // descendants the sum is the distance itself.
     constexpr double kWiden = 1.0 + 1e-9;
-    item.m_dReach = dReach * kWiden;
-    item.m_dReachExtents = dExtents * kWiden;
-    item.m_dReachTanh = std::tanh(item.m_dReach / 2);
-    item.m_dReachExtentsTanh = std::tanh(item.m_dReachExtents / 2);
+    reach.dReach *= kWiden;
+    reach.dExtents *= kWiden;
+    item.m_dReachTanh = std::tanh(reach.dReach / 2);
+    item.m_dReachExtentsTanh = std::tanh(reach.dExtents / 2);
+    return reach;
 }
 
 // The reaches of the items above kDeferDepth, once the subtrees below are
-// laid out.
-void SetTopReaches(CHyperLayoutItem& item, int nDepth)
+// laid out: those come from pDeferred, in the order they were listed.
+SubtreeReach SetTopReaches(CHyperLayoutItem& item, int nDepth, const DeferredItem*& pDeferred)
 {
-    if (nDepth + 1 < kDeferDepth) {
-        for (const auto& pChild : item.m_children)
-            SetTopReaches(*pChild, nDepth + 1);
+    SubtreeReach reach;
+    for (CHyperLayoutItem& child : item.Children()) {
+        const SubtreeReach childReach = nDepth + 1 < kDeferDepth
+            ? SetTopReaches(child, nDepth + 1, pDeferred)
+            : SubtreeReach {pDeferred->dReach, pDeferred->dReachExtents};
+        if (nDepth + 1 == kDeferDepth)
+            ++pDeferred;
+        AddChildReach(reach, item.m_position, child.m_position, childReach);
     }
-    SetReach(item);
+    return SetReach(item, reach);
 }
 
 // The items of a layout come from arenas, one per thread: whole blocks,
@@ -84,14 +105,30 @@ void SetTopReaches(CHyperLayoutItem& item, int nDepth)
 using Arena = MapArena;
 
 template <bool bDefer>
-void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
-                       double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
-                       std::pmr::memory_resource& arena);
+SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                               double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
+                               std::pmr::memory_resource& arena);
 
 } // namespace
 
-// 128 bytes on a 64-bit system: two items to three cache lines.
-static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 128, "CHyperLayoutItem grew");
+// 104 bytes on a 64-bit system, with no list of pointers to the children.
+static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 104, "CHyperLayoutItem grew");
+
+// What the layout's making sets of an item that no one else may.
+struct HyperLayoutBuild {
+    // Children items for n children, side by side in the arena.
+    static std::span<CHyperLayoutItem> MakeChildren(CHyperLayoutItem& item, size_t nCount,
+                                                    std::pmr::memory_resource& arena)
+    {
+        auto* pChildren = static_cast<CHyperLayoutItem*>(
+            arena.allocate(nCount * sizeof(CHyperLayoutItem), alignof(CHyperLayoutItem)));
+        for (size_t n = 0; n < nCount; ++n)
+            ::new (pChildren + n) CHyperLayoutItem();
+        item.m_pChildren = pChildren;
+        item.m_nChildren = static_cast<uint32_t>(nCount);
+        return item.Children();
+    }
+};
 
 // The root a layout is handed out as: the root's item with the arenas all
 // the layout's items lie in.
@@ -156,11 +193,12 @@ namespace {
 // the children at kDeferDepth (the node being at nDepth) get an empty item
 // and are listed in pDeferred instead.
 template <bool bDefer>
-void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
-                       double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
-                       std::pmr::memory_resource& arena)
+SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, DiscPoint u, DiscPoint p, double c,
+                               double d, int nLevel, int nDepth, std::vector<DeferredItem>* pDeferred,
+                               std::pmr::memory_resource& arena)
 {
     CHyperLayoutItem* const pItem = &item;
+    SubtreeReach reach;
     double dAhead = kLayoutMinDistance;
     const int nChildren = node.ChildCount();
     if (nChildren > 0) {
@@ -184,13 +222,9 @@ void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, Disc
         dAhead = f / (1.0 + std::sqrt(1.0 - f * f));
         DiscPoint v = u * Polar(-a);
         double dPrevious = 0;
-        // The children's list at its size, then each child's item.
-        const auto nCount = static_cast<size_t>(nChildren);
-        auto* pChildren = static_cast<CHyperLayoutItem**>(
-            arena.allocate(nCount * sizeof(CHyperLayoutItem*), alignof(CHyperLayoutItem*)));
-        for (size_t n = 0; n < nCount; ++n)
-            pChildren[n] = ConstructInArena<CHyperLayoutItem>(arena);
-        pItem->m_children = std::span<CHyperLayoutItem* const>(pChildren, nCount);
+        // The children's items, then each child's layout.
+        const std::span<CHyperLayoutItem> children =
+            HyperLayoutBuild::MakeChildren(*pItem, static_cast<size_t>(nChildren), arena);
         for (int n = 0; n < nChildren; ++n) {
             const double h = s * GetWeight(*node.Child(n), nLevel);
             v *= Polar(h + dPrevious);
@@ -209,7 +243,7 @@ void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, Disc
                 const double t = ((1.0 - f * f) / (2.0 * f)) * std::sin(h);
                 dSide = std::sqrt(t * t + 1.0) - t;
             }
-            CHyperLayoutItem& child = *pChildren[n];
+            CHyperLayoutItem& child = children[static_cast<size_t>(n)];
             if constexpr (bDefer) {
                 if (nDepth + 1 == kDeferDepth) {
                     pDeferred->push_back(
@@ -219,8 +253,9 @@ void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, Disc
                                             dSide, nLevel, nDepth + 1, pDeferred, arena);
                 }
             } else {
-                LayoutItemOrDefer<false>(child, *node.Child(n), dChildAngle, childDirection, childPosition, dAhead,
-                                         dSide, nLevel, 0, nullptr, arena);
+                AddChildReach(reach, p, childPosition,
+                              LayoutItemOrDefer<false>(child, *node.Child(n), dChildAngle, childDirection,
+                                                       childPosition, dAhead, dSide, nLevel, 0, nullptr, arena));
             }
         }
     }
@@ -232,7 +267,8 @@ void LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double a, Disc
     pItem->m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     pItem->m_position = p;
     if constexpr (!bDefer)
-        SetReach(*pItem);
+        return SetReach(*pItem, reach);
+    return reach; // set later, by SetTopReaches
 }
 
 } // namespace
@@ -255,11 +291,15 @@ std::unique_ptr<CHyperLayoutItem> LayoutTree(CNetMapNode& root, int nLevel, CMap
     SpreadWork(arrDeferred.size(), nRun,
                [&arrDeferred, &arrMemory, nLevel](size_t nBegin, size_t nEnd, size_t nWorker) {
                    for (size_t n = nBegin; n < nEnd; ++n) {
-                       const DeferredItem& item = arrDeferred[n];
-                       LayoutItemOrDefer<false>(*item.pItem, *item.pNode, item.a, item.u, item.p, item.c, item.d,
-                                                nLevel, 0, nullptr, *arrMemory[nWorker]);
+                       DeferredItem& item = arrDeferred[n];
+                       const SubtreeReach reach =
+                           LayoutItemOrDefer<false>(*item.pItem, *item.pNode, item.a, item.u, item.p, item.c, item.d,
+                                                    nLevel, 0, nullptr, *arrMemory[nWorker]);
+                       item.dReach = reach.dReach;
+                       item.dReachExtents = reach.dExtents;
                    }
                });
-    SetTopReaches(*pRoot, 0);
+    const DeferredItem* pNextDeferred = arrDeferred.data();
+    SetTopReaches(*pRoot, 0, pNextDeferred);
     return pRoot;
 }

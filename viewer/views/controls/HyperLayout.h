@@ -7,7 +7,7 @@
 #include "viewer/views/controls/ArenaObjects.h"
 #include "viewer/views/controls/HyperMoebius.h"
 
-#include <limits>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
@@ -16,38 +16,39 @@ class CNetMapNode;
 
 // An item of a layout: what the paint reads (the node's direction and the
 // angle of its wedge go only into its children's places). A layout's items
-// lie in its arenas, made once and never moved: the root that LayoutTree
-// (or LayoutItem) hands out holds the arenas, and deleting it lets every
-// item of the layout go at once. An item holds no memory of its own (no
-// list, no arena handle): a whole network's layout is a quarter million of
-// them, each fresh memory for a first build.
+// lie in its arenas, made once and never moved, the children of an item
+// side by side in one array: the root that LayoutTree (or LayoutItem) hands
+// out holds the arenas, and deleting it lets every item of the layout go at
+// once. An item holds no memory of its own (no list, no arena handle): a
+// whole network's layout is a quarter million of them, each fresh memory
+// for a first build. What the paint reads of every item it passes comes
+// first, the extent points (read only for the nodes it draws) after.
 class CHyperLayoutItem {
 public:
     CNetMapNode* m_pNode = nullptr; // not owned
-    DiscPoint m_back;               // extent point towards the parent
-    DiscPoint m_side;               // extent point beside the node (direction turned by +90 degrees)
     DiscPoint m_position;           // the node's place in the disc
-    DiscPoint m_ahead;              // extent point towards the children
-    int m_nExpanded = 1;            // children are drawn only when set
+    // tanh of half of the hyperbolic radii around m_position of discs
+    // holding the positions of every item of the subtree (m_dReachTanh),
+    // and also their extent points (m_dReachExtentsTanh); 1 when not known.
+    // Motions keep hyperbolic distances, so from these (the Euclidean radii
+    // of those discs about the centre) the paint tells where on the screen
+    // a whole subtree can lie without visiting it.
+    double m_dReachTanh = 1.0;
+    double m_dReachExtentsTanh = 1.0;
+
+    // The children's items, in the child list's order: items of the same
+    // layout, which lives as long as its root.
+    std::span<CHyperLayoutItem> Children() const { return {m_pChildren, m_nChildren}; }
 
 private:
+    CHyperLayoutItem* m_pChildren = nullptr;
+    uint32_t m_nChildren = 0;
     bool m_bHoldsLayout = false; // the root handed out, with the layout's arenas
 
 public:
-    // Hyperbolic radii around m_position of discs holding the positions of
-    // every item of the subtree (m_dReach), and also their extent points
-    // (m_dReachExtents); infinite when not known. Motions keep hyperbolic
-    // distances, so from these the paint tells where on the screen a whole
-    // subtree can lie without visiting it.
-    double m_dReach = std::numeric_limits<double>::infinity();
-    double m_dReachExtents = std::numeric_limits<double>::infinity();
-    // tanh of half of each (1 when not known): the Euclidean radii of those
-    // discs about the centre, which the paint works from on every frame.
-    double m_dReachTanh = 1.0;
-    double m_dReachExtentsTanh = 1.0;
-    // One per child, in the child list's order: items of the same layout,
-    // which lives as long as its root.
-    std::span<CHyperLayoutItem* const> m_children;
+    DiscPoint m_back;  // extent point towards the parent
+    DiscPoint m_side;  // extent point beside the node (direction turned by +90 degrees)
+    DiscPoint m_ahead; // extent point towards the children
 
     // Deleting the root of a layout deletes the layout; any other item goes
     // with its layout's root, and deleting it does nothing.
@@ -55,6 +56,7 @@ public:
 
 private:
     friend class CHyperLayoutRoot;
+    friend struct HyperLayoutBuild;
 };
 
 // The closest a child is placed (and a leaf's ahead extent).

@@ -94,17 +94,14 @@ private:
                 return;
         }
         const size_t nFirst = m_arrPoints.size();
-        if (item.m_nExpanded != 0) {
-            for (const auto& pChild : item.m_children)
-                m_arrPoints.push_back(m_ctrl.ScreenPointOf(*pChild));
-            DrawLinks(item, point, nFirst);
-        }
+        const std::span<CHyperLayoutItem> children = item.Children();
+        for (const CHyperLayoutItem& child : children)
+            m_arrPoints.push_back(m_ctrl.ScreenPointOf(child));
+        DrawLinks(item, point, nFirst);
         if (bLabels || bRoot)
             DrawNode(item, point, bRoot, ptParent);
-        if (item.m_nExpanded != 0) {
-            for (size_t n = 0; n < item.m_children.size(); ++n)
-                DrawSubtree(*item.m_children[n], m_arrPoints[nFirst + n], false, bLabels, Pixel(point));
-        }
+        for (size_t n = 0; n < children.size(); ++n)
+            DrawSubtree(children[n], m_arrPoints[nFirst + n], false, bLabels, Pixel(point));
         m_arrPoints.resize(nFirst);
     }
 
@@ -164,10 +161,10 @@ private:
     void DrawLinks(const CHyperLayoutItem& item, DiscPoint point, size_t nFirst)
     {
         const QPoint ptParent = Pixel(point);
-        for (size_t n = 0; n < item.m_children.size(); ++n) {
-            const CHyperLayoutItem* pChild = item.m_children[n];
+        const std::span<CHyperLayoutItem> children = item.Children();
+        for (size_t n = 0; n < children.size(); ++n) {
             const QPoint ptChild = Pixel(m_arrPoints[nFirst + n]);
-            CNetMapNode* pNode = pChild->m_pNode;
+            CNetMapNode* pNode = children[n].m_pNode;
             const bool bMarked =
                 std::any_of(m_ctrl.m_arrMarks.begin(), m_ctrl.m_arrMarks.end(), [&](const MapEdgeMark& mark) {
                     return mark.pParent == item.m_pNode && mark.pChild == pNode;

@@ -42,8 +42,9 @@ CHyperLayoutItem* FindItem(CHyperLayoutItem* pRoot, Match match)
         arrStack.pop_back();
         if (pItem->m_pNode && match(*pItem->m_pNode))
             return pItem;
-        for (auto it = pItem->m_children.rbegin(); it != pItem->m_children.rend(); ++it)
-            arrStack.push_back(*it);
+        const std::span<CHyperLayoutItem> children = pItem->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            arrStack.push_back(&*it);
     }
     return nullptr;
 }

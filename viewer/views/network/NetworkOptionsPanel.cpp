@@ -289,8 +289,9 @@ CHyperLayoutItem* CNetworkOptionsPanel::FindInMap(const std::string& strText, CH
                     return p;
             }
         }
-        for (auto it = p->m_children.rbegin(); it != p->m_children.rend(); ++it)
-            arrStack.push_back(*it);
+        const std::span<CHyperLayoutItem> children = p->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            arrStack.push_back(&*it);
     }
     return nullptr;
 }

@@ -26,8 +26,8 @@ std::unique_ptr<CNetMapNode> Root(int nChildren)
 void ForEachItem(const CHyperLayoutItem& item, const std::function<void(const CHyperLayoutItem&)>& fn)
 {
     fn(item);
-    for (const auto& pChild : item.m_children)
-        ForEachItem(*pChild, fn);
+    for (const CHyperLayoutItem& child : item.Children())
+        ForEachItem(child, fn);
 }
 
 bool Finite(DiscPoint z)
@@ -41,14 +41,14 @@ TEST(HyperLayout, RootWithThreeLeavesAtZoomZero)
 {
     auto pRoot = Root(3);
     const auto pLayout = LayoutTree(*pRoot, 0);
-    ASSERT_EQ(pLayout->m_children.size(), 3u);
-    const CHyperLayoutItem& first = *pLayout->m_children[0];
+    ASSERT_EQ(pLayout->Children().size(), 3u);
+    const CHyperLayoutItem& first = pLayout->Children()[0];
     EXPECT_NEAR(first.m_position.real(), 0.528261554795, kLayoutTolerance);
     EXPECT_NEAR(first.m_position.imag(), -0.304991950863, kLayoutTolerance);
     EXPECT_EQ(first.m_pNode, pRoot->Child(0));
     // Slots follow clockwise on the screen: the second child straight down.
-    EXPECT_NEAR(pLayout->m_children[1]->m_position.real(), 0, kLayoutTolerance);
-    EXPECT_NEAR(pLayout->m_children[1]->m_position.imag(), 0.609983901727, kLayoutTolerance);
+    EXPECT_NEAR(pLayout->Children()[1].m_position.real(), 0, kLayoutTolerance);
+    EXPECT_NEAR(pLayout->Children()[1].m_position.imag(), 0.609983901727, kLayoutTolerance);
     // A leaf's ahead extent lies at the minimum distance (as seen from it),
     // in the direction away from its parent.
     const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.m_ahead);
@@ -67,8 +67,8 @@ TEST(HyperLayout, SingleChildByZoomLevel)
         auto pRoot = Root(1);
         const auto pLayout = LayoutTree(*pRoot, c.nLevel);
         SCOPED_TRACE(c.nLevel);
-        EXPECT_NEAR(pLayout->m_children[0]->m_position.real(), 0, kLayoutTolerance);
-        EXPECT_NEAR(pLayout->m_children[0]->m_position.imag(), c.dExpected, kLayoutTolerance);
+        EXPECT_NEAR(pLayout->Children()[0].m_position.real(), 0, kLayoutTolerance);
+        EXPECT_NEAR(pLayout->Children()[0].m_position.imag(), c.dExpected, kLayoutTolerance);
     }
     // A lone root: its three extent points at the minimum distance.
     auto pAlone = Root(0);
@@ -137,8 +137,8 @@ TEST(HyperLayout, BigTreeLaidOutApartEqualsTheOneRecursion)
             const CHyperLayoutItem& a = *arrApart[n];
             const CHyperLayoutItem& b = *arrWhole[n];
             nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.m_back != b.m_back
-                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.m_children.size() != b.m_children.size()
-                || a.m_dReach != b.m_dReach || a.m_dReachExtents != b.m_dReachExtents;
+                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.Children().size() != b.Children().size()
+                || a.m_dReachTanh != b.m_dReachTanh || a.m_dReachExtentsTanh != b.m_dReachExtentsTanh;
         }
         EXPECT_EQ(nDifferent, 0u) << "zoom " << nLevel;
     }
@@ -170,12 +170,14 @@ TEST(HyperLayout, ReachHoldsEverySubtreeItemAndExtent)
                 for (DiscPoint z : {below.m_position, below.m_back, below.m_ahead, below.m_side})
                     dFarthestExtent = std::max(dFarthestExtent, DiscDistance(item.m_position, z));
             });
-            ASSERT_TRUE(std::isfinite(item.m_dReach));
-            ASSERT_GE(item.m_dReach, dFarthest);
-            ASSERT_GE(item.m_dReachExtents, dFarthestExtent);
-            ASSERT_LE(item.m_dReach, dFarthest * 1.5 + 1e-6);
-            if (item.m_children.empty()) {
-                ASSERT_EQ(item.m_dReach, 0.0);
+            // The reaches as the item keeps them: tanh of their halves.
+            const double dReach = 2 * std::atanh(item.m_dReachTanh);
+            ASSERT_TRUE(std::isfinite(dReach));
+            ASSERT_GE(dReach, dFarthest);
+            ASSERT_GE(2 * std::atanh(item.m_dReachExtentsTanh), dFarthestExtent);
+            ASSERT_LE(dReach, dFarthest * 1.5 + 1e-6);
+            if (item.Children().empty()) {
+                ASSERT_EQ(dReach, 0.0);
             }
         });
         EXPECT_EQ(nItems, pRoot->CountSubtree());

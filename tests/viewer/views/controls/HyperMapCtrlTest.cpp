@@ -60,8 +60,8 @@ QColor Pixel(const QImage& image, QPoint pt)
 void ForEachItem(const CHyperLayoutItem& item, const std::function<void(const CHyperLayoutItem&)>& fn)
 {
     fn(item);
-    for (const auto& pChild : item.m_children)
-        ForEachItem(*pChild, fn);
+    for (const CHyperLayoutItem& child : item.Children())
+        ForEachItem(child, fn);
 }
 
 } // namespace
@@ -354,7 +354,6 @@ TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
     std::unique_ptr<CHyperLayoutItem> pUnknown = LayoutTree(*ctrl.m_pRoot, 0);
     ForEachItem(*pUnknown, [](const CHyperLayoutItem& item) {
         auto& unknown = const_cast<CHyperLayoutItem&>(item);
-        unknown.m_dReach = unknown.m_dReachExtents = std::numeric_limits<double>::infinity();
         unknown.m_dReachTanh = unknown.m_dReachExtentsTanh = 1.0;
     });
 

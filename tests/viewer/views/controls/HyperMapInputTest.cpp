@@ -40,8 +40,8 @@ const CHyperLayoutItem* ItemOf(const CHyperLayoutItem& item, const CNetMapNode* 
 {
     if (item.m_pNode == pNode)
         return &item;
-    for (const auto& pChild : item.m_children)
-        if (const CHyperLayoutItem* pFound = ItemOf(*pChild, pNode))
+    for (const CHyperLayoutItem& child : item.Children())
+        if (const CHyperLayoutItem* pFound = ItemOf(child, pNode))
             return pFound;
     return nullptr;
 }
