@@ -51,6 +51,13 @@ struct SubtreeReach {
     double dExtents = 0;
 };
 
+// The least float not below d (a value from 0 to 1).
+float RoundedUp(double d)
+{
+    const auto f = static_cast<float>(d);
+    return f < d ? std::nextafter(f, 2.0F) : f;
+}
+
 // A distance that cannot be worked out makes a reach unknown.
 double ReachDistance(DiscPoint a, DiscPoint b)
 {
@@ -73,14 +80,14 @@ SubtreeReach SetReach(CHyperLayoutItem& item, SubtreeReach reach)
 {
     const DiscPoint p = item.m_position;
     reach.dExtents = std::max(
-        {reach.dExtents, ReachDistance(p, item.m_back), ReachDistance(p, item.m_ahead), ReachDistance(p, item.m_side)});
+        {reach.dExtents, ReachDistance(p, item.Back()), ReachDistance(p, item.Ahead()), ReachDistance(p, item.Side())});
     // Widened for the rounding of the distances: along a straight line of
     // descendants the sum is the distance itself.
     constexpr double kWiden = 1.0 + 1e-9;
     reach.dReach *= kWiden;
     reach.dExtents *= kWiden;
-    item.m_dReachTanh = std::tanh(reach.dReach / 2);
-    item.m_dReachExtentsTanh = std::tanh(reach.dExtents / 2);
+    item.m_reachTanh = RoundedUp(std::tanh(reach.dReach / 2));
+    item.m_reachExtentsTanh = RoundedUp(std::tanh(reach.dExtents / 2));
     return reach;
 }
 
@@ -111,8 +118,8 @@ SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double
 
 } // namespace
 
-// 104 bytes on a 64-bit system, with no list of pointers to the children.
-static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 104, "CHyperLayoutItem grew");
+// 88 bytes on a 64-bit system, with no list of pointers to the children.
+static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 88, "CHyperLayoutItem grew");
 
 // What the layout's making sets of an item that no one else may.
 struct HyperLayoutBuild {
@@ -128,7 +135,29 @@ struct HyperLayoutBuild {
         item.m_nChildren = static_cast<uint32_t>(nCount);
         return item.Children();
     }
+    static void SetExtents(CHyperLayoutItem& item, DiscPoint u, double dBack, double dSide, double dAhead)
+    {
+        item.m_direction = u;
+        item.m_dBack = dBack;
+        item.m_dSide = dSide;
+        item.m_dAhead = dAhead;
+    }
 };
+
+DiscPoint CHyperLayoutItem::Back() const
+{
+    return Translate(m_position, m_dBack * -m_direction);
+}
+
+DiscPoint CHyperLayoutItem::Side() const
+{
+    return Translate(m_position, m_dSide * (DiscPoint(0.0, 1.0) * m_direction));
+}
+
+DiscPoint CHyperLayoutItem::Ahead() const
+{
+    return Translate(m_position, m_dAhead * m_direction);
+}
 
 // The root a layout is handed out as: the root's item with the arenas all
 // the layout's items lie in.
@@ -262,10 +291,8 @@ SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double
     const double dBack = c != 0 ? c : dAhead;
     const double dSide = d != 0 ? d : dAhead;
     pItem->m_pNode = &node;
-    pItem->m_back = Translate(p, dBack * -u);
-    pItem->m_ahead = Translate(p, dAhead * u);
-    pItem->m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     pItem->m_position = p;
+    HyperLayoutBuild::SetExtents(*pItem, u, dBack, dSide, dAhead);
     if constexpr (!bDefer)
         return SetReach(*pItem, reach);
     return reach; // set later, by SetTopReaches

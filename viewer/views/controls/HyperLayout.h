@@ -22,19 +22,21 @@ class CNetMapNode;
 // once. An item holds no memory of its own (no list, no arena handle): a
 // whole network's layout is a quarter million of them, each fresh memory
 // for a first build. What the paint reads of every item it passes comes
-// first, the extent points (read only for the nodes it draws) after.
+// first; the extent points, which it reads only for the nodes it draws,
+// are worked out when asked for from the few numbers that make them.
 class CHyperLayoutItem {
 public:
     CNetMapNode* m_pNode = nullptr; // not owned
     DiscPoint m_position;           // the node's place in the disc
     // tanh of half of the hyperbolic radii around m_position of discs
-    // holding the positions of every item of the subtree (m_dReachTanh),
-    // and also their extent points (m_dReachExtentsTanh); 1 when not known.
+    // holding the positions of every item of the subtree (m_reachTanh),
+    // and also their extent points (m_reachExtentsTanh); 1 when not known.
     // Motions keep hyperbolic distances, so from these (the Euclidean radii
     // of those discs about the centre) the paint tells where on the screen
-    // a whole subtree can lie without visiting it.
-    double m_dReachTanh = 1.0;
-    double m_dReachExtentsTanh = 1.0;
+    // a whole subtree can lie without visiting it. Rounded up: a disc a
+    // little too large only costs the paint a visit.
+    float m_reachTanh = 1.0F;
+    float m_reachExtentsTanh = 1.0F;
 
     // The children's items, in the child list's order: items of the same
     // layout, which lives as long as its root.
@@ -45,10 +47,18 @@ private:
     uint32_t m_nChildren = 0;
     bool m_bHoldsLayout = false; // the root handed out, with the layout's arenas
 
+    // The extent points: the node's direction and its distances (in the
+    // node's own frame, before the move to m_position) behind, beside and
+    // ahead.
+    DiscPoint m_direction;
+    double m_dBack = 0;
+    double m_dSide = 0;
+    double m_dAhead = 0;
+
 public:
-    DiscPoint m_back;  // extent point towards the parent
-    DiscPoint m_side;  // extent point beside the node (direction turned by +90 degrees)
-    DiscPoint m_ahead; // extent point towards the children
+    DiscPoint Back() const;  // extent point towards the parent
+    DiscPoint Side() const;  // extent point beside the node (direction turned by +90 degrees)
+    DiscPoint Ahead() const; // extent point towards the children
 
     // Deleting the root of a layout deletes the layout; any other item goes
     // with its layout's root, and deleting it does nothing.

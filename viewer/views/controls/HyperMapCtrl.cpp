@@ -133,7 +133,7 @@ private:
     // its items' subtrees, so this holds for them too.
     bool LabelsCannotFit(const CHyperLayoutItem& item, DiscPoint q) const
     {
-        const double dExtentRadius = ReachDisc(q, item.m_dReachExtentsTanh).second;
+        const double dExtentRadius = ReachDisc(q, item.m_reachExtentsTanh).second;
         return 2.0 * std::numbers::sqrt2 * dExtentRadius * m_ctrl.m_window.nHalfHeight < m_nHeight;
     }
 
@@ -141,7 +141,7 @@ private:
     bool OnOnePixel(const CHyperLayoutItem& item, DiscPoint q) const
     {
         const DiscWindow& window = m_ctrl.m_window;
-        const auto [centre, dRadius] = ReachDisc(q, item.m_dReachTanh);
+        const auto [centre, dRadius] = ReachDisc(q, item.m_reachTanh);
         auto onePixel = [dRadius](double dCentre, int nHalf) {
             const double d0 = (dCentre - dRadius + 1.0) * nHalf + 0.5;
             const double d1 = (dCentre + dRadius + 1.0) * nHalf + 0.5;
@@ -213,8 +213,8 @@ private:
     {
         const CHyperMoebius& motion = m_ctrl.m_motion;
         const std::optional<NodeRoom> room =
-            NodeExtent(point, ClampToDisc(motion(item.m_back)), ClampToDisc(motion(item.m_ahead)),
-                       ClampToDisc(motion(item.m_side)), m_ctrl.m_window);
+            NodeExtent(point, ClampToDisc(motion(item.Back())), ClampToDisc(motion(item.Ahead())),
+                       ClampToDisc(motion(item.Side())), m_ctrl.m_window);
         if (!room && !bRoot)
             return; // too small to work out: not drawn
         const QPoint ptNode = Pixel(point);

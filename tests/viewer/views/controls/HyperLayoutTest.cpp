@@ -51,7 +51,7 @@ TEST(HyperLayout, RootWithThreeLeavesAtZoomZero)
     EXPECT_NEAR(pLayout->Children()[1].m_position.imag(), 0.609983901727, kLayoutTolerance);
     // A leaf's ahead extent lies at the minimum distance (as seen from it),
     // in the direction away from its parent.
-    const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.m_ahead);
+    const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.Ahead());
     EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kLayoutTolerance);
     EXPECT_NEAR(ahead.real() / std::abs(ahead), 0.866025403784, kLayoutTolerance);
     EXPECT_NEAR(ahead.imag() / std::abs(ahead), -0.5, kLayoutTolerance);
@@ -73,7 +73,7 @@ TEST(HyperLayout, SingleChildByZoomLevel)
     // A lone root: its three extent points at the minimum distance.
     auto pAlone = Root(0);
     const auto pLayout = LayoutTree(*pAlone, 0);
-    for (DiscPoint z : {pLayout->m_back, pLayout->m_side, pLayout->m_ahead})
+    for (DiscPoint z : {pLayout->Back(), pLayout->Side(), pLayout->Ahead()})
         EXPECT_NEAR(std::abs(z), kLayoutMinDistance, kLayoutTolerance);
 }
 
@@ -102,9 +102,9 @@ TEST(HyperLayout, DeepAndWideTreesStayInsideTheDisc)
         size_t nItems = 0;
         ForEachItem(*pLayout, [&](const CHyperLayoutItem& item) {
             ++nItems;
-            for (DiscPoint z : {item.m_position, item.m_back, item.m_side, item.m_ahead})
+            for (DiscPoint z : {item.m_position, item.Back(), item.Side(), item.Ahead()})
                 ASSERT_TRUE(Finite(z));
-            for (DiscPoint z : {item.m_position, item.m_back, item.m_side, item.m_ahead})
+            for (DiscPoint z : {item.m_position, item.Back(), item.Side(), item.Ahead()})
                 ASSERT_LE(std::abs(z), kDiscLimit);
         });
         EXPECT_EQ(nItems, pRoot->CountSubtree());
@@ -136,9 +136,9 @@ TEST(HyperLayout, BigTreeLaidOutApartEqualsTheOneRecursion)
         for (size_t n = 0; n < arrApart.size(); ++n) {
             const CHyperLayoutItem& a = *arrApart[n];
             const CHyperLayoutItem& b = *arrWhole[n];
-            nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.m_back != b.m_back
-                || a.m_side != b.m_side || a.m_ahead != b.m_ahead || a.Children().size() != b.Children().size()
-                || a.m_dReachTanh != b.m_dReachTanh || a.m_dReachExtentsTanh != b.m_dReachExtentsTanh;
+            nDifferent += a.m_pNode != b.m_pNode || a.m_position != b.m_position || a.Back() != b.Back()
+                || a.Side() != b.Side() || a.Ahead() != b.Ahead() || a.Children().size() != b.Children().size()
+                || a.m_reachTanh != b.m_reachTanh || a.m_reachExtentsTanh != b.m_reachExtentsTanh;
         }
         EXPECT_EQ(nDifferent, 0u) << "zoom " << nLevel;
     }
@@ -167,14 +167,14 @@ TEST(HyperLayout, ReachHoldsEverySubtreeItemAndExtent)
             double dFarthestExtent = 0;
             ForEachItem(item, [&](const CHyperLayoutItem& below) {
                 dFarthest = std::max(dFarthest, DiscDistance(item.m_position, below.m_position));
-                for (DiscPoint z : {below.m_position, below.m_back, below.m_ahead, below.m_side})
+                for (DiscPoint z : {below.m_position, below.Back(), below.Ahead(), below.Side()})
                     dFarthestExtent = std::max(dFarthestExtent, DiscDistance(item.m_position, z));
             });
             // The reaches as the item keeps them: tanh of their halves.
-            const double dReach = 2 * std::atanh(item.m_dReachTanh);
+            const double dReach = 2 * std::atanh(static_cast<double>(item.m_reachTanh));
             ASSERT_TRUE(std::isfinite(dReach));
             ASSERT_GE(dReach, dFarthest);
-            ASSERT_GE(2 * std::atanh(item.m_dReachExtentsTanh), dFarthestExtent);
+            ASSERT_GE(2 * std::atanh(static_cast<double>(item.m_reachExtentsTanh)), dFarthestExtent);
             ASSERT_LE(dReach, dFarthest * 1.5 + 1e-6);
             if (item.Children().empty()) {
                 ASSERT_EQ(dReach, 0.0);

@@ -354,7 +354,7 @@ TEST(HyperMapCtrl, SkippedSubtreesChangeNoPixel)
     std::unique_ptr<CHyperLayoutItem> pUnknown = LayoutTree(*ctrl.m_pRoot, 0);
     ForEachItem(*pUnknown, [](const CHyperLayoutItem& item) {
         auto& unknown = const_cast<CHyperLayoutItem&>(item);
-        unknown.m_dReachTanh = unknown.m_dReachExtentsTanh = 1.0;
+        unknown.m_reachTanh = unknown.m_reachExtentsTanh = 1.0F;
     });
 
     struct Paint {
