@@ -118,8 +118,9 @@ SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double
 
 } // namespace
 
-// 88 bytes on a 64-bit system, with no list of pointers to the children.
-static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 88, "CHyperLayoutItem grew");
+// 96 bytes on a 64-bit system (two items to three cache lines), with no
+// list of pointers to the children.
+static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 96, "CHyperLayoutItem grew");
 
 // What the layout's making sets of an item that no one else may.
 struct HyperLayoutBuild {
@@ -135,29 +136,16 @@ struct HyperLayoutBuild {
         item.m_nChildren = static_cast<uint32_t>(nCount);
         return item.Children();
     }
+    // The extent points of the node at p with direction u and distances
+    // (in its own frame) behind, beside and ahead.
     static void SetExtents(CHyperLayoutItem& item, DiscPoint u, double dBack, double dSide, double dAhead)
     {
-        item.m_direction = u;
-        item.m_dBack = dBack;
-        item.m_dSide = dSide;
-        item.m_dAhead = dAhead;
+        const DiscPoint p = item.m_position;
+        item.m_back = Translate(p, dBack * -u);
+        item.m_ahead = Translate(p, dAhead * u);
+        item.m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
     }
 };
-
-DiscPoint CHyperLayoutItem::Back() const
-{
-    return Translate(m_position, m_dBack * -m_direction);
-}
-
-DiscPoint CHyperLayoutItem::Side() const
-{
-    return Translate(m_position, m_dSide * (DiscPoint(0.0, 1.0) * m_direction));
-}
-
-DiscPoint CHyperLayoutItem::Ahead() const
-{
-    return Translate(m_position, m_dAhead * m_direction);
-}
 
 // The root a layout is handed out as: the root's item with the arenas all
 // the layout's items lie in.

@@ -22,8 +22,7 @@ class CNetMapNode;
 // once. An item holds no memory of its own (no list, no arena handle): a
 // whole network's layout is a quarter million of them, each fresh memory
 // for a first build. What the paint reads of every item it passes comes
-// first; the extent points, which it reads only for the nodes it draws,
-// are worked out when asked for from the few numbers that make them.
+// first, the extent points (read only for the nodes it draws) after.
 class CHyperLayoutItem {
 public:
     CNetMapNode* m_pNode = nullptr; // not owned
@@ -47,18 +46,14 @@ private:
     uint32_t m_nChildren = 0;
     bool m_bHoldsLayout = false; // the root handed out, with the layout's arenas
 
-    // The extent points: the node's direction and its distances (in the
-    // node's own frame, before the move to m_position) behind, beside and
-    // ahead.
-    DiscPoint m_direction;
-    double m_dBack = 0;
-    double m_dSide = 0;
-    double m_dAhead = 0;
+    DiscPoint m_back;
+    DiscPoint m_side;
+    DiscPoint m_ahead;
 
 public:
-    DiscPoint Back() const;  // extent point towards the parent
-    DiscPoint Side() const;  // extent point beside the node (direction turned by +90 degrees)
-    DiscPoint Ahead() const; // extent point towards the children
+    DiscPoint Back() const { return m_back; }   // extent point towards the parent
+    DiscPoint Side() const { return m_side; }   // extent point beside the node (direction turned by +90 degrees)
+    DiscPoint Ahead() const { return m_ahead; } // extent point towards the children
 
     // Deleting the root of a layout deletes the layout; any other item goes
     // with its layout's root, and deleting it does nothing.
