@@ -144,9 +144,10 @@ TEST(MapArenaStore, AnArenaGrowsOverTheBlocksAnotherGaveBack)
     size_t nOver = 0;
     for (int n = 0; n < 20000; ++n)
         nOver += setBefore.count(page(pRoot->Attach(MakeNode(pGrowing, "m" + std::to_string(n)))));
-    // All but the nodes of one block (the small arena holds the first block
-    // given back) land where the last build's nodes lay.
-    EXPECT_GT(nOver, 14000u);
+    // Most land where the last build's nodes lay: not those of the block the
+    // small arena holds, nor those on pages the last build gave its texts and
+    // child lists.
+    EXPECT_GT(nOver, 12000u);
     EXPECT_EQ(pRoot->Child(19999)->Name(), "m19999");
     EXPECT_EQ(pSmallNode->Name(), "small");
 }
