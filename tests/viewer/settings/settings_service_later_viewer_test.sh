@@ -41,7 +41,8 @@ cat >"$T/probe.py" <<'PY'
 import os, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import find, named, nodes
+from atspi_screen import find, holds, named, nodes
+from atspi_screen import wait_until as screen_wait_until
 
 top, build, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 viewer = service = None
@@ -76,18 +77,8 @@ def click(name, role="push button"):
     x, y, w, h = extents(control(name, role))
     subprocess.run(["xdotool", "mousemove", str(x + min(10, w // 2)), str(y + h // 2), "click", "1"], check=True)
 
-def holds(node, state):
-    try:
-        return node.getState().contains(state)
-    except Exception:
-        return False
-
 def wait_until(test, what, wait=300):
-    deadline = time.time() + wait
-    while not test():
-        if time.time() > deadline:
-            fail(what)
-        time.sleep(0.3)
+    screen_wait_until(test, what, fail, wait)
 
 TIMEOUT = "Maximum waiting time in milli-seconds"
 

@@ -52,7 +52,8 @@ cat >"$T/probe.py" <<'PY'
 import atexit, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import find, named, nodes
+from atspi_screen import find, holds, named, nodes
+from atspi_screen import wait_until as screen_wait_until
 from file_reads import FolderReads, lasting, threads
 
 pids = {"A": int(sys.argv[1]), "B": int(sys.argv[2])}
@@ -108,18 +109,8 @@ def number(who, name):
 def waiting_time(who):
     return number(who, TIMEOUT)
 
-def holds(node, state):
-    try:
-        return node.getState().contains(state)
-    except Exception:
-        return False
-
 def wait_until(test, what, wait=300):
-    deadline = time.time() + wait
-    while not test():
-        if time.time() > deadline:
-            fail(what)
-        time.sleep(0.3)
+    screen_wait_until(test, what, fail, wait)
 
 # The user clicks into the number (its window takes the focus) and steps
 # it with the arrow key once the number has the focus.

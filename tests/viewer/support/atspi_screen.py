@@ -57,6 +57,23 @@ def named(name, role):
     return lambda n: n.name == name and n.getRoleName() == role
 
 
+# Whether the node holds the state; False once it has left the screen.
+def holds(node, state):
+    try:
+        return node.getState().contains(state)
+    except Exception:
+        return False
+
+
+# Waits until test() holds; past wait seconds, fail(what).
+def wait_until(test, what, fail, wait=300):
+    deadline = time.time() + wait
+    while not test():
+        if time.time() > deadline:
+            fail(what)
+        time.sleep(0.3)
+
+
 # The popup menu that comes on screen once press() has run, within wait
 # seconds; None when none does. A dropped menu is a window of its own,
 # which the viewer's tree does not list: it is caught as it shows.
