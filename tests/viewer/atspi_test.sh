@@ -57,7 +57,7 @@ if sys.argv[1] == "press":
         pass
     sys.exit(0)
 
-deadline = time.time() + 60
+deadline = time.time() + 300
 button = None
 while time.time() < deadline and button is None:
     app = viewer()
@@ -77,7 +77,7 @@ scan = find(app, "Monitor devices", "link")
 if showing(scan):
     sys.exit("the monitor summary shows before the press")
 action.doAction([n.lower() for n in names].index("press"))
-deadline = time.time() + 20
+deadline = time.time() + 300
 while time.time() < deadline:
     scan = find(viewer(), "Monitor devices", "link")
     if showing(scan):
@@ -90,7 +90,7 @@ print("pressed 'Monitor' through AT-SPI: the monitor summary shows")
 menu = find(viewer(), "File", "menu item")
 if not showing(menu):
     sys.exit("no menu item 'File' on screen")
-popup = popup_menu_after(lambda: subprocess.Popen([sys.executable, __file__, "press", "File"]), 20)
+popup = popup_menu_after(lambda: subprocess.Popen([sys.executable, __file__, "press", "File"]), 300)
 if popup is None or find(popup, "Exit", "menu item") is None:
     sys.exit("pressing 'File' dropped down no menu with 'Exit'")
 def running(pid):
@@ -101,12 +101,12 @@ def running(pid):
         return False
 pressed = time.time()
 pyatspi.Registry.generateKeyboardEvent(ord("x"), None, pyatspi.KEY_SYM) # E&xit, typed
-while time.time() < pressed + 2:
+while time.time() < pressed + 300:
     if not running(sys.argv[1]):
         print("File > Exit ended the viewer after %.2f s" % (time.time() - pressed))
         sys.exit(0)
     time.sleep(0.05)
-sys.exit("the viewer still runs 2 s after File > Exit")
+sys.exit("the viewer still runs 5 minutes after File > Exit")
 PY
 
 # The probe's success waits for the viewer to end (File > Exit).

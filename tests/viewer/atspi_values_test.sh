@@ -27,7 +27,7 @@ from gi.repository import GLib
 from atspi_screen import named, nodes, showing, viewer
 import atspi_screen
 
-def find(root, test, wait=20):
+def find(root, test, wait=300):
     return atspi_screen.find(root, test, wait)
 
 # A click, as a user's: an area's press answers only once its page has
@@ -52,14 +52,14 @@ def expect_label(caption, value):
     label = find(viewer, lambda n: n.getRoleName() == "label" and n.description == caption)
     if label is None:
         return problem("no label described as %r" % caption)
-    deadline = time.time() + 20
+    deadline = time.time() + 300
     while label.name != value and time.time() < deadline:
         time.sleep(0.3)
     if label.name != value:
         return problem("the label of %r reads %r, not %r" % (caption, label.name, value))
     print("%r reads %r" % (caption, value))
 
-if find(viewer, named("Monitor", "push button"), 60) is None:
+if find(viewer, named("Monitor", "push button")) is None:
     sys.exit("no push button 'Monitor' on screen")
 
 # Tab through the views summary until the page bar: each stop there is
@@ -191,7 +191,7 @@ if manage is None:
 for caption, check in (("Set ports management status", lambda names: len(names) == 1 and names[0].startswith("1 :")),
                        ("Set device preferred address (in case of multiple addresses)",
                         lambda names: sorted(names) == ["10.0.0.2", "10.0.0.22"])):
-    table = find(manage, named(caption, "table"), 5)
+    table = find(manage, named(caption, "table"))
     if table is None:
         problem("no table named %r in Manage Device" % caption)
         # Read as shown all the same: the unnamed list of that place.

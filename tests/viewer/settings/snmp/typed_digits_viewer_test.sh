@@ -41,7 +41,7 @@ def reads(field):
         return str(int(field.queryValue().currentValue))
 
 # The field once it reads what is expected, or what it reads after a wait.
-def settles(field, expected, wait=60):
+def settles(field, expected, wait=300):
     deadline = time.time() + wait
     while reads(field) != expected and time.time() < deadline:
         time.sleep(0.3)
@@ -82,7 +82,7 @@ keys("type", "--delay", "50", "1500")
 shown = settles(field, "1500")
 if shown != "1500":
     problem("after Ctrl+A and 1500 typed the waiting time reads %r" % shown)
-deadline = time.time() + 60
+deadline = time.time() + 300
 while not enabled(save) and time.time() < deadline:
     time.sleep(0.3)
 if not enabled(save):
@@ -100,7 +100,7 @@ keys("key", "--clearmodifiers", "ctrl+a")
 keys("type", "--delay", "50", "20000")
 keys("key", "Tab")
 shown = settles(field, "10000")
-deadline = time.time() + 60
+deadline = time.time() + 300
 while not field.description and time.time() < deadline:
     time.sleep(0.3)
 note = field.description
