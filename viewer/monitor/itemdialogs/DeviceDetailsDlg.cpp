@@ -29,12 +29,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <numeric>
 
 int CDeviceDetailsDlg::s_nSortColumn = -1;
 bool CDeviceDetailsDlg::s_bSortAscending = false;
@@ -128,9 +126,9 @@ void CDeviceDetailsDlg::CreateCaption()
 
 void CDeviceDetailsDlg::CreateScanGroup()
 {
-    m_pScanGroup = new QGroupBox("Device Scan Information", this);
-    m_pScanGroup->setGeometry(Du(15, 30, 465, 40));
-    look::SetGroupCaption(*m_pScanGroup);
+    auto* pGroup = new QGroupBox("Device Scan Information", this);
+    pGroup->setGeometry(Du(15, 30, 465, 40));
+    look::SetGroupCaption(*pGroup);
     m_pStatus = new QLabel("Click the rescan button to start a new scan...", this);
     look::SetBodyText(*m_pStatus);
     // The line's eight units are shorter than its text's face: it keeps its
@@ -296,7 +294,7 @@ void CDeviceDetailsDlg::Refresh()
 
     // Widths: 25 pixels for the state; the Connectivity tab's Last Seen
     // 135; the rest share what is left.
-    const int nUsable = m_pList->width() - 4;
+    const int nUsable = m_pList->viewport()->width() > 0 ? m_pList->width() - 4 : Du(0, 0, 465, 0).width() - 4;
     const int nScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int nColumns = int(arrColumns.size());
     std::vector<int> arrWidths(arrColumns.size());
@@ -330,42 +328,9 @@ void CDeviceDetailsDlg::Refresh()
         arrContent.push_back(c == 0 ? nLeast : std::max(nLeast, zcol::WidestCell(*m_pList, c)));
         arrLeast.push_back(arrContent.back()); // the list scrolls rather than cut a row's text
     }
-    // A list too narrow for what its columns need widens the dialog by what
-    // it lacks, as far as the screen's free width allows; the columns are
-    // then laid out afresh.
-    const int nLacking = std::accumulate(arrLeast.begin(), arrLeast.end(), 0) - (nUsable - nScroll);
-    if (nLacking > 0 && Widen(nLacking) > 0) {
-        Refresh();
-        return;
-    }
     arrWidths = zcol::FitWidths(std::move(arrWidths), arrLeast, arrContent);
     for (int c = 0; c < nColumns; ++c)
         m_pList->setColumnWidth(c, arrWidths[size_t(c)]);
-}
-
-int CDeviceDetailsDlg::Widen(int nBy)
-{
-    const QScreen* pScreen = screen();
-    if (pScreen == nullptr)
-        return 0;
-    const QRect rcFree = pScreen->availableGeometry();
-    // The frame's edges, before the dialog is shown, taken as 10 pixels.
-    const int nFrame = isVisible() ? frameGeometry().width() - width() : 10;
-    nBy = std::min(nBy, rcFree.width() - nFrame - width());
-    if (nBy <= 0)
-        return 0;
-    setFixedSize(width() + nBy, height());
-    for (QWidget* pRight : {static_cast<QWidget*>(m_pStopScan), static_cast<QWidget*>(m_pRescanNow),
-                            static_cast<QWidget*>(m_pRefresh), static_cast<QWidget*>(m_pClose)})
-        pRight->move(pRight->x() + nBy, pRight->y());
-    for (QWidget* pWide :
-         {static_cast<QWidget*>(m_pScanGroup), static_cast<QWidget*>(m_pProgress), static_cast<QWidget*>(m_pList)})
-        pWide->resize(pWide->width() + nBy, pWide->height());
-    look::PlaceCaptionLinks(width() - 10, {m_pPrint, m_pExport, m_pWeb, m_pTelnet});
-    // Shown already, it stays on the screen.
-    if (isVisible() && frameGeometry().right() > rcFree.right())
-        move(pos().x() - (frameGeometry().right() - rcFree.right()), pos().y());
-    return nBy;
 }
 
 void CDeviceDetailsDlg::FillList()

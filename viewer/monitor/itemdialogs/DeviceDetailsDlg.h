@@ -22,7 +22,6 @@
 
 class CCustomDrawListCtrl;
 class CLinkListCtrl;
-class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -89,7 +88,6 @@ public:
     CLinkListCtrl* m_pList;
     QLabel* m_pStatus;
     QProgressBar* m_pProgress;
-    QGroupBox* m_pScanGroup;
     QPushButton* m_pStopScan;
     QPushButton* m_pRescanNow;
     QPushButton* m_pRefresh;
@@ -123,9 +121,6 @@ private:
     void EndScan(const QString& strStatus);
     void Withdraw();
     void FillList();
-    // Widens the dialog and its wide parts by up to nBy pixels, within the
-    // screen's free width; returns by how many.
-    int Widen(int nBy);
     QRect TabRect(int nTab, bool bShown) const;
     std::vector<std::vector<std::string>> WordRows(bool bPrint) const;
 

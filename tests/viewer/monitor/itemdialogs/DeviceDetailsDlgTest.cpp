@@ -17,7 +17,6 @@
 #include "tests/support/WaitLimit.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -26,15 +25,12 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
-#include <QScreen>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -289,64 +285,6 @@ TEST_F(DeviceDetails, ColumnsHoldTheirHeadersAndValues)
                     << strCell.toStdString();
             }
         }
-    }
-}
-
-// Both tabs' columns, the VLANs with them, lie inside the list as the
-// dialog opens: the Connectivity tab's Last Seen shows whole without a
-// scroll, the dialog as wide as that needs and inside the screen, its Close
-// button and caption links at its right. ZANDREL_SHOT_FOLDER, when set,
-// gets a picture of each tab.
-TEST_F(DeviceDetails, EveryColumnLiesInsideTheListAndTheDialogOnTheScreen)
-{
-    m_settings.m_bScanVlans = 1;
-    BuildNetwork();
-    // A long name and Last Seen texts at their widest.
-    CObMap<CDbItem> nodes;
-    for (int i = 0; i < 3; ++i) {
-        CDbItem& node = Add(nodes, "AABBCC00000" + std::to_string(i));
-        node.m_strNodeMac = "AABBCC00000" + std::to_string(i);
-        node.m_strNodeIp = "192.168.100.25" + std::to_string(i);
-        node.m_strNodeName = "distribution-switch-b.example.net";
-        node.m_strNodeDevice = kMac;
-        node.m_strNodeIfIndex = "10";
-        node.m_strNodeConnection = "1";
-        node.m_strNodeLastSeen = "1703980799"; // 30 December 2023, 23:59:59 UTC
-    }
-    m_hub.AdoptDatabase(m_hub.CopyDevices(), m_hub.CopyPorts(), MakeHubNodes(std::move(nodes)));
-    auto pDlg = Open();
-    pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.get()));
-    const QRect rcFree = pDlg->screen()->availableGeometry();
-    // The offscreen screen (800 pixels) is narrower than any the viewer is
-    // made for; device_details_width_viewer_test.sh runs this on 1024 and
-    // 1920 pixels.
-    if (rcFree.width() < 1024)
-        GTEST_SKIP() << "a screen of " << rcFree.width() << " pixels";
-    const char* pszShots = std::getenv("ZANDREL_SHOT_FOLDER");
-    CLinkListCtrl& list = *pDlg->m_pList;
-    for (int nTab : {CDeviceDetailsDlg::kTabPorts, CDeviceDetailsDlg::kTabConnectivity}) {
-        pDlg->OnTab(nTab);
-        QApplication::processEvents();
-        SCOPED_TRACE(nTab);
-        const int nColumns = list.List().GetColumnCount();
-        ASSERT_GT(nColumns, 0);
-        if (nTab == CDeviceDetailsDlg::kTabConnectivity) {
-            EXPECT_EQ(list.List().GetHeaderText(nColumns - 1), "Last Seen");
-        }
-        const int nRight = list.columnViewportPosition(nColumns - 1) + list.columnWidth(nColumns - 1);
-        EXPECT_LE(nRight, list.viewport()->width()) << list.List().GetHeaderText(nColumns - 1);
-        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
-        EXPECT_TRUE(rcFree.contains(pDlg->frameGeometry()))
-            << pDlg->frameGeometry().width() << " on " << rcFree.width();
-        EXPECT_LE(pDlg->m_pClose->geometry().right(), pDlg->width());
-        EXPECT_GE(pDlg->m_pClose->x(), list.geometry().right() - pDlg->m_pClose->width());
-        EXPECT_LE(pDlg->m_pPrint->geometry().right(), pDlg->width());
-        if (pszShots)
-            pDlg->grab().save(QString("%1/viewer-device-details-%2-%3.png")
-                                  .arg(pszShots)
-                                  .arg(nTab == CDeviceDetailsDlg::kTabPorts ? "ports" : "connectivity")
-                                  .arg(rcFree.width()));
     }
 }
 
