@@ -41,7 +41,7 @@ cat >"$T/probe.py" <<'PY'
 import os, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import find, holds, named, nodes
+from atspi_screen import extents, find, holds, named, nodes
 from atspi_screen import wait_until as screen_wait_until
 
 top, build, shots = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -62,10 +62,6 @@ def app():
         except Exception:
             pass
     return None
-
-def extents(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (box.x, box.y, box.width, box.height)
 
 def control(name, role, wait=300):
     node = find(app, named(name, role), wait)

@@ -52,7 +52,7 @@ cat >"$T/probe.py" <<'PY'
 import atexit, subprocess, sys, time
 import pyatspi
 
-from atspi_screen import find, holds, named, nodes
+from atspi_screen import extents, find, holds, named, nodes
 from atspi_screen import wait_until as screen_wait_until
 from file_reads import FolderReads, lasting, threads
 
@@ -84,10 +84,6 @@ def app(who):
         except Exception:
             pass
     return None
-
-def extents(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (box.x, box.y, box.width, box.height)
 
 def control(who, name, role, wait=300):
     node = find(lambda: app(who), named(name, role), wait)
