@@ -79,8 +79,9 @@ void AddChildReach(SubtreeReach& reach, DiscPoint p, DiscPoint q, const SubtreeR
 SubtreeReach SetReach(CHyperLayoutItem& item, SubtreeReach reach)
 {
     const DiscPoint p = item.m_position;
-    reach.dExtents = std::max(
-        {reach.dExtents, ReachDistance(p, item.Back()), ReachDistance(p, item.Ahead()), ReachDistance(p, item.Side())});
+    const CHyperLayoutItem::Extents extents = item.ExtentPoints();
+    reach.dExtents = std::max({reach.dExtents, ReachDistance(p, extents.back), ReachDistance(p, extents.ahead),
+                               ReachDistance(p, extents.side)});
     // Widened for the rounding of the distances: along a straight line of
     // descendants the sum is the distance itself.
     constexpr double kWiden = 1.0 + 1e-9;
@@ -118,9 +119,17 @@ SubtreeReach LayoutItemOrDefer(CHyperLayoutItem& item, CNetMapNode& node, double
 
 } // namespace
 
-// 96 bytes on a 64-bit system (two items to three cache lines), with no
-// list of pointers to the children.
-static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 96, "CHyperLayoutItem grew");
+// 64 bytes on a 64-bit system (an item to a cache line), with no list of
+// pointers to the children.
+static_assert(sizeof(void*) != 8 || sizeof(CHyperLayoutItem) <= 64, "CHyperLayoutItem grew");
+
+CHyperLayoutItem::Extents CHyperLayoutItem::ExtentPoints() const
+{
+    const DiscPoint u = Polar(m_fDirection);
+    return {Translate(m_position, static_cast<double>(m_fBack) * -u),
+            Translate(m_position, static_cast<double>(m_fSide) * (DiscPoint(0.0, 1.0) * u)),
+            Translate(m_position, static_cast<double>(m_fAhead) * u)};
+}
 
 // What the layout's making sets of an item that no one else may.
 struct HyperLayoutBuild {
@@ -140,10 +149,10 @@ struct HyperLayoutBuild {
     // (in its own frame) behind, beside and ahead.
     static void SetExtents(CHyperLayoutItem& item, DiscPoint u, double dBack, double dSide, double dAhead)
     {
-        const DiscPoint p = item.m_position;
-        item.m_back = Translate(p, dBack * -u);
-        item.m_ahead = Translate(p, dAhead * u);
-        item.m_side = Translate(p, dSide * (DiscPoint(0.0, 1.0) * u));
+        item.m_fDirection = static_cast<float>(std::arg(u));
+        item.m_fBack = static_cast<float>(dBack);
+        item.m_fSide = static_cast<float>(dSide);
+        item.m_fAhead = static_cast<float>(dAhead);
     }
 };
 

@@ -44,16 +44,29 @@ public:
 private:
     CHyperLayoutItem* m_pChildren = nullptr;
     uint32_t m_nChildren = 0;
+    // The extent points are worked out when read, from the node's direction
+    // and its three distances in its own frame (where the node is the
+    // centre): floats there lose nothing a screen can show, while points
+    // kept near the rim need doubles. 64 bytes an item rather than 96.
+    float m_fDirection = 0.0F; // the angle of the direction its children fan out in
+    float m_fBack = 0.0F;
+    float m_fSide = 0.0F;
+    float m_fAhead = 0.0F;
     bool m_bHoldsLayout = false; // the root handed out, with the layout's arenas
 
-    DiscPoint m_back;
-    DiscPoint m_side;
-    DiscPoint m_ahead;
-
 public:
-    DiscPoint Back() const { return m_back; }   // extent point towards the parent
-    DiscPoint Side() const { return m_side; }   // extent point beside the node (direction turned by +90 degrees)
-    DiscPoint Ahead() const { return m_ahead; } // extent point towards the children
+    // The three extent points at once, as the paint reads them.
+    struct Extents {
+        DiscPoint back;
+        DiscPoint side;
+        DiscPoint ahead;
+    };
+    Extents ExtentPoints() const;
+    // Towards the parent; beside the node (its direction turned by +90
+    // degrees); towards the children.
+    DiscPoint Back() const { return ExtentPoints().back; }
+    DiscPoint Side() const { return ExtentPoints().side; }
+    DiscPoint Ahead() const { return ExtentPoints().ahead; }
 
     // Deleting the root of a layout deletes the layout; any other item goes
     // with its layout's root, and deleting it does nothing.

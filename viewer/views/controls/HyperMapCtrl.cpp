@@ -212,9 +212,10 @@ private:
     void DrawNode(const CHyperLayoutItem& item, DiscPoint point, bool bRoot, QPoint ptParent)
     {
         const CHyperMoebius& motion = m_ctrl.m_motion;
+        const CHyperLayoutItem::Extents extents = item.ExtentPoints();
         const std::optional<NodeRoom> room =
-            NodeExtent(point, ClampToDisc(motion(item.Back())), ClampToDisc(motion(item.Ahead())),
-                       ClampToDisc(motion(item.Side())), m_ctrl.m_window);
+            NodeExtent(point, ClampToDisc(motion(extents.back)), ClampToDisc(motion(extents.ahead)),
+                       ClampToDisc(motion(extents.side)), m_ctrl.m_window);
         if (!room && !bRoot)
             return; // too small to work out: not drawn
         const QPoint ptNode = Pixel(point);

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr double kLayoutTolerance = 1e-12;
+// An item keeps its extent points' distances and direction as floats.
+constexpr double kExtentTolerance = 1e-6;
 
 std::unique_ptr<CNetMapNode> Root(int nChildren)
 {
@@ -52,9 +54,9 @@ TEST(HyperLayout, RootWithThreeLeavesAtZoomZero)
     // A leaf's ahead extent lies at the minimum distance (as seen from it),
     // in the direction away from its parent.
     const DiscPoint ahead = CHyperMoebius::TranslationToOrigin(first.m_position)(first.Ahead());
-    EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kLayoutTolerance);
-    EXPECT_NEAR(ahead.real() / std::abs(ahead), 0.866025403784, kLayoutTolerance);
-    EXPECT_NEAR(ahead.imag() / std::abs(ahead), -0.5, kLayoutTolerance);
+    EXPECT_NEAR(std::abs(ahead), kLayoutMinDistance, kExtentTolerance);
+    EXPECT_NEAR(ahead.real() / std::abs(ahead), 0.866025403784, kExtentTolerance);
+    EXPECT_NEAR(ahead.imag() / std::abs(ahead), -0.5, kExtentTolerance);
 }
 
 TEST(HyperLayout, SingleChildByZoomLevel)
@@ -74,7 +76,7 @@ TEST(HyperLayout, SingleChildByZoomLevel)
     auto pAlone = Root(0);
     const auto pLayout = LayoutTree(*pAlone, 0);
     for (DiscPoint z : {pLayout->Back(), pLayout->Side(), pLayout->Ahead()})
-        EXPECT_NEAR(std::abs(z), kLayoutMinDistance, kLayoutTolerance);
+        EXPECT_NEAR(std::abs(z), kLayoutMinDistance, kExtentTolerance);
 }
 
 TEST(HyperLayout, Weights)
