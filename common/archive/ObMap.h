@@ -171,6 +171,20 @@ public:
         return pSlot != nullptr ? EntryOf(*pSlot)->pValue.get() : nullptr;
     }
 
+    // The key's place in the look-up index, from 0 to below Places(); npos
+    // when the key is not there. A place stays the key's while the map is
+    // not changed: a map never changed once built (a snapshot) can tell its
+    // keys apart by place, in an array of Places() beside it.
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    size_t PlaceOf(std::string_view strKey) const
+    {
+        const CSlot* pSlot = Find(strKey, Hash(strKey));
+        return pSlot != nullptr ? static_cast<size_t>(pSlot - m_pSlots) : npos;
+    }
+    size_t Places() const { return m_pSlots != nullptr ? m_nMask + 1 : 0; }
+    // The record at a place PlaceOf gave (the map unchanged since).
+    T* ValueAt(size_t nPlace) const { return EntryOf(m_pSlots[nPlace])->pValue.get(); }
+
     // Enters the record under the key and returns it. A new key goes first in
     // its bucket; an existing key keeps its place and its old record is
     // deleted.

@@ -177,6 +177,19 @@ TEST_F(ObMap, LargeMapStaysConsistent)
             ASSERT_EQ(pItem->m_nStep, i % 2 == 1 ? i : -i);
         }
     }
+    // Every key has a place of its own that gives its record; a key not
+    // there has none.
+    std::vector<bool> arrTaken(map.Places());
+    for (int i = 0; i < nCount; ++i) {
+        const size_t nPlace = map.PlaceOf(std::to_string(i));
+        ASSERT_EQ(nPlace != Map::npos, i % 2 == 1 || i % 4 == 0) << i;
+        if (nPlace == Map::npos)
+            continue;
+        ASSERT_LT(nPlace, arrTaken.size());
+        ASSERT_FALSE(arrTaken[nPlace]) << i;
+        arrTaken[nPlace] = true;
+        ASSERT_EQ(map.ValueAt(nPlace), map.Lookup(std::to_string(i)));
+    }
     size_t nSeen = 0;
     uint32_t nLastBucket = 0;
     for (const auto& [strKey, pItem] : map) {

@@ -269,18 +269,40 @@ CNetMapNode* CMapTreeBuilder::Lookup(const MapNodeIndex& index, std::string_view
 
 CNetMapNode* CMapTreeBuilder::Lookup(const MapPortIndex& index, std::string_view strKey) const
 {
-    auto it = index.find(strKey);
-    return it != index.end() ? *it : nullptr;
+    return index.Find(strKey);
 }
 
 void CMapTreeBuilder::RecordPortNode(CNetMapNode* pNode)
 {
-    // A later node of a key takes the earlier one's place.
-    auto [it, bNew] = m_tree.portNodes.insert(pNode);
-    if (!bNew) {
-        m_tree.portNodes.erase(it);
-        m_tree.portNodes.insert(pNode);
-    }
+    if (!m_tree.portNodes.Prepared())
+        m_tree.portNodes = CMapPortIndex(m_inputs.pPorts, ScratchArena(m_scratch));
+    m_tree.portNodes.Record(pNode);
+}
+
+CMapPortIndex::CMapPortIndex(std::shared_ptr<const HubPorts> pPorts, const MapArena& arena)
+    : m_pPorts(std::move(pPorts)),
+      m_arrAtPlace(m_pPorts->m_map.Places(), nullptr, ArenaAllocator<CNetMapNode*>(arena))
+{
+}
+
+void CMapPortIndex::Record(CNetMapNode* pNode)
+{
+    const std::string_view strKey = pNode->Item().strPortKey;
+    const size_t nPlace = m_pPorts->m_map.PlaceOf(strKey);
+    CNetMapNode*& pAt = nPlace != CObMap<CDbItem>::npos ? m_arrAtPlace[nPlace] : m_mapOthers[std::string(strKey)];
+    m_nCount += pAt == nullptr ? 1 : 0;
+    pAt = pNode;
+}
+
+CNetMapNode* CMapPortIndex::Find(std::string_view strKey) const
+{
+    if (m_nCount == 0)
+        return nullptr;
+    const size_t nPlace = m_pPorts->m_map.PlaceOf(strKey);
+    if (nPlace != CObMap<CDbItem>::npos)
+        return m_arrAtPlace[nPlace];
+    auto it = m_mapOthers.find(strKey);
+    return it != m_mapOthers.end() ? it->second : nullptr;
 }
 
 std::string_view CMapTreeBuilder::Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,
@@ -636,9 +658,6 @@ CNetMapNode* CMapTreeBuilder::AddDeviceNode(CNetMapNode* pParent, const CDbItem*
 
 void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
 {
-    if (m_tree.portNodes.empty())
-        m_tree.portNodes = MapPortIndex(MapPortIndex::allocator_type(ScratchArena(m_scratch)));
-    m_tree.portNodes.reserve(m_tree.portNodes.size() + m_inputs.pPorts->m_map.GetCount());
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
     const std::vector<const CDbItem*>& arrPorts = m_inputs.pPorts->m_arrInOrder;
@@ -860,10 +879,13 @@ CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, 
     const std::string_view strIfIndex = texts[T::k_m_strNodeIfIndex];
     std::string& strPortKey = scratch.strKey;
     strPortKey.assign(strDevice).append(1, '/').append(strIfIndex);
-    const CDbItem* pPort = Port(strPortKey);
+    // The port's record and node in one look-up.
+    const CObMap<CDbItem>& ports = m_inputs.pPorts->m_map;
+    const size_t nPortPlace = ports.PlaceOf(strPortKey);
+    const CDbItem* pPort = nPortPlace != CObMap<CDbItem>::npos ? ports.ValueAt(nPortPlace) : nullptr;
     CNetMapNode* pEndParent = nullptr;
     if (!m_tree.portNodes.empty())
-        pEndParent = Lookup(m_tree.portNodes, strPortKey);
+        pEndParent = pPort != nullptr ? m_tree.portNodes.AtPlace(nPortPlace) : Lookup(m_tree.portNodes, strPortKey);
     if (pEndParent == nullptr && !m_tree.deviceNodes.empty()) {
         if (pPort != nullptr && m_bVlanDeviceKeys)
             pEndParent =

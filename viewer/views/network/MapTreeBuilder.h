@@ -64,30 +64,46 @@ struct MapKeyHash {
     size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
 };
 using MapNodeIndex = std::unordered_map<std::string, CNetMapNode*, MapKeyHash, std::equal_to<>>;
-// The port nodes, looked up by port key: the key is the node's own
-// Item().strPortKey, so the index holds the nodes alone (one port node a
-// key, never renamed), an entry of three words: the next, the node and its
-// hash. A whole-network build's index, of one entry a port, lies in the
+// The port nodes, looked up by port key, one node a key (a node recorded
+// later under a key replaces the earlier one). A key the ports snapshot
+// holds has its node at the key's place in the snapshot's index
+// (CObMap::PlaceOf): one pointer a place, and the end nodes find their
+// port's record and node in one look-up. A port node whose key the
+// snapshot does not hold (a record whose fields name another key than its
+// own) goes in a map beside. A whole-network build's array lies in the
 // arena of the nodes made on the build's thread.
-struct MapPortKeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view strKey) const noexcept { return std::hash<std::string_view>()(strKey); }
-    // Not noexcept, so that the standard library keeps each entry's hash:
-    // a look-up then reads no node but the one it finds, where without the
-    // hashes it would read the next nodes' keys to find a bucket's end.
-    size_t operator()(const CNetMapNode* pNode) const { return (*this)(pNode->Item().strPortKey); }
-};
-struct MapPortKeyEqual {
-    using is_transparent = void;
-    static std::string_view Key(std::string_view strKey) { return strKey; }
-    static std::string_view Key(const CNetMapNode* pNode) { return pNode->Item().strPortKey; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const noexcept
+class CMapPortIndex {
+public:
+    CMapPortIndex() = default;
+    CMapPortIndex(std::shared_ptr<const HubPorts> pPorts, const MapArena& arena);
+
+    // Records the node under its Item().strPortKey.
+    void Record(CNetMapNode* pNode);
+    CNetMapNode* Find(std::string_view strKey) const;
+    // The node of the snapshot's key at nPlace (its PlaceOf; npos gives null).
+    CNetMapNode* AtPlace(size_t nPlace) const { return nPlace < m_arrAtPlace.size() ? m_arrAtPlace[nPlace] : nullptr; }
+    bool empty() const { return m_nCount == 0; }
+    size_t size() const { return m_nCount; }
+    bool Prepared() const { return m_pPorts != nullptr; } // made over a snapshot
+    // Every node recorded, once.
+    template <class Fn>
+    void ForEach(Fn fn) const
     {
-        return Key(a) == Key(b);
+        for (CNetMapNode* pNode : m_arrAtPlace) {
+            if (pNode != nullptr)
+                fn(pNode);
+        }
+        for (const auto& entry : m_mapOthers)
+            fn(entry.second);
     }
+
+private:
+    std::shared_ptr<const HubPorts> m_pPorts; // kept while its places are
+    std::vector<CNetMapNode*, ArenaAllocator<CNetMapNode*>> m_arrAtPlace;
+    MapNodeIndex m_mapOthers;
+    size_t m_nCount = 0;
 };
-using MapPortIndex = std::unordered_set<CNetMapNode*, MapPortKeyHash, MapPortKeyEqual, ArenaAllocator<CNetMapNode*>>;
+using MapPortIndex = CMapPortIndex;
 
 // The tree of one build with its node maps (which own nothing) and the
 // item count: every node made, plus 1 for an explored level.

@@ -129,8 +129,8 @@ public:
         dumpIndex(tree.vlanNodes);
         dumpIndex(tree.deviceNodes);
         std::vector<std::pair<std::string_view, const CNetMapNode*>> arrPorts;
-        for (const CNetMapNode* pNode : tree.portNodes)
-            arrPorts.emplace_back(pNode->Item().strPortKey, pNode);
+        tree.portNodes.ForEach(
+            [&arrPorts](const CNetMapNode* pNode) { arrPorts.emplace_back(pNode->Item().strPortKey, pNode); });
         dumpIndex(arrPorts);
         return strOut;
     }

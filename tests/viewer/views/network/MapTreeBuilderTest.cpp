@@ -310,8 +310,8 @@ TEST(MapTreeBuilder, NodeTextsAndFields)
     EXPECT_EQ(short_.tree.deviceNodes.at(kB)->m_crLink, MapRgb(192, 192, 192));
 
     const BuildResult ports = BuildOf(net, "1;2;3;4;");
-    ASSERT_EQ(ports.tree.portNodes.count(kA + "/2"), 1u);
-    const CNetMapNode* pPort = *ports.tree.portNodes.find(kA + "/2");
+    const CNetMapNode* pPort = ports.tree.portNodes.Find(kA + "/2");
+    ASSERT_NE(pPort, nullptr);
     EXPECT_EQ(pPort->Detail(), "Port=" + kA + "/2&Name=Gi0/2&Alias=to b&Speed=10 Gb&Vlans=10;20;&Last seen=" + strSeen);
     EXPECT_EQ(pPort->Item().strPortKey, kA + "/2");
     EXPECT_TRUE(pPort->LinkName().empty());
