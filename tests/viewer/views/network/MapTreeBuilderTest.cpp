@@ -322,6 +322,37 @@ TEST(MapTreeBuilder, NodeTextsAndFields)
     EXPECT_EQ(pPc->Item().strPortKey, kA + "/1");
 }
 
+TEST(MapTreeBuilder, PortNodesFoundByTheirOwnKey)
+{
+    // A port record filed under a key its fields do not name (a damaged
+    // file) is found by the key its node shows, as every other port; an
+    // end node on it hangs there.
+    Network net;
+    net.Device(kA, "core-a", true, false);
+    net.Port(kA, "2", "Gi0/2", "10;");
+    auto pStray = std::make_unique<CDbItem>(*net.ports.Lookup(kA + "/2"));
+    pStray->m_strPortIfIndex = "7";
+    pStray->m_strPortDescr = "Gi0/7";
+    net.ports.SetAt("stray", std::move(pStray));
+    net.Node("5254000000N1", "pc-1", "Workstation", kA, "7");
+    const BuildResult result =
+        BuildOf(net, "1;2;3;4;", MAP_LEVEL_NETWORK, {}, [](CViewerSettings& o) { o.m_bViewItemsUnknown = 1; });
+    const CNetMapNode* pFiled = result.tree.portNodes.Find(kA + "/2");
+    const CNetMapNode* pStrayNode = result.tree.portNodes.Find(kA + "/7");
+    ASSERT_NE(pFiled, nullptr);
+    ASSERT_NE(pStrayNode, nullptr);
+    EXPECT_EQ(pFiled->Name(), "Gi0/2");
+    EXPECT_EQ(pStrayNode->Name(), "Gi0/7");
+    EXPECT_EQ(result.tree.portNodes.Find("stray"), nullptr);
+    EXPECT_EQ(result.tree.portNodes.size(), 2u);
+    size_t nEach = 0;
+    result.tree.portNodes.ForEach([&nEach](const CNetMapNode*) { ++nEach; });
+    EXPECT_EQ(nEach, 2u);
+    const CNetMapNode* pPc = FindNode(*result.tree.pRoot, [](const CNetMapNode& n) { return n.Name() == "pc-1"; });
+    ASSERT_NE(pPc, nullptr);
+    EXPECT_EQ(pPc->m_pParent, pStrayNode);
+}
+
 TEST(MapTreeBuilder, VlanListsCompareWholeEntries)
 {
     // Devices in VLANs "11" and "1", met in both orders: each placed under
