@@ -267,7 +267,7 @@ CNetMapNode* CMapTreeBuilder::Lookup(const MapNodeIndex& index, std::string_view
     return it != index.end() ? it->second : nullptr;
 }
 
-CNetMapNode* CMapTreeBuilder::Lookup(const MapPortIndex& index, std::string_view strKey) const
+CNetMapNode* CMapTreeBuilder::Lookup(const CMapPortIndex& index, std::string_view strKey) const
 {
     return index.Find(strKey);
 }

@@ -103,7 +103,6 @@ private:
     MapNodeIndex m_mapOthers;
     size_t m_nCount = 0;
 };
-using MapPortIndex = CMapPortIndex;
 
 // The tree of one build with its node maps (which own nothing) and the
 // item count: every node made, plus 1 for an explored level.
@@ -111,7 +110,7 @@ struct MapTree {
     std::unique_ptr<CNetMapNode> pRoot;
     MapNodeIndex vlanNodes;
     MapNodeIndex deviceNodes;
-    MapPortIndex portNodes;
+    CMapPortIndex portNodes;
     int nItemCount = 0;
 };
 
@@ -249,7 +248,7 @@ private:
     // list with a node under d's MAC, "@" and the entry; else under the MAC.
     CNetMapNode* DeviceNodeForPort(const CDbItem& device, const std::string& strPortKey);
     CNetMapNode* Lookup(const MapNodeIndex& index, std::string_view strKey) const;
-    CNetMapNode* Lookup(const MapPortIndex& index, std::string_view strKey) const;
+    CNetMapNode* Lookup(const CMapPortIndex& index, std::string_view strKey) const;
     void RecordPortNode(CNetMapNode* pNode);
     // strFirst, chSeparator, strSecond in the scratch's buffer (the
     // builder's own without one), valid until the next call.
