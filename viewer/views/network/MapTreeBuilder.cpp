@@ -182,6 +182,29 @@ CNetMapNode* CMapTreeBuilder::AddNode(CNetMapNode* pParent, std::unique_ptr<CNet
     return m_tree.pRoot.get();
 }
 
+template <class Fn>
+void CMapTreeBuilder::HangMadeNodes(std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade, const Fn& fnHung)
+{
+    // A layer's nodes were made on several threads and hang under parents
+    // all over the tree: each node, its parent and its port index entry are
+    // fetched a few nodes ahead, so that the waits on memory overlap.
+    constexpr size_t kAhead = 8;
+    for (size_t n = 0; n < arrMade.size(); ++n) {
+        if (n + kAhead < arrMade.size()) {
+            const MadeNode& ahead = arrMade[n + kAhead];
+            if (ahead.pNode) {
+                __builtin_prefetch(ahead.pNode.get(), 1);
+                __builtin_prefetch(ahead.pParent, 1);
+                m_tree.portNodes.Prefetch(ahead.nPlace);
+            }
+        }
+        MadeNode& made = arrMade[n];
+        if (CNetMapNode* pNode = AddNode(made.pParent, std::move(made.pNode)))
+            fnHung(pNode, made);
+    }
+    arrMade.clear();
+}
+
 std::vector<CMapTreeBuilder::MadeNode, ArenaAllocator<CMapTreeBuilder::MadeNode>>&
 CMapTreeBuilder::MadeNodes(size_t nCount)
 {
@@ -274,9 +297,14 @@ CNetMapNode* CMapTreeBuilder::Lookup(const CMapPortIndex& index, std::string_vie
 
 void CMapTreeBuilder::RecordPortNode(CNetMapNode* pNode)
 {
+    RecordPortNode(pNode, m_inputs.pPorts->m_map.PlaceOf(pNode->Item().strPortKey));
+}
+
+void CMapTreeBuilder::RecordPortNode(CNetMapNode* pNode, size_t nPlace)
+{
     if (!m_tree.portNodes.Prepared())
         m_tree.portNodes = CMapPortIndex(m_inputs.pPorts, ScratchArena(m_scratch));
-    m_tree.portNodes.Record(pNode);
+    m_tree.portNodes.Record(pNode, nPlace);
 }
 
 CMapPortIndex::CMapPortIndex(std::shared_ptr<const HubPorts> pPorts, const MapArena& arena)
@@ -285,11 +313,10 @@ CMapPortIndex::CMapPortIndex(std::shared_ptr<const HubPorts> pPorts, const MapAr
 {
 }
 
-void CMapPortIndex::Record(CNetMapNode* pNode)
+void CMapPortIndex::Record(CNetMapNode* pNode, size_t nPlace)
 {
-    const std::string_view strKey = pNode->Item().strPortKey;
-    const size_t nPlace = m_pPorts->m_map.PlaceOf(strKey);
-    CNetMapNode*& pAt = nPlace != CObMap<CDbItem>::npos ? m_arrAtPlace[nPlace] : m_mapOthers[std::string(strKey)];
+    CNetMapNode*& pAt =
+        nPlace != CObMap<CDbItem>::npos ? m_arrAtPlace[nPlace] : m_mapOthers[std::string(pNode->Item().strPortKey)];
     m_nCount += pAt == nullptr ? 1 : 0;
     pAt = pNode;
 }
@@ -661,6 +688,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     // The nodes are made on several threads, then hung and recorded in the
     // ports map's order, as one loop would.
     const std::vector<const CDbItem*>& arrPorts = m_inputs.pPorts->m_arrInOrder;
+    const CObMap<CDbItem>& ports = m_inputs.pPorts->m_map;
     std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade = MadeNodes(arrPorts.size());
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
         for (size_t n = nBegin; n < nEnd; ++n) {
@@ -669,13 +697,11 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
             made.pParent = PortParent(texts, pParent, scratch);
             if (made.pParent != nullptr)
                 made.pNode = MakePortNode(*arrPorts[n], texts, scratch);
+            if (made.pNode)
+                made.nPlace = ports.PlaceOf(made.pNode->Item().strPortKey);
         }
     });
-    for (MadeNode& made : arrMade) {
-        if (CNetMapNode* pNode = AddNode(made.pParent, std::move(made.pNode)))
-            RecordPortNode(pNode);
-    }
-    arrMade.clear();
+    HangMadeNodes(arrMade, [&](CNetMapNode* pNode, const MadeNode& made) { RecordPortNode(pNode, made.nPlace); });
 
     // Each device hangs under the port it hangs on, and its own uplink port
     // goes between: parent device, parent's port, uplink port, device.
@@ -860,11 +886,7 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
         for (size_t n = nBegin; n < nEnd; ++n)
             arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch);
     });
-    for (MadeNode& made : arrMade) {
-        if (made.pNode)
-            AddNode(made.pParent, std::move(made.pNode));
-    }
-    arrMade.clear();
+    HangMadeNodes(arrMade, [](CNetMapNode*, const MadeNode&) {});
 }
 
 CMapTreeBuilder::MadeNode CMapTreeBuilder::MakeEndpointNode(const CDbItem& end, CNetMapNode* pParent,

@@ -77,8 +77,16 @@ public:
     CMapPortIndex() = default;
     CMapPortIndex(std::shared_ptr<const HubPorts> pPorts, const MapArena& arena);
 
-    // Records the node under its Item().strPortKey.
-    void Record(CNetMapNode* pNode);
+    // Records the node under its Item().strPortKey, whose place in the
+    // snapshot's index is nPlace (its PlaceOf: npos for a key the snapshot
+    // does not hold).
+    void Record(CNetMapNode* pNode, size_t nPlace);
+    // Fetches the entry of nPlace into the cache ahead of its Record.
+    void Prefetch(size_t nPlace) const
+    {
+        if (nPlace < m_arrAtPlace.size())
+            __builtin_prefetch(&m_arrAtPlace[nPlace], 1);
+    }
     CNetMapNode* Find(std::string_view strKey) const;
     // The node of the snapshot's key at nPlace (its PlaceOf; npos gives null).
     CNetMapNode* AtPlace(size_t nPlace) const { return nPlace < m_arrAtPlace.size() ? m_arrAtPlace[nPlace] : nullptr; }
@@ -189,8 +197,16 @@ private:
     struct MadeNode {
         CNetMapNode* pParent = nullptr;
         std::unique_ptr<CNetMapNode> pNode;
+        // A port's node: its key's place in the ports snapshot's index, found
+        // on the thread that made it, where its key is still in the cache.
+        size_t nPlace = CObMap<CDbItem>::npos;
     };
 
+    // Hangs the nodes of the list under their parents in its order (as
+    // AddNode), calls fnHung(pNode, made) for each node hung, and empties
+    // the list.
+    template <class Fn>
+    void HangMadeNodes(std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade, const Fn& fnHung);
     // The list of nCount empty entries for a layer's nodes made, in the
     // temporary arena.
     std::vector<MadeNode, ArenaAllocator<MadeNode>>& MadeNodes(size_t nCount);
@@ -250,6 +266,7 @@ private:
     CNetMapNode* Lookup(const MapNodeIndex& index, std::string_view strKey) const;
     CNetMapNode* Lookup(const CMapPortIndex& index, std::string_view strKey) const;
     void RecordPortNode(CNetMapNode* pNode);
+    void RecordPortNode(CNetMapNode* pNode, size_t nPlace);
     // strFirst, chSeparator, strSecond in the scratch's buffer (the
     // builder's own without one), valid until the next call.
     static std::string_view Joined(Scratch& scratch, std::string_view strFirst, char chSeparator,
