@@ -76,24 +76,6 @@ std::shared_ptr<HubDevices> MakeHubDevices(CObMap<CDbItem> map, const CZandrelDo
 
 namespace {
 
-// Calls fn(i) for each record of arrRecords in turn, asking for record i
-// some records before it is reached and for its texts once the record is at
-// hand: the records and their texts lie all over memory.
-template <class F>
-void ForEachFetchingAhead(const std::vector<const CDbItem*>& arrRecords, F&& fn)
-{
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kTextsAhead = 8;
-    const size_t nCount = arrRecords.size();
-    for (size_t i = 0; i < nCount; ++i) {
-        if (i + kRecordsAhead < nCount)
-            __builtin_prefetch(arrRecords[i + kRecordsAhead]);
-        if (i + kTextsAhead < nCount)
-            arrRecords[i + kTextsAhead]->m_texts.Prefetch();
-        fn(i);
-    }
-}
-
 // The records of a map in its order.
 std::vector<const CDbItem*> InOrder(const CObMap<CDbItem>& map)
 {

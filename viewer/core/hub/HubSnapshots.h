@@ -11,9 +11,33 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CZandrelDoc;
+
+// Calls fn(i) for each record of arrRecords from nBegin to below nEnd in
+// turn, asking for record i some records before it is reached and for its
+// texts once the record is at hand: the records and their texts lie all
+// over memory, and a walk over them would otherwise wait for each in turn.
+template <class F>
+void ForEachFetchingAhead(const std::vector<const CDbItem*>& arrRecords, size_t nBegin, size_t nEnd, F&& fn)
+{
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kTextsAhead = 8;
+    for (size_t i = nBegin; i < nEnd; ++i) {
+        if (i + kRecordsAhead < nEnd)
+            __builtin_prefetch(arrRecords[i + kRecordsAhead]);
+        if (i + kTextsAhead < nEnd)
+            arrRecords[i + kTextsAhead]->m_texts.Prefetch();
+        fn(i);
+    }
+}
+template <class F>
+void ForEachFetchingAhead(const std::vector<const CDbItem*>& arrRecords, F&& fn)
+{
+    ForEachFetchingAhead(arrRecords, 0, arrRecords.size(), std::forward<F>(fn));
+}
 
 // Devices, keyed by device MAC.
 struct HubDevices {

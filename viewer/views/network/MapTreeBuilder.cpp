@@ -691,7 +691,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
     const CObMap<CDbItem>& ports = m_inputs.pPorts->m_map;
     std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade = MadeNodes(arrPorts.size());
     ForChunks(arrPorts.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
-        for (size_t n = nBegin; n < nEnd; ++n) {
+        ForEachFetchingAhead(arrPorts, nBegin, nEnd, [&](size_t n) {
             MadeNode& made = arrMade[n];
             const PortTexts texts = ReadPortTexts(*arrPorts[n]);
             made.pParent = PortParent(texts, pParent, scratch);
@@ -699,7 +699,7 @@ void CMapTreeBuilder::BuildPortLayer(CNetMapNode* pParent)
                 made.pNode = MakePortNode(*arrPorts[n], texts, scratch);
             if (made.pNode)
                 made.nPlace = ports.PlaceOf(made.pNode->Item().strPortKey);
-        }
+        });
     });
     HangMadeNodes(arrMade, [&](CNetMapNode* pNode, const MadeNode& made) { RecordPortNode(pNode, made.nPlace); });
 
@@ -883,8 +883,8 @@ void CMapTreeBuilder::BuildEndpointLayer(CNetMapNode* pParent)
     const std::vector<const CDbItem*>& arrEnds = m_inputs.pNodes->m_arrInOrder;
     std::vector<MadeNode, ArenaAllocator<MadeNode>>& arrMade = MadeNodes(arrEnds.size());
     ForChunks(arrEnds.size(), [&](size_t nBegin, size_t nEnd, Scratch& scratch) {
-        for (size_t n = nBegin; n < nEnd; ++n)
-            arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch);
+        ForEachFetchingAhead(arrEnds, nBegin, nEnd,
+                             [&](size_t n) { arrMade[n] = MakeEndpointNode(*arrEnds[n], pParent, scratch); });
     });
     HangMadeNodes(arrMade, [](CNetMapNode*, const MadeNode&) {});
 }
